@@ -1,0 +1,124 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "engine/base/math.h"
+#include "engine/draw/material.h"
+#include "engine/draw/text_layout.h"
+#include "engine/draw/texture.h"
+
+namespace veltrune {
+
+struct DrawState;
+
+/// One corner of a free-form quad.
+struct Corner {
+    Vec3 position{0, 0, 0};
+    Vec2 uv{0, 0};
+    Color color{1, 1, 1, 1};
+};
+
+/// Pixels of the target, from its bottom left.
+struct PixelRect {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    bool operator==(const PixelRect&) const = default;
+};
+
+/// The quads of one picture in drawing order, joined into batches. It knows nothing of the graphics device.
+/// Rectangles run from (x, y) at the bottom left; a negative width or height mirrors.
+class DrawList {
+public:
+    struct Vertex {
+        Vec4 position;
+        Vec2 uv;
+        /// Premultiplied; an additive vertex has no alpha, so it shares batches with mixed ones.
+        std::array<std::uint8_t, 4> color;
+    };
+
+    /// What cannot change within one draw call, besides the texture.
+    struct Pipeline {
+        Blend blend = Blend::kMix;
+        StencilUse stencilUse = StencilUse::kNone;
+        int stencil = 0;
+        bool isGrey = false;
+        Vec3 greyWeights{0, 0, 0};
+        bool wraps = false;
+        PixelRect scissor;
+        TexturePtr mask;
+        PixelRect maskArea;
+        bool operator==(const Pipeline&) const = default;
+    };
+
+    struct Batch {
+        TexturePtr texture;
+        Pipeline pipeline;
+        int firstQuad = 0;
+        int quadCount = 0;
+    };
+
+    /// The shader, tint, stencil and texture offset of the quads that follow. The texture is given with each quad.
+    void SetMaterial(const Material& material);
+    /// The space of the quads that follow, to world. It starts as the object's; identity gives world space.
+    void SetTransform(const Mat4& world);
+    const Mat4& Transform() const { return _world; }
+    /// The camera's axes in world space, for quads that face it.
+    Vec3 CameraRight() const { return _cameraRight; }
+    Vec3 CameraUp() const { return _cameraUp; }
+    /// Whether the camera sees the front (the -z side) of the local x-y plane. Mirroring does not change it.
+    bool SeesFront() const;
+
+    /// Corners go round from the bottom left: bottom left, bottom right, top right, top left. Null is plain white.
+    void AddQuad(const TexturePtr& texture, const std::array<Corner, 4>& corners);
+    void AddRect(const TexturePtr& texture, const Rect& area, const Rect& uv, const Color& color);
+    /// Stretched over `area`, in nine slices when the sprite has a border. An empty sprite is plain white.
+    void AddSprite(const Sprite& sprite, const Rect& area, const Color& color, float borderScale = 1);
+    /// `block` is what `TextLayout::Place` gave.
+    void AddText(const TextLayout& layout, const Rect& block, const TextPaint& paint);
+
+    // For whoever makes the picture.
+    void Reset(PixelSize target);
+    void SetCamera(const Mat4& view, const Mat4& projection);
+    /// Starts one drawable. False when it is clipped away altogether.
+    bool Begin(const Mat4& world, const DrawState& state);
+    PixelSize Target() const { return _target; }
+    const std::vector<Vertex>& Vertices() const { return _vertices; }
+    const std::vector<Batch>& Batches() const { return _batches; }
+
+private:
+    using ClipQuad = std::array<Vec4, 4>;
+
+    ClipQuad Project(const Rect& area) const;
+    Vec2 ToPixels(const Vec4& clip) const;
+    PixelRect ToPixels(const Rect& worldArea) const;
+    bool IsOutside(const ClipQuad& quad) const;
+    std::array<std::uint8_t, 4> Pack(const Color& color) const;
+    void AddShadedRect(const TexturePtr& texture, const Rect& area, const Rect& uv, const Color& bottom,
+                       const Color& top);
+    Vertex* Append(const TexturePtr& texture);
+
+    std::vector<Vertex> _vertices;
+    std::vector<Batch> _batches;
+    PixelSize _target;
+    Mat4 _viewProjection{1};
+    Mat4 _world{1};
+    Mat4 _toClip{1};
+    Vec3 _cameraRight{1, 0, 0};
+    Vec3 _cameraUp{0, 1, 0};
+    /// The eye as a point, or for an orthographic camera the direction towards it.
+    Vec4 _eye{0, 0, -1, 0};
+    Pipeline _pipeline;
+    bool _isPipelineChanged = true;
+    /// The scissor rectangle in clip space: left, bottom, right, top.
+    Vec4 _visible{-1, -1, 1, 1};
+    float _alpha = 1;
+    Color _tint{1, 1, 1, 1};
+    bool _isAdditive = false;
+    Vec2 _uvOffset{0, 0};
+};
+
+}  // namespace veltrune

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace veltrune {
+
+struct PixelSize {
+    int width = 0;
+    int height = 0;
+    bool operator==(const PixelSize&) const = default;
+};
+
+/// Pixels in memory, top row first: premultiplied RGBA, or one coverage byte each (white, for glyphs).
+struct Image {
+    int width = 0;
+    int height = 0;
+    int channels = 4;
+    std::vector<std::uint8_t> pixels;
+
+    static Image Blank(int width, int height, int channels = 4);
+    /// Reads the size from a PNG's header without decoding it.
+    static std::optional<PixelSize> PngSize(std::string_view png);
+    static std::optional<Image> DecodePng(std::string_view png);
+    std::string EncodePng() const;
+
+    std::uint8_t* At(int x, int y) { return &pixels[(static_cast<std::size_t>(y) * width + x) * channels]; }
+    const std::uint8_t* At(int x, int y) const { return &pixels[(static_cast<std::size_t>(y) * width + x) * channels]; }
+};
+
+}  // namespace veltrune
