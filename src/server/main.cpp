@@ -1,0 +1,2 @@
+// TODO: write this program.
+int main() { return 0; }
