@@ -34,6 +34,7 @@ private:
     void Read(bool& value) const;
     void Read(std::string& value) const;
     void Read(DateTime& value) const;
+    std::string Text() const;
 
     const Json* _row;
     const char* _key;

@@ -1,0 +1,7 @@
+#include "data/user/user_login_bonus.h"
+
+namespace veltrune {
+
+const TableRegistration<UserLoginBonus, UserCampaignLoginBonus> kTables;
+
+}  // namespace veltrune
