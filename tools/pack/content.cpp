@@ -1,0 +1,54 @@
+#include "pack/content.h"
+
+#include "pack/art/art_baker.h"
+#include "pack/downloads.h"
+
+namespace veltrune::pack {
+namespace {
+
+const fs::path kWebFolder = "server/web";
+
+/// Malformed XML and JSON is caught here, where the line is still known, and not when a player opens the screen.
+void CheckSyntax(const fs::path& path, const std::string& text) {
+    if (path.extension() == ".xml") XmlSource(path, text);
+    if (path.extension() != ".json") return;
+    try {
+        std::ignore = nlohmann::json::parse(text);
+    } catch (const nlohmann::json::parse_error& error) {
+        throw SourceError(path.string() + ": " + error.what());
+    }
+}
+
+void CopyFolder(Oven& oven, const fs::path& source, const fs::path& target) {
+    const std::vector<fs::path> files = ListFiles(source);
+    oven.ForEach(files.size(), [&](size_t index) {
+        const fs::path& file = files[index];
+        if (file.extension() == ".svg") return;
+        const std::string text = ReadFile(source / file);
+        oven.Emit(target / file, Hash(text), [&] {
+            CheckSyntax(source / file, text);
+            return text;
+        });
+    });
+}
+
+}  // namespace
+
+void BakeContent(Oven& oven, const fs::path& assets, const std::string& only) {
+    ArtBaker art(oven, only);
+    art.Bake(assets / "art", kResourcesFolder);
+    art.Bake(assets / "updates", kUpdatesFolder);
+    art.Bake(assets / "web", kWebFolder);
+    if (only.empty()) {
+        CopyFolder(oven, assets / "templates", kResourcesFolder);
+        CopyFolder(oven, assets / "resources", kResourcesFolder);
+        CopyFolder(oven, assets / "streaming", kStreamingFolder);
+        CopyFolder(oven, assets / "master", "server/master");
+        CopyFolder(oven, assets / "web", kWebFolder);
+        oven.Try([&] { BakeScenarios(oven, assets / "scenarios"); });
+        oven.Try([&] { BakeBundles(oven, assets / "bundles.json"); });
+    }
+    oven.Finish(only.empty());
+}
+
+}  // namespace veltrune::pack
