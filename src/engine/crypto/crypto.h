@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstddef>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+/// Encodings, digests and ciphers. Bytes travel as `std::string`. Safe on any thread.
+namespace veltrune::crypto {
+
+/// Malformed input, a wrong key or a failure of the library.
+struct Error : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+std::string Base64Encode(std::string_view bytes);
+std::string Base64Decode(std::string_view text);
+/// Two lower-case digits for each byte.
+std::string Hex(std::string_view bytes);
+
+/// The 16 bytes of the digest.
+std::string Md5(std::string_view bytes);
+
+/// AES-128 in ECB mode with PKCS#7 padding; the key has 16 bytes.
+std::string AesEncrypt(std::string_view key, std::string_view bytes);
+std::string AesDecrypt(std::string_view key, std::string_view bytes);
+
+/// From the system's secure generator, never from the game's seeded one.
+std::string RandomBytes(size_t count);
+/// 32 random lower-case hexadecimal digits.
+std::string NewGuid();
+
+/// A salted, slow hash to store in a password's place.
+std::string HashPassword(std::string_view password);
+bool VerifyPassword(std::string_view password, std::string_view hash);
+
+}  // namespace veltrune::crypto

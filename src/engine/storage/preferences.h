@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+
+#include "engine/storage/files.h"
+
+namespace veltrune {
+
+/// Named values kept in one file. Changes reach the file together, on `Save`. Safe on any thread.
+template <files::Access kAccess>
+class KeyValueStore {
+public:
+    static bool HasKey(const std::string& key);
+    static std::string GetString(const std::string& key, const std::string& fallback = {});
+    static int GetInt(const std::string& key, int fallback = 0);
+
+    static void SetString(const std::string& key, const std::string& value);
+    static void SetInt(const std::string& key, int value);
+    static void DeleteKey(const std::string& key);
+    static void DeleteAll();
+
+    static void Save();
+    /// Forgets what was not saved. A missing or damaged file reads as empty.
+    static void Load(const std::string& path);
+};
+
+using Preferences = KeyValueStore<files::Access::kDefault>;
+/// For the account's secrets: a file that only its owner can read.
+using ProtectedStorage = KeyValueStore<files::Access::kOwnerOnly>;
+
+}  // namespace veltrune

@@ -1,0 +1,47 @@
+#include "engine/storage/storage.h"
+
+#include <filesystem>
+
+#include "engine/crypto/crypto.h"
+#include "engine/storage/files.h"
+#include "engine/storage/preferences.h"
+
+namespace veltrune {
+namespace {
+
+std::string dataFolder;
+std::string packageFolder;
+
+std::string Normalized(const std::string& folder) {
+    return (std::filesystem::absolute(folder) / "").lexically_normal().parent_path();
+}
+
+}  // namespace
+
+void Storage::Open(const std::string& dataPath, const std::string& packagePath) {
+    dataFolder = Normalized(dataPath);
+    packageFolder = Normalized(packagePath);
+    std::filesystem::create_directories(dataFolder);
+    Preferences::Load(dataFolder + "/Preferences.json");
+    ProtectedStorage::Load(dataFolder + "/Protected.json");
+}
+
+const std::string& Storage::DataPath() { return dataFolder; }
+
+const std::string& Storage::PackagePath() { return packageFolder; }
+
+float Storage::AvailableMiB() {
+    std::error_code error;
+    const auto space = std::filesystem::space(dataFolder, error);
+    return error ? 0.0F : static_cast<float>(space.available) / (1024 * 1024);
+}
+
+std::string Storage::DeviceId() {
+    const std::string path = dataFolder + "/DeviceId";
+    if (auto stored = files::Read(path)) return *stored;
+    std::string id = crypto::NewGuid();
+    files::Write(path, id);
+    return id;
+}
+
+}  // namespace veltrune

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+
+namespace veltrune {
+
+/// The two folders of this process. Paths carry no trailing slash.
+class Storage {
+public:
+    /// Chooses the folders, makes the data folder, and reads the preferences and the protected storage afresh.
+    /// No other thread may be using files meanwhile.
+    static void Open(const std::string& dataPath, const std::string& packagePath);
+
+    /// Writable, and private to one player.
+    static const std::string& DataPath();
+    /// What ships with the game; read-only.
+    static const std::string& PackagePath();
+
+    static float AvailableMiB();
+    /// Random and kept in the data folder, so it names this installation and reveals nothing of the machine.
+    static std::string DeviceId();
+};
+
+}  // namespace veltrune

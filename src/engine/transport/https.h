@@ -1,0 +1,52 @@
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <stop_token>
+#include <string>
+#include <string_view>
+
+/// HTTPS with chain and host-name checks: one connection for each request, no proxy, cookies or redirects.
+namespace veltrune::https {
+
+enum class Failure { kNone, kTimeout, kCancelled, kConnect, kTrust, kOther };
+
+struct Request {
+    std::string url;
+    std::string userAgent = {};
+    /// Makes the request a POST of these bytes, unencoded, with the content type of a form.
+    std::optional<std::string> form = {};
+    /// Takes the body of a 200 reply piece by piece, in place of `Response::body`. It throws to give up.
+    std::function<void(std::string_view)> sink = {};
+    std::stop_token stop = {};
+};
+
+struct Response {
+    Failure failure = Failure::kNone;
+    int status = 0;
+    std::string body;
+    /// Why the request is not `IsOk`, for the log.
+    std::string error;
+
+    bool IsOk() const { return failure == Failure::kNone && status == 200; }
+};
+
+struct Settings {
+    /// PEM text of the only authority to trust; empty trusts the system's.
+    std::string rootCertificate;
+    /// How long a connection may stay silent.
+    std::chrono::milliseconds timeout{10'000};
+};
+
+void Configure(Settings settings);
+
+/// Blocks until the exchange has ended. Safe on any thread; failures are reported, not thrown.
+Response Send(const Request& request);
+
+/// Percent-encodes all but letters, digits, "-._~" and the characters of `keep`.
+std::string Escape(std::string_view text, std::string_view keep = {});
+/// Undoes percent-encoding; "+" stays as it is.
+std::string Unescape(std::string_view text);
+
+}  // namespace veltrune::https

@@ -1,0 +1,151 @@
+#include "net/file_downloader.h"
+
+#include "engine/base/action.h"
+#include "engine/base/log.h"
+#include "engine/storage/files.h"
+#include "engine/storage/storage.h"
+#include "engine/transport/https.h"
+#include "net/crypto.h"
+#include "net/file_utils.h"
+#include "net/user_agent.h"
+
+namespace veltrune {
+namespace {
+
+constexpr float kBytesPerMiB = 1024 * 1024;
+
+std::atomic<int> runningDownloaders = 0;
+
+}  // namespace
+
+FileDownload::FileDownload(std::shared_ptr<IManifest> manifest, std::string requestAddress, std::string requestData,
+                           std::string writeFileName)
+    : _manifest(std::move(manifest)),
+      _requestAddress(std::move(requestAddress)),
+      _requestData(std::move(requestData)),
+      _writeFileName(std::move(writeFileName)) {}
+
+DownloadError FileDownload::Run(const RSACrypto& rsaCrypto, const std::string& userAgent, float& availableStorageMB,
+                                std::stop_token stop) const {
+    const float sizeMB = static_cast<float>(_manifest->FileSize()) / kBytesPerMiB;
+    if (availableStorageMB < sizeMB) return DownloadError::kNotEnoughStorage;
+    Fetch(rsaCrypto, userAgent, std::move(stop));
+    _manifest->SaveManifest();
+    availableStorageMB -= sizeMB;
+    return DownloadError::kNone;
+}
+
+void FileDownload::Fetch(const RSACrypto& rsaCrypto, const std::string& userAgent, std::stop_token stop) const {
+    // The uuid is the server's word, and ends the file's path.
+    if (!files::IsPlainName(_manifest->UUID())) throw std::runtime_error("the uuid is not a file name");
+
+    files::PendingFile file(FileUtils::GetFilePath(_writeFileName, FileUtils::FileType::kData));
+    const int64_t expected = _manifest->FileSize();
+    int64_t received = 0;
+    const auto write = [&](std::string_view bytes) {
+        received += std::ssize(bytes);
+        if (expected != 0 && received > expected) throw std::runtime_error("the file is too long");
+        file.Append(bytes);
+    };
+    // "%" is kept: the envelope has already escaped its digest.
+    const std::string query = https::Escape(DumpJson(rsaCrypto.Encrypt(_requestData)), "%");
+    const https::Response response = https::Send({.url = fmt::format("{0}?data={1}", _requestAddress, query),
+                                                  .userAgent = userAgent,
+                                                  .sink = write,
+                                                  .stop = std::move(stop)});
+    if (!response.IsOk()) throw std::runtime_error(response.error);
+    if (received < expected) throw std::runtime_error("the file is cut short");
+    file.Commit();
+}
+
+int FileDownloadQueue::Count() const {
+    const std::scoped_lock lock(_mutex);
+    return static_cast<int>(_entity.size());
+}
+
+int64_t FileDownloadQueue::DownloadSize() const {
+    const std::scoped_lock lock(_mutex);
+    int64_t size = 0;
+    for (const FileDownload& job : _entity) size += std::max<int64_t>(job.Manifest().FileSize(), 0);
+    return size;
+}
+
+void FileDownloadQueue::SetOnDequeue(DequeueCallback callback) {
+    const std::scoped_lock lock(_mutex);
+    _onDequeue = std::move(callback);
+}
+
+void FileDownloadQueue::Enqueue(FileDownload fileDownload) {
+    const std::scoped_lock lock(_mutex);
+    _entity.push_back(std::move(fileDownload));
+}
+
+std::optional<FileDownload> FileDownloadQueue::Peek() const {
+    const std::scoped_lock lock(_mutex);
+    if (_entity.empty()) return std::nullopt;
+    return _entity.front();
+}
+
+void FileDownloadQueue::Dequeue() {
+    std::unique_lock lock(_mutex);
+    const DequeueCallback onDequeue = _onDequeue;
+    lock.unlock();
+    Call(onDequeue, Count() - 1);
+    lock.lock();
+    _entity.pop_front();
+}
+
+void FileDownloadQueue::Clear() {
+    const std::scoped_lock lock(_mutex);
+    _entity.clear();
+}
+
+void FileDownloader::Start() {
+    if (_isRunning && !HasError()) return;
+    if (_thread.joinable()) _thread.join();  // a run that has reported its error is about to end
+    if (!NeedsDownload()) return;
+
+    auto run = [this, rsaCrypto = RSACrypto(), userAgent = UserAgent::MakeUserAgent(),
+                space = Storage::AvailableMiB()](std::stop_token stop) {
+        _errorKind = DoInBackground(rsaCrypto, userAgent, space, std::move(stop));
+        _isRunning = false;
+        --runningDownloaders;
+        runningDownloaders.notify_all();
+    };
+    _isRunning = true;
+    _errorKind = Error::kNone;
+    ++runningDownloaders;
+    _thread = std::jthread(std::move(run));
+}
+
+void FileDownloader::Dispose() {
+    if (!_isRunning) return;
+    _thread = {};
+    _fileDownloads.Clear();
+    _assetBundleDownloads.Clear();
+    _errorKind = Error::kNone;
+}
+
+void FileDownloader::WaitForAll() {
+    while (const int count = runningDownloaders) runningDownloaders.wait(count);
+}
+
+DownloadError FileDownloader::DoInBackground(const RSACrypto& rsaCrypto, const std::string& userAgent,
+                                             float availableStorageMB, std::stop_token stop) {
+    while (!stop.stop_requested()) {
+        FileDownloadQueue& queue = _fileDownloads.Count() > 0 ? _fileDownloads : _assetBundleDownloads;
+        const std::optional<FileDownload> job = queue.Peek();
+        if (!job) break;
+        try {
+            if (const Error error = job->Run(rsaCrypto, userAgent, availableStorageMB, stop); error != Error::kNone)
+                return error;
+            queue.Dequeue();
+        } catch (const std::exception& error) {
+            Log::Warning("The download of {} failed: {}", job->Manifest().Name(), error.what());
+            return Error::kOther;
+        }
+    }
+    return Error::kNone;
+}
+
+}  // namespace veltrune

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/base/action.h"
+#include "engine/base/json.h"
+#include "framework/singleton.h"
+
+namespace veltrune {
+
+class HttpQueue;
+struct HttpData;
+
+/// The client of the game's API. Calls go out one at a time, in order; a failure is shown to the player here,
+/// and drops the calls behind it.
+class HttpManager : public Singleton<HttpManager> {
+public:
+    enum class CallbackKind {
+        kSync,   ///< The reply handler runs on the main thread.
+        kAsync,  ///< It runs on the reply worker.
+    };
+    /// Returning false, or throwing, fails the call. An empty handler accepts every reply.
+    using HttpCallback = std::function<bool(const Json&)>;
+
+    HttpManager();
+    ~HttpManager();
+
+    /// Any thread may post. `errorCallback` runs on the main thread at every failure, even one that is then retried.
+    void Post(std::string url, Json param, HttpCallback callback = {}, Action errorCallback = {},
+              CallbackKind kind = CallbackKind::kSync);
+    void Post(std::string url, HttpCallback callback = {}, Action errorCallback = {},
+              CallbackKind kind = CallbackKind::kSync);
+    /// Posts under the loading mark, which goes just before the handler runs, or when the call is dropped.
+    void PostWithLoading(std::string url, Json param, HttpCallback callback, Action errorCallback = {});
+
+    bool IsWait() const;
+    bool IsProc() const;
+    bool IsError() const;
+
+    /// The main thread's pump, once a frame.
+    void Update();
+
+    static void AddCommonParam(Json& param);
+
+private:
+    void ResponseCodeError(const HttpData& call);
+
+    /// Shared with the workers, which may outlive this object.
+    std::shared_ptr<HttpQueue> _queue;
+};
+
+}  // namespace veltrune

@@ -1,0 +1,159 @@
+#include "net/http_queue.h"
+
+#include "engine/base/log.h"
+#include "engine/crypto/crypto.h"
+#include "engine/transport/https.h"
+#include "net/common_define.h"
+#include "net/thread_manager.h"
+#include "net/user_agent.h"
+
+namespace veltrune {
+namespace {
+
+constexpr char kTag[] = "<color=#550055>HttpManager</color>：";
+
+struct Outcome {
+    ServerReturnCode code;
+    std::string text = {};
+};
+
+Outcome Fail(std::string_view reason, ServerReturnCode code = ServerReturnCode::kError) {
+    Log::Warning("{}{}", kTag, reason);
+    return {code};
+}
+
+Outcome OpenReply(const std::string& body, const RSACrypto& rsa) {
+    // Not Json::parse: its complaint would quote the reply into the log.
+    const Json envelope = ParseJson(body).value_or(Json());
+    const Json& r = Member(envelope, "r");
+    const Json& h = Member(envelope, "h");
+    const Json& c = Member(envelope, "c");
+    if (!r.is_string() || !h.is_string() || !c.is_number_integer()) return Fail("Response Format Error.");
+
+    const auto code = static_cast<ServerReturnCode>(Parse<int>(TextOf(c)));
+    const auto& payload = r.get_ref<const std::string&>();
+    const auto& signature = h.get_ref<const std::string&>();
+    if (payload.empty() || signature.empty())
+        return code == ServerReturnCode::kSuccess ? Fail("Response is empty.") : Outcome{code};
+    if (!rsa.Verify(payload, signature)) return Fail("Decrypt Error.");
+    Log::Info("<color=#550055>HttpManager Recieve</color>：");
+    return {code, crypto::Base64Decode(payload)};
+}
+
+Outcome Exchange(const std::string& url, Json param, const RSACrypto& rsa, const std::string& userAgent) {
+    HttpManager::AddCommonParam(param);
+    Log::Info("<color=#550055>HttpManager Request</color>：{}", url);
+    const https::Response response = https::Send({.url = CommonDefine::GetServerUrl(url),
+                                                  .userAgent = userAgent,
+                                                  .form = "data=" + DumpJson(rsa.Encrypt(DumpJson(param))),
+                                                  .stop = ThreadManager::StopToken()});
+    if (response.failure != https::Failure::kNone) {
+        Log::Warning("HttpClient Bad Status : {}", response.error);
+        if (response.failure == https::Failure::kTimeout) return Fail("Request Timeout.", ServerReturnCode::kTimeout);
+        return Fail("Bad Status. Status is " + response.error);
+    }
+    if (!response.IsOk()) Log::Warning("HttpClient Protocol Error : {}", response.status);
+    if (!response.IsOk() || response.body.empty()) return Fail("Response is empty.");
+    return OpenReply(response.body, rsa);
+}
+
+bool RunHandler(const HttpData& call) {
+    try {
+        const std::optional<Json> reply = ParseJson(call.responseData);
+        if (!reply || !reply->is_structured()) throw FormatError("the reply is not a JSON object");
+        if (!call.callback || call.callback(*reply)) return true;
+        Log::Warning("{}Callback Error.", kTag);
+    } catch (const std::exception& error) {
+        Log::Error("{}Callback Error {}", kTag, error.what());
+    }
+    return false;
+}
+
+}  // namespace
+
+HttpQueue::HttpState HttpQueue::State() const {
+    const std::scoped_lock lock(_mutex);
+    return _state;
+}
+
+void HttpQueue::Add(HttpData call) {
+    std::unique_lock lock(_mutex);
+    _httpDataList.push_back(std::make_shared<HttpData>(std::move(call)));
+    if (_httpDataList.size() > 1) return;
+    lock.unlock();
+    Request();
+}
+
+HttpQueue::CallPointer HttpQueue::TakeOutcome() {
+    const std::scoped_lock lock(_mutex);
+    if (_state != HttpState::kProc || _httpDataList.empty()) return nullptr;
+    const CallPointer& head = _httpDataList.front();
+    return std::exchange(head->hasOutcome, false) ? head : nullptr;
+}
+
+void HttpQueue::Response(const CallPointer& call) {
+    if (!RunHandler(*call)) return Publish(*call, ServerReturnCode::kError, {});
+    std::unique_lock lock(_mutex);
+    _httpDataList.pop_front();
+    if (_httpDataList.empty()) {
+        _state = HttpState::kWait;
+        return;
+    }
+    lock.unlock();
+    Request();
+}
+
+void HttpQueue::Suspend() {
+    const std::scoped_lock lock(_mutex);
+    _state = HttpState::kTimeout;
+}
+
+void HttpQueue::Request() {
+    std::unique_lock lock(_mutex);
+    if (_httpDataList.empty()) return;
+    _state = HttpState::kProc;
+    const CallPointer call = _httpDataList.front();
+    const RSACrypto rsa = _rsa;
+    lock.unlock();
+    ThreadManager::Instance().ThreadStart(
+        ThreadManager::ThreadKind::kHttpManager,
+        [self = shared_from_this(), call, rsa, userAgent = UserAgent::MakeUserAgent()] {
+            self->Send(call, rsa, userAgent);
+        });
+}
+
+void HttpQueue::DropAll() { DropFrom(0); }
+
+void HttpQueue::DropAllButHead() { DropFrom(1); }
+
+void HttpQueue::Send(const CallPointer& call, const RSACrypto& rsa, const std::string& userAgent) {
+    Outcome outcome{ServerReturnCode::kError};
+    try {
+        outcome = Exchange(call->url, call->param, rsa, userAgent);
+    } catch (const std::exception& error) {
+        Log::Warning("<color=#550055>HttpManager Exception</color>：{}", error.what());
+    }
+    Publish(*call, outcome.code, std::move(outcome.text));
+}
+
+void HttpQueue::Publish(HttpData& call, ServerReturnCode code, std::string text) {
+    const std::scoped_lock lock(_mutex);
+    call.returnCode = code;
+    call.responseData = std::move(text);
+    call.hasOutcome = true;
+}
+
+void HttpQueue::DropFrom(size_t index) {
+    std::unique_lock lock(_mutex);
+    const auto first = _httpDataList.begin() + static_cast<ptrdiff_t>(std::min(index, _httpDataList.size()));
+    const std::vector<CallPointer> dropped(first, _httpDataList.end());
+    _httpDataList.erase(first, _httpDataList.end());
+    if (_httpDataList.empty()) {
+        _rsa = RSACrypto();
+        _state = HttpState::kError;
+    }
+    lock.unlock();
+    for (const CallPointer& call : dropped) Call(call->onDropped);
+}
+
+}  // namespace veltrune

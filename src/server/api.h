@@ -1,0 +1,85 @@
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <stdexcept>
+#include <string>
+
+#include "engine/base/json.h"
+#include "server/context.h"
+#include "shared/php_define.h"
+
+namespace veltrune::server {
+
+/// Thrown to turn a request down: its changes are undone and the client gets the code.
+struct Refusal : std::runtime_error {
+    explicit Refusal(const std::string& reason, ServerReturnCode returnCode = ServerReturnCode::kConnectError,
+                     std::string shownText = {})
+        : std::runtime_error(reason), code(returnCode), text(std::move(shownText)) {}
+
+    ServerReturnCode code;
+    /// What the player reads: the maintenance notice, or a banned player's id.
+    std::string text;
+};
+
+/// Refuses the request unless the condition holds. The reason goes to the server's log only.
+inline void Require(bool condition, const char* reason) {
+    if (!condition) throw Refusal(reason);
+}
+
+/// One request, inside its own transaction.
+struct Call {
+    Context& server;
+    Database& db;
+    /// Unix seconds, the same throughout the request.
+    int64_t now;
+    /// The payload of an API call, or the query of a GET.
+    Json param;
+    /// The sender, once the `Gate` has recognised one.
+    uint32_t ownId = 0;
+
+    bool Has(const std::string& key) const { return param.contains(key); }
+    /// These refuse the request when the member is missing or malformed. Numbers may come as text, and texts as
+    /// numbers.
+    int64_t Int(const std::string& key) const;
+    int64_t Int(const std::string& key, int64_t least, int64_t most) const;
+    std::string Text(const std::string& key) const;
+};
+
+enum class Access { kPlayer, kAnyone };
+
+/// A signed POST. The handler returns the reply's payload; null stands for `{}`.
+struct ApiRoute {
+    const char* path;
+    Json (*handler)(Call&);
+    Access access = Access::kPlayer;
+};
+
+struct Document {
+    std::string body;
+    std::string contentType = "text/html; charset=utf-8";
+};
+
+/// A plain GET, open to anyone. A refusal is answered with status 404.
+struct GetRoute {
+    const char* path;
+    Document (*handler)(Call&);
+};
+
+/// Registers handlers, at namespace scope: `const Routes kRoutes{{"/deck/create.php", Create}, ...};`
+struct Routes {
+    Routes(std::initializer_list<ApiRoute> routes);
+    Routes(std::initializer_list<GetRoute> routes);
+
+    static const ApiRoute* FindApi(const std::string& path);
+    static const GetRoute* FindGet(const std::string& path);
+};
+
+/// Registers the one check that runs before every `kPlayer` route: it sets `ownId` from the payload's uuid, or refuses.
+struct Gate {
+    explicit Gate(void (*check)(Call&));
+
+    static void Admit(Call& call);
+};
+
+}  // namespace veltrune::server

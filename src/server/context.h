@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string_view>
+#include <type_traits>
+#include <typeindex>
+
+#include "engine/base/json.h"
+#include "engine/crypto/rsa_key.h"
+#include "server/database.h"
+
+namespace veltrune::server {
+
+/// What one running server owns. Requests take turns with it, so nothing here needs a lock.
+class Context {
+public:
+    Context(const std::filesystem::path& databaseFile, std::filesystem::path contentFolder, crypto::RsaKey signingKey);
+
+    /// Unix seconds; tests can move it.
+    int64_t Now() const;
+    void SetNow(int64_t unixTime);
+
+    /// `{"r": Base64 of text, "h": its signature}`: the form of replies and of table entries.
+    Json Sign(std::string_view text) const;
+    /// The payload of a request envelope. Refuses one that is malformed or whose digest does not match.
+    Json OpenEnvelope(std::string_view envelope) const;
+    /// Whether the Base64 text is the payload's digest, encrypted for this server.
+    bool IsDigestOf(std::string_view payload, std::string_view encryptedDigest) const;
+
+    /// This server's one `T`, made on first use from `T(Context&)` or `T()`. For state that is not stored.
+    template <class T>
+    T& Service() {
+        std::shared_ptr<void>& service = _services[typeid(T)];
+        if constexpr (std::is_constructible_v<T, Context&>) {
+            if (!service) service = std::make_shared<T>(*this);
+        } else {
+            if (!service) service = std::make_shared<T>();
+        }
+        return *static_cast<T*>(service.get());
+    }
+
+    Database db;
+    /// The server's share of the baked content: master rows, downloads and pages.
+    const std::filesystem::path content;
+
+private:
+    crypto::RsaKey _key;
+    int64_t _clockOffset = 0;
+    std::map<std::type_index, std::shared_ptr<void>> _services;
+};
+
+}  // namespace veltrune::server

@@ -1,0 +1,107 @@
+#include "server/database.h"
+
+#include <fmt/format.h>
+#include <sqlite3.h>
+
+#include <memory>
+#include <stdexcept>
+
+namespace veltrune::server {
+namespace {
+
+std::vector<const char*>& Schemas() {
+    static std::vector<const char*> schemas;
+    return schemas;
+}
+
+int Bind(sqlite3_stmt* statement, int index, const Json& value) {
+    if (value.is_null()) return sqlite3_bind_null(statement, index);
+    if (value.is_boolean()) return sqlite3_bind_int(statement, index, value.get<bool>());
+    if (value.is_number_integer()) return sqlite3_bind_int64(statement, index, value.get<int64_t>());
+    if (value.is_number()) return sqlite3_bind_double(statement, index, value.get<double>());
+    const std::string text = value.is_string() ? value.get<std::string>() : value.dump();
+    return sqlite3_bind_text64(statement, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+}
+
+Json ReadColumn(sqlite3_stmt* statement, int column) {
+    switch (sqlite3_column_type(statement, column)) {
+        case SQLITE_NULL: return nullptr;
+        case SQLITE_INTEGER: return static_cast<int64_t>(sqlite3_column_int64(statement, column));
+        case SQLITE_FLOAT: return sqlite3_column_double(statement, column);
+        default:
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+            return std::string(text, static_cast<size_t>(sqlite3_column_bytes(statement, column)));
+    }
+}
+
+Json ReadRow(sqlite3_stmt* statement) {
+    Json row = Json::object();
+    for (int column = 0; column < sqlite3_column_count(statement); ++column) {
+        row[sqlite3_column_name(statement, column)] = ReadColumn(statement, column);
+    }
+    return row;
+}
+
+}  // namespace
+
+Schema::Schema(const char* sql) { Schemas().push_back(sql); }
+
+Database::Transaction::Transaction(Database& db) : _db(db) { _db.Run("BEGIN IMMEDIATE"); }
+
+Database::Transaction::~Transaction() {
+    if (!sqlite3_get_autocommit(_db._handle)) sqlite3_exec(_db._handle, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+void Database::Transaction::Commit() { _db.Run("COMMIT"); }
+
+Database::Database(const std::string& path) {
+    try {
+        Check(sqlite3_open(path.c_str(), &_handle));
+        // With the write-ahead log a commit outlives a killed process without a wait for the disk.
+        // The exclusive lock turns a second server on the same folder away.
+        Script("PRAGMA locking_mode = EXCLUSIVE; PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL");
+        Script("BEGIN EXCLUSIVE");
+        for (const char* schema : Schemas()) Script(schema);
+        Script("COMMIT");
+    } catch (const std::exception& error) {
+        sqlite3_close(_handle);
+        throw std::runtime_error(fmt::format("cannot open {}: {}", path, error.what()));
+    }
+}
+
+Database::~Database() {
+    for (const auto& [sql, statement] : _statements) sqlite3_finalize(statement);
+    sqlite3_close(_handle);
+}
+
+std::vector<Json> Database::Query(const std::string& sql, const std::vector<Json>& values) {
+    const std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_reset)> statement(Prepare(sql), sqlite3_reset);
+    if (sqlite3_bind_parameter_count(statement.get()) != std::ssize(values)) {
+        throw std::logic_error("wrong number of values for: " + sql);
+    }
+    for (int index = 0; const Json& value : values) Check(Bind(statement.get(), ++index, value));
+
+    std::vector<Json> rows;
+    int result = SQLITE_OK;
+    while ((result = sqlite3_step(statement.get())) == SQLITE_ROW) rows.push_back(ReadRow(statement.get()));
+    Check(result);
+    return rows;
+}
+
+void Database::Script(const std::string& sql) { Check(sqlite3_exec(_handle, sql.c_str(), nullptr, nullptr, nullptr)); }
+
+int64_t Database::LastInsertId() const { return sqlite3_last_insert_rowid(_handle); }
+
+int Database::Changes() const { return sqlite3_changes(_handle); }
+
+void Database::Check(int result) const {
+    if (result != SQLITE_OK && result != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(_handle));
+}
+
+sqlite3_stmt* Database::Prepare(const std::string& sql) {
+    sqlite3_stmt*& statement = _statements[sql];
+    if (!statement) Check(sqlite3_prepare_v2(_handle, sql.c_str(), -1, &statement, nullptr));
+    return statement;
+}
+
+}  // namespace veltrune::server

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/base/json.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace veltrune::server {
+
+/// The server's SQLite file. Values are always bound to "?" marks, never written into the SQL.
+/// A value is anything that makes a JSON scalar; a row is a JSON object by column name. Failures throw.
+class Database {
+public:
+    /// Undoes everything done during its life, unless committed.
+    class Transaction {
+    public:
+        explicit Transaction(Database& db);
+        ~Transaction();
+        Transaction(const Transaction&) = delete;
+        Transaction& operator=(const Transaction&) = delete;
+
+        void Commit();
+
+    private:
+        Database& _db;
+    };
+
+    /// Opens or makes the file, with every registered `Schema`.
+    explicit Database(const std::string& path);
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    /// Returns the number of rows changed.
+    int Run(const std::string& sql, const auto&... values) {
+        Rows(sql, values...);
+        return Changes();
+    }
+
+    std::vector<Json> Rows(const std::string& sql, const auto&... values) { return Query(sql, {Json(values)...}); }
+
+    std::optional<Json> Row(const std::string& sql, const auto&... values) {
+        std::vector<Json> rows = Rows(sql, values...);
+        if (rows.empty()) return std::nullopt;
+        return std::optional<Json>(std::in_place, std::move(rows.front()));
+    }
+
+    /// The first column of the first row; nothing when there is no row, or it is NULL.
+    template <class T = int64_t>
+    std::optional<T> Value(const std::string& sql, const auto&... values) {
+        const std::optional<Json> row = Row(sql, values...);
+        if (!row || row->front().is_null()) return std::nullopt;
+        return row->front().template get<T>();
+    }
+
+    /// For statements whose number of values is only known at run time.
+    std::vector<Json> Query(const std::string& sql, const std::vector<Json>& values);
+    /// Several statements, without values.
+    void Script(const std::string& sql);
+    int64_t LastInsertId() const;
+
+private:
+    int Changes() const;
+    void Check(int result) const;
+    sqlite3_stmt* Prepare(const std::string& sql);
+
+    sqlite3* _handle = nullptr;
+    std::unordered_map<std::string, sqlite3_stmt*> _statements;
+};
+
+/// Registers tables, at namespace scope: `const Schema kSchema{"CREATE TABLE IF NOT EXISTS ..."};`
+struct Schema {
+    explicit Schema(const char* sql);
+};
+
+}  // namespace veltrune::server

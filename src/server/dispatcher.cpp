@@ -1,0 +1,96 @@
+#include "server/dispatcher.h"
+
+#include <algorithm>
+
+#include "engine/base/log.h"
+#include "engine/base/text.h"
+#include "engine/transport/https.h"
+#include "server/api.h"
+
+namespace veltrune::server {
+namespace {
+
+constexpr std::string_view kFormField = "data=";
+
+Json ParseQuery(std::string_view target) {
+    Json query = Json::object();
+    const size_t mark = target.find('?');
+    if (mark == std::string_view::npos) return query;
+    for (const std::string& pair : Split(target.substr(mark + 1), '&')) {
+        const size_t equals = pair.find('=');
+        if (equals != std::string::npos) query[pair.substr(0, equals)] = https::Unescape(pair.substr(equals + 1));
+    }
+    return query;
+}
+
+/// The envelope follows the field's name as it is, without form encoding.
+std::string_view EnvelopeOf(std::string_view body) {
+    Require(body.starts_with(kFormField), "no envelope");
+    return body.substr(kFormField.size());
+}
+
+}  // namespace
+
+HttpReply Dispatcher::Handle(const HttpRequest& request) {
+    RequestRecord record{request.host, request.target.substr(0, request.target.find('?')), request.userAgent};
+    HttpReply reply;
+    try {
+        reply = Answer(request, record);
+    } catch (const Refusal& refusal) {
+        Log::Warning("The server refused {}: {}", https::Escape(record.path, "/"), refusal.what());
+        reply = request.isPost ? Envelope(refusal.code, refusal.text) : HttpReply{.status = 404};
+    } catch (const std::exception& error) {
+        Log::Error("The server failed on {}: {}", https::Escape(record.path, "/"), error.what());
+        reply = request.isPost ? Envelope(ServerReturnCode::kConnectError, {}) : HttpReply{.status = 500};
+    }
+    if (_isRecording) _requests.push_back(std::move(record));
+    return reply;
+}
+
+HttpReply Dispatcher::Answer(const HttpRequest& request, RequestRecord& record) {
+    record.param = request.isPost ? _context.OpenEnvelope(EnvelopeOf(request.body)) : ParseQuery(request.target);
+    if (const std::optional<Fault> fault = TakeFault(record.path, request.isPost)) {
+        return fault->reply ? *fault->reply : Envelope(fault->code, fault->text);
+    }
+    if (!request.isPost) return RunGet(record.path, record.param);
+    record.reply = RunApi(record.path, record.param);
+    return Envelope(ServerReturnCode::kSuccess, DumpJson(record.reply));
+}
+
+Json Dispatcher::RunApi(const std::string& path, const Json& param) {
+    const ApiRoute* route = Routes::FindApi(path);
+    Require(route != nullptr, "no such path");
+    Database::Transaction transaction(_context.db);
+    Call call{_context, _context.db, _context.Now(), param};
+    if (route->access == Access::kPlayer) Gate::Admit(call);
+    Json reply = route->handler(call);
+    transaction.Commit();
+    return reply.is_null() ? Json::object() : std::move(reply);
+}
+
+HttpReply Dispatcher::RunGet(const std::string& path, const Json& query) {
+    const GetRoute* route = Routes::FindGet(path);
+    Require(route != nullptr, "no such path");
+    Database::Transaction transaction(_context.db);
+    Call call{_context, _context.db, _context.Now(), query};
+    Document document = route->handler(call);
+    transaction.Commit();
+    return {.contentType = std::move(document.contentType), .body = std::move(document.body)};
+}
+
+HttpReply Dispatcher::Envelope(ServerReturnCode code, const std::string& text) const {
+    Json envelope = _context.Sign(text);
+    envelope["c"] = static_cast<int>(code);
+    return {.contentType = "application/json", .body = DumpJson(envelope)};
+}
+
+std::optional<Fault> Dispatcher::TakeFault(const std::string& path, bool isPost) {
+    const auto found = std::ranges::find_if(
+        _faults, [&](const auto& entry) { return entry.first == path || (isPost && entry.first.empty()); });
+    if (found == _faults.end()) return std::nullopt;
+    Fault fault = std::move(found->second);
+    _faults.erase(found);
+    return fault;
+}
+
+}  // namespace veltrune::server

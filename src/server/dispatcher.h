@@ -1,0 +1,69 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/base/json.h"
+#include "server/http_message.h"
+#include "shared/php_define.h"
+
+namespace veltrune::server {
+
+class Context;
+
+/// A misbehaviour that a test asks of the server.
+struct Fault {
+    /// A properly signed reply with this return code.
+    static Fault Code(ServerReturnCode code, std::string text = {}) { return {.code = code, .text = std::move(text)}; }
+    /// A successful, properly signed reply with this payload.
+    static Fault Payload(const Json& payload) { return {.text = DumpJson(payload)}; }
+    /// Exactly this body.
+    static Fault Raw(std::string body, int status = 200) {
+        return {.reply = HttpReply{.status = status, .body = std::move(body)}};
+    }
+    /// No answer at all.
+    static Fault Stall() { return {.reply = HttpReply{.isWithheld = true}}; }
+
+    ServerReturnCode code = ServerReturnCode::kSuccess;
+    std::string text;
+    std::optional<HttpReply> reply;
+};
+
+struct RequestRecord {
+    std::string host;
+    std::string path;
+    std::string userAgent;
+    /// The payload or the query; null when it could not be read.
+    Json param;
+    /// The payload of a successful API reply.
+    Json reply;
+};
+
+/// Takes a request to its handler, inside a transaction, and wraps the result.
+class Dispatcher {
+public:
+    explicit Dispatcher(Context& context) : _context(context) {}
+
+    HttpReply Handle(const HttpRequest& request);
+    /// An API call without its envelope. A refusal is thrown.
+    Json RunApi(const std::string& path, const Json& param);
+
+    void Inject(const std::string& path, Fault fault) { _faults.emplace_back(path, std::move(fault)); }
+    void RecordRequests() { _isRecording = true; }
+    const std::vector<RequestRecord>& Requests() const { return _requests; }
+
+private:
+    HttpReply Answer(const HttpRequest& request, RequestRecord& record);
+    HttpReply RunGet(const std::string& path, const Json& query);
+    HttpReply Envelope(ServerReturnCode code, const std::string& text) const;
+    std::optional<Fault> TakeFault(const std::string& path, bool isPost);
+
+    Context& _context;
+    std::vector<std::pair<std::string, Fault>> _faults;
+    bool _isRecording = false;
+    std::vector<RequestRecord> _requests;
+};
+
+}  // namespace veltrune::server

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+
+namespace veltrune::server {
+
+struct HttpRequest {
+    bool isPost = false;
+    std::string host;
+    /// The path and the query.
+    std::string target;
+    std::string userAgent;
+    std::string body;
+};
+
+struct HttpReply {
+    int status = 200;
+    std::string contentType = "text/plain";
+    std::string body;
+    /// Nothing is sent, and the connection stays open until the client gives up.
+    bool isWithheld = false;
+};
+
+}  // namespace veltrune::server

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/crypto/certificate.h"
+#include "server/http_message.h"
+
+namespace veltrune::server {
+
+/// Serves HTTPS, one request to a connection. All connections share one thread, so a slow client holds up nobody
+/// and the handler is never entered twice at once.
+class Listener {
+public:
+    using Handler = std::function<HttpReply(const HttpRequest&)>;
+
+    /// Port 0 takes a free one. Throws when it cannot listen.
+    Listener(const std::string& address, int port, const crypto::Credentials& credentials, Handler handler);
+    ~Listener();
+
+    int Port() const;
+
+private:
+    class Loop;
+    std::unique_ptr<Loop> _loop;
+};
+
+}  // namespace veltrune::server

@@ -1,0 +1,97 @@
+#include "server/local_server.h"
+
+#include <fmt/format.h>
+
+#include <fstream>
+
+#include "server/listener.h"
+
+namespace veltrune::server {
+namespace {
+
+constexpr char kLoopback[] = "127.0.0.1";
+constexpr char kLoopbackName[] = "localhost";
+
+ServerOptions WithDefaults(ServerOptions options) {
+    if (options.keyFolder.empty()) options.keyFolder = options.dataFolder;
+    if (options.host.empty()) options.host = options.address;
+    return options;
+}
+
+/// The accounts' uuids are their credentials, so the file is its owner's alone. SQLite's side files follow its mode.
+std::filesystem::path PrepareDatabaseFile(const std::filesystem::path& folder) {
+    namespace fs = std::filesystem;
+    const fs::path file = folder / "server.db";
+    fs::create_directories(folder);
+    if (!fs::exists(file)) std::ofstream{file};
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+    return file;
+}
+
+/// One port serves the API, the downloads and the sockets.
+HostSet HostsAt(const std::string& host, int port) {
+    const std::string authority = fmt::format("{}:{}", host, port);
+    return {authority, authority, host, port};
+}
+
+}  // namespace
+
+LocalServer::LocalServer(ServerOptions options)
+    : _options(WithDefaults(std::move(options))),
+      _keys(ServerKeys::LoadOrCreate(_options.keyFolder)),
+      _context(PrepareDatabaseFile(_options.dataFolder), _options.contentFolder, _keys.signingKey) {
+    Resume();
+    _profile.hosts = HostsAt(_options.host, _options.port);
+    // There is no second server: on loopback its other name stands for one.
+    _profile.alternateHosts = HostsAt(_options.host == kLoopback ? kLoopbackName : _options.host, _options.port);
+    _profile.rootCertificate = _keys.root.certificate;
+    _profile.publicKey = _keys.signingKey.PublicXml();
+    _profile.aesKey = _options.aesKey;
+    _profile.storeUrl = fmt::format("https://{}/webview/other/store.php", _profile.hosts.api);
+    _profile.Save(_options.dataFolder / "profile.json");
+}
+
+LocalServer::~LocalServer() = default;
+
+void LocalServer::Halt() { _listener.reset(); }
+
+void LocalServer::Resume() {
+    if (_listener) return;
+    const auto credentials = crypto::IssueServerCertificate(_keys.root, {_options.host, kLoopbackName});
+    _listener =
+        std::make_unique<Listener>(_options.address, _options.port, credentials, [this](const HttpRequest& request) {
+            const std::scoped_lock lock(_mutex);
+            return _dispatcher.Handle(request);
+        });
+    _options.port = _listener->Port();
+}
+
+Json LocalServer::Post(const std::string& path, const Json& param) {
+    const std::scoped_lock lock(_mutex);
+    return _dispatcher.RunApi(path, param);
+}
+
+void LocalServer::SetNow(int64_t unixTime) {
+    With([&](Context& context) { context.SetNow(unixTime); });
+}
+
+void LocalServer::AdvanceClock(int64_t seconds) {
+    With([&](Context& context) { context.SetNow(context.Now() + seconds); });
+}
+
+void LocalServer::Inject(const std::string& path, Fault fault) {
+    const std::scoped_lock lock(_mutex);
+    _dispatcher.Inject(path, std::move(fault));
+}
+
+void LocalServer::RecordRequests() {
+    const std::scoped_lock lock(_mutex);
+    _dispatcher.RecordRequests();
+}
+
+std::vector<RequestRecord> LocalServer::Requests() {
+    const std::scoped_lock lock(_mutex);
+    return _dispatcher.Requests();
+}
+
+}  // namespace veltrune::server

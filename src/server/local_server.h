@@ -1,0 +1,86 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "engine/transport/server_profile.h"
+#include "server/context.h"
+#include "server/dispatcher.h"
+#include "server/server_keys.h"
+
+namespace veltrune::server {
+
+class Listener;
+
+struct ServerOptions {
+    /// Holds the database and "profile.json".
+    std::filesystem::path dataFolder;
+    /// The server's share of the baked content.
+    std::filesystem::path contentFolder;
+    /// Holds the keys, which are made on first start. Empty means the data folder.
+    std::filesystem::path keyFolder;
+    /// The IPv4 address to listen on.
+    std::string address = "127.0.0.1";
+    /// The name by which clients reach the server. Empty means the address.
+    std::string host;
+    /// 0 takes a free one.
+    int port = 0;
+    /// What clients encrypt their files with. Changing it makes their caches and saved battles unreadable.
+    std::string aesKey = "4817305926104738";
+};
+
+/// The game's server: the API, downloads and web pages over TLS, on a thread of its own.
+/// Its methods may be called from any other thread; none of them can be reached through the network.
+class LocalServer {
+public:
+    /// Listens before it returns. Throws with a line fit to show.
+    explicit LocalServer(ServerOptions options);
+    ~LocalServer();
+
+    const ServerProfile& Profile() const { return _profile; }
+
+    /// Closes every connection and refuses new ones, until `Resume` listens on the same port again.
+    void Halt();
+    void Resume();
+
+    /// Runs `use(Context&)` between two requests, in a transaction, and returns its result.
+    template <class Use>
+    auto With(Use use) {
+        const std::scoped_lock lock(_mutex);
+        Database::Transaction transaction(_context.db);
+        if constexpr (std::is_void_v<decltype(use(_context))>) {
+            use(_context);
+            transaction.Commit();
+        } else {
+            auto result = use(_context);
+            transaction.Commit();
+            return result;
+        }
+    }
+
+    /// Handles an API call as if it had come in an envelope, and returns the reply's payload. A refusal is thrown.
+    Json Post(const std::string& path, const Json& param);
+
+    void SetNow(int64_t unixTime);
+    void AdvanceClock(int64_t seconds);
+
+    /// Spoils the next request to `path`, in place of handling it. An empty path stands for any POST.
+    void Inject(const std::string& path, Fault fault);
+    /// Starts keeping the list of `Requests`.
+    void RecordRequests();
+    std::vector<RequestRecord> Requests();
+
+private:
+    ServerOptions _options;
+    std::mutex _mutex;
+    ServerKeys _keys;
+    Context _context;
+    Dispatcher _dispatcher{_context};
+    ServerProfile _profile;
+    std::unique_ptr<Listener> _listener;
+};
+
+}  // namespace veltrune::server

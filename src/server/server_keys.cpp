@@ -1,0 +1,35 @@
+#include "server/server_keys.h"
+
+#include "engine/base/json.h"
+#include "engine/crypto/crypto.h"
+#include "engine/storage/files.h"
+
+namespace veltrune::server {
+namespace {
+
+void CreateKeys(const std::filesystem::path& file) {
+    const crypto::Credentials root = crypto::MakeRootCertificate("Veltrune local server");
+    const Json keys = {{"signing_key", crypto::RsaKey::Generate().PrivatePem()},
+                       {"root_certificate", root.certificate},
+                       {"root_key", root.privateKey}};
+    // A link never replaces a file: of servers that start together, the first one's keys hold for all.
+    const std::filesystem::path draft = file.parent_path() / crypto::NewGuid();
+    files::Write(draft, keys.dump(), files::Access::kOwnerOnly);
+    std::error_code error;
+    std::filesystem::create_hard_link(draft, file, error);
+    if (error && !std::filesystem::exists(file)) std::filesystem::rename(draft, file);
+    std::filesystem::remove(draft);
+}
+
+}  // namespace
+
+ServerKeys ServerKeys::LoadOrCreate(const std::filesystem::path& folder) {
+    const std::filesystem::path file = folder / "keys.json";
+    if (!std::filesystem::exists(file)) CreateKeys(file);
+    const std::optional<Json> keys = ParseJson(files::Read(file).value_or(""));
+    if (!keys) throw std::runtime_error("cannot read the keys in " + file.string());
+    return {crypto::RsaKey::FromPrivatePem(TextAt(*keys, "signing_key")),
+            {TextAt(*keys, "root_certificate"), TextAt(*keys, "root_key")}};
+}
+
+}  // namespace veltrune::server
