@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "engine/base/math.h"
@@ -33,11 +34,13 @@ struct PixelRect {
 /// Rectangles run from (x, y) at the bottom left; a negative width or height mirrors.
 class DrawList {
 public:
+    using PackedColor = std::array<std::uint8_t, 4>;
+
     struct Vertex {
         Vec4 position;
         Vec2 uv;
         /// Premultiplied; an additive vertex has no alpha, so it shares batches with mixed ones.
-        std::array<std::uint8_t, 4> color;
+        PackedColor color;
     };
 
     /// What cannot change within one draw call, besides the texture.
@@ -56,9 +59,17 @@ public:
 
     struct Batch {
         TexturePtr texture;
+        /// How often the texture is halved. Choosing it here spares the rasteriser that work for each pixel.
+        int level = 0;
         Pipeline pipeline;
         int firstQuad = 0;
         int quadCount = 0;
+    };
+
+    /// Motion blur: after this many batches, that share of the previous frame is laid over them.
+    struct Trail {
+        std::size_t batchCount = 0;
+        float strength = 0;
     };
 
     /// The shader, tint, stencil and texture offset of the quads that follow. The texture is given with each quad.
@@ -69,6 +80,8 @@ public:
     /// The camera's axes in world space, for quads that face it.
     Vec3 CameraRight() const { return _cameraRight; }
     Vec3 CameraUp() const { return _cameraUp; }
+    /// From a world point towards the camera; not of unit length.
+    Vec3 TowardsEye(const Vec3& point) const;
     /// Whether the camera sees the front (the -z side) of the local x-y plane. Mirroring does not change it.
     bool SeesFront() const;
 
@@ -81,29 +94,52 @@ public:
     void AddText(const TextLayout& layout, const Rect& block, const TextPaint& paint);
 
     // For whoever makes the picture.
-    void Reset(PixelSize target);
+    void Reset(PixelSize target, const Color& background);
+    /// Covers the whole target. The camera must be set again afterwards.
+    void Fill(const Color& color);
     void SetCamera(const Mat4& view, const Mat4& projection);
     /// Starts one drawable. False when it is clipped away altogether.
     bool Begin(const Mat4& world, const DrawState& state);
+    /// Blurs all that has been added so far.
+    void SetTrail(float strength) { _trail = {_batches.size(), strength}; }
+    const std::optional<Trail>& GetTrail() const { return _trail; }
+    const Color& Background() const { return _background; }
     PixelSize Target() const { return _target; }
     const std::vector<Vertex>& Vertices() const { return _vertices; }
     const std::vector<Batch>& Batches() const { return _batches; }
 
 private:
-    using ClipQuad = std::array<Vec4, 4>;
+    using Quad = std::array<Vertex, 4>;
 
-    ClipQuad Project(const Rect& area) const;
+    /// How one text maps to pixels of the glyph cache.
+    struct TextRaster {
+        Vec2 origin;
+        int pixelSize;
+        float unitsPerPixel;
+        /// Each glyph pixel lands on exactly one pixel of the target.
+        bool isSnapped;
+    };
+
+    std::optional<TextRaster> ChooseRaster(float fontSize, const Rect& block) const;
+    void AddGlyph(const TextLayout& layout, const PlacedGlyph& glyph, const TextRaster& raster, Vec2 offset,
+                  float spread, const Color& bottom, const Color& top);
+    Vec4 Project(Vec2 point) const;
     Vec2 ToPixels(const Vec4& clip) const;
     PixelRect ToPixels(const Rect& worldArea) const;
-    bool IsOutside(const ClipQuad& quad) const;
-    std::array<std::uint8_t, 4> Pack(const Color& color) const;
-    void AddShadedRect(const TexturePtr& texture, const Rect& area, const Rect& uv, const Color& bottom,
-                       const Color& top);
-    Vertex* Append(const TexturePtr& texture);
+    /// One bit for each side of the visible area that the point lies beyond.
+    int SidesBeyond(const Vec4& clip) const;
+    bool IsOutside(const Rect& area, float margin) const;
+    PackedColor Pack(const Color& color) const;
+    void AddShadedRect(const TexturePtr& texture, const Rect& area, const Rect& uv, PackedColor bottom,
+                       PackedColor top);
+    int ChooseLevel(const Texture& texture, const Quad& quad) const;
+    void Append(const TexturePtr& picture, const Quad& quad);
 
     std::vector<Vertex> _vertices;
     std::vector<Batch> _batches;
+    std::optional<Trail> _trail;
     PixelSize _target;
+    Color _background;
     Mat4 _viewProjection{1};
     Mat4 _world{1};
     Mat4 _toClip{1};

@@ -31,6 +31,8 @@ public:
     /// A size of zero takes the picture's own.
     Rect LocalBounds() const override;
     void Draw(DrawList& list) override;
+    void Read(const TemplateNode& node) override;
+    void CopyFrom(const Component& source) override;
 
 private:
     Vec2 _size{0, 0};

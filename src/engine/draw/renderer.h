@@ -5,6 +5,7 @@
 #include "engine/base/math.h"
 #include "engine/draw/drawable.h"
 #include "engine/draw/material.h"
+#include "engine/scene/layers.h"
 
 namespace veltrune {
 
@@ -22,6 +23,7 @@ public:
     /// 0 (back) to 6.
     int SortingLayer() const { return _sortingLayer; }
     void SetSortingLayer(int layer) { _sortingLayer = layer; }
+    void SetSortingLayer(veltrune::SortingLayer layer) { _sortingLayer = static_cast<int>(layer); }
     int SortingOrder() const { return _sortingOrder; }
     void SetSortingOrder(int order) { _sortingOrder = order; }
 
@@ -41,6 +43,9 @@ public:
 
     DrawOrder Order(const DrawState& state) const override;
     bool SortsByDistance() const override { return true; }
+    /// Takes `sortingLayer`, `sortingOrder`, `color`, `shader` and `queue`.
+    void Read(const TemplateNode& node) override;
+    void CopyFrom(const Component& source) override;
 
 private:
     int _sortingLayer = 0;

@@ -28,6 +28,8 @@ public:
     const TextLayout& Layout() const;
     Rect LocalBounds() const override;
     void Draw(DrawList& list) override;
+    void Read(const TemplateNode& node) override;
+    void CopyFrom(const Component& source) override;
 
 private:
     std::string _text;

@@ -12,7 +12,7 @@ struct Battery {
     bool isCharging = false;
 };
 
-/// Nothing on a machine without one.
+/// Nothing on a machine without one, and in a run without a window, which must not depend on the machine.
 std::optional<Battery> GetBattery();
 
 std::string Model();

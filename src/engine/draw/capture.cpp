@@ -1,0 +1,29 @@
+#include "engine/draw/capture.h"
+
+#include <algorithm>
+#include <fstream>
+#include <stdexcept>
+
+#include "engine/draw/gl_device.h"
+#include "engine/draw/scene_painter.h"
+
+namespace veltrune {
+
+TexturePtr CaptureCamera(const Camera& camera, Vec2 origin, Vec2 size) {
+    const PixelRect area{static_cast<int>(origin.x), static_cast<int>(origin.y), std::max(1, static_cast<int>(size.x)),
+                         std::max(1, static_cast<int>(size.y))};
+    DrawList list = ScenePainter().PaintCamera(camera, area);
+    return std::make_shared<Texture>("Capture", PixelSize{area.width, area.height},
+                                     [list = std::move(list)] { return GlDevice::Instance().DrawToImage(list); });
+}
+
+Image TakeScreenshot(PixelSize size) { return GlDevice::Instance().DrawToImage(ScenePainter().PaintScreen(size)); }
+
+void SaveScreenshot(const std::filesystem::path& file, PixelSize size) {
+    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path());
+    std::ofstream stream(file, std::ios::binary);
+    stream << TakeScreenshot(size).EncodePng() << std::flush;
+    if (!stream) throw std::runtime_error("cannot write " + file.string());
+}
+
+}  // namespace veltrune

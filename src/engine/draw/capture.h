@@ -1,0 +1,23 @@
+#pragma once
+
+#include <filesystem>
+
+#include "engine/base/math.h"
+#include "engine/draw/texture.h"
+
+namespace veltrune {
+
+class Camera;
+
+inline constexpr PixelSize kScreenshotSize{720, 960};
+
+/// What one camera sees right now of a rectangle of the logical screen, given by its bottom left corner; it may reach
+/// outside the screen. The pixels are only drawn once they are needed. `Pixels().EncodePng()` gives a PNG with alpha.
+TexturePtr CaptureCamera(const Camera& camera, Vec2 origin, Vec2 size);
+
+/// The picture that the window would show now. Works without a window.
+Image TakeScreenshot(PixelSize size = kScreenshotSize);
+/// Makes the folder if need be. Throws when the file cannot be written.
+void SaveScreenshot(const std::filesystem::path& file, PixelSize size = kScreenshotSize);
+
+}  // namespace veltrune

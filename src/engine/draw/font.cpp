@@ -1,0 +1,72 @@
+#include "engine/draw/font.h"
+
+#include <freetype/freetype.h>
+#include <freetype/ftadvanc.h>
+
+#include <algorithm>
+#include <array>
+#include <stdexcept>
+#include <string>
+
+namespace veltrune {
+namespace {
+
+/// In the order of `FontFace`.
+constexpr std::array kFileNames = {"NotoSansCJK-Bold.ttc", "NotoSansCJK-Regular.ttc", "NotoSerifCJK-Bold.ttc"};
+constexpr const char* kFolder = "/usr/share/fonts/opentype/noto/";
+/// The Japanese face comes first in each collection.
+constexpr int kJapaneseFace = 0;
+
+}  // namespace
+
+struct Font::Handles {
+    FT_Library library = nullptr;
+    FT_Face face = nullptr;
+    int pixelSize = 0;
+
+    ~Handles() { FT_Done_FreeType(library); }
+};
+
+Font& Font::Of(FontFace face) {
+    static std::array<std::unique_ptr<Font>, kFileNames.size()> fonts;
+    const auto index = static_cast<std::size_t>(face);
+    if (!fonts[index]) fonts[index] = std::make_unique<Font>(kFileNames[index]);
+    return *fonts[index];
+}
+
+Font::Font(const char* fileName) : _handles(std::make_unique<Handles>()) {
+    const std::string path = std::string(kFolder) + fileName;
+    if (FT_Init_FreeType(&_handles->library) ||
+        FT_New_Face(_handles->library, path.c_str(), kJapaneseFace, &_handles->face)) {
+        throw std::runtime_error("cannot open the font " + path + " (it comes with fonts-noto-cjk)");
+    }
+}
+
+Font::~Font() = default;
+
+float Font::Advance(char32_t character) {
+    const auto [entry, isNew] = _advances.try_emplace(character);
+    if (isNew) {
+        const FT_Face face = _handles->face;
+        FT_Fixed advance = 0;
+        FT_Get_Advance(face, FT_Get_Char_Index(face, character), FT_LOAD_NO_SCALE, &advance);
+        entry->second = static_cast<float>(advance) / face->units_per_EM;
+    }
+    return entry->second;
+}
+
+GlyphImage Font::Rasterize(char32_t character, int pixelSize) {
+    const FT_Face face = _handles->face;
+    if (std::exchange(_handles->pixelSize, pixelSize) != pixelSize) FT_Set_Pixel_Sizes(face, 0, pixelSize);
+    if (FT_Load_Char(face, character, FT_LOAD_RENDER | FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING)) return {};
+
+    const FT_Bitmap& bitmap = face->glyph->bitmap;
+    if (bitmap.width == 0 || bitmap.rows == 0) return {};
+    Image coverage = Image::Blank(bitmap.width, bitmap.rows, 1);
+    for (int y = 0; y < coverage.height; ++y) {
+        std::copy_n(bitmap.buffer + y * bitmap.pitch, coverage.width, coverage.At(0, y));
+    }
+    return {std::move(coverage), face->glyph->bitmap_left, face->glyph->bitmap_top};
+}
+
+}  // namespace veltrune

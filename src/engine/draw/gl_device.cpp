@@ -1,0 +1,369 @@
+#include "engine/draw/gl_device.h"
+
+#include <EGL/egl.h>
+#include <EGL/eglext.h>
+#include <GLES3/gl3.h>
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <bit>
+#include <cstddef>
+#include <stdexcept>
+
+namespace veltrune {
+namespace {
+
+constexpr const char* kVertexShader = R"(
+layout(location = 0) in vec4 position;
+layout(location = 1) in vec2 vertexUv;
+layout(location = 2) in vec4 vertexColor;
+out vec2 uv;
+out vec4 color;
+void main() {
+    // Nothing is depth-tested or cut off by distance; only what is behind the eye is clipped.
+    gl_Position = vec4(position.xy, 0.0, position.w);
+    uv = vertexUv;
+    color = vertexColor;
+})";
+
+constexpr const char* kFragmentShader = R"(
+precision highp float;
+uniform highp sampler2D picture;
+uniform highp sampler2D mask;
+uniform vec3 greyWeights;
+uniform vec4 maskArea;
+in vec2 uv;
+in vec4 color;
+out vec4 result;
+void main() {
+    result = texture(picture, uv) * color;
+#if CUTOUT
+    if (result.a < 0.5 * color.a) discard;
+#endif
+#if GREY
+    result.rgb = vec3(dot(result.rgb, greyWeights));
+#endif
+#if MASKED
+    result *= texture(mask, (gl_FragCoord.xy - maskArea.xy) * maskArea.zw).a;
+#endif
+})";
+
+enum ProgramFeature { kCutout = 1, kGrey = 2, kMasked = 4 };
+
+/// A minute at the game's rate.
+constexpr int kFramesKeptUnused = 1800;
+
+/// Never destroyed at exit, when the driver may already be gone.
+GlDevice* theDevice = nullptr;
+
+void MakeOffscreenContext() {
+    const EGLDisplay display = eglGetPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+    const EGLint attributes[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_NONE};
+    const EGLContext context = eglInitialize(display, nullptr, nullptr)
+                                   ? eglCreateContext(display, EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, attributes)
+                                   : EGL_NO_CONTEXT;
+    if (context == EGL_NO_CONTEXT || !eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context)) {
+        throw std::runtime_error(fmt::format("cannot draw without a window (EGL error {:#x})", eglGetError()));
+    }
+}
+
+void AttachShader(GLuint program, GLenum kind, const std::string& source) {
+    const GLuint shader = glCreateShader(kind);
+    const char* text = source.c_str();
+    glShaderSource(shader, 1, &text, nullptr);
+    glCompileShader(shader);
+    glAttachShader(program, shader);
+    glDeleteShader(shader);
+}
+
+GLuint LinkProgram(int features) {
+    const std::string head = fmt::format("#version 300 es\n#define CUTOUT {}\n#define GREY {}\n#define MASKED {}\n",
+                                         features & kCutout, features & kGrey, features & kMasked);
+    const GLuint program = glCreateProgram();
+    AttachShader(program, GL_VERTEX_SHADER, head + kVertexShader);
+    AttachShader(program, GL_FRAGMENT_SHADER, head + kFragmentShader);
+    glLinkProgram(program);
+    GLint isLinked = GL_FALSE;
+    glGetProgramiv(program, GL_LINK_STATUS, &isLinked);
+    if (!isLinked) {
+        char reason[512] = "";
+        glGetProgramInfoLog(program, sizeof reason, nullptr, reason);
+        throw std::runtime_error(fmt::format("cannot build a shader: {}", reason));
+    }
+    return program;
+}
+
+void SetWrap(bool wraps) {
+    for (const GLenum axis : {GL_TEXTURE_WRAP_S, GL_TEXTURE_WRAP_T}) {
+        glTexParameteri(GL_TEXTURE_2D, axis, wraps ? GL_REPEAT : GL_CLAMP_TO_EDGE);
+    }
+}
+
+/// Leaves it bound.
+GLuint CreateTexture() {
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    glBindTexture(GL_TEXTURE_2D, name);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    SetWrap(false);
+    return name;
+}
+
+void SetBlend(Blend blend) {
+    glBlendEquationSeparate(blend == Blend::kSub ? GL_FUNC_REVERSE_SUBTRACT : GL_FUNC_ADD, GL_FUNC_ADD);
+    switch (blend) {
+        case Blend::kSub: return glBlendFuncSeparate(GL_ONE, GL_ONE, GL_ZERO, GL_ONE);
+        case Blend::kMul: return glBlendFuncSeparate(GL_DST_COLOR, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+        default: return glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    }
+}
+
+void SetStencil(StencilUse use, int index) {
+    if (use == StencilUse::kNone) return glDisable(GL_STENCIL_TEST);
+    glEnable(GL_STENCIL_TEST);
+    glStencilFunc(use == StencilUse::kWrite ? GL_ALWAYS : GL_EQUAL, index, 0xff);
+    glStencilOp(GL_KEEP, GL_KEEP, use == StencilUse::kWrite ? GL_REPLACE : GL_KEEP);
+}
+
+void DrawQuads(int first, int count) {
+    glDrawRangeElements(GL_TRIANGLES, first * 4, (first + count) * 4 - 1, count * 6, GL_UNSIGNED_INT,
+                        reinterpret_cast<const void*>(first * 6 * sizeof(GLuint)));
+}
+
+/// A colour and stencil target that is drawn to while it lives.
+class OffscreenTarget {
+public:
+    explicit OffscreenTarget(PixelSize size) {
+        glGenFramebuffers(1, &_framebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, _framebuffer);
+        _color = Attach(GL_COLOR_ATTACHMENT0, GL_RGBA8, size);
+        _stencil = Attach(GL_DEPTH_STENCIL_ATTACHMENT, GL_DEPTH24_STENCIL8, size);
+    }
+
+    ~OffscreenTarget() {
+        glDeleteFramebuffers(1, &_framebuffer);
+        glDeleteRenderbuffers(1, &_color);
+        glDeleteRenderbuffers(1, &_stencil);
+    }
+
+    OffscreenTarget(const OffscreenTarget&) = delete;
+    OffscreenTarget& operator=(const OffscreenTarget&) = delete;
+
+private:
+    static GLuint Attach(GLenum attachment, GLenum format, PixelSize size) {
+        GLuint buffer = 0;
+        glGenRenderbuffers(1, &buffer);
+        glBindRenderbuffer(GL_RENDERBUFFER, buffer);
+        glRenderbufferStorage(GL_RENDERBUFFER, format, size.width, size.height);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, attachment, GL_RENDERBUFFER, buffer);
+        return buffer;
+    }
+
+    GLuint _framebuffer = 0;
+    GLuint _color = 0;
+    GLuint _stencil = 0;
+};
+
+}  // namespace
+
+GlDevice& GlDevice::Instance() {
+    if (!theDevice) theDevice = new GlDevice;
+    return *theDevice;
+}
+
+void GlDevice::Release() { delete std::exchange(theDevice, nullptr); }
+
+GlDevice::GlDevice() {
+    if (!glGetString(GL_VERSION)) MakeOffscreenContext();
+    glGenBuffers(1, &_vertexBuffer);
+    glGenBuffers(1, &_indexBuffer);
+}
+
+GlDevice::~GlDevice() {
+    for (const auto& [texture, upload] : _uploads) glDeleteTextures(1, &upload.name);
+    for (const Program& program : _programs) glDeleteProgram(program.name);
+    glDeleteTextures(1, &_trailTexture);
+    glDeleteBuffers(1, &_vertexBuffer);
+    glDeleteBuffers(1, &_indexBuffer);
+}
+
+void GlDevice::DrawToWindow(const DrawList& list, int x, int y) {
+    UploadTextures(list);
+    Draw(list, {x, y, list.Target().width, list.Target().height});
+}
+
+Image GlDevice::DrawToImage(const DrawList& list) {
+    const auto [width, height] = list.Target();
+    UploadTextures(list);
+    const OffscreenTarget target(list.Target());
+    Draw(list, {0, 0, width, height});
+
+    Image image = Image::Blank(width, height);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
+    for (int y = 0; y < height / 2; ++y)
+        std::swap_ranges(image.At(0, y), image.At(0, y + 1), image.At(0, height - 1 - y));
+    return image;
+}
+
+void GlDevice::Finish() { glFinish(); }
+
+/// Comes before any state is set up, since a captured texture makes its pixels by drawing on this very device.
+void GlDevice::UploadTextures(const DrawList& list) {
+    ++_frame;
+    DropUnusedTextures();
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    for (const DrawList::Batch& batch : list.Batches()) {
+        UploadTexture(batch.texture);
+        if (batch.pipeline.mask) UploadTexture(batch.pipeline.mask);
+    }
+}
+
+void GlDevice::UploadTexture(const TexturePtr& texture) {
+    if (const auto found = _uploads.find(texture.get()); found != _uploads.end()) {
+        found->second.lastUsed = _frame;
+        if (found->second.revision == texture->Revision()) return;
+        glDeleteTextures(1, &found->second.name);
+        _uploads.erase(found);
+    }
+
+    const Image image = texture->Pixels();
+    _uploads[texture.get()] = {
+        .owner = texture, .name = CreateTexture(), .revision = texture->Revision(), .lastUsed = _frame};
+    const bool isCoverage = image.channels == 1;
+    glTexImage2D(GL_TEXTURE_2D, 0, isCoverage ? GL_R8 : GL_RGBA8, image.width, image.height, 0,
+                 isCoverage ? GL_RED : GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
+    if (!isCoverage) return;
+    for (const GLenum channel : {GL_TEXTURE_SWIZZLE_G, GL_TEXTURE_SWIZZLE_B, GL_TEXTURE_SWIZZLE_A}) {
+        glTexParameteri(GL_TEXTURE_2D, channel, GL_RED);
+    }
+}
+
+void GlDevice::DropUnusedTextures() {
+    std::erase_if(_uploads, [this](const auto& entry) {
+        const Upload& upload = entry.second;
+        const bool isUnused = upload.owner.expired() || _frame - upload.lastUsed > kFramesKeptUnused;
+        if (isUnused) glDeleteTextures(1, &upload.name);
+        return isUnused;
+    });
+}
+
+/// After the list's quads comes one that covers the target, for the trail.
+void GlDevice::UploadVertices(const DrawList& list) {
+    using Vertex = DrawList::Vertex;
+    constexpr DrawList::PackedColor kWhite = {255, 255, 255, 255};
+    static const Vertex kScreenQuad[] = {{{-1, -1, 0, 1}, {0, 0}, kWhite},
+                                         {{1, -1, 0, 1}, {1, 0}, kWhite},
+                                         {{1, 1, 0, 1}, {1, 1}, kWhite},
+                                         {{-1, 1, 0, 1}, {0, 1}, kWhite}};
+    const GLsizeiptr size = list.Vertices().size() * sizeof(Vertex);
+    glBindBuffer(GL_ARRAY_BUFFER, _vertexBuffer);
+    glBufferData(GL_ARRAY_BUFFER, size + sizeof kScreenQuad, nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, size, list.Vertices().data());
+    glBufferSubData(GL_ARRAY_BUFFER, size, sizeof kScreenQuad, kScreenQuad);
+
+    const auto describe = [](GLuint index, GLint count, GLenum type, std::size_t offset) {
+        glEnableVertexAttribArray(index);
+        glVertexAttribPointer(index, count, type, type != GL_FLOAT, sizeof(Vertex), reinterpret_cast<void*>(offset));
+    };
+    describe(0, 4, GL_FLOAT, offsetof(Vertex, position));
+    describe(1, 2, GL_FLOAT, offsetof(Vertex, uv));
+    describe(2, 4, GL_UNSIGNED_BYTE, offsetof(Vertex, color));
+
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _indexBuffer);
+    const int quads = static_cast<int>(list.Vertices().size() / 4) + 1;
+    if (quads <= _indexedQuads) return;
+    _indexedQuads = static_cast<int>(std::bit_ceil<unsigned>(quads));
+    std::vector<GLuint> indices;
+    for (int quad = 0; quad < _indexedQuads; ++quad) {
+        for (const int corner : {0, 1, 2, 0, 2, 3}) indices.push_back(quad * 4 + corner);
+    }
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, indices.size() * sizeof(GLuint), indices.data(), GL_STATIC_DRAW);
+}
+
+void GlDevice::Draw(const DrawList& list, const PixelRect& viewport) {
+    const std::vector<DrawList::Batch>& batches = list.Batches();
+    const bool usesStencil =
+        std::ranges::any_of(batches, [](const auto& batch) { return batch.pipeline.stencil != 0; });
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | (usesStencil ? GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT : 0));
+    glViewport(viewport.x, viewport.y, viewport.width, viewport.height);
+    glEnable(GL_SCISSOR_TEST);
+    if (const Color& background = list.Background(); background != Color::Black()) {
+        glScissor(viewport.x, viewport.y, viewport.width, viewport.height);
+        glClearColor(background.r, background.g, background.b, background.a);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    glEnable(GL_BLEND);
+    UploadVertices(list);
+
+    const auto drawBatches = [&](std::size_t first, std::size_t end) {
+        for (std::size_t i = first; i < end; ++i) {
+            const DrawList::Batch& batch = batches[i];
+            if (i == first || batch.pipeline != batches[i - 1].pipeline) Apply(batch.pipeline, viewport);
+            Bind(*batch.texture, batch.level, batch.pipeline.wraps);
+            DrawQuads(batch.firstQuad, batch.quadCount);
+        }
+    };
+    const std::optional<DrawList::Trail>& trail = list.GetTrail();
+    if (!trail) return drawBatches(0, batches.size());
+    drawBatches(0, trail->batchCount);
+    BlendTrail(*trail, viewport, static_cast<int>(list.Vertices().size() / 4));
+    drawBatches(trail->batchCount, batches.size());
+}
+
+void GlDevice::Bind(const Texture& texture, int level, bool wraps) {
+    Upload& upload = _uploads.at(&texture);
+    glBindTexture(GL_TEXTURE_2D, upload.name);
+    if (level > 0 && !std::exchange(upload.hasLevels, true)) glGenerateMipmap(GL_TEXTURE_2D);
+    if (std::exchange(upload.level, level) != level) glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, level);
+    if (std::exchange(upload.wraps, wraps) != wraps) SetWrap(wraps);
+}
+
+void GlDevice::Apply(const DrawList::Pipeline& pipeline, const PixelRect& viewport) {
+    const PixelRect& scissor = pipeline.scissor;
+    glScissor(viewport.x + scissor.x, viewport.y + scissor.y, scissor.width, scissor.height);
+    SetBlend(pipeline.blend);
+    SetStencil(pipeline.stencilUse, pipeline.stencil);
+    UseProgram(pipeline, viewport);
+}
+
+void GlDevice::UseProgram(const DrawList::Pipeline& pipeline, const PixelRect& viewport) {
+    const int features = (pipeline.stencilUse == StencilUse::kWrite ? kCutout : 0) | (pipeline.isGrey ? kGrey : 0) |
+                         (pipeline.mask ? kMasked : 0);
+    Program& program = _programs[features];
+    if (program.name == 0) {
+        const GLuint name = LinkProgram(features);
+        program = {name, glGetUniformLocation(name, "greyWeights"), glGetUniformLocation(name, "maskArea")};
+        glUseProgram(name);
+        glUniform1i(glGetUniformLocation(name, "mask"), 1);
+    }
+    glUseProgram(program.name);
+    if (pipeline.isGrey) glUniform3fv(program.greyWeights, 1, &pipeline.greyWeights.x);
+    if (!pipeline.mask) return;
+
+    const PixelRect& area = pipeline.maskArea;
+    glUniform4f(program.maskArea, viewport.x + area.x, viewport.y + area.y + area.height, 1.0f / area.width,
+                -1.0f / area.height);
+    glActiveTexture(GL_TEXTURE1);
+    Bind(*pipeline.mask, 0, false);
+    glActiveTexture(GL_TEXTURE0);
+}
+
+/// Lays the last frame over what is drawn so far and keeps the result for the next.
+void GlDevice::BlendTrail(const DrawList::Trail& trail, const PixelRect& viewport, int screenQuad) {
+    if (_trailTexture == 0) _trailTexture = CreateTexture();
+    glBindTexture(GL_TEXTURE_2D, _trailTexture);
+    const PixelSize size{viewport.width, viewport.height};
+    if (std::exchange(_trailSize, size) != size) {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, size.width, size.height, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
+    } else if (trail.strength > 0) {
+        Apply({.scissor = {0, 0, size.width, size.height}}, viewport);
+        glBlendColor(0, 0, 0, trail.strength);
+        glBlendFunc(GL_CONSTANT_ALPHA, GL_ONE_MINUS_CONSTANT_ALPHA);
+        DrawQuads(screenQuad, 1);
+    }
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, viewport.x, viewport.y, size.width, size.height);
+}
+
+}  // namespace veltrune

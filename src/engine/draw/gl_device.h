@@ -1,0 +1,67 @@
+#pragma once
+
+#include <array>
+#include <memory>
+#include <unordered_map>
+
+#include "engine/draw/draw_list.h"
+
+namespace veltrune {
+
+/// Turns draw lists into pixels with OpenGL ES 3, in the window's context or, without a window, in one of its own.
+class GlDevice {
+public:
+    /// Made on first use. Throws when there is no usable OpenGL.
+    static GlDevice& Instance();
+    /// Must come before the window's context goes.
+    static void Release();
+
+    GlDevice();
+    ~GlDevice();
+    GlDevice(const GlDevice&) = delete;
+    GlDevice& operator=(const GlDevice&) = delete;
+
+    /// Draws into the window, black around it, with the list's bottom left at that pixel.
+    void DrawToWindow(const DrawList& list, int x, int y);
+    Image DrawToImage(const DrawList& list);
+    /// Waits until all that was asked for is drawn.
+    void Finish();
+
+private:
+    struct Program {
+        unsigned name = 0;
+        int greyWeights = -1;
+        int maskArea = -1;
+    };
+
+    struct Upload {
+        std::weak_ptr<const Texture> owner;
+        unsigned name = 0;
+        std::uint32_t revision = 0;
+        int level = 0;
+        bool hasLevels = false;
+        bool wraps = false;
+        int lastUsed = 0;
+    };
+
+    void UploadTextures(const DrawList& list);
+    void UploadTexture(const TexturePtr& texture);
+    void UploadVertices(const DrawList& list);
+    void DropUnusedTextures();
+    void Draw(const DrawList& list, const PixelRect& viewport);
+    void Bind(const Texture& texture, int level, bool wraps);
+    void Apply(const DrawList::Pipeline& pipeline, const PixelRect& viewport);
+    void UseProgram(const DrawList::Pipeline& pipeline, const PixelRect& viewport);
+    void BlendTrail(const DrawList::Trail& trail, const PixelRect& viewport, int screenQuad);
+
+    std::array<Program, 8> _programs;
+    std::unordered_map<const Texture*, Upload> _uploads;
+    unsigned _vertexBuffer = 0;
+    unsigned _indexBuffer = 0;
+    int _indexedQuads = 0;
+    int _frame = 0;
+    unsigned _trailTexture = 0;
+    PixelSize _trailSize;
+};
+
+}  // namespace veltrune

@@ -1,0 +1,183 @@
+#include "engine/platform/window.h"
+
+#include <SDL.h>
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "engine/draw/gl_device.h"
+#include "engine/draw/scene_painter.h"
+#include "engine/input/input.h"
+#include "engine/platform/device.h"
+#include "engine/scene/screen.h"
+
+namespace veltrune {
+namespace {
+
+constexpr int kUsualHeight = 960;
+constexpr int kTitleBarAllowance = 64;
+constexpr PixelSize kSmallestSize{180, 240};
+
+constexpr std::pair<SDL_Keycode, TextEvent::Kind> kEditingKeys[] = {
+    {SDLK_BACKSPACE, TextEvent::Kind::kBackspace}, {SDLK_DELETE, TextEvent::Kind::kDelete},
+    {SDLK_LEFT, TextEvent::Kind::kLeft},           {SDLK_RIGHT, TextEvent::Kind::kRight},
+    {SDLK_HOME, TextEvent::Kind::kHome},           {SDLK_END, TextEvent::Kind::kEnd},
+    {SDLK_RETURN, TextEvent::Kind::kSubmit},       {SDLK_KP_ENTER, TextEvent::Kind::kSubmit},
+};
+
+[[noreturn]] void FailWithSdlReason(std::string_view what) {
+    throw std::runtime_error(fmt::format("{}: {}", what, SDL_GetError()));
+}
+
+/// SDL's video and events, for as long as it lives.
+struct VideoSystem {
+    VideoSystem() {
+        SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+        SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+        SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
+        // Left to itself SDL falls back to drivers that show nothing. SDL_VIDEODRIVER still holds over this.
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, SDL_getenv("WAYLAND_DISPLAY") ? "x11,wayland" : "x11");
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            throw std::runtime_error("there is no display to open a window on (check DISPLAY or WAYLAND_DISPLAY)");
+        }
+    }
+    ~VideoSystem() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
+    VideoSystem(const VideoSystem&) = delete;
+    VideoSystem& operator=(const VideoSystem&) = delete;
+};
+
+PixelSize SizeForDisplay() {
+    SDL_Rect usable{0, 0, kUsualHeight, kUsualHeight + kTitleBarAllowance};
+    SDL_GetDisplayUsableBounds(0, &usable);
+    const int height = std::min(usable.h - kTitleBarAllowance, std::max(kUsualHeight, usable.h * 2 / 3));
+    const PixelRect fitted = Letterbox({usable.w, height});
+    return {fitted.width, fitted.height};
+}
+
+}  // namespace
+
+PixelRect Letterbox(PixelSize window) {
+    const float scale = std::min(window.width / Screen::Size().x, window.height / Screen::Size().y);
+    const glm::ivec2 size = glm::max(glm::ivec2(glm::round(Screen::Size() * scale)), 1);
+    return {(window.width - size.x) / 2, (window.height - size.y) / 2, size.x, size.y};
+}
+
+class Window::Impl {
+public:
+    Impl(const std::string& title, std::optional<PixelSize> wanted) {
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+        for (const SDL_GLattr bits : {SDL_GL_RED_SIZE, SDL_GL_GREEN_SIZE, SDL_GL_BLUE_SIZE, SDL_GL_STENCIL_SIZE}) {
+            SDL_GL_SetAttribute(bits, 8);
+        }
+        const PixelSize size = wanted ? *wanted : SizeForDisplay();
+        _window.reset(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
+                                       size.height,
+                                       SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+        if (!_window) FailWithSdlReason("cannot open a window");
+        _context.reset(SDL_GL_CreateContext(_window.get()));
+        if (!_context) FailWithSdlReason("cannot start OpenGL ES 3");
+
+        SDL_SetWindowMinimumSize(_window.get(), kSmallestSize.width, kSmallestSize.height);
+        // The frame loop keeps the pace. Waiting for the display would stall it while the window is hidden.
+        SDL_GL_SetSwapInterval(0);
+        SDL_StopTextInput();
+    }
+
+    ~Impl() { GlDevice::Release(); }
+
+    void PumpEvents() {
+        FollowTextEntry();
+        for (SDL_Event event; SDL_PollEvent(&event);) Handle(event);
+    }
+
+    void Present() {
+        if (SDL_GetWindowFlags(_window.get()) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) return;
+        PixelSize size;
+        SDL_GL_GetDrawableSize(_window.get(), &size.width, &size.height);
+        const PixelRect view = Letterbox(size);
+        GlDevice::Instance().DrawToWindow(_painter.PaintScreen({view.width, view.height}), view.x, view.y);
+        SDL_GL_SwapWindow(_window.get());
+    }
+
+private:
+    void Handle(const SDL_Event& event) {
+        switch (event.type) {
+            case SDL_QUIT: return Runtime::Quit();
+            case SDL_APP_WILLENTERBACKGROUND: return Runtime::SetPaused(true);
+            case SDL_APP_DIDENTERFOREGROUND: return Runtime::SetPaused(false);
+            case SDL_MOUSEMOTION: return Input::InjectPointerMove(ToScreen(event.motion.x, event.motion.y));
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP: return HandleButton(event.button);
+            case SDL_MOUSEWHEEL: return Input::InjectWheel(event.wheel.preciseY);
+            case SDL_KEYDOWN: return HandleKey(event.key);
+            case SDL_TEXTINPUT: return Input::InjectText({TextEvent::Kind::kInsert, event.text.text});
+            case SDL_TEXTEDITING: return Input::InjectText({TextEvent::Kind::kCompose, event.edit.text});
+            case SDL_TEXTEDITING_EXT:
+                Input::InjectText({TextEvent::Kind::kCompose, event.editExt.text});
+                return SDL_free(event.editExt.text);
+        }
+    }
+
+    void HandleButton(const SDL_MouseButtonEvent& button) {
+        if (button.button != SDL_BUTTON_LEFT) return;
+        const Vec2 position = ToScreen(button.x, button.y);
+        if (button.state == SDL_RELEASED) {
+            if (std::exchange(_isPressed, false)) Input::InjectPointerUp(position);
+            return;
+        }
+        // Pages are parked beside the screen, and a click on the black bars must not reach them.
+        if (!Rect{0, 0, Screen::Size().x, Screen::Size().y}.Contains(position)) return;
+        _isPressed = true;
+        _lastPress = {button.x, button.y, 1, 1};
+        Input::InjectPointerDown(position);
+    }
+
+    static void HandleKey(const SDL_KeyboardEvent& key) {
+        const SDL_Keycode code = key.keysym.sym;
+        if (code == SDLK_ESCAPE && !key.repeat) return Input::InjectBackKey();
+        if (!Input::IsTextEntryActive()) return;
+        if (code == SDLK_v && (key.keysym.mod & KMOD_CTRL)) {
+            return Input::InjectText({TextEvent::Kind::kInsert, Device::Clipboard()});
+        }
+        for (const auto& [editingKey, kind] : kEditingKeys) {
+            if (code == editingKey) Input::InjectText({kind});
+        }
+    }
+
+    void FollowTextEntry() {
+        if (Input::IsTextEntryActive() == (SDL_IsTextInputActive() == SDL_TRUE)) return;
+        if (!Input::IsTextEntryActive()) return SDL_StopTextInput();
+        // The input method shows its candidates where the field was clicked.
+        SDL_SetTextInputRect(&_lastPress);
+        SDL_StartTextInput();
+    }
+
+    Vec2 ToScreen(int x, int y) const {
+        PixelSize size;
+        SDL_GetWindowSize(_window.get(), &size.width, &size.height);
+        const PixelRect view = Letterbox(size);
+        return Vec2(x + 0.5f - view.x, size.height - y - 0.5f - view.y) / Vec2(view.width, view.height) *
+               Screen::Size();
+    }
+
+    VideoSystem _video;
+    std::unique_ptr<SDL_Window, decltype(&SDL_DestroyWindow)> _window{nullptr, SDL_DestroyWindow};
+    std::unique_ptr<void, decltype(&SDL_GL_DeleteContext)> _context{nullptr, SDL_GL_DeleteContext};
+    ScenePainter _painter;
+    bool _isPressed = false;
+    SDL_Rect _lastPress{};
+};
+
+Window::Window(const std::string& title, std::optional<PixelSize> size) : _impl(std::make_unique<Impl>(title, size)) {}
+
+Window::~Window() = default;
+
+void Window::PumpEvents() { _impl->PumpEvents(); }
+
+void Window::Present() { _impl->Present(); }
+
+}  // namespace veltrune
