@@ -31,6 +31,8 @@ public:
 
     bool IsSelected() const { return _isSelected; }
     void SetSelected(bool selected);
+    /// A press on anything but the selected field takes the keyboard from it.
+    static void OnPressAnywhere(const Object* target);
 
     void Read(const TemplateNode& node) override;
     void OnCreate() override;

@@ -58,7 +58,7 @@ public:
     void UpdateScrollBar();
 
     void Read(const TemplateNode& node) override;
-    void OnStart() override;
+    void OnCreate() override;
     void OnUpdate() override;
     void OnDisable() override;
     bool ListensToDescendants() const override { return true; }
@@ -98,6 +98,7 @@ private:
     bool _centersShortContent = false;
     bool _isDragEnabled = true;
     bool _isDragging = false;
+    bool _wasCaught = false;
     /// Of the offset, in UI units a frame.
     float _velocity = 0;
     float _draggedThisFrame = 0;
@@ -139,7 +140,10 @@ public:
 
 private:
     Ref<ScrollView> View() const;
-    Ref<Object> NearestTo(float offset) const;
+    /// In the scroll view's space.
+    Vec2 PlaceOf(const Object& child) const;
+    /// Among the cells that lie from the middle towards the sign of `direction`; 0 is either way.
+    Ref<Object> Nearest(float direction) const;
     void OnDragFinished();
 
     Ref<Object> _centered;

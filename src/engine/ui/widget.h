@@ -48,6 +48,8 @@ public:
 
     /// Changes whenever any widget's rectangle does; for caches.
     static std::uint32_t LayoutVersion();
+    /// For whoever moves widgets about in a way that changes what they cover together.
+    static void NoteLayoutChange();
 
     void Read(const TemplateNode& node) override;
     void CopyFrom(const Component& source) override;
@@ -74,6 +76,9 @@ private:
 /// What the active widgets of `subtree` cover, in the local space of `space`. Nothing when there are none.
 /// A clipping panel below the subtree's root counts as its window.
 std::optional<Rect> WidgetBounds(const Object& subtree, const Object& space);
+
+/// The rectangle of the parent's widget or panel, in the parent's space; the whole UI if it has neither.
+Rect ParentRect(const Object& object);
 
 /// Gives the object a box collider, if it has none, and fits it to the object's widget, else to its panel, else to
 /// the widgets below it.
