@@ -11,14 +11,18 @@ namespace {
 std::mutex profileMutex;
 ServerProfile currentProfile;
 std::atomic<bool> isAlternate = false;
+std::atomic<bool> isDebugRun = false;
 
 }  // namespace
 
-void CommonDefine::Configure(const ServerProfile& profile) {
+void CommonDefine::Configure(const ServerProfile& profile, bool isDebug) {
     const std::scoped_lock lock(profileMutex);
     currentProfile = profile;
     isAlternate = false;
+    isDebugRun = isDebug;
 }
+
+bool CommonDefine::IsDebug() { return isDebugRun; }
 
 ServerProfile CommonDefine::Profile() {
     const std::scoped_lock lock(profileMutex);

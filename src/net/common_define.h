@@ -17,8 +17,10 @@ public:
     static constexpr int kFrameRate = 30;
 
     /// Takes the hosts and keys of this run, and starts on the default set of hosts.
-    static void Configure(const ServerProfile& profile);
+    static void Configure(const ServerProfile& profile, bool isDebug = false);
     static ServerProfile Profile();
+    /// Whether the game was started with its debug tools.
+    static bool IsDebug();
 
     static std::string GetServerDomain() { return Hosts().api; }
     static std::string GetResourceServerDomain() { return Hosts().resource; }

@@ -2,6 +2,7 @@
 
 #include "engine/base/action.h"
 #include "engine/base/log.h"
+#include "engine/runtime/background_work.h"
 #include "engine/storage/files.h"
 #include "engine/storage/storage.h"
 #include "engine/transport/https.h"
@@ -13,8 +14,6 @@ namespace veltrune {
 namespace {
 
 constexpr float kBytesPerMiB = 1024 * 1024;
-
-std::atomic<int> runningDownloaders = 0;
 
 }  // namespace
 
@@ -105,16 +104,14 @@ void FileDownloader::Start() {
     if (_thread.joinable()) _thread.join();  // a run that has reported its error is about to end
     if (!NeedsDownload()) return;
 
-    auto run = [this, rsaCrypto = RSACrypto(), userAgent = UserAgent::MakeUserAgent(),
-                space = Storage::AvailableMiB()](std::stop_token stop) {
+    auto run = [this, rsaCrypto = RSACrypto(), userAgent = UserAgent::MakeUserAgent(), space = Storage::AvailableMiB(),
+                outstanding = BackgroundWork()](std::stop_token stop) mutable {
         _errorKind = DoInBackground(rsaCrypto, userAgent, space, std::move(stop));
         _isRunning = false;
-        --runningDownloaders;
-        runningDownloaders.notify_all();
+        outstanding.Finish();
     };
     _isRunning = true;
     _errorKind = Error::kNone;
-    ++runningDownloaders;
     _thread = std::jthread(std::move(run));
 }
 
@@ -124,10 +121,6 @@ void FileDownloader::Dispose() {
     _fileDownloads.Clear();
     _assetBundleDownloads.Clear();
     _errorKind = Error::kNone;
-}
-
-void FileDownloader::WaitForAll() {
-    while (const int count = runningDownloaders) runningDownloaders.wait(count);
 }
 
 DownloadError FileDownloader::DoInBackground(const RSACrypto& rsaCrypto, const std::string& userAgent,

@@ -97,9 +97,6 @@ public:
     /// Ends a run that is going on, and forgets its jobs.
     void Dispose();
 
-    /// Returns once no downloader is running.
-    static void WaitForAll();
-
 private:
     Error DoInBackground(const RSACrypto& rsaCrypto, const std::string& userAgent, float availableStorageMB,
                          std::stop_token stop);

@@ -94,6 +94,14 @@ void FileUtils::FileCopyFromList(const std::string& copyListFile, const std::str
         FileWWWCopy(fromDir + "/" + name, toDir + "/" + name);
 }
 
+Routine FileUtils::FileCopyFromListRoutine(std::string copyListFile, std::string fromDir, std::string toDir) {
+    for (const std::string& name : MissingFiles(copyListFile, fromDir, toDir)) {
+        FileWWWCopy(fromDir + "/" + name, toDir + "/" + name);
+        co_await NextFrame();
+    }
+    co_await NextFrame();
+}
+
 std::vector<std::string> VerificationUtils::GetList(const std::string& writeFilePath) {
     return Split(Trim(LoadTextResource(writeFilePath)), ':');
 }

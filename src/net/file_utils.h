@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/base/json.h"
+#include "engine/core/routine.h"
 
 namespace veltrune {
 
@@ -44,6 +45,8 @@ public:
     static void FileWWWCopy(const std::string& source, const std::string& target);
     /// Copies the list and the files it names, one to a line. Files that are already there are kept.
     static void FileCopyFromList(const std::string& copyListFile, const std::string& fromDir, const std::string& toDir);
+    /// The same, one file to a frame.
+    static Routine FileCopyFromListRoutine(std::string copyListFile, std::string fromDir, std::string toDir);
 };
 
 /// Packaged lists of resource paths, separated by ":".

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/base/log.h"
+#include "engine/runtime/background_work.h"
 
 namespace veltrune {
 namespace {
@@ -17,16 +18,18 @@ void ThreadManager::ThreadStart(ThreadKind kind, Action work, Action callback) {
     const auto worker = _workers.emplace_back(std::make_shared<Worker>());
     _list[kind] = {worker, std::move(callback)};
     // A worker joins its thread when it is destroyed, so the thread may point at it.
-    worker->thread = std::jthread([self = worker.get(), work = std::move(work)]() mutable {
-        currentStopToken = self->stop.get_token();
-        try {
-            CallOnce(work);
-        } catch (const std::exception& error) {
-            Log::Error("A worker thread failed: {}", error.what());
-        }
-        self->isRunning = false;
-        self->isRunning.notify_all();
-    });
+    worker->thread =
+        std::jthread([self = worker.get(), work = std::move(work), outstanding = BackgroundWork()]() mutable {
+            currentStopToken = self->stop.get_token();
+            try {
+                CallOnce(work);
+            } catch (const std::exception& error) {
+                Log::Error("A worker thread failed: {}", error.what());
+            }
+            self->isRunning = false;
+            self->isRunning.notify_all();
+            outstanding.Finish();
+        });
 }
 
 bool ThreadManager::IsAlive(ThreadKind kind) const {
@@ -61,10 +64,6 @@ bool ThreadManager::IsBusy() const {
     if (FindRunningWorker()) return true;
     const std::scoped_lock lock(_mutex);
     return std::ranges::any_of(_list, [](const auto& slot) { return slot.second.callback != nullptr; });
-}
-
-void ThreadManager::WaitForWorkers() {
-    while (const auto worker = FindRunningWorker()) worker->isRunning.wait(true);
 }
 
 void ThreadManager::StopAll() {

@@ -31,8 +31,6 @@ public:
 
     /// Whether any thread still runs, or a callback is still due.
     bool IsBusy() const;
-    /// Returns once no thread runs, observed or not.
-    void WaitForWorkers();
     /// Stops every thread and drops every callback.
     void StopAll();
 

@@ -30,6 +30,10 @@ const std::string& Storage::DataPath() { return dataFolder; }
 
 const std::string& Storage::PackagePath() { return packageFolder; }
 
+std::string Storage::ContentPath() {
+    return std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "content";
+}
+
 float Storage::AvailableMiB() {
     std::error_code error;
     const auto space = std::filesystem::space(dataFolder, error);

@@ -16,6 +16,9 @@ public:
     /// What ships with the game; read-only.
     static const std::string& PackagePath();
 
+    /// The baked content of the build that this program belongs to: the folders "package" and "server".
+    static std::string ContentPath();
+
     static float AvailableMiB();
     /// Random and kept in the data folder, so it names this installation and reveals nothing of the machine.
     static std::string DeviceId();

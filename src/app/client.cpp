@@ -1,0 +1,39 @@
+#include "app/client.h"
+
+#include <stdexcept>
+
+#include "engine/scene/scenes.h"
+#include "engine/storage/storage.h"
+#include "engine/transport/https.h"
+#include "framework/singleton.h"
+#include "net/common_define.h"
+#include "net/thread_manager.h"
+
+namespace veltrune {
+
+Client::Client(const ClientOptions& options) {
+    Storage::Open(options.dataFolder, Storage::ContentPath() + "/package");
+    CommonDefine::Configure(options.profile, options.isDebug);
+    https::Configure({options.profile.rootCertificate, options.timeout});
+    _runtime.emplace(RuntimeOptions{
+        .packageFolders = {Storage::PackagePath() + "/resources"}, .host = options.host, .seed = options.seed});
+
+    if (options.scene.empty()) return;
+    if (!Scenes::Exists(options.scene)) {
+        ShutDown();
+        throw std::runtime_error("there is no scene named " + options.scene);
+    }
+    Scenes::Load(options.scene);
+}
+
+Client::~Client() { ShutDown(); }
+
+void Client::ShutDown() {
+    // Workers read the scene, so they go before it; and again after it, because quitting may post a request.
+    ThreadManager::Instance().StopAll();
+    _runtime.reset();
+    ThreadManager::Instance().StopAll();
+    Singletons::DestroyAll();
+}
+
+}  // namespace veltrune

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "engine/runtime/runtime.h"
+#include "engine/transport/server_profile.h"
+
+namespace veltrune {
+
+struct ClientOptions {
+    static constexpr char kStartScene[] = "LogoScene";
+
+    std::string dataFolder;
+    ServerProfile profile;
+    /// Empty starts without a scene.
+    std::string scene = kStartScene;
+    /// Null runs without a window.
+    Host* host = nullptr;
+    int32_t seed = 1;
+    bool isDebug = false;
+    /// How long the server may stay silent.
+    std::chrono::milliseconds timeout{10'000};
+};
+
+/// One run of the game, from start to quit, with or without a window. A process has one at a time; the next one
+/// remembers nothing but what is in its data folder.
+class Client {
+public:
+    /// Throws with a line fit to show.
+    explicit Client(const ClientOptions& options);
+    ~Client();
+
+    Runtime& GetRuntime() { return *_runtime; }
+
+private:
+    void ShutDown();
+
+    std::optional<Runtime> _runtime;
+};
+
+}  // namespace veltrune

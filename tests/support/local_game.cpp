@@ -1,0 +1,58 @@
+#include "support/local_game.h"
+
+#include "engine/scene/scenes.h"
+#include "engine/storage/storage.h"
+#include "net/http_manager.h"
+#include "net/thread_manager.h"
+
+namespace veltrune {
+
+LocalGame::LocalGame(std::filesystem::path folder, std::optional<ServerProfile> profile)
+    : _folder(folder.empty() ? _temporary.Path() : std::move(folder)), _profile(std::move(profile)) {
+    _options.dataFolder = _folder;
+}
+
+server::LocalServer& LocalGame::Server() {
+    if (_server) return *_server;
+    const std::filesystem::path content = Storage::ContentPath();
+    server::ServerOptions options{.dataFolder = _folder / "Server", .contentFolder = content / "server"};
+    // Making keys takes longer than most tests, so all throw-away servers of a build share one set.
+    if (_folder == _temporary.Path()) options.keyFolder = content.parent_path() / "test-keys";
+    return _server.emplace(std::move(options));
+}
+
+void LocalGame::Start(const std::string& scene) {
+    Quit();
+    _options.profile = _profile ? *_profile : Server().Profile();
+    _options.scene = scene;
+    _client.emplace(_options);
+}
+
+void LocalGame::UseDevice(const std::string& name) {
+    Quit();
+    _options.dataFolder = name.empty() ? _folder : _folder / "Devices" / name;
+}
+
+void LocalGame::Step(int frames) {
+    for (int frame = 0; frame < frames; ++frame) {
+        _client.value().GetRuntime().Step();
+        if (!Scenes::CurrentName().empty()) continue;
+        // The pumps that a scene would run.
+        HttpManager::Instance().Update();
+        ThreadManager::Instance().Update();
+    }
+}
+
+bool LocalGame::StepUntil(const std::function<bool()>& condition, int frameLimit) {
+    for (int frame = 0; frame < frameLimit; ++frame) {
+        if (condition()) return true;
+        Step();
+    }
+    return condition();
+}
+
+bool LocalGame::FinishRequests() {
+    return StepUntil([] { return !HttpManager::Instance().IsProc(); }) && HttpManager::Instance().IsWait();
+}
+
+}  // namespace veltrune

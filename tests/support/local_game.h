@@ -1,0 +1,51 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "app/client.h"
+#include "server/local_server.h"
+#include "support/temp_folder.h"
+
+namespace veltrune {
+
+/// The real client without a window, and the real server on a free port. For tests and tools.
+class LocalGame {
+public:
+    static constexpr int kDefaultFrameLimit = 3000;
+
+    /// An empty `folder` is a temporary one. Without `profile` the game has a server of its own.
+    explicit LocalGame(std::filesystem::path folder = {}, std::optional<ServerProfile> profile = {});
+
+    /// Started on first use.
+    server::LocalServer& Server();
+    /// What the next `Start` uses: the seed, the time-out, the debug switch.
+    ClientOptions& Options() { return _options; }
+
+    /// Starts the client, after quitting one that runs; the data folder is kept. An empty name starts no scene.
+    void Start(const std::string& scene = ClientOptions::kStartScene);
+    void Quit() { _client.reset(); }
+    bool IsRunning() const { return _client.has_value(); }
+    /// Quits, and gives the next `Start` the data folder of that name: another player, or another phone.
+    /// The first device has the empty name.
+    void UseDevice(const std::string& name);
+    std::filesystem::path DataFolder() const { return _options.dataFolder; }
+
+    void Step(int frames = 1);
+    /// False when the condition is still unmet after the limit.
+    [[nodiscard]] bool StepUntil(const std::function<bool()>& condition, int frameLimit = kDefaultFrameLimit);
+    /// Steps until no API call is under way; false when the last one failed. It works without a scene too.
+    bool FinishRequests();
+
+private:
+    TempFolder _temporary;
+    std::filesystem::path _folder;
+    std::optional<ServerProfile> _profile;
+    ClientOptions _options;
+    std::optional<server::LocalServer> _server;
+    std::optional<Client> _client;
+};
+
+}  // namespace veltrune
