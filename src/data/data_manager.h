@@ -66,8 +66,8 @@ public:
     void UserTransferCheckRequest(const std::string& playerId, const std::string& password, Action retryCallback);
     /// Takes that account over to this device.
     void UserTransferRequest(const std::string& playerId, const std::string& password, Action retryCallback);
-    void OpenTransferInfoError(Action retryCallback);
-    void OpenTransferAccountError(Action retryCallback);
+    static void OpenTransferInfoError(Action retryCallback);
+    static void OpenTransferAccountError(Action retryCallback);
 
     /// Merges a reply's "reward_response" into the player's tables; false when it has none.
     bool RewardFormatResponse(const Json& responseData);
@@ -75,6 +75,7 @@ public:
 private:
     void LogIn(const Json& reply);
     void TakeOver(const Json& reply);
+    void SetOwnId(uint32_t ownId);
 
     DataManagerBase _master;
     DataManagerBase _user;

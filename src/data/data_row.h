@@ -75,7 +75,11 @@ public:
 
     /// Leaves the row unchanged when a column is missing or malformed.
     void SetData(const Json& data) override {
+        // Tables that share columns put further structs between Fields and RowFields, so no count of braces fits all.
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wmissing-braces"
         Fields fields{RowFields{&data}};
+#pragma clang diagnostic pop
         fields._source = nullptr;
         SetData(fields);
     }

@@ -50,10 +50,13 @@ protected:
     }
     void LogMiss(std::initializer_list<uint64_t> keys) const;
 
-    template <class Row>
-    static void Fill(std::shared_ptr<Row>& row, const Json& data) {
+    /// A new row joins the table only once it has been read.
+    template <class Key, class Row>
+    static void Fill(OrderedMap<Key, std::shared_ptr<Row>>& rows, Key key, const Json& data) {
+        std::shared_ptr<Row> row = RowIn(&rows, key);
         if (!row) row = std::make_shared<Row>();
         row->SetData(data);
+        rows[key] = std::move(row);
     }
 
     template <class Key, class Row>
@@ -171,7 +174,7 @@ protected:
     RowMap _value;
 
 private:
-    void Merge(const Json& row) { this->Fill(_value[MakePrimaryKey(row)], row); }
+    void Merge(const Json& row) { this->Fill(_value, MakePrimaryKey(row), row); }
 };
 
 /// Rows under two keys. A miss is treated as in BaseDataTable2, once for each level looked up.
@@ -187,7 +190,7 @@ public:
 
     void SetValue(const Json& data) override {
         this->ForEachRow(
-            data, [this](const Json& row) { this->Fill(_value[MakePrimaryKey1(row)][MakePrimaryKey2(row)], row); });
+            data, [this](const Json& row) { this->Fill(_value[MakePrimaryKey1(row)], MakePrimaryKey2(row), row); });
     }
     void DelValue() override { _value.clear(); }
     void DelValue(uint32_t key1) { _value.erase(key1); }
@@ -223,7 +226,7 @@ public:
 
     void SetValue(const Json& data) override {
         this->ForEachRow(data, [this](const Json& row) {
-            this->Fill(_value[MakePrimaryKey1(row)][MakePrimaryKey2(row)][MakePrimaryKey3(row)], row);
+            this->Fill(_value[MakePrimaryKey1(row)][MakePrimaryKey2(row)], MakePrimaryKey3(row), row);
         });
     }
     void DelValue() override { _value.clear(); }

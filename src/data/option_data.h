@@ -32,9 +32,9 @@ public:
 
     /// Switching off sets the volumes aside and makes them 0; switching on brings them back.
     void SetSound(bool flg);
-    void SetBGMVolume(float volume);
-    void SetSEVolume(float volume);
-    void SetVoiceVolume(float volume);
+    void SetBGMVolume(float volume) { SetVolume(Param::kBGM, volume); }
+    void SetSEVolume(float volume) { SetVolume(Param::kSE, volume); }
+    void SetVoiceVolume(float volume) { SetVolume(Param::kVoice, volume); }
     void SetEffect(bool flg) { _value[GetParamName(Param::kEffect)] = flg; }
     void SetEnemyEmotion(bool flg) { _value[GetParamName(Param::kEnemyEmotion)] = flg; }
     void SetTurnEnd(bool flg) { _value[GetParamName(Param::kTurnEnd)] = flg; }
@@ -61,6 +61,7 @@ private:
     void ResetValues();
     bool GetParamValue(Param kind, bool defaultValue) const;
     float GetParamValue(Param kind, float defaultValue) const;
+    void SetVolume(Param kind, float volume);
     void SetAccountFlag(uint32_t& flag, bool flg);
 
     Json _value = Json::object();

@@ -10,7 +10,7 @@
 
 namespace veltrune {
 
-class UserDeckValue;
+struct UserDeckValue;
 
 struct DeckMasterValueBase : RowFields {
     uint32_t _deckId = Column("deck_id");

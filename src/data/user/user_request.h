@@ -18,7 +18,7 @@ bool MergeRequired(std::string_view request, const Json& reply, BaseData& table)
 /// The commonest request: its reply must carry `Table`, which is merged before `callback` runs.
 template <class Table>
 void PostAndMerge(const char* request, const std::string& path, const Json& parameters, Action callback) {
-    PostWithLoading(path, parameters, [request, callback](const Json& reply) {
+    HttpManager::Instance().PostWithLoading(path, parameters, [request, callback](const Json& reply) {
         if (!MergeRequired(request, reply, Table::Instance())) return false;
         Call(callback);
         return true;

@@ -1,0 +1,121 @@
+#include <algorithm>
+#include <cctype>
+
+#include "server/dice.h"
+#include "server/player/accounts.h"
+#include "server/player/player_tables.h"
+#include "server/word_check.h"
+
+namespace veltrune::server {
+namespace {
+
+/// Friends see a player as present for a minute after the recorded time.
+constexpr int64_t kVisitSeconds = 30;
+constexpr size_t kMinPasswordLength = 6;
+constexpr size_t kMaxPasswordLength = 12;
+
+bool IsBanned(const Row& data) { return static_cast<UserState>(data.Int("state")) == UserState::kBan; }
+
+void RecordVisit(Player& player, const Row& data) {
+    const int64_t last = data.Time("login_date");
+    const int64_t days = GameDay(player.call.now) - GameDay(last);
+    if (days == 0 && std::abs(player.call.now - last) < kVisitSeconds) return;
+
+    Json changes = {{"login_date", player.Now()}};
+    if (days > 0) {
+        changes["login_cnt"] = data.Int("login_cnt") + 1;
+        changes["con_login_cnt"] = days == 1 ? data.Int("con_login_cnt") + 1 : 1;
+    }
+    player.Set(kUserData, {}, changes);
+}
+
+Accounts::Device RequireDevice(Call& call) {
+    const auto device = Accounts(call).FindDevice(call.Text("uuid"));
+    Require(device.has_value(), "unknown device");
+    return *device;
+}
+
+void AdmitPlayer(Call& call) {
+    const Accounts::Device device = RequireDevice(call);
+    if (device.isRetired) throw Refusal("the account has moved to another device", ServerReturnCode::kTransferred);
+    call.ownId = device.ownId;
+
+    Player player(call);
+    const Row data = player.Get(kUserData);
+    if (IsBanned(data)) throw Refusal("the account is banned", ServerReturnCode::kAccountBan, data.Text("player_id"));
+    RecordVisit(player, data);
+}
+
+Json RegisterOrLogIn(Call& call) {
+    if (call.Text("uuid").empty()) return Accounts(call).Create().ToJson();
+    AdmitPlayer(call);
+    return {{"own_id", std::to_string(call.ownId)}};
+}
+
+/// The gate has already recorded the visit.
+Json SetAccessData(Call&) { return {}; }
+
+Json NameAndRank(const Player& player) {
+    const Row& step = player.Master("rank_master").Get("rank_id", player.Get(kUserRank).Int("rank_id"));
+    return {{"name", player.Get(kUserData).Text("name")}, {"rank", PlayerRankName[step.Int("view_rank") - 1]}};
+}
+
+Json CheckTransfer(Call& call) {
+    const auto ownId = Accounts(call).Verify(call.Text("player_id"), call.Text("password"));
+    if (!ownId) return {{"match", "0"}, {"ban", "0"}};
+
+    const Player player(call, *ownId);
+    Json reply = NameAndRank(player);
+    reply.update({{"match", "1"}, {"ban", IsBanned(player.Get(kUserData)) ? "1" : "0"}});
+    return reply;
+}
+
+/// A retired device may ask too: otherwise it could never take an account over again.
+Json DescribeOwnAccount(Call& call) { return NameAndRank(Player(call, RequireDevice(call).ownId)); }
+
+Json Transfer(Call& call) {
+    Accounts accounts(call);
+    const auto ownId = accounts.Verify(call.Text("player_id"), call.Text("password"));
+    if (!ownId) return {{"transfer", "0"}, {"ban", "0"}};
+    if (IsBanned(Player(call, *ownId).Get(kUserData))) return {{"transfer", "0"}, {"ban", "1"}};
+
+    Json reply = accounts.Transfer(*ownId, call.Text("password")).ToJson();
+    reply.update({{"transfer", "1"}, {"ban", "0"}});
+    return reply;
+}
+
+Json ChangePassword(Call& call) {
+    const std::string password = call.Text("password");
+    const bool isValid = password.size() >= kMinPasswordLength && password.size() <= kMaxPasswordLength &&
+                         std::ranges::all_of(password, [](unsigned char c) { return c < 0x80 && std::isalnum(c); });
+    if (isValid) Accounts(call).SetPassword(password);
+    return {{"change", isValid ? "1" : "0"}};
+}
+
+Json SuggestName(Call& call) {
+    const std::vector<std::string> names = {"アステル", "リゲル", "シリウス", "ミラ",
+                                            "スピカ",   "ベガ",   "カペラ",   "ノヴァ"};
+    return {{"player_name", call.server.Service<Dice>().Pick(names)}};
+}
+
+Json SetName(Call& call) {
+    const std::string name = call.Text("name");
+    Require(CheckWord(name, SettingMax::kUserName) == WordFlg::kSafe, "the name is not allowed");
+    return {{"user_data", PayloadOf({Player(call).Set(kUserData, {}, {{"name", name}})})}};
+}
+
+const Gate kGate{AdmitPlayer};
+
+const Routes kRoutes{
+    {"/user/regist_conf.php", RegisterOrLogIn, Access::kAnyone},
+    {"/base/set_access_data.php", SetAccessData},
+    {"/transfer/check.php", CheckTransfer, Access::kAnyone},
+    {"/transfer/last_check.php", DescribeOwnAccount, Access::kAnyone},
+    {"/transfer/conf.php", Transfer, Access::kAnyone},
+    {"/user/pass_conf.php", ChangePassword},
+    {"/user/get_init_player_name.php", SuggestName},
+    {"/user/set_player_name.php", SetName},
+};
+
+}  // namespace
+}  // namespace veltrune::server

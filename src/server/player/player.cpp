@@ -1,0 +1,105 @@
+#include "server/player/player.h"
+
+#include "server/player/player_tables.h"
+
+namespace veltrune::server {
+
+namespace {
+
+const Schema kSchema{R"(
+    CREATE TABLE IF NOT EXISTS player_rows (
+        own_id INTEGER NOT NULL, name TEXT NOT NULL, key1 INTEGER NOT NULL, key2 INTEGER NOT NULL, data TEXT NOT NULL,
+        PRIMARY KEY (own_id, name, key1, key2)
+    ) WITHOUT ROWID;
+)"};
+
+Json Merged(Json columns, const Json& more) {
+    columns.update(more);
+    return columns;
+}
+
+Row ReadRow(const PlayerTable& table, const std::string& data) {
+    return Row(Merged(table.defaults.Columns(), Json::parse(data)));
+}
+
+}  // namespace
+
+PlayerTable::PlayerTable(std::string tableName, std::vector<std::string> keys, const Json& columns)
+    : name(std::move(tableName)), keyColumns(std::move(keys)), defaults(Merged({{"own_id", 0}}, columns)) {}
+
+std::optional<Row> Player::Find(const PlayerTable& table, RowKey key) const {
+    const auto data = call.db.Value<std::string>(
+        "SELECT data FROM player_rows WHERE own_id = ? AND name = ? AND key1 = ? AND key2 = ?", ownId, table.name,
+        key.first, key.second);
+    if (!data) return std::nullopt;
+    return ReadRow(table, *data);
+}
+
+Row Player::Get(const PlayerTable& table, RowKey key) const {
+    std::optional<Row> row = Find(table, key);
+    return row ? *std::move(row) : BlankRow(table, key);
+}
+
+std::vector<Row> Player::Rows(const PlayerTable& table) const {
+    std::vector<Row> rows;
+    for (const Json& stored : call.db.Rows(
+             "SELECT data FROM player_rows WHERE own_id = ? AND name = ? ORDER BY key1, key2", ownId, table.name)) {
+        rows.push_back(ReadRow(table, TextAt(stored, "data")));
+    }
+    return rows;
+}
+
+Row Player::Set(const PlayerTable& table, RowKey key, const Json& changes) {
+    Row row = Get(table, key).With(changes);
+    call.db.Run("INSERT OR REPLACE INTO player_rows VALUES (?, ?, ?, ?, ?)", ownId, table.name, key.first, key.second,
+                DumpJson(row.Columns()));
+    return row;
+}
+
+Row Player::Add(const PlayerTable& table, RowKey key, const std::string& column, int64_t amount) {
+    return Set(table, key, {{column, Get(table, key).Int(column) + amount}});
+}
+
+Row Player::Append(const PlayerTable& table, const Json& columns) {
+    const auto last =
+        call.db.Value("SELECT MAX(key1) FROM player_rows WHERE own_id = ? AND name = ?", ownId, table.name);
+    return Set(table, last.value_or(0) + 1, columns);
+}
+
+void Player::Erase(const PlayerTable& table, RowKey key) {
+    call.db.Run("DELETE FROM player_rows WHERE own_id = ? AND name = ? AND key1 = ? AND key2 = ?", ownId, table.name,
+                key.first, key.second);
+}
+
+Json Player::Payload(const PlayerTable& table) const {
+    return table.keyColumns.empty() ? Payload(table, {}) : PayloadOf(Rows(table));
+}
+
+Json Player::Payload(const PlayerTable& table, RowKey key) const { return PayloadOf({Get(table, key)}); }
+
+int64_t Player::Balance(RewardCategory currency) const { return Get(kUserData).Int(CurrencyColumn(currency)); }
+
+int64_t Player::Spend(RewardCategory currency, int64_t amount) {
+    const int64_t left = Balance(currency) - amount;
+    Require(amount >= 0 && left >= 0, "the balance is short");
+    Set(kUserData, {}, {{CurrencyColumn(currency), left}});
+    return left;
+}
+
+Row Player::BlankRow(const PlayerTable& table, RowKey key) const {
+    Json identity = {{"own_id", ownId}};
+    for (size_t i = 0; i < table.keyColumns.size(); ++i)
+        identity[table.keyColumns[i]] = i == 0 ? key.first : key.second;
+    return table.defaults.With(identity);
+}
+
+const char* CurrencyColumn(RewardCategory currency) {
+    switch (currency) {
+        case RewardCategory::kGameMoney: return "game_money";
+        case RewardCategory::kCardPoint: return "card_point";
+        case RewardCategory::kRealPoint: return "real_money_point";
+        default: throw std::invalid_argument("not a currency");
+    }
+}
+
+}  // namespace veltrune::server

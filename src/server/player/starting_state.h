@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+
+#include "server/player/accounts.h"
+#include "server/player/player.h"
+
+namespace veltrune::server {
+
+/// Gives a new account the five starter decks with their cards, the default leaders, sleeve and mat, the first chapter
+/// of each story and a welcome present. It has no name yet and stands at the start of the tutorial.
+void SetUpNewPlayer(Player& player);
+
+/// Makes an account for tests and tools, which no request can: named, past the tutorial, with money, tickets and
+/// every ordinary pack card (four copies of a bronze, down to one of a rainbow).
+/// Call it inside `LocalServer::With`.
+Identity CreateVeteran(Context& server, const std::string& name = "ベテラン");
+
+}  // namespace veltrune::server
