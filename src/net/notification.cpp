@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "data/time_utils.h"
+#include "data/user/user_setting.h"
 #include "engine/base/log.h"
 #include "engine/crypto/crypto.h"
 #include "net/file_utils.h"
@@ -47,7 +48,7 @@ void Notification::SetDeviceToken() {
     HttpManager::Instance().Post("/notification/set_devicetoken.php", {{"device_token", _deviceToken}},
                                  [](const Json& reply) {
                                      if (!HasMember(reply, "user_setting")) return false;
-                                     // TODO: UserSetting::Instance().SetValue(reply["user_setting"]);
+                                     UserSetting::Instance().SetValue(reply["user_setting"]);
                                      return true;
                                  });
 }

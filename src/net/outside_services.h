@@ -32,7 +32,7 @@ public:
     };
 
     std::string userId;
-    int userLevel = 0;
+    uint32_t userLevel = 0;
     std::vector<Event> events;
 };
 

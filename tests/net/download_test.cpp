@@ -1,0 +1,129 @@
+#include "engine/storage/files.h"
+#include "net/asset_bundle_manager.h"
+#include "net/file_utils.h"
+#include "support/game_test.h"
+
+namespace veltrune {
+namespace {
+
+using server::Fault;
+
+constexpr char kDownloadPath[] = "/asset_bundle/download.php";
+constexpr auto kData = FileUtils::FileType::kData;
+
+class DownloadTest : public GameTest {
+protected:
+    DownloadTest() { Start(""); }
+
+    /// The title's check, as at a scene's start.
+    void CheckForBundles() {
+        AssetBundleManager& bundles = AssetBundleManager::Instance();
+        bundles.Init();
+        const Json reply =
+            Server().Post("/resource/check_download.php", {{"asset_bundle_revision", bundles.GetAcquiredRevision()}});
+        AssetBundleManager::MakeDownloadList(reply["list"], _downloader);
+        bundles.SetRelesedRevision(NumberAt<uint32_t>(reply, "relesed_revision"));
+    }
+
+    FileDownloader::Error Download() {
+        _downloader.Start();
+        EXPECT_TRUE(StepUntil([&] { return _downloader.HasError() || !_downloader.NeedsDownload(); }));
+        Step();
+        return _downloader.ErrorKind();
+    }
+
+    /// Queues a bundle that the server answers with `body`.
+    void Offer(const std::string& uuid, int revision, const std::string& body, int64_t size = -1) {
+        const Json entry = {{"uuid", uuid},
+                            {"revision", revision},
+                            {"name", "image_test"},
+                            {"filesize", size < 0 ? std::ssize(body) : size},
+                            {"update_time", "2020-01-01 00:00:00"},
+                            {"dependencies", ""}};
+        AssetBundleManager::MakeDownloadList({{"entry", entry}}, _downloader);
+        Server().Inject(kDownloadPath, Fault::Raw(body));
+    }
+
+    static std::string BundleOf(const std::string& text) {
+        return BundleFile::Build({{"Assets/Resources/a.txt", text}});
+    }
+
+    static std::optional<std::string> Installed() {
+        AssetBundleManager::Instance().Init();
+        return AssetBundleManager::Instance().LoadAsset("Image/Test", "a.txt");
+    }
+
+    FileDownloader _downloader;
+};
+
+TEST_F(DownloadTest, ResumesWhereTheServerWentAwayAndRepairsADamagedManifest) {
+    CheckForBundles();
+    const int count = _downloader.DownloadCount();
+    ASSERT_GE(count, 2);
+    _downloader.SetOnDequeueForAssetBundle([&](int left) {
+        if (left == count - 1) Server().Halt();
+        if (left == 0) AssetBundleManager::Instance().SaveAcquiredRevision();
+    });
+    EXPECT_EQ(Download(), FileDownloader::Error::kOther);
+    EXPECT_EQ(_downloader.DownloadCount(), count - 1);
+
+    Server().Resume();
+    EXPECT_EQ(Download(), FileDownloader::Error::kNone);
+    Start("");
+    CheckForBundles();
+    EXPECT_FALSE(_downloader.NeedsDownload());
+    EXPECT_NE(AssetBundleManager::Instance().GetAcquiredRevision(), 0U);
+
+    FileUtils::Save(AssetBundleManifest::GetManifestPath(), "{\"torn", kData);
+    CheckForBundles();
+    EXPECT_EQ(_downloader.DownloadCount(), count);
+}
+
+TEST_F(DownloadTest, ABadUpdateLeavesTheOldBundleAndANewUuidReplacesIt) {
+    Offer("one", 1, BundleOf("old"));
+    ASSERT_EQ(Download(), FileDownloader::Error::kNone);
+
+    const std::string update = BundleOf("new");
+    Offer("one", 2, "cut short", std::ssize(update));
+    for (const Fault& next : {Fault::Raw(update + "too long"), Fault::Raw(update, 404), Fault::Raw(update)}) {
+        EXPECT_EQ(Download(), FileDownloader::Error::kOther);
+        EXPECT_EQ(Installed(), "old");
+        Server().Inject(kDownloadPath, next);
+    }
+    EXPECT_EQ(Download(), FileDownloader::Error::kNone);
+    EXPECT_EQ(Installed(), "new");
+
+    Offer("another", 1, BundleOf("moved"));
+    EXPECT_EQ(Download(), FileDownloader::Error::kNone);
+    EXPECT_EQ(Installed(), "moved");
+    EXPECT_EQ(AssetBundleManifest::GetLocalManifestJson().size(), 1U);
+}
+
+TEST_F(DownloadTest, RefusesAUuidThatLeavesItsFolder) {
+    Offer("../../Option.json", 1, "evil");
+    EXPECT_EQ(Download(), FileDownloader::Error::kOther);
+    EXPECT_FALSE(FileUtils::IsFileExists("Option.json", kData));
+}
+
+TEST_F(DownloadTest, StopsBeforeAFileThatDoesNotFit) {
+    Offer("huge", 1, "", int64_t{1} << 60);
+    EXPECT_EQ(Download(), FileDownloader::Error::kNotEnoughStorage);
+    EXPECT_EQ(_downloader.DownloadSize(), int64_t{1} << 60);
+}
+
+TEST_F(DownloadTest, CopyingPackagedFilesKeepsThosePresentAndWritesNoEmptyOnes) {
+    const std::filesystem::path from = DataFolder() / "from";
+    const std::filesystem::path to = DataFolder() / "to";
+    files::Write(from / "list.txt", "a\r\nb\nmissing\n");
+    files::Write(from / "a", "packaged");
+    files::Write(from / "b", "packaged");
+    files::Write(to / "b", "downloaded");
+    FileUtils::FileCopyFromList("list.txt", from, to);
+    ExpectErrors("missing");
+    EXPECT_EQ(files::Read(to / "a"), "packaged");
+    EXPECT_EQ(files::Read(to / "b"), "downloaded");
+    EXPECT_EQ(files::Read(to / "missing"), std::nullopt);
+}
+
+}  // namespace
+}  // namespace veltrune

@@ -1,0 +1,96 @@
+#include "net/http_manager.h"
+
+#include <semaphore>
+#include <thread>
+
+#include "net/account.h"
+#include "net/crypto.h"
+#include "net/thread_manager.h"
+#include "support/game_test.h"
+
+namespace veltrune {
+namespace {
+
+using server::Fault;
+using testing::ElementsAre;
+
+constexpr char kPath[] = "/base/word_check.php";
+
+Json Word(const std::string& word) { return {{"word", word}, {"word_kind", "1"}}; }
+
+class HttpManagerTest : public GameTest {
+protected:
+    HttpManagerTest() { Start(""); }
+};
+
+TEST_F(HttpManagerTest, CallsGoOutInOrderAsTheAccountWhicheverThreadPostsThem) {
+    Server().RecordRequests();
+    Account::Set("my-uuid", 42);
+    const auto mainThread = std::this_thread::get_id();
+    HttpManager& http = HttpManager::Instance();
+    const auto onWorker = [&](const Json&) {
+        http.Post(kPath, Word("third"));
+        return std::this_thread::get_id() != mainThread;
+    };
+    http.Post(kPath, Word("first"), onWorker, {}, HttpManager::CallbackKind::kAsync);
+    http.Post(kPath, Word("second"),
+              [&](const Json& reply) { return reply["flg"] == "1" && std::this_thread::get_id() == mainThread; });
+    ASSERT_TRUE(FinishRequests());
+
+    std::vector<std::string> words;
+    server::RequestRecord last;
+    for (const auto& request : Server().Requests()) {
+        if (request.path != kPath) continue;
+        words.push_back(request.param["word"]);
+        last = request;
+    }
+    EXPECT_THAT(words, ElementsAre("first", "second", "third"));
+    EXPECT_EQ(DumpJson(last.param), R"({"word":"third","word_kind":"1","uuid":"my-uuid","os_type":2})");
+    EXPECT_THAT(last.userAgent,
+                testing::MatchesRegex(R"(veltrune/1\.0\.0\(.+; .+\)/QUORVANT_UA/Android/veltrune_ver1:.+:.+:42)"));
+    EXPECT_EQ(AESCrypto::DecryptAesBase64(Split(last.userAgent, ':').rbegin()[2]), "42");
+}
+
+TEST_F(HttpManagerTest, AReplacedManagerLeavesItsWorkersSafe) {
+    HttpManager::Instance().Post(kPath, Word("old"), [](const Json&) { return false; });
+    HttpManager::DelInstance();
+    Singletons::ReleaseRetired();
+    HttpManager::Instance().Post(kPath, Word("new"));
+    EXPECT_TRUE(FinishRequests());
+}
+
+TEST_F(HttpManagerTest, QuittingDoesNotWaitForAStalledServer) {
+    Options().timeout = std::chrono::hours(1);
+    Start("");
+    Server().Inject(kPath, Fault::Stall());
+    HttpManager::Instance().Post(kPath, Word("a"));
+    Quit();
+}
+
+TEST(ThreadManagerTest, ACallbackRunsOnceAfterItsThreadUnlessReplacedOrRemoved) {
+    constexpr auto kKind = ThreadManager::ThreadKind::kEnemyAI;
+    ThreadManager& threads = ThreadManager::Instance();
+    std::string calls;
+    const auto untilStopped = [] {
+        while (!ThreadManager::StopToken().stop_requested()) std::this_thread::yield();
+    };
+    std::binary_semaphore mayEnd(0);
+    threads.ThreadStart(kKind, untilStopped, [&] { calls += "replaced"; });
+    threads.ThreadStart(kKind, [&] { mayEnd.acquire(); }, [&] { calls += "latest"; });
+    threads.Update();
+    EXPECT_EQ(calls, "");
+    mayEnd.release();
+    while (threads.IsAlive(kKind)) std::this_thread::yield();
+    threads.Update();
+    threads.Update();
+
+    threads.ThreadStart(kKind, untilStopped, [&] { calls += "removed"; });
+    threads.RemoveThread(kKind);
+    threads.Update();
+    EXPECT_FALSE(threads.Contains(kKind));
+    EXPECT_EQ(calls, "latest");
+    threads.StopAll();
+}
+
+}  // namespace
+}  // namespace veltrune
