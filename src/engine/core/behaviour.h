@@ -37,6 +37,7 @@ public:
 private:
     friend bool SendMessage(const Object& target, std::string_view name, const Json& argument);
 
+    RoutineHandle Start(Routine routine, std::shared_ptr<void> captures);
     void OnObjectDeactivated() final { StopAllRoutines(); }
 
     std::vector<RoutineHandle> _routines;

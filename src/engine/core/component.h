@@ -63,7 +63,9 @@ private:
 
     /// Unlike OnDisable, this reaches a disabled component too.
     virtual void OnObjectDeactivated() {}
+    void Create();
     void RefreshLiveness();
+    void Finish();
 
     Object* _object = nullptr;
     std::unique_ptr<Component> (*_factory)() = nullptr;

@@ -218,6 +218,7 @@ public:
 
 private:
     friend class Component;
+    friend class Template;
     friend class World;
     using List = std::vector<std::unique_ptr<Object>>;
 
@@ -243,7 +244,10 @@ private:
     List& Siblings() const;
     std::unique_ptr<Object> Detach();
     void CopyInto(Object& copy) const;
-    void CreateComponents();
+    static Ref<Object> BeginAssembly(std::string name, Ref<Object> parent);
+    void FinishAssembly();
+    void CollectChildrenFirst(std::vector<Component*>& components);
+    void Adopt(std::unique_ptr<Object> self, Object* parent);
     void InheritState();
     void NotifyActivity();
     void MarkWorldStale();

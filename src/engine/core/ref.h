@@ -18,6 +18,22 @@ public:
     [[noreturn]] static void Raise(const std::type_info& handleType);
 };
 
+/// The result of `Trackable::Bind`.
+template <class F>
+struct BoundCallback {
+    const std::uint32_t* slot;
+    std::uint32_t id;
+    mutable F callback;
+
+    template <class... Args>
+    std::invoke_result_t<F&, Args...> operator()(Args&&... args) const {
+        bool isCallable = *slot == id;
+        if constexpr (requires { callback.target_type(); }) isCallable = isCallable && callback;
+        if (!isCallable) return std::invoke_result_t<F&, Args...>();
+        return callback(std::forward<Args>(args)...);
+    }
+};
+
 /// Anything that a Ref can point at and that callbacks can be bound to. Objects and components are; a plain class
 /// may be. Made and deleted on the main thread.
 class Trackable {
@@ -32,11 +48,7 @@ public:
     template <class F>
         requires(!std::is_member_function_pointer_v<F>)
     auto Bind(F callback) const {
-        return [slot = _slot, id = _id, callback = std::move(callback)]<class... Args>(
-                   Args&&... args) -> std::invoke_result_t<const F&, Args...> {
-            if (*slot != id) return std::invoke_result_t<const F&, Args...>();
-            return callback(std::forward<Args>(args)...);
-        };
+        return BoundCallback<F>{_slot, _id, std::move(callback)};
     }
 
     /// `Bind(&Popup::Close)`, or with leading arguments: `Bind(&Popup::Select, index)`.

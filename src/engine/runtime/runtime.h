@@ -18,7 +18,7 @@ public:
 };
 
 struct RuntimeOptions {
-    /// The package; later folders are searched first. Templates are read from each one's "templates".
+    /// The package; later folders are searched first. Their XML files are the templates.
     std::vector<std::filesystem::path> packageFolders = {};
     /// Null runs without a window. Must outlive the runtime's last frame.
     Host* host = nullptr;

@@ -18,7 +18,7 @@ class Template {
 public:
     explicit Template(std::shared_ptr<const TemplateNode> root);
 
-    /// Makes the XML files under `folder` known by their paths below it. The runtime adds the package's "templates".
+    /// Makes the XML files under `folder` known by their paths below it. The runtime adds the package.
     static void AddFolder(const std::filesystem::path& folder);
     /// Makes XML text known as if it were the file `file` ("Prefabs/Test.xml").
     static void AddSource(std::string file, std::string xml);

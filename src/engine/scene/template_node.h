@@ -91,6 +91,8 @@ private:
         std::string value;
         /// Also set from the start on what a style brought, as a style may serve several kinds of element.
         mutable bool isRead = false;
+        /// From a style without a name: any other source of the attribute wins.
+        bool isDefault = false;
     };
 
     const std::string* FindValue(std::string_view name) const;

@@ -1,0 +1,132 @@
+#include "engine/runtime/runtime.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <thread>
+#include <utility>
+
+#include "engine/core/guard.h"
+#include "engine/core/random.h"
+#include "engine/core/routine_state.h"
+#include "engine/core/time.h"
+#include "engine/core/world.h"
+#include "engine/input/input.h"
+#include "engine/resources/resources.h"
+#include "engine/runtime/background_work.h"
+#include "engine/runtime/systems.h"
+#include "engine/scene/scenes.h"
+#include "engine/scene/screen.h"
+#include "engine/scene/template.h"
+
+namespace veltrune {
+namespace {
+
+/// A machine that draws too slowly runs up to this many frames unseen, so that the game keeps its pace.
+constexpr int kMaxUnseenFrames = 4;
+
+Runtime* current = nullptr;
+
+}  // namespace
+
+Runtime::Runtime(RuntimeOptions options) : _options(std::move(options)) {
+    if (current) throw std::logic_error("a runtime already exists");
+    current = this;
+    Random::Shared().Seed(_options.seed);
+    Random::Cosmetic().Seed(~_options.seed);
+    for (const std::filesystem::path& folder : _options.packageFolders) {
+        Resources::Mount(folder);
+        Template::AddFolder(folder);
+    }
+    Systems::Run(Phase::kStartUp);
+}
+
+Runtime::~Runtime() {
+    AnnounceQuit();
+    World::Get().Clear(true);
+    RoutineState::StopAll();
+    Scenes::Reset();
+    Resources::ClearCache();
+    Systems::Run(Phase::kShutDown);
+    Resources::Reset();
+    Input::Reset();
+    Time::Reset();
+    Screen::SetSize(Screen::kDefaultWidth, Screen::kDefaultHeight);
+    current = nullptr;
+}
+
+Runtime* Runtime::Current() { return current; }
+
+void Runtime::Step(int frames) {
+    for (int i = 0; i < frames; ++i) StepOnce(true);
+}
+
+void Runtime::Run() {
+    using Clock = std::chrono::steady_clock;
+    constexpr auto kFrame = std::chrono::nanoseconds(std::chrono::seconds(1)) / Time::kFrameRate;
+
+    Clock::time_point due = Clock::now();
+    int unseenFrames = 0;
+    while (!_isQuitting) {
+        std::this_thread::sleep_until(due);
+        // Time lost beyond what can be caught up is given up, so a hitch is not followed by a rush.
+        due = std::max(due, Clock::now() - kMaxUnseenFrames * kFrame) + kFrame;
+        const bool isCatchingUp = Clock::now() > due && unseenFrames < kMaxUnseenFrames;
+        unseenFrames = isCatchingUp ? unseenFrames + 1 : 0;
+        StepOnce(!isCatchingUp);
+    }
+    AnnounceQuit();
+}
+
+void Runtime::StepOnce(bool present) {
+    if (_options.host) {
+        RunGuarded("Reading the window's events", [this] { _options.host->PumpEvents(); });
+    } else {
+        BackgroundWork::WaitForAll(_options.backgroundWaitLimit);
+    }
+    if (std::exchange(_isPaused, _isPauseWanted) != _isPauseWanted) World::Get().NotifyPause(_isPaused);
+    if (!_isPaused) RunFrame(present);
+}
+
+void Runtime::RunFrame(bool present) {
+    World& world = World::Get();
+    Time::Advance(1.0 / Time::kFrameRate);
+    Input::BeginFrame();
+    Scenes::Advance();
+
+    world.StartComponents();
+    Systems::Run(Phase::kInput);
+    world.StartComponents();
+    world.UpdateComponents();
+    world.StartComponents();
+    RoutineState::ResumeDue();
+    for (const Phase phase : {Phase::kTween, Phase::kAnimation, Phase::kLate}) {
+        world.StartComponents();
+        Systems::Run(phase);
+    }
+    world.StartComponents();
+    world.Sweep();
+
+    Systems::Run(Phase::kDraw);
+    if (present && _options.host) RunGuarded("Showing the frame", [this] { _options.host->Present(); });
+    RoutineState::ResumeAtEndOfFrame();
+    world.Sweep();
+}
+
+void Runtime::AnnounceQuit() {
+    _isQuitting = true;
+    if (!std::exchange(_isQuitAnnounced, true)) World::Get().NotifyQuit();
+}
+
+void Runtime::SetPaused(bool paused) {
+    if (current) current->_isPauseWanted = paused;
+}
+
+bool Runtime::IsPaused() { return current && current->_isPaused; }
+
+void Runtime::Quit() {
+    if (current) current->_isQuitting = true;
+}
+
+bool Runtime::IsQuitting() { return current && current->_isQuitting; }
+
+}  // namespace veltrune

@@ -1,0 +1,66 @@
+#include "engine/scene/scenes.h"
+
+#include <utility>
+
+#include "engine/core/world.h"
+#include "engine/resources/resources.h"
+#include "engine/scene/template.h"
+
+namespace veltrune {
+namespace {
+
+constexpr std::string_view kFolder = "Scenes/";
+
+std::shared_ptr<SceneLoad> pending;
+std::string currentName;
+
+std::string PathOf(std::string_view name) { return std::string(kFolder).append(name); }
+
+}  // namespace
+
+void Scenes::Load(std::string_view name) { LoadHeld(name)->AllowActivation(); }
+
+std::shared_ptr<SceneLoad> Scenes::LoadHeld(std::string_view name) {
+    pending = std::make_shared<SceneLoad>();
+    pending->_name = name;
+    return pending;
+}
+
+bool Scenes::Exists(std::string_view name) { return Resources::Load<Template>(PathOf(name)) != nullptr; }
+
+std::vector<std::string> Scenes::Names() {
+    std::vector<std::string> names;
+    for (const std::string& path : Template::Paths()) {
+        if (path.starts_with(kFolder)) names.push_back(path.substr(kFolder.size()));
+    }
+    return names;
+}
+
+const std::string& Scenes::CurrentName() { return currentName; }
+
+bool Scenes::IsLoading() { return pending && !pending->_isCancelled; }
+
+void Scenes::Advance() {
+    if (!pending) return;
+    if (!pending->_template && !pending->_isCancelled) {
+        pending->_template = Resources::Require<Template>(PathOf(pending->_name));
+    }
+    if (!pending->_template || pending->_isCancelled) return pending.reset();
+    pending->_progress = SceneLoad::kReady;
+    if (!pending->_isAllowed) return;
+
+    const std::shared_ptr<SceneLoad> load = std::exchange(pending, nullptr);
+    World::Get().Clear(false);
+    currentName = load->_name;
+    load->_template->InstantiateChildren();
+    load->_progress = 1;
+    // What the new scene clears away from persistent objects belongs to the old one and must not see another frame.
+    World::Get().Sweep();
+}
+
+void Scenes::Reset() {
+    pending.reset();
+    currentName.clear();
+}
+
+}  // namespace veltrune
