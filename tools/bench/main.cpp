@@ -1,2 +1,40 @@
-// TODO: write this program.
-int main() { return 0; }
+#include <benchmark/benchmark.h>
+#include <fmt/format.h>
+
+#include <exception>
+#include <string_view>
+
+#include "engine/base/log.h"
+#include "engine/platform/window.h"
+#include "engine/runtime/runtime.h"
+#include "engine/scene/template.h"
+#include "support/engine_fixture.h"
+
+namespace veltrune {
+namespace {
+
+void RunShowcase() {
+    Window window("Veltrune showcase");
+    Runtime runtime({.packageFolders = PackageFolders(), .host = &window});
+    Instantiate("Showcase");
+    runtime.Run();
+}
+
+}  // namespace
+}  // namespace veltrune
+
+/// Prints the performance figures; with --showcase it opens a page of all that the engine can draw instead.
+int main(int argc, char** argv) try {
+    veltrune::Log::SetForced(true);
+    if (argc == 2 && std::string_view(argv[1]) == "--showcase") {
+        veltrune::RunShowcase();
+    } else {
+        benchmark::Initialize(&argc, argv);
+        if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
+        benchmark::RunSpecifiedBenchmarks();
+    }
+    return veltrune::Log::ErrorCount() == 0 ? 0 : 1;
+} catch (const std::exception& error) {
+    fmt::print(stderr, "veltrune-bench: {}\n", error.what());
+    return 1;
+}

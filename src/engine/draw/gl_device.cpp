@@ -130,41 +130,32 @@ void DrawQuads(int first, int count) {
                         reinterpret_cast<const void*>(first * 6 * sizeof(GLuint)));
 }
 
-/// A colour and stencil target that is drawn to while it lives.
-class OffscreenTarget {
-public:
-    explicit OffscreenTarget(PixelSize size) {
-        glGenFramebuffers(1, &_framebuffer);
-        glBindFramebuffer(GL_FRAMEBUFFER, _framebuffer);
-        _color = Attach(GL_COLOR_ATTACHMENT0, GL_RGBA8, size);
-        _stencil = Attach(GL_DEPTH_STENCIL_ATTACHMENT, GL_DEPTH24_STENCIL8, size);
-    }
-
-    ~OffscreenTarget() {
-        glDeleteFramebuffers(1, &_framebuffer);
-        glDeleteRenderbuffers(1, &_color);
-        glDeleteRenderbuffers(1, &_stencil);
-    }
-
-    OffscreenTarget(const OffscreenTarget&) = delete;
-    OffscreenTarget& operator=(const OffscreenTarget&) = delete;
-
-private:
-    static GLuint Attach(GLenum attachment, GLenum format, PixelSize size) {
-        GLuint buffer = 0;
-        glGenRenderbuffers(1, &buffer);
-        glBindRenderbuffer(GL_RENDERBUFFER, buffer);
-        glRenderbufferStorage(GL_RENDERBUFFER, format, size.width, size.height);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, attachment, GL_RENDERBUFFER, buffer);
-        return buffer;
-    }
-
-    GLuint _framebuffer = 0;
-    GLuint _color = 0;
-    GLuint _stencil = 0;
-};
+GLuint AttachBuffer(GLenum attachment, GLenum format, PixelSize size) {
+    GLuint buffer = 0;
+    glGenRenderbuffers(1, &buffer);
+    glBindRenderbuffer(GL_RENDERBUFFER, buffer);
+    glRenderbufferStorage(GL_RENDERBUFFER, format, size.width, size.height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, attachment, GL_RENDERBUFFER, buffer);
+    return buffer;
+}
 
 }  // namespace
+
+OffscreenTarget::OffscreenTarget(PixelSize size) {
+    GlDevice::Instance();
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &_previous);
+    glGenFramebuffers(1, &_framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, _framebuffer);
+    _color = AttachBuffer(GL_COLOR_ATTACHMENT0, GL_RGBA8, size);
+    _stencil = AttachBuffer(GL_DEPTH_STENCIL_ATTACHMENT, GL_DEPTH24_STENCIL8, size);
+}
+
+OffscreenTarget::~OffscreenTarget() {
+    glBindFramebuffer(GL_FRAMEBUFFER, _previous);
+    glDeleteFramebuffers(1, &_framebuffer);
+    glDeleteRenderbuffers(1, &_color);
+    glDeleteRenderbuffers(1, &_stencil);
+}
 
 GlDevice& GlDevice::Instance() {
     if (!theDevice) theDevice = new GlDevice;
@@ -187,16 +178,10 @@ GlDevice::~GlDevice() {
     glDeleteBuffers(1, &_indexBuffer);
 }
 
-void GlDevice::DrawToWindow(const DrawList& list, int x, int y) {
-    UploadTextures(list);
-    Draw(list, {x, y, list.Target().width, list.Target().height});
-}
-
 Image GlDevice::DrawToImage(const DrawList& list) {
     const auto [width, height] = list.Target();
-    UploadTextures(list);
     const OffscreenTarget target(list.Target());
-    Draw(list, {0, 0, width, height});
+    Draw(list);
 
     Image image = Image::Blank(width, height);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
@@ -280,7 +265,9 @@ void GlDevice::UploadVertices(const DrawList& list) {
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, indices.size() * sizeof(GLuint), indices.data(), GL_STATIC_DRAW);
 }
 
-void GlDevice::Draw(const DrawList& list, const PixelRect& viewport) {
+void GlDevice::Draw(const DrawList& list, int x, int y) {
+    UploadTextures(list);
+    const PixelRect viewport{x, y, list.Target().width, list.Target().height};
     const std::vector<DrawList::Batch>& batches = list.Batches();
     const bool usesStencil =
         std::ranges::any_of(batches, [](const auto& batch) { return batch.pipeline.stencil != 0; });

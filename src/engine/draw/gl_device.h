@@ -8,6 +8,21 @@
 
 namespace veltrune {
 
+/// Takes the window's place for as long as it lives.
+class OffscreenTarget {
+public:
+    explicit OffscreenTarget(PixelSize size);
+    ~OffscreenTarget();
+    OffscreenTarget(const OffscreenTarget&) = delete;
+    OffscreenTarget& operator=(const OffscreenTarget&) = delete;
+
+private:
+    int _previous = 0;
+    unsigned _framebuffer = 0;
+    unsigned _color = 0;
+    unsigned _stencil = 0;
+};
+
 /// Turns draw lists into pixels with OpenGL ES 3, in the window's context or, without a window, in one of its own.
 class GlDevice {
 public:
@@ -21,8 +36,8 @@ public:
     GlDevice(const GlDevice&) = delete;
     GlDevice& operator=(const GlDevice&) = delete;
 
-    /// Draws into the window, black around it, with the list's bottom left at that pixel.
-    void DrawToWindow(const DrawList& list, int x, int y);
+    /// Draws into the window or the offscreen target, with the list's bottom left at that pixel and black around it.
+    void Draw(const DrawList& list, int x = 0, int y = 0);
     Image DrawToImage(const DrawList& list);
     /// Waits until all that was asked for is drawn.
     void Finish();
@@ -48,7 +63,6 @@ private:
     void UploadTexture(const TexturePtr& texture);
     void UploadVertices(const DrawList& list);
     void DropUnusedTextures();
-    void Draw(const DrawList& list, const PixelRect& viewport);
     void Bind(const Texture& texture, int level, bool wraps);
     void Apply(const DrawList::Pipeline& pipeline, const PixelRect& viewport);
     void UseProgram(const DrawList::Pipeline& pipeline, const PixelRect& viewport);

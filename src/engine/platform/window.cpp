@@ -99,7 +99,7 @@ public:
         PixelSize size;
         SDL_GL_GetDrawableSize(_window.get(), &size.width, &size.height);
         const PixelRect view = Letterbox(size);
-        GlDevice::Instance().DrawToWindow(_painter.PaintScreen({view.width, view.height}), view.x, view.y);
+        GlDevice::Instance().Draw(_painter.PaintScreen({view.width, view.height}), view.x, view.y);
         SDL_GL_SwapWindow(_window.get());
     }
 

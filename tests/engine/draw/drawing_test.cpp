@@ -1,0 +1,190 @@
+#include <gtest/gtest.h>
+
+#include "engine/draw/capture.h"
+#include "engine/draw/quad_renderer.h"
+#include "engine/draw/scene_painter.h"
+#include "engine/draw/screen_effect.h"
+#include "engine/platform/window.h"
+#include "engine/scene/camera.h"
+#include "support/engine_fixture.h"
+
+namespace veltrune {
+namespace {
+
+constexpr PixelSize kShotSize{90, 120};
+constexpr const char* kRed = "ff0000";
+constexpr const char* kGreen = "00ff00";
+constexpr const char* kBlue = "0000ff";
+constexpr const char* kBlack = "000000";
+
+std::string HexAt(const Image& image, int x, int y) {
+    const std::uint8_t* pixel = image.At(x, y);
+    return fmt::format("{:02x}{:02x}{:02x}", pixel[0], pixel[1], pixel[2]);
+}
+
+/// Red, green on top; blue, clear below; in blocks, so that filtering leaves their middles pure.
+TexturePtr FourColours() {
+    constexpr std::uint8_t kColours[4][4] = {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {}};
+    Image image = Image::Blank(8, 8);
+    for (int i = 0; i < 64; ++i) std::copy_n(kColours[i / 32 * 2 + i % 8 / 4], 4, image.At(i % 8, i / 8));
+    return Texture::FromPng("FourColours", image.EncodePng());
+}
+
+class MaskedArea : public Drawable {
+public:
+    void Inherit(DrawState& state) const override {
+        state.MaskWith(GetObject().WorldMatrix(), {-20, -20, 40, 40}, _mask);
+    }
+
+private:
+    TexturePtr _mask = FourColours();
+};
+
+/// A flat camera on which one unit is one pixel of the screenshot, with the origin in the middle.
+class DrawingTest : public EngineFixture {
+protected:
+    Object& Stage(const std::string& content, const char* camera = R"(size="60" z="-100")") {
+        if (_stage) _stage->Destroy();
+        _stage = Build(fmt::format(R"(<object name="Stage"><camera name="Camera" {}/>{}</object>)", camera, content));
+        Step();
+        return *_stage;
+    }
+
+    static std::string ColourAt(int x, int y) {
+        return HexAt(TakeScreenshot(kShotSize), kShotSize.width / 2 + x, kShotSize.height / 2 - 1 - y);
+    }
+
+    Ref<Object> _stage;
+};
+
+TEST_F(DrawingTest, OrdersByCameraLayerOrderQueueDistanceAndTree) {
+    const std::pair<const char*, const char*> frontAndBack[] = {
+        {R"(layer="UI")", R"(sortingLayer="SystemUILayer")"},
+        {R"(sortingLayer="MainUILayer")", R"(sortingOrder="9")"},
+        {R"(sortingOrder="1")", R"(queue="4000")"},
+        {R"(shader="Quorvant/Battle/ForeFrontUnlitTexture")", R"(z="-5")"},
+        {R"(z="-1")", ""},
+    };
+    for (const auto& [front, back] : frontAndBack) {
+        Stage(fmt::format(R"(<camera name="Over" size="60" z="-100" layers="UI" depth="1"/>
+                             <quad name="Front" size="20" color="#ff0000" {}/>
+                             <quad name="Back" size="20" color="#0000ff" {}/>)",
+                          front, back));
+        EXPECT_EQ(ColourAt(0, 0), kRed) << front;
+    }
+    Stage(R"(<quad name="Early" size="20" color="#ff0000"/><quad name="Late" size="20" color="#0000ff"/>)");
+    EXPECT_EQ(ColourAt(0, 0), kBlue);
+}
+
+TEST_F(DrawingTest, ACardStaysStackedWhenTiltedAndShowsItsBackWhenTurned) {
+    Object& card = Stage(R"(
+        <object name="Card">
+          <SortingGroup/>
+          <quad name="Gem" size="10" position="0 0.1 20" rotation="90 0 0" color="#ff0000"/>
+          <quad name="Face" size="60" rotation="90 0 0" color="#00ff00" queue="4000"/>
+          <quad name="Back" size="60" rotation="-90 0 180" color="#0000ff"/>
+        </object>)",
+                         R"(fov="62" y="100" rotation="90 0 0")")
+                       .At("Card");
+    // The gem is now farther from the camera than the middle of the face that it lies on.
+    card.SetLocalEulerAngles({30, 0, 0});
+    EXPECT_EQ(ColourAt(0, 16), kRed);
+    EXPECT_EQ(ColourAt(0, 0), kGreen);
+    card.SetLocalEulerAngles({0, 0, 180});
+    EXPECT_EQ(ColourAt(0, 20), kBlue);
+}
+
+TEST_F(DrawingTest, ShadersBlendAndGrey) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"Cutin/Mix", "660000"}, {"Cutin/Add", "e68080"},          {"Cutin/Sub", "1a8080"},
+        {"Cutin/Mul", "330000"}, {"Quorvant/Grayscale", "1f1f1f"}, {"Quorvant/Scenario/Dim", "330000"},
+    };
+    for (const auto& [shader, colour] : cases) {
+        Stage(fmt::format(R"(<quad name="Ground" size="20" color="#808080"/>
+                             <quad name="Top" size="20" color="#660000" shader="{}"/>)",
+                          shader));
+        EXPECT_EQ(ColourAt(0, 0), colour) << shader;
+    }
+}
+
+TEST_F(DrawingTest, DecorationsShowOnlyOnTheCardWithTheirStencil) {
+    Object& stage = Stage(R"(
+        <quad name="Own" size="20" x="-20" color="#0000ff" shader="Quorvant/SpecialCard/Background"/>
+        <quad name="Other" size="20" x="20" color="#0000ff" shader="Quorvant/SpecialCard/Background"/>
+        <quad name="Art" size="90" color="#ff0000" shader="Quorvant/SpecialCard/Cutin/Mix"/>)");
+    stage.At<Renderer>("Own").GetMaterial().stencil = stage.At<Renderer>("Art").GetMaterial().stencil = 255;
+    stage.At<Renderer>("Other").GetMaterial().stencil = 1;
+    EXPECT_EQ(ColourAt(-20, 0), kRed);
+    EXPECT_EQ(ColourAt(0, 0), kBlack);
+    EXPECT_EQ(ColourAt(20, 0), kBlue);
+}
+
+TEST_F(DrawingTest, TexturesStandUprightScrollAndMask) {
+    Object& stage = Stage(R"(<quad name="Picture" size="80"/>)");
+    Material& material = stage.At<Renderer>("Picture").GetMaterial();
+    material.mainTexture = FourColours();
+    EXPECT_EQ(ColourAt(-20, 20), kRed);
+    EXPECT_EQ(ColourAt(-20, -20), kBlue);
+    material.mainTextureOffset = {3.5f, 0};
+    EXPECT_EQ(ColourAt(20, 20), kRed);
+
+    material = Material();
+    stage.AddComponent<MaskedArea>();
+    EXPECT_EQ(ColourAt(10, 10), "ffffff");
+    EXPECT_EQ(ColourAt(10, -10), kBlack);
+    EXPECT_EQ(ColourAt(25, 10), kBlack);
+}
+
+TEST_F(DrawingTest, BatchesByTextureAndSkipsWhatCannotBeSeen) {
+    Stage(R"(<quad name="Mixed" size="9"/><quad name="Added" size="9" shader="Particles/Additive"/>
+             <quad name="Aside" size="9" x="99"/><quad name="Clear" size="9" color="#ffffff00"/>
+             <text3d name="One" text="一二" fontSize="20" effect="outline"/><text3d name="Two" text="三" fontSize="12"/>)");
+    ScenePainter painter;
+    const std::vector<DrawList::Batch>& batches = painter.PaintScreen(kShotSize).Batches();
+    ASSERT_EQ(batches.size(), 2u);
+    EXPECT_EQ(batches[0].quadCount, 2);
+    EXPECT_EQ(batches[1].quadCount, 5);
+}
+
+TEST_F(DrawingTest, ACaptureKeepsItsMomentAndIsDrawnOnlyWhenNeeded) {
+    Object& stage = Stage(R"(<quad name="Page" size="10" position="-40 -55" color="#ff0000"/>)");
+    auto& page = stage.At<QuadRenderer>("Page");
+    int decodings = 0;
+    page.SetTexture(std::make_shared<Texture>("Counted", PixelSize{1, 1}, [&] {
+        ++decodings;
+        return Texture::White()->Pixels();
+    }));
+    const TexturePtr capture = CaptureCamera(stage.At<Camera>("Camera"), {0, -160}, {320, 320});
+    page.SetColor(Color::White());
+    page.SetTexture(capture);
+    page.GetObject().SetLocalPosition({0, 0, 0});
+    Step();
+    EXPECT_EQ(decodings, 0);
+
+    EXPECT_EQ(ColourAt(-3, 2), kRed);
+    const Image decoded = *Image::DecodePng(capture->Pixels().EncodePng());
+    EXPECT_EQ(HexAt(decoded, 159, 159), kRed);
+    EXPECT_EQ(decoded.At(160, 159)[3], 0);
+    EXPECT_EQ(decoded.At(159, 160)[3], 0);
+}
+
+TEST_F(DrawingTest, MotionBlurLeavesATrailUntilItIsReset) {
+    Object& stage = Stage(R"(<quad name="Mover" size="10" color="#ff0000"/>)");
+    const Ref<ScreenEffect> effect = stage.At("Camera").AddComponent<ScreenEffect>();
+    effect->SetProfile(
+        std::make_shared<ScreenEffectProfile>(ScreenEffectProfile{.shutterAngle = 288, .sampleCount = 2}));
+    EXPECT_EQ(ColourAt(0, 0), kRed);
+    stage.At("Mover").SetLocalPosition({30, 0, 0});
+    EXPECT_EQ(ColourAt(0, 0), "660000");
+    effect->ResetTemporalEffects();
+    EXPECT_EQ(ColourAt(0, 0), kBlack);
+}
+
+TEST(LetterboxTest, CentresTheScreenInAnyWindow) {
+    EXPECT_EQ(Letterbox({720, 960}), (PixelRect{0, 0, 720, 960}));
+    EXPECT_EQ(Letterbox({1000, 400}), (PixelRect{350, 0, 300, 400}));
+    EXPECT_EQ(Letterbox({300, 1000}), (PixelRect{0, 300, 300, 400}));
+}
+
+}  // namespace
+}  // namespace veltrune
