@@ -1,0 +1,99 @@
+#include <atomic>
+#include <thread>
+
+#include "engine/core/behaviour.h"
+#include "engine/core/time.h"
+#include "engine/input/input.h"
+#include "engine/resources/resources.h"
+#include "engine/runtime/background_work.h"
+#include "engine/storage/files.h"
+#include "support/engine_fixture.h"
+#include "support/temp_folder.h"
+
+namespace veltrune {
+namespace {
+
+struct Memo {
+    std::string text;
+};
+VELTRUNE_RESOURCE(Memo, ".memo", [](const ResourceFile& file) { return std::make_shared<Memo>(file.bytes); });
+
+class Witness : public Behaviour {
+public:
+    explicit Witness(std::string* story) : _story(*story) {}
+
+    void OnUpdate() override { _story += "update "; }
+    void OnApplicationPause(bool paused) override { _story += paused ? "pause " : "resume "; }
+    void OnApplicationQuit() override { _story += "quit "; }
+    void OnDestroy() override { _story += "destroy"; }
+
+private:
+    std::string& _story;
+};
+
+using RuntimeTest = EngineFixture;
+
+TEST_F(RuntimeTest, PausesQuitsAndStartsAfresh) {
+    std::string story;
+    const Ref<Witness> witness = Object::Create("Witness")->AddComponent<Witness>(&story);
+    witness->GetObject().SetPersistent();
+    witness->Delay(0.05f, Runtime::Quit);
+    Runtime::SetPaused(true);
+    Step(5);
+    Runtime::SetPaused(false);
+    Runtime::Current()->Run();
+    Restart();
+    EXPECT_EQ(story, "pause resume update update quit destroy");
+    EXPECT_EQ(Time::FrameCount(), 0);
+    EXPECT_FALSE(Runtime::IsQuitting());
+}
+
+TEST_F(RuntimeTest, AFrameWithoutAWindowWaitsForBackgroundWork) {
+    std::atomic<bool> isDone = false;
+    const std::jthread worker([&isDone, work = BackgroundWork()]() mutable {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        isDone = true;
+        work.Finish();
+    });
+    Step();
+    EXPECT_TRUE(isDone);
+}
+
+TEST_F(RuntimeTest, AFlickWithinOneFrameIsSeenAsPressMoveAndRelease) {
+    Input::InjectPointerDown({10, 0});
+    Input::InjectPointerMove({50, 0});
+    Input::InjectPointerMove({90, 0});
+    Input::InjectPointerUp({90, 0});
+    Input::InjectBackKey();
+    for (const char* expected : {"pressed held 0", "held 80", "released 0", "back 0", "0"}) {
+        Step();
+        EXPECT_EQ(fmt::format("{}{}{}{}{}", Input::IsPointerPressed() ? "pressed " : "",
+                              Input::IsPointerHeld() ? "held " : "", Input::IsPointerReleased() ? "released " : "",
+                              Input::IsBackKeyPressed() ? "back " : "", Input::PointerDelta().x),
+                  expected);
+    }
+}
+
+TEST_F(RuntimeTest, ResourcesComeFromBundlesThenThePackageAndNeverFromOutside) {
+    const TempFolder folder;
+    for (const char* file : {"package/a.memo", "package/b.memo", "secret.memo"})
+        files::Write(folder.Path() / file, "packaged");
+    Resources::Mount(folder.Path() / "package");
+    Resources::SetBundleSource([](std::string_view path, std::string_view) {
+        return path == "b" ? std::optional<std::string>("bundled") : std::nullopt;
+    });
+
+    const std::shared_ptr<Memo> held = Resources::Load<Memo>("a");
+    EXPECT_EQ(held->text, "packaged");
+    EXPECT_EQ(Resources::Load<Memo>("b")->text, "bundled");
+    EXPECT_FALSE(Resources::Load<Memo>("../secret"));
+    EXPECT_FALSE(Resources::Load<Memo>((folder.Path() / "secret").string()));
+
+    const std::weak_ptr<Memo> unheld = Resources::Load<Memo>("b");
+    Resources::UnloadUnused();
+    EXPECT_TRUE(unheld.expired());
+    EXPECT_EQ(Resources::Load<Memo>("a"), held);
+}
+
+}  // namespace
+}  // namespace veltrune
