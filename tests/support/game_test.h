@@ -1,29 +1,15 @@
 #pragma once
 
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
-
-#include <string>
-
-#include "engine/base/log.h"
+#include "support/error_checked_test.h"
 #include "support/local_game.h"
 
 namespace veltrune {
 
-/// A test of the real client against the real server. It fails on any logged error that it did not expect.
-class GameTest : public testing::Test, public LocalGame {
+/// A test of the real client against the real server.
+class GameTest : public ErrorCheckedTest, public LocalGame {
 protected:
-    GameTest() { Log::TakeErrors(); }
-    ~GameTest() override {
-        Quit();
-        for (const std::string& error : Log::TakeErrors()) ADD_FAILURE() << "Logged error: " << error;
-    }
-
-    /// Checks that errors were logged since the last call, and that each of them holds this text.
-    static void ExpectErrors(const std::string& piece) {
-        EXPECT_THAT(Log::TakeErrors(),
-                    testing::AllOf(testing::Not(testing::IsEmpty()), testing::Each(testing::HasSubstr(piece))));
-    }
+    /// Before the test's own members go, since the game's callbacks may point at them.
+    void TearDown() override { Quit(); }
 };
 
 }  // namespace veltrune
