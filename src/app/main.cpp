@@ -5,6 +5,7 @@
 #include <random>
 
 #include "app/client.h"
+#include "engine/audio/audio_device.h"
 #include "engine/base/log.h"
 #include "engine/base/text.h"
 #include "engine/crypto/crypto.h"
@@ -63,6 +64,7 @@ void Play(const Arguments& arguments) {
     if (options.dataFolder.empty()) options.dataFolder = DefaultDataFolder(options.profile.publicKey);
 
     Window window("Veltrune", size);
+    const AudioDevice audio;
     std::optional<server::LocalServer> embedded;
     if (isEmbedded) {
         embedded.emplace(server::ServerOptions{options.dataFolder + "/Server", Storage::ContentPath() + "/server"});

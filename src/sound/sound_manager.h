@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "engine/core/component.h"
@@ -81,7 +82,12 @@ public:
     void OnUpdate() override;
 
 private:
+    static void ForgetInitCopy();
+    /// Empty while no manager is ready.
+    static std::span<const Ref<SoundSource>> Sources();
+
     void SoundLoad();
+    void RegisterBanks();
     uint32_t PlayQueueHead();
 
     Ref<AudioEngine> _atom;
@@ -89,6 +95,7 @@ private:
     std::array<Ref<SoundSource>, 5> _sources;
     /// The head is the voice that is playing.
     std::deque<CueAddress> _queVoice;
+    /// The music last asked for.
     CueAddress _suspendedBgm;
     bool _isSuspendedBgmLooped = false;
 };

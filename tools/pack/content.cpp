@@ -2,6 +2,7 @@
 
 #include "pack/art/art_baker.h"
 #include "pack/downloads.h"
+#include "pack/sound/sound_baker.h"
 
 namespace veltrune::pack {
 namespace {
@@ -45,6 +46,7 @@ void BakeContent(Oven& oven, const fs::path& assets, const std::string& only) {
         CopyFolder(oven, assets / "streaming", kStreamingFolder);
         CopyFolder(oven, assets / "master", "server/master");
         CopyFolder(oven, assets / "web", kWebFolder);
+        oven.Try([&] { BakeSound(oven, assets); });
         oven.Try([&] { BakeScenarios(oven, assets / "scenarios"); });
         oven.Try([&] { BakeBundles(oven, assets / "bundles.json"); });
     }
