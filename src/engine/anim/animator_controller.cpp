@@ -40,6 +40,7 @@ AnimatorController::State ReadState(const TemplateNode& node) {
         const bool isNegated = parameter.starts_with('!');
         state.transitions.push_back({parameter.substr(isNegated ? 1 : 0), isNegated, to});
     }
+    node.ReportUnread();
     return state;
 }
 
@@ -69,7 +70,7 @@ AnimationClip AnimationClip::Read(const TemplateNode& node) {
     // Only now is "end" known.
     clip.events = ReadEvents(node, timing.read);
     if (!clip.events.empty() && clip.events.back().time > clip.length) node.Fail("an event lies after the end");
-    if (clip.loops && clip.length <= 0) node.Fail("a loop needs a time");
+    if (clip.loops && clip.length <= 0) clip.length = 1;
     return clip;
 }
 
@@ -110,7 +111,6 @@ AnimatorController AnimatorController::Read(const TemplateNode& node) {
         if (!state.next.empty()) require(state, state.next);
         for (const Transition& transition : state.transitions) require(state, transition.to);
     }
-    node.ReportUnread();
     return controller;
 }
 

@@ -10,8 +10,10 @@
 namespace veltrune {
 
 struct AnimationEvent {
+    /// Whether it names a receiver's usual handler, or none.
+    bool IsFor(std::string_view usualHandler) const { return handler.empty() || handler == usualHandler; }
+
     float time = 0;
-    /// Empty addresses the usual handler of every receiver.
     std::string handler;
     std::string text;
 };

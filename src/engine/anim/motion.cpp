@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/base/text.h"
+#include "engine/resources/resources.h"
 #include "engine/scene/template.h"
 #include "engine/scene/template_node.h"
 
@@ -71,7 +72,7 @@ void Motion::ReadTracks(const TemplateNode& node, const Timing& timing) {
 void Motion::AddStock(const TemplateNode& user, std::string_view word, const Timing& timing) {
     const float stretch = Parse<float>(CutAt(word, '*', "1"));
     const float start = timing.read(CutAt(word, '@', "0"));
-    const std::shared_ptr<Template> stock = Template::Find(kStockMotions);
+    const std::shared_ptr<Template> stock = Resources::Load<Template>(kStockMotions);
     if (!stock) user.Fail(fmt::format("do: {} is missing", kStockMotions));
 
     const size_t first = _tracks.size();

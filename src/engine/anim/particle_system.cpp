@@ -80,13 +80,14 @@ ParticleSystem::ParticleSystem(float seconds) {
     auto silent = std::make_shared<Emitter>();
     silent->duration = seconds;
     _emitter = std::move(silent);
-    GetMaterial() = Material(Shader::kParticleAdd, Texture::White());
+    GetMaterial() = Material(Shader::kMobileParticleAdd, Texture::White());
 }
 
 void ParticleSystem::Read(const TemplateNode& node) {
     _emitter = ParseOnce<Emitter>(node, Emitter::Read);
     _settings = EffectSettings::Read(GetObject(), node);
-    const Shader* shader = Shader::Find(_emitter->blend == Blend::kAdd ? Shader::kParticleAdd : Shader::kParticleAlpha);
+    const Shader* shader =
+        Shader::Find(_emitter->blend == Blend::kAdd ? Shader::kMobileParticleAdd : Shader::kMobileParticleAlpha);
     if (shader->blend != _emitter->blend) shader = &Shader::ForCutin(_emitter->blend);
     GetMaterial() = Material(*shader, _emitter->sprite.texture);
     Restart();
