@@ -1,9 +1,11 @@
 #include "support/local_game.h"
 
+#include "data/data_manager.h"
 #include "engine/scene/scenes.h"
 #include "engine/storage/storage.h"
 #include "net/http_manager.h"
 #include "net/thread_manager.h"
+#include "server/player/starting_state.h"
 
 namespace veltrune {
 
@@ -26,6 +28,19 @@ void LocalGame::Start(const std::string& scene) {
     _options.profile = _profile ? *_profile : Server().Profile();
     _options.scene = scene;
     _client.emplace(_options);
+}
+
+void LocalGame::InstallVeteran() {
+    if (_profile) throw std::runtime_error("a veteran can only be made on the embedded server");
+    Start("");
+    if (DataManager::Instance().IsNewBie()) {
+        const server::Identity player = Server().With([](server::Context& context) { return CreateVeteran(context); });
+        DataManager::Instance().UpdateIdentity({{"uuid", player.uuid},
+                                                {"player_id", player.playerId},
+                                                {"support_id", player.supportId},
+                                                {"password", player.password}});
+    }
+    Quit();
 }
 
 void LocalGame::UseDevice(const std::string& name) {

@@ -26,6 +26,8 @@ public:
 
     /// Starts the client, after quitting one that runs; the data folder is kept. An empty name starts no scene.
     void Start(const std::string& scene = ClientOptions::kStartScene);
+    /// Quits, and gives a device that has no account one that is past the tutorial and owns the cards.
+    void InstallVeteran();
     void Quit() { _client.reset(); }
     bool IsRunning() const { return _client.has_value(); }
     /// Quits, and gives the next `Start` the data folder of that name: another player, or another phone.

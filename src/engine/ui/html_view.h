@@ -50,7 +50,7 @@ public:
 
 private:
     void Fetch(const std::string& url, Reply reply);
-    void ShowPage(std::string html);
+    void FetchPicture(const std::string& source);
     void FollowLink(const std::string& target);
 
     Fetcher _fetcher;

@@ -62,6 +62,8 @@ void InputField::SetKind(Kind kind) {
 
 Ref<Label> InputField::GetLabel() const { return GetObject().Find<Label>("Label"); }
 
+Ref<InputField> InputField::Selected() { return selectedField; }
+
 void InputField::SetSelected(bool selected) {
     if (selected == _isSelected) return;
     if (selected && selectedField) selectedField->SetSelected(false);

@@ -29,6 +29,8 @@ public:
     void SetKind(Kind kind);
     Ref<Label> GetLabel() const;
 
+    /// The field that has the keyboard, or null.
+    static Ref<InputField> Selected();
     bool IsSelected() const { return _isSelected; }
     void SetSelected(bool selected);
     /// A press on anything but the selected field takes the keyboard from it.

@@ -82,6 +82,8 @@ void Panel::CopyFrom(const Component& source) {
     _resizesCollider = other._resizesCollider;
 }
 
+void Panel::OnParentChanged() { JoinUiLayer(GetObject()); }
+
 /// The depth, with the place of the panel's view among the root's children as its fraction.
 int Panel::RankedDepth() const {
     const Object* view = &GetObject();

@@ -47,6 +47,7 @@ public:
 
     void Read(const TemplateNode& node) override;
     void CopyFrom(const Component& source) override;
+    void OnParentChanged() override;
     void Inherit(DrawState& state) const override;
 
 private:

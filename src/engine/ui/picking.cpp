@@ -25,8 +25,6 @@ struct Rank {
     auto operator<=>(const Rank&) const = default;
 };
 
-bool IsUiLayer(Layer layer) { return layer == Layer::kUI || layer == Layer::kUI2 || layer == Layer::kSystemUI; }
-
 void Inherit(const Object& object, DrawState& state) {
     for (const Ref<Drawable>& drawable : object.GetComponents<Drawable>()) {
         if (drawable->IsEnabled()) drawable->Inherit(state);

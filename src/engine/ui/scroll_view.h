@@ -43,6 +43,7 @@ public:
     void SetScrollAmount(float amount);
     /// Glides by wheel steps: positive is towards the top, or towards the right.
     void Scroll(float steps);
+    float WheelStep() const { return _wheelStep; }
     /// Moves the content at once, along the view's axis.
     void MoveRelative(Vec2 distance);
     /// Glides until a point of the local space is in the middle of the window.

@@ -68,6 +68,15 @@ private:
 
 }  // namespace
 
+bool IsUiLayer(Layer layer) { return layer == Layer::kUI || layer == Layer::kUI2 || layer == Layer::kSystemUI; }
+
+void JoinUiLayer(Object& object) {
+    const Ref<Object> parent = object.Parent();
+    if (!parent || object.GetLayer() != Layer::kDefault) return;
+    JoinUiLayer(*parent);
+    if (IsUiLayer(parent->GetLayer())) object.SetLayer(parent->GetLayer());
+}
+
 void Widget::SetSize(Vec2 size) {
     size = glm::max(size, Vec2(0));
     if (std::exchange(_size, size) != size) OnRectChanged();

@@ -7,10 +7,15 @@
 #include "engine/base/math.h"
 #include "engine/draw/drawable.h"
 #include "engine/draw/material.h"
+#include "engine/scene/layers.h"
 
 namespace veltrune {
 
 class BoxCollider;
+
+bool IsUiLayer(Layer layer);
+/// Moves an object that is still on the default layer, as one made without a parent is, to the UI layer above it.
+void JoinUiLayer(Object& object);
 
 /// A rectangle of the interface. By itself it draws nothing: it gives a size, a depth and an alpha to a group or a
 /// touch area.
@@ -53,6 +58,7 @@ public:
 
     void Read(const TemplateNode& node) override;
     void CopyFrom(const Component& source) override;
+    void OnParentChanged() override { JoinUiLayer(GetObject()); }
     void Inherit(DrawState& state) const override;
 
 protected:

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "support/game_test.h"
+#include "support/ui_driver.h"
+
+namespace veltrune {
+
+/// A test that plays the real game by touch: `StartAsVeteran("HomeScene"); WaitScene(...); Tap("Footer/Deck");`.
+class JourneyTest : public GameTest, public UiDriver {
+protected:
+    JourneyTest() : UiDriver([this] { Step(); }) {}
+
+    void StartAsVeteran(const std::string& scene = ClientOptions::kStartScene) {
+        InstallVeteran();
+        Start(scene);
+    }
+};
+
+}  // namespace veltrune
