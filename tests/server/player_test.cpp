@@ -1,0 +1,164 @@
+#include <gmock/gmock.h>
+
+#include "server/player/player_tables.h"
+#include "server/player/rewards.h"
+#include "server/player/starting_state.h"
+#include "support/local_game.h"
+#include "support/small_card_set.h"
+
+namespace veltrune::server {
+namespace {
+
+class PlayerTest : public testing::Test {
+protected:
+    PlayerTest() {
+        UseSmallCardSet(_game.Server());
+        _me = NewVeteran();
+    }
+
+    Identity NewVeteran() {
+        return _game.Server().With([](Context& server) { return CreateVeteran(server); });
+    }
+    Json PostAs(const Identity& sender, const std::string& path, Json param = Json::object()) {
+        param["uuid"] = sender.uuid;
+        return _game.Server().Post(path, param);
+    }
+    Json Post(const std::string& path, const Json& param = Json::object()) { return PostAs(_me, path, param); }
+    template <class Use>
+    auto WithMe(Use use) {
+        return _game.Server().With([&](Context& server) {
+            Call call{server, server.db, server.Now(), Json::object()};
+            Player player(call, _me.ownId);
+            return use(player);
+        });
+    }
+    ServerReturnCode LoginCode(const Identity& sender) {
+        try {
+            PostAs(sender, "/user/regist_conf.php");
+            return ServerReturnCode::kSuccess;
+        } catch (const Refusal& refusal) {
+            return refusal.code;
+        }
+    }
+
+    LocalGame _game;
+    Identity _me;
+};
+
+TEST_F(PlayerTest, ATransferNeedsThePasswordAndShutsTheOldDeviceOut) {
+    EXPECT_EQ(Post("/user/pass_conf.php", {{"password", "short"}})["change"], "0");
+    EXPECT_EQ(Post("/user/pass_conf.php", {{"password", "Secret123"}})["change"], "1");
+    EXPECT_EQ(PostAs({}, "/transfer/conf.php", {{"player_id", _me.playerId}, {"password", _me.password}})["transfer"],
+              "0");
+
+    const Json credentials = {{"player_id", _me.playerId}, {"password", "Secret123"}};
+    EXPECT_EQ(PostAs({}, "/transfer/check.php", credentials)["rank"], "ポーン");
+    const Identity moved{.uuid = TextAt(PostAs({}, "/transfer/conf.php", credentials), "uuid")};
+    EXPECT_EQ(LoginCode(moved), ServerReturnCode::kSuccess);
+    EXPECT_EQ(LoginCode(_me), ServerReturnCode::kTransferred);
+    EXPECT_EQ(LoginCode({.uuid = "stranger"}), ServerReturnCode::kConnectError);
+
+    const std::string stored = WithMe([](Player& me) {
+        std::string text;
+        for (const std::string table : {"accounts", "devices", "player_rows"})
+            text += DumpJson(me.call.db.Rows("SELECT * FROM " + table));
+        return text;
+    });
+    EXPECT_FALSE(Contains(stored, "Secret123") || Contains(stored, moved.uuid));
+
+    WithMe([](Player& me) { me.Set(kUserData, {}, {{"state", UserState::kBan}}); });
+    EXPECT_EQ(LoginCode(moved), ServerReturnCode::kAccountBan);
+    EXPECT_EQ(PostAs({}, "/transfer/conf.php", credentials)["ban"], "1");
+}
+
+TEST_F(PlayerTest, RefusesWhatThePlayerMayNotDo) {
+    WithMe([](Player& me) { RewardGrant(me).Give("4:12:1"); });
+    Post("/card/favorite_conf.php", {{"card_id", 1}});
+    const std::pair<const char*, Json> requests[] = {
+        {"/card/sell_conf.php", {{"card_id", 1}}},
+        {"/card/sell_conf.php", {{"card_id", 12}}},
+        {"/card/favorite_conf.php", {{"card_id", 999}}},
+        {"/deck/sleeve_conf.php", {{"deck_no", 1}, {"sleeve_id", 1101}}},
+        {"/deck/deck_name_conf.php", {{"deck_no", 15}, {"name", "空き"}}},
+        {"/deck/deck_name_conf.php", {{"deck_no", 1}, {"name", "[ff0000]"}}},
+        {"/class/set_skin_conf.php", {{"cls", 1}, {"skin_id", 101}}},
+        {"/class/set_skin_conf.php", {{"cls", 1}, {"skin_id", 200}}},
+        {"/user/set_player_name.php", {{"name", ""}}},
+        {"/present/get_unique.php", {{"u_id", "999"}}},
+        {"/base/user/get_user_data.php", {{"list", "history"}}},
+        {"/base/master/get_master_data.php", {{"list", "../master/card_master"}}},
+    };
+    for (const auto& [path, param] : requests) EXPECT_THROW(Post(path, param), Refusal) << path << param;
+}
+
+TEST_F(PlayerTest, RewardsStopAtTheLimitsAndReportTheRest) {
+    WithMe([](Player& me) {
+        RewardGrant grant(me, "試験");
+        grant.Give("1:995000,1:10,5:1:95,5:1:2,9:4:2,7:101");
+        EXPECT_EQ(grant.Overflow(), Json::parse(R"({"game_money": 11, "item": {"1": "1:3"}})"));
+        EXPECT_EQ(me.Balance(RewardCategory::kGameMoney), SettingMax::kUserMoney);
+        EXPECT_EQ(me.Get(kUserCard, 11).Int("num"), 3);
+        EXPECT_EQ(grant.Response()["user_skin"]["0"]["skin_id"], "101");
+        EXPECT_THROW(grant.Give("4:999:1"), Refusal);
+        EXPECT_THROW(me.Spend(RewardCategory::kRealPoint, 3001), Refusal);
+    });
+    EXPECT_EQ(Post("/user/read_received_history.php")["entities"].back()["description"], "クレジット×995000");
+}
+
+TEST_F(PlayerTest, SellingTheSurplusSparesFavourites) {
+    Post("/card/favorite_conf.php", {{"card_id", 1}});
+    const Json reply = Post("/card/all_sell_conf.php");
+    EXPECT_EQ(reply["user_card"].size(), 9u);
+    EXPECT_EQ(reply["user_data"]["0"]["card_point"], "10090");
+}
+
+TEST_F(PlayerTest, APresentIsTakenOnceAndOnlyInTime) {
+    EXPECT_EQ(Post("/present/get_unique.php", {{"u_id", "2"}})["format"], "3:300:0");
+    EXPECT_EQ(Post("/present/get_unique.php", {{"u_id", "2"}})["format"], "");
+    _game.Server().AdvanceClock(SettingMax::kPresentDate * DateTime::kSecondsPerDay + DateTime::kSecondsPerHour);
+    EXPECT_EQ(Post("/present/get_all.php")["format"], "");
+    EXPECT_EQ(Post("/present/get_list.php", {{"is_history", 1}}).size(), 1u);
+}
+
+TEST_F(PlayerTest, DeckCodesCopyDecksUntilTheyExpireOrSlotsRunOut) {
+    const Identity other = NewVeteran();
+    const Json code = {{"code", Post("/deck/create_code.php", {{"deck_no", 1}})["code"]}};
+    const Json copy = PostAs(other, "/deck/create_from_code.php", code)["user_deck"]["1"];
+    EXPECT_EQ(copy["id30"], "10");
+    EXPECT_EQ(copy["sort_id"], "2");
+    EXPECT_EQ(Post("/deck/create_from_code.php", {{"code", ""}})["empty"], 1);
+
+    for (int deckNo = 2; deckNo <= SettingMax::kUserDeck; ++deckNo) {
+        EXPECT_EQ(Post("/deck/create_from_code.php", {{"code", "SHOP1"}})["deck_no"], deckNo);
+    }
+    EXPECT_EQ(Post("/deck/create_from_code.php", code)["deck_no"], 0);
+    _game.Server().AdvanceClock(31 * DateTime::kSecondsPerDay);
+    EXPECT_EQ(Post("/deck/create_from_code.php", code)["time_limit"], 1);
+}
+
+TEST_F(PlayerTest, OnlyTheOtherPlayerCanAcceptAnApplication) {
+    using enum FriendResponseCode;
+    const Identity other = NewVeteran();
+    const auto ask = [&](const Identity& from, const char* action, const Identity& to) {
+        const Json reply = PostAs(from, fmt::format("/friend/{}_conf.php", action), {{"friend_own_id", to.ownId}});
+        return reply.value("code", kSuccess);
+    };
+    EXPECT_EQ(ask(_me, "apply", _me), kUserNone);
+    EXPECT_EQ(ask(_me, "apply", other), kSuccess);
+    EXPECT_EQ(ask(_me, "accept", other), kOpponentCancel);
+    EXPECT_EQ(ask(other, "apply", _me), kAlreadyOpponent);
+    WithMe([](Player& me) { me.Set(kUserData, {}, {{"friend_max", 0}}); });
+    EXPECT_EQ(ask(other, "accept", _me), kFriendMax);
+    ask(_me, "cancel", other);
+    EXPECT_EQ(ask(other, "accept", _me), kOpponentCancel);
+}
+
+TEST_F(PlayerTest, TheTutorialAdvancesOnlyFromItsCurrentStep) {
+    const Identity fresh{.uuid = TextAt(PostAs({}, "/user/regist_conf.php"), "uuid")};
+    EXPECT_EQ(PostAs(fresh, "/tutorial/set_progress.php", {{"end_progress", 60}})["progress"], 10);
+    EXPECT_EQ(PostAs(fresh, "/tutorial/set_progress.php", {{"end_progress", 10}})["progress"], 15);
+    EXPECT_EQ(Post("/tutorial/set_progress.php", {{"end_progress", 0}})["progress"], 0);
+}
+
+}  // namespace
+}  // namespace veltrune::server
