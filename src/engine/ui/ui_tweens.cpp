@@ -77,6 +77,8 @@ void UiTween::OnStart() {
 }
 
 void UiTween::OnUpdate() {
+    // A tween that has been removed must not reach its end in its last frame.
+    if (IsDoomed()) return;
     float step = _ignoresTimeScale ? Time::UnscaledDeltaTime() : Time::DeltaTime();
     if (_waited < _delay) {
         _waited += step;
