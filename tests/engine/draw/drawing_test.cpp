@@ -6,6 +6,7 @@
 #include "engine/draw/screen_effect.h"
 #include "engine/platform/window.h"
 #include "engine/scene/camera.h"
+#include "engine/scene/template.h"
 #include "support/engine_fixture.h"
 
 namespace veltrune {
@@ -178,6 +179,16 @@ TEST_F(DrawingTest, MotionBlurLeavesATrailUntilItIsReset) {
     EXPECT_EQ(ColourAt(0, 0), "660000");
     effect->ResetTemporalEffects();
     EXPECT_EQ(ColourAt(0, 0), kBlack);
+}
+
+TEST_F(DrawingTest, TheBenchPagesDrawWithoutError) {
+    for (const char* name : {"Showcase", "Crowd"}) {
+        const Ref<Object> page = Instantiate(name);
+        ASSERT_TRUE(page) << name;
+        Step(10);
+        EXPECT_NE(ColourAt(0, 0), kBlack) << name;
+        page->Destroy();
+    }
 }
 
 TEST(LetterboxTest, CentresTheScreenInAnyWindow) {
