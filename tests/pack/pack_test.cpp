@@ -1,0 +1,160 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/audio/sound_bank.h"
+#include "engine/resources/bundle_file.h"
+#include "pack/art/bitmap.h"
+#include "pack/content.h"
+#include "support/temp_folder.h"
+
+namespace veltrune::pack {
+namespace {
+
+using nlohmann::json;
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+constexpr Bitmap::Pixel kRed{255, 0, 0, 255};
+constexpr Bitmap::Pixel kBlue{0, 0, 255, 255};
+
+class PackTest : public testing::Test {
+protected:
+    struct Result {
+        int baked;
+        int written;
+        std::vector<std::string> errors;
+    };
+
+    void Source(const fs::path& name, std::string_view text) { WriteFile(Assets() / name, text); }
+    fs::path Assets() const { return _folder.Path() / "assets"; }
+    fs::path Output(const fs::path& name) const { return _folder.Path() / "out" / name; }
+    Bitmap Picture(const std::string& path) const {
+        return Bitmap::FromPng(ReadFile(Output("package/resources/" + path + ".png")));
+    }
+
+    Result Bake(const std::string& output = "out") {
+        Oven oven(_folder.Path() / output, _folder.Path() / "cache", 2);
+        BakeContent(oven, Assets(), "");
+        return {oven.BakedCount(), oven.WrittenCount(), oven.Errors()};
+    }
+
+    TempFolder _folder;
+};
+
+TEST_F(PackTest, ComposesASeriesFromSharedDefinitions) {
+    Source("art/_far.svg",
+           R"(<svg><rect id="dot" width="2" height="2" fill="lime"/><preset id="cold" ink="blue"/></svg>)");
+    Source("art/Card/_near.svg", R"svg(<svg>
+      <rect id="dot" width="2" height="2" fill="currentColor"/>
+      <template id="face" ink="red" width="8" height="4">
+        <use each="0..1" href="#dot" x="{i * (2 + 2)}" color="{ink}"/><slot/>
+      </template></svg>)svg");
+    Source("art/Card/cards.svg", R"(<svg><series>
+      <picture name="{id}" template="face"/>
+      <picture name="/Big/{id}" width="8" height="4" scale="2" if="{id}=2"><insert template="face"/></picture>
+      <row id="1"/>
+      <row id="2" preset="cold"><rect y="2" width="8" height="2" fill="red"/></row>
+    </series></svg>)");
+    ASSERT_THAT(Bake().errors, ElementsAre());
+
+    EXPECT_EQ(Picture("Card/1").At(5, 1), kRed);
+    EXPECT_EQ(Picture("Card/1").At(3, 1), (Bitmap::Pixel{255, 0, 0, 0}))
+        << "clear pixels take their neighbour's colour";
+    EXPECT_EQ(Picture("Card/2").At(5, 1), kBlue);
+    EXPECT_EQ(Picture("Big/2").At(15, 7), kRed);
+    EXPECT_FALSE(fs::exists(Output("package/resources/Big/1.png")));
+}
+
+TEST_F(PackTest, GathersAnAtlasFromSeveralFiles) {
+    Source(
+        "art/a.svg",
+        R"(<svg atlas="UI"><picture name="A" width="40" height="9" border="3 2"><rect width="40" height="9" fill="red"/></picture></svg>)");
+    Source(
+        "art/b.svg",
+        R"(<svg atlas="UI"><picture name="B{i}" each="1..5" width="30" height="30"><rect width="30" height="30" fill="blue"/></picture></svg>)");
+    ASSERT_THAT(Bake().errors, ElementsAre());
+
+    const json sprites = json::parse(ReadFile(Output("package/resources/UI.atlas.json")))["sprites"];
+    ASSERT_EQ(sprites.size(), 6u);
+    EXPECT_EQ(sprites["A"]["border"], json({3, 2, 3, 2}));
+    const Bitmap page = Picture("UI");
+    for (const auto& [name, sprite] : sprites.items()) {
+        const int x = sprite["x"], y = sprite["y"], width = sprite["w"], height = sprite["h"];
+        EXPECT_EQ(page.At(x - 1, y - 1), name == "A" ? kRed : kBlue) << name;
+        EXPECT_EQ(page.At(x + width, y + height), name == "A" ? kRed : kBlue) << name;
+    }
+}
+
+TEST_F(PackTest, BakesOnlyWhatChangedAndRemovesWhatIsGone) {
+    const auto library = [](std::string color) {
+        return R"(<svg><rect id="a" width="2" height="2" fill=")" + color + R"("/></svg>)";
+    };
+    Source("art/_shared.svg", library("red"));
+    Source("art/user.svg", R"(<svg width="2" height="2"><use href="#a"/></svg>)");
+    Source("art/other.svg", R"(<svg width="2" height="2"/>)");
+    EXPECT_EQ(Bake().baked, 2);
+    EXPECT_EQ(Bake().written, 0);
+    EXPECT_EQ(Bake("second checkout").baked, 0);
+
+    Source("art/_shared.svg", library("blue"));
+    fs::remove(Assets() / "art/other.svg");
+    EXPECT_EQ(Bake().written, 1);
+    EXPECT_EQ(Picture("user").At(0, 0), kBlue);
+    EXPECT_FALSE(fs::exists(Output("package/resources/other.png")));
+}
+
+TEST_F(PackTest, NamesTheFileLineAndReasonOfAFault) {
+    Source("resources/Common/SoundSettings.json", R"({"decryptKey": "1"})");
+    const std::array<const char*, 3> faults[] = {
+        {"art/a.svg", "<svg width='2' height='2'>\n<use href='#none'/></svg>",
+         "a.svg:2: nothing that fits here has the id 'none'"},
+        {"art/a.svg", "<svg width='2' height='2'>\n\n<g fill='{ink}'/></svg>", "a.svg:3: no parameter 'ink'"},
+        {"art/a.svg", "<svg><picture name='../up' width='2' height='2'/></svg>", "a.svg:1: the name leaves"},
+        {"art/a.svg", "<svg><picture name='x' each='1 2' width='2' height='2'/></svg>", "x.png is made by two sources"},
+        {"templates/t.xml", "<a>\n<b></a>", "t.xml:2: "},
+        {"master/m.json", "{\n,}", "line 2"},
+        {"sound/s.xml", "<s><patch id='p'/><sound name='n'>\n<track patch='p'>c4:3 |</track></sound></s>",
+         "s.xml:2: a bar line falls within bar 1"},
+    };
+    for (const auto& [file, text, message] : faults) {
+        Source(file, text);
+        EXPECT_THAT(Bake().errors, ElementsAre(HasSubstr(message)));
+        fs::remove(Assets() / file);
+    }
+}
+
+TEST_F(PackTest, AnUpdateReplacesThePackagedPictureInItsBundleOnly) {
+    Source("art/Mat/a.svg", R"(<svg width="2" height="2"><rect width="2" height="2" fill="red"/></svg>)");
+    Source("updates/Mat/a.svg", R"(<svg width="2" height="2"><rect width="2" height="2" fill="blue"/></svg>)");
+    Source("bundles.json", R"([{"name": "Image/Mat", "resources": ["Mat/"], "dependencies": ["UI/A", "UI/B"]}])");
+    ASSERT_THAT(Bake().errors, ElementsAre());
+
+    const json entry = json::parse(ReadFile(Output("server/bundles/Manifest.json"))).front();
+    EXPECT_EQ(entry["name"], "image_mat");
+    EXPECT_EQ(entry["dependencies"], "ui_a:ui_b");
+    const fs::path file = Output("server/bundles") / entry["uuid"].get<std::string>();
+    EXPECT_EQ(Bitmap::FromPng(BundleFile::Open(file).value().Read("Assets/Resources/Mat/a.png").value()).At(0, 0),
+              kBlue);
+    EXPECT_EQ(Picture("Mat/a").At(0, 0), kRed);
+
+    fs::resize_file(file, entry["filesize"].get<size_t>() - 1);
+    EXPECT_FALSE(BundleFile::Open(file)) << "a bundle that is cut short";
+}
+
+TEST_F(PackTest, ABankOpensWithItsKeyOnly) {
+    Source("resources/Common/SoundSettings.json", R"({"decryptKey": "123"})");
+    Source("sound/s.xml", R"(<s><patch id="p"><osc/></patch>
+      <sound name="tune" tempo="120" loop="2" chords="C G"><track patch="p" bars="1-2">1 2</track></sound></s>)");
+    ASSERT_THAT(Bake().errors, ElementsAre());
+
+    const fs::path file = Output("package/streaming/InitialSound/tune.acb");
+    const auto cue = SoundBank::Open(file, "123").value().Find("1");
+    EXPECT_EQ(cue->frames - cue->loopStart.value(), 2 * kSampleRate);
+    EXPECT_THAT(ReadFile(file), testing::Not(HasSubstr("OggS")));
+    EXPECT_ANY_THROW(SoundBank::Open(file, "124").value().Find("1"));
+}
+
+}  // namespace
+}  // namespace veltrune::pack
