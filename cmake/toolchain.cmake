@@ -14,7 +14,7 @@ set(CMAKE_CXX_SCAN_FOR_MODULES OFF)
 set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin)
 
 add_compile_options(-Wall -Wextra -Werror -Wno-unused-parameter -Wno-missing-field-initializers
-                    -Wno-missing-designated-field-initializers -pthread)
+                    -Wno-missing-designated-field-initializers -Wno-overloaded-virtual -pthread)
 # The stable_sort of libstdc++ 12 calls a function that the same library marks as deprecated.
 add_compile_options(-Wno-deprecated-declarations)
 # Two clients of one battle must compute the same numbers on any processor.

@@ -1,0 +1,27 @@
+#pragma once
+
+// The vocabulary of nearly every screen and battle class, for one include.
+
+#include "engine/base/action.h"
+#include "engine/base/json.h"
+#include "engine/base/log.h"
+#include "engine/base/text.h"
+#include "engine/core/time.h"
+#include "engine/scene/collider.h"
+#include "engine/scene/template_registry.h"
+#include "engine/tween/tween.h"
+#include "engine/ui/image_widgets.h"
+#include "engine/ui/label.h"
+#include "engine/ui/panel.h"
+#include "engine/ui/ui_tweens.h"
+#include "framework/color_utils.h"
+#include "framework/game_utils.h"
+#include "framework/popup/popup_base.h"
+#include "framework/scene/scene_base.h"
+#include "framework/scene/ui_root_manager.h"
+#include "framework/singleton.h"
+#include "framework/widget/button_motion.h"
+#include "framework/widget/widget_base.h"
+#include "framework/widget/widget_utils.h"
+#include "shared/php_define.h"
+#include "sound/sound_manager.h"

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/base/action.h"
+#include "engine/base/json.h"
+#include "engine/core/ref.h"
+#include "framework/widget/footer_kind.h"
+
+namespace veltrune {
+
+class PopupBase;
+class SceneBase;
+
+/// All that the foundation asks of the screens and of battles, which it does not know.
+/// src/app/hooks.cpp fills the table; an entry that is left alone does nothing.
+struct GameHooks {
+    /// With `force`, also while another scene change runs.
+    std::function<void(bool force)> goToTitle = [](bool) {};
+    std::function<void(bool force)> goToLogo = [](bool) {};
+    std::function<void(FooterKind tab)> goToHome = [](FooterKind) {};
+
+    std::function<void(SceneBase& scene)> openFirstVisitHelp = [](SceneBase&) {};
+    std::function<Ref<PopupBase>(Action onNameChanged)> createProfilePopup = [](Action) { return nullptr; };
+    /// Closes the profile together with whatever it has opened.
+    std::function<void(PopupBase& profile, Action onClosed)> closeProfilePopup = [](PopupBase&, Action) {};
+    std::function<void(const Json& excess, Action onEnd, bool isPresent)> openItemsExcess =
+        [](const Json&, Action onEnd, bool) { Call(onEnd); };
+    std::function<void(std::string playerId, std::string password, std::string name, std::string rank)>
+        openTransferCheck = [](std::string, std::string, std::string, std::string) {};
+    Action openTransferEnd = [] {};
+
+    std::function<bool()> isBattleResultShown = [] { return false; };
+    Action deleteBattleSnapshot = [] {};
+    Action connectPresence = [] {};
+    Action disconnectRealtime = [] {};
+};
+
+GameHooks& Hooks();
+
+}  // namespace veltrune

@@ -1,0 +1,121 @@
+#include "framework/popup/common_popups.h"
+
+#include "engine/scene/template_registry.h"
+#include "engine/transport/https.h"
+#include "engine/ui/label.h"
+#include "framework/game_utils.h"
+#include "net/web_view.h"
+
+namespace veltrune {
+namespace {
+
+template <class Popup>
+Ref<Popup> CreateWithMessage(std::string_view path, const std::string& message) {
+    const Ref<Popup> popup = WidgetManager::CreateTemplate<Popup>(path);
+    popup->SetSortingLayerAllChildren(SortingLayerKind::kMainUILayer);
+    popup->ReplaceTextString("Popup/Label", message);
+    return popup;
+}
+
+}  // namespace
+
+// CommonPopup
+
+Ref<CommonPopup> CommonPopup::Create(const std::string& label) {
+    return CreateWithMessage<CommonPopup>("UI/Common/CommonPopup", label);
+}
+
+bool CommonPopup::Init() {
+    SetCloseButton();
+    return true;
+}
+
+Ref<Label> CommonPopup::MessageLabel() const { return GetChildren<Label>("Popup/Label"); }
+
+void CommonPopup::SetCloseButtonValue(const WidgetCommonSprite::Values& sprite, const WidgetCommonColor::Values& color,
+                                      const std::string& text) {
+    ReplaceSprite("Popup/CloseButton", sprite._spriteName);
+    ReplaceTextString("Popup/CloseButton/Label", text);
+    ReplaceTextColor("Popup/CloseButton/Label", color._textColor);
+    ReplaceTextEffectColor("Popup/CloseButton/Label", color._effectColor);
+}
+
+// CommonButtonPopup
+
+Ref<CommonButtonPopup> CommonButtonPopup::Create(const std::string& label, const std::string& buttonLabel) {
+    const int lines = CountLine(label) + (buttonLabel.empty() ? 0 : 1);
+    const char* path = lines < 5   ? "UI/Common/CommonButtonPopupSmall"
+                       : lines < 9 ? "UI/Common/CommonButtonPopup"
+                                   : "UI/Common/CommonButtonPopupBig";
+    const auto popup = CreateWithMessage<CommonButtonPopup>(path, label);
+    popup->ReplaceTextString("Popup/AddButton/Label", buttonLabel);
+    return popup;
+}
+
+int CommonButtonPopup::CountLine(std::string_view s) { return 1 + static_cast<int>(std::ranges::count(s, '\n')); }
+
+bool CommonButtonPopup::Init() {
+    SetCloseButton();
+    return true;
+}
+
+void CommonButtonPopup::SetPopupButtonCallback(Action callback) {
+    SetButtonMotionAndCallback("Popup/AddButton", std::move(callback));
+}
+
+void CommonButtonPopup::DeleteAddButton() {
+    GetChildren("Popup/AddButton").DestroySceneObject();
+    GetChildren("Popup/Label").SetLocalPositionY(0);
+}
+
+// CommonWebView
+
+Ref<CommonWebView> CommonWebView::Create(const std::string& url) {
+    const auto browser = WidgetManager::CreateTemplate<CommonWebView>("UI/Common/CommonWebView");
+    browser->Setup(url);
+    return browser;
+}
+
+Ref<CommonWebView> CommonWebView::CreateAsHelp(const std::string& userUuid, uint32_t helpId) {
+    return Create("/help/index.php?id=" + https::Escape(userUuid) + "&help_id=" + std::to_string(helpId));
+}
+
+void CommonWebView::Setup(const std::string& url) {
+    const bool isTall = GameUtils::IsSuperRetina();
+    _webView = WebView::Create(url, 0, 0, 0, 0, isTall ? 170 : 0, isTall ? 300 : 156);
+
+    const Action goBack = _webView->Bind(&WebView::GoBack);
+    SetButtonMotionAndCallback("Popup/WebViewFooter/BackButton", goBack, SoundEffectDefine::kNegativeTouch);
+    SetButtonMotionAndCallback("Popup/WebViewFooter/ReloadButton", _webView->Bind(&WebView::Reload));
+    SetCloseButton("Popup/WebViewFooter/CloseButton");
+    SetBackKeyCallback(goBack);
+    SetSortingLayerAllChildren(SortingLayerKind::kMainUILayer);
+    Open();
+}
+
+void CommonWebView::SetBannerCallback(std::function<void(uint32_t)> onClickedBanner) {
+    _webView->SetBannerCallback(std::move(onClickedBanner));
+}
+
+void CommonWebView::LoadURL(const std::string& url) { _webView->LoadURL(url); }
+
+// Without the base's step the browser never counts as fully open, so a tap on its mask does not close it.
+void CommonWebView::CallbackOpen() { _webView->Open(); }
+
+void CommonWebView::Close() {
+    GetChildren("Popup/WebViewFooter").SetActive(false);
+    if (_webView) _webView->GetObject().Destroy();
+    PopupBase::Close();
+    Call(_onPushedCloseButton);
+}
+
+void CommonWebView::OnDestroy() {
+    if (_webView) _webView->GetObject().Destroy();
+    PopupBase::OnDestroy();
+}
+
+VELTRUNE_COMPONENT(CommonPopup);
+VELTRUNE_COMPONENT(CommonButtonPopup);
+VELTRUNE_COMPONENT(CommonWebView);
+
+}  // namespace veltrune
