@@ -7,6 +7,7 @@
 #include "data/master/tutorial_overlay.h"
 #include "engine/base/action.h"
 #include "engine/base/math.h"
+#include "engine/core/ref.h"
 
 namespace veltrune {
 
@@ -121,7 +122,7 @@ public:
 
     /// Plays the common buff or debuff particle. A support that has none calls back at once.
     void MakeCommonEffect(Vec3 position, Action callback, int sortOrder) const;
-    void MakeCommonHandEffect(Object& parent, Action callback) const;
+    void MakeCommonHandEffect(Ref<Object> parent, Action callback) const;
 
 private:
     std::vector<uint32_t> _summonCardIdList;
