@@ -36,8 +36,9 @@ void StencilManager::PushIndex(int index) {
 }
 
 Ref<ScreenEffect> ScreenEffectUtils::Begin(LayerKind layerKind, EffectKind) {
-    const auto profile = ScreenEffectProfile::Load("ScreenEffectProfile/MotionBlur");
+    auto profile = ScreenEffectProfile::Load("ScreenEffectProfile/MotionBlur");
     if (profile) {
+        profile = std::make_shared<ScreenEffectProfile>(*profile);
         profile->sampleCount = 4;
         profile->frameBlending = 0;
     }

@@ -1,5 +1,6 @@
 #include "framework/scene/scene_main_ui_base.h"
 
+#include "engine/scene/template_registry.h"
 #include "framework/widget/header.h"
 
 namespace veltrune {
@@ -11,5 +12,7 @@ bool SceneMainUIBase::Init() {
     SetSortingLayerAllChildren(SortingLayerKind::kMainUILayer);
     return true;
 }
+
+VELTRUNE_COMPONENT(SceneMainUIBase);
 
 }  // namespace veltrune

@@ -63,6 +63,7 @@ void CommonScrollBar::Init(ScrollBarKind kind) {
     const Vec2 window = scrollView->GetPanel().Size();
     _back->SetHeight(window.y);
     _fore->SetHeight(window.y);
+    _bar->ForceUpdate();
     scrollView->SetScrollBar(_bar);
 
     const Vec3 origin = GetLocalPosition();

@@ -13,6 +13,7 @@
 #include "framework/scene/ui_root_manager.h"
 #include "framework/widget/battery.h"
 #include "framework/widget/rank_icon.h"
+#include "framework/widget/widget_button.h"
 #include "framework/widget/widget_utils.h"
 
 namespace veltrune {
@@ -59,7 +60,9 @@ void Header::ShowName() { ReplaceTextString("UserName", UserData::Instance().Get
 
 void Header::ShowRank(int backgroundWidth) {
     const SceneObject holder = GetChildren("RankGO");
-    RankSmallIcon::Create(UserRank::Instance().GetValue()->_rankId, kRankIconDepth, holder);
+    const auto icon = RankSmallIcon::Create(UserRank::Instance().GetValue()->_rankId, kRankIconDepth, holder);
+    FitCollider(icon->GetObject());
+    icon->AddComponent<WidgetButton>();
     const int halfWidth = backgroundWidth / 2;
     holder.SetLocalPositionX(215 - halfWidth);
 }
