@@ -1,0 +1,60 @@
+#include "engine/anim/particle_system.h"
+
+#include <fstream>
+#include <regex>
+
+#include "engine/core/random.h"
+#include "support/engine_fixture.h"
+
+namespace veltrune {
+namespace {
+
+using ParticleSystemTest = EngineFixture;
+
+TEST_F(ParticleSystemTest, IsAliveFromItsCreationUntilItsLastParticleDies) {
+    const RandomState rules = Random::Shared().State();
+    Object& effect = Build(R"(<fx delay=".5"><emit sprite="dot" count="4" life=".4~.5" speed="1~2"/></fx>)");
+    ParticleSystem& system = effect.At<ParticleSystem>("emit");
+    EXPECT_TRUE(system.IsAlive());
+    StepSeconds(0.4f);
+    EXPECT_EQ(system.ParticleCount(), 0);
+    StepSeconds(0.2f);
+    EXPECT_EQ(system.ParticleCount(), 4);
+
+    system.Pause();
+    StepSeconds(2);
+    EXPECT_TRUE(system.IsPaused());
+    system.Play();
+    StepSeconds(0.5f);
+    EXPECT_FALSE(system.IsAlive());
+    EXPECT_EQ(Random::Shared().State(), rules);
+}
+
+TEST_F(ParticleSystemTest, AHeldParticleStaysUntilTheLoopEnds) {
+    ParticleSystem& system =
+        *Build(R"(<emit sprite="ring" loop="true" life="1" hold=".5"/>)").GetComponent<ParticleSystem>();
+    StepSeconds(5);
+    EXPECT_EQ(system.ParticleCount(), 1);
+    system.SetLoop(false);
+    StepSeconds(0.3f);
+    EXPECT_TRUE(system.IsAlive());
+    StepSeconds(0.3f);
+    EXPECT_FALSE(system.IsAlive());
+}
+
+TEST_F(ParticleSystemTest, EveryPresetCanBeBuilt) {
+    const std::regex preset(R"re(<preset name="([^"]+)")re");
+    std::string uses;
+    for (const char* name : {"Emitters", "Effects", "Cutins"}) {
+        std::ifstream file(fmt::format("{}/assets/templates/Styles/{}.xml", VELTRUNE_SOURCE_DIR, name));
+        std::smatch match;
+        for (std::string line; std::getline(file, line);) {
+            if (std::regex_search(line, match, preset)) uses += "<" + match.str(1) + "/>";
+        }
+    }
+    EXPECT_GT(Build("<cutin auto='true' frames='30'>" + uses + "</cutin>").ChildCount(), 50);
+    Step(30);
+}
+
+}  // namespace
+}  // namespace veltrune
