@@ -5,8 +5,8 @@
 #include <map>
 
 #include "engine/audio/audio_engine.h"
-#include "engine/core/behaviour.h"
 #include "engine/storage/storage.h"
+#include "framework/scene/scene_base.h"
 #include "framework/singleton.h"
 #include "net/common_define.h"
 #include "net/file_utils.h"
@@ -40,10 +40,7 @@ bool SoundManager::IsEndedInitCopy() { return InitialCopy::Instance().isEnded; }
 void SoundManager::ForgetInitCopy() { InitialCopy::Instance().isEnded = false; }
 
 void SoundManager::StartInitCopy() {
-    if (!IsEndedInitCopy())
-        Object::FindInScene("SceneManager")
-            ->GetComponent<Behaviour>()
-            ->StartRoutine(CopyPackagedBanks());  // TODO: SceneBase::GetInstance()
+    if (!IsEndedInitCopy()) SceneBase::GetInstance()->StartRoutine(CopyPackagedBanks());
 }
 
 void SoundManager::RestartInitCopy() {

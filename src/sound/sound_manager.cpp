@@ -3,8 +3,8 @@
 #include "data/option_data.h"
 #include "engine/audio/audio_engine.h"
 #include "engine/audio/sound_source.h"
-#include "engine/scene/template.h"
 #include "engine/scene/template_registry.h"
+#include "framework/game_utils.h"
 
 namespace veltrune {
 namespace {
@@ -30,7 +30,7 @@ void SoundManager::Create() {
     if (const Ref<Object> existing = Object::FindInScene(kObjectName)) {
         existing->GetOrAddComponent<SoundManager>();
     } else {
-        Instantiate("Prefabs/Template/SoundManager");  // TODO: GameUtils::CreateTemplate
+        GameUtils::CreateTemplate("Template/SoundManager");
     }
 }
 

@@ -246,7 +246,7 @@ TEST_F(SoundTest, TheScoreColoursTheBattleMusic) {
 using SoundDeviceTest = GameTest;
 
 TEST_F(SoundDeviceTest, TheDeviceIsFedAndAMissingOneIsHarmless) {
-    const std::filesystem::path heard = DataFolder().parent_path() / "heard.raw";
+    const std::filesystem::path heard = DataFolder() / "heard.raw";
     setenv("SDL_AUDIODRIVER", "none-such", 1);
     {
         const AudioDevice device;
