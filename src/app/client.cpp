@@ -5,6 +5,7 @@
 #include "engine/scene/scenes.h"
 #include "engine/storage/storage.h"
 #include "engine/transport/https.h"
+#include "framework/server_clock.h"
 #include "framework/singleton.h"
 #include "net/common_define.h"
 #include "net/thread_manager.h"
@@ -17,6 +18,8 @@ Client::Client(const ClientOptions& options) {
     https::Configure({options.profile.rootCertificate, options.timeout});
     _runtime.emplace(RuntimeOptions{
         .packageFolders = {Storage::PackagePath() + "/resources"}, .host = options.host, .seed = options.seed});
+
+    QuorvantLocalizeTools::TimeUtils::OnLoadRuntimeInitialize();
 
     if (options.scene.empty()) return;
     if (!Scenes::Exists(options.scene)) {

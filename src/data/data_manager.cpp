@@ -12,6 +12,9 @@
 #include "data/user/user_records.h"
 #include "data/user/user_setting.h"
 #include "engine/storage/preferences.h"
+#include "engine/ui/label.h"
+#include "framework/game_hooks.h"
+#include "framework/popup/common_popups.h"
 #include "net/account.h"
 #include "net/http_manager.h"
 #include "net/user_agent.h"
@@ -33,7 +36,12 @@ void AddUserTables(DataManager& manager) {
     (manager.AddUserInitRequestData(Tables::Instance()), ...);
 }
 
-void OpenNotice(const char*, Action onClosed) { Call(onClosed); }  // TODO: the popup
+Ref<CommonPopup> OpenNotice(const std::string& text, Action onClosed) {
+    const Ref<CommonPopup> popup = CommonPopup::Create(text);
+    popup->SetCloseEndCallback(std::move(onClosed));
+    popup->Open();
+    return popup;
+}
 
 Json Credentials(const std::string& playerId, const std::string& password) {
     return {{"player_id", playerId}, {"password", password}};
@@ -106,7 +114,7 @@ void DataManager::LogIn(const Json& reply) {
     const auto ownId = NumberAt<uint32_t>(reply, "own_id");
     if (IsNewBie()) UpdateIdentity(reply);
     SetOwnId(ownId);
-    // TODO: hook connectPresence
+    Hooks().connectPresence();
 
     MasterSets::RequestLogin();
     AddUserTables<UserData, UserCard, UserDeck, UserGacha, UserGachaCampaign, UserChapter, UserBattle, UserClass,
@@ -125,33 +133,33 @@ void DataManager::UserInitRequest() { _user.InitRequest(DataManagerBase::UseCach
 
 void DataManager::UserTransferCheckRequest(const std::string& playerId, const std::string& password,
                                            Action retryCallback) {
-    HttpManager::Instance().PostWithLoading("/transfer/check.php", Credentials(playerId, password),
-                                            [=](const Json& reply) {
-                                                const bool isMatch = NumberAt(reply, "match") != 0;
-                                                if (NumberAt(reply, "ban") != 0) {
-                                                    OpenTransferAccountError(retryCallback);
-                                                } else if (isMatch) {
-                                                    // TODO: hook openTransferCheck
-                                                } else {
-                                                    OpenTransferInfoError(retryCallback);
-                                                }
-                                                return true;
-                                            });
+    const auto onReply = [=](const Json& reply) {
+        const bool isMatch = NumberAt(reply, "match") != 0;
+        if (NumberAt(reply, "ban") != 0) {
+            OpenTransferAccountError(retryCallback);
+        } else if (isMatch) {
+            Hooks().openTransferCheck(playerId, password, TextOf(reply.at("name")), TextOf(reply.at("rank")));
+        } else {
+            OpenTransferInfoError(retryCallback);
+        }
+        return true;
+    };
+    HttpManager::Instance().PostWithLoading("/transfer/check.php", Credentials(playerId, password), onReply);
 }
 
 void DataManager::UserTransferRequest(const std::string& playerId, const std::string& password, Action retryCallback) {
-    HttpManager::Instance().PostWithLoading("/transfer/conf.php", Credentials(playerId, password),
-                                            [=](const Json& reply) {
-                                                const bool isTransferred = NumberAt(reply, "transfer") != 0;
-                                                if (NumberAt(reply, "ban") != 0) {
-                                                    OpenTransferAccountError(retryCallback);
-                                                } else if (isTransferred) {
-                                                    Instance().TakeOver(reply);
-                                                } else {
-                                                    OpenTransferInfoError(retryCallback);
-                                                }
-                                                return true;
-                                            });
+    const auto onReply = [=](const Json& reply) {
+        const bool isTransferred = NumberAt(reply, "transfer") != 0;
+        if (NumberAt(reply, "ban") != 0) {
+            OpenTransferAccountError(retryCallback);
+        } else if (isTransferred) {
+            Instance().TakeOver(reply);
+        } else {
+            OpenTransferInfoError(retryCallback);
+        }
+        return true;
+    };
+    HttpManager::Instance().PostWithLoading("/transfer/conf.php", Credentials(playerId, password), onReply);
 }
 
 void DataManager::TakeOver(const Json& reply) {
@@ -160,13 +168,14 @@ void DataManager::TakeOver(const Json& reply) {
     SetOwnId(ownId);
     UserData::DelInstance();
     UserAgent::Reset();
-    // TODO: hook deleteBattleSnapshot
-    // TODO: hook openTransferEnd
+    Hooks().deleteBattleSnapshot();
+    Hooks().openTransferEnd();
 }
 
 void DataManager::OpenTransferInfoError(Action retryCallback) {
-    OpenNotice("プレイヤーID、またはパスワードに\n間違いがあります。\nもう一度ご確認の上、入力してください。",
-               retryCallback);
+    constexpr char kText[] =
+        "プレイヤーID、またはパスワードに\n間違いがあります。\nもう一度ご確認の上、入力してください。";
+    OpenNotice(kText, retryCallback)->MessageLabel()->SetOverflow(Label::Overflow::kResizeFreely);
 }
 
 void DataManager::OpenTransferAccountError(Action retryCallback) {

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include "framework/server_clock.h"
+
 namespace veltrune {
 namespace {
 
@@ -11,7 +13,10 @@ std::string TwoDigits(int64_t number) { return fmt::format("{}{:02}", number < 0
 
 }  // namespace
 
-int64_t TimeUtils::NowUnixTime() { return DateTime::Now().ToUnixTime(); }  // TODO: the server clock
+int64_t TimeUtils::NowUnixTime() {
+    const auto clock = QuorvantLocalizeTools::TimeUtils::Instance();
+    return clock ? static_cast<int64_t>(clock->GetNowTime()) : 0;
+}
 
 DateTime TimeUtils::NowDateTime() { return UnixTimeToDateTime(NowUnixTime()); }
 

@@ -3,6 +3,7 @@
 #include "data/user/user_data.h"
 #include "data/user/user_deck.h"
 #include "data/user/user_request.h"
+#include "framework/game_hooks.h"
 
 namespace veltrune {
 
@@ -16,7 +17,7 @@ bool FinishSale(const char* request, const Json& reply, const Action& callback) 
     if (!MergeRequired(request, reply, UserDeck::Instance())) return false;
 
     if (HasMember(reply, "ether_over")) {
-        Call(callback);  // TODO: the overflow notice
+        Hooks().openItemsExcess(reply["ether_over"], callback, false);
     } else {
         Call(callback);
     }
