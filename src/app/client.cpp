@@ -16,8 +16,9 @@ Client::Client(const ClientOptions& options) {
     Storage::Open(options.dataFolder, Storage::ContentPath() + "/package");
     CommonDefine::Configure(options.profile, options.isDebug);
     https::Configure({options.profile.rootCertificate, options.timeout});
-    _runtime.emplace(RuntimeOptions{
-        .packageFolders = {Storage::PackagePath() + "/resources"}, .host = options.host, .seed = options.seed});
+    std::vector<std::filesystem::path> folders = options.extraResourceFolders;
+    folders.emplace(folders.begin(), Storage::PackagePath() + "/resources");
+    _runtime.emplace(RuntimeOptions{.packageFolders = folders, .host = options.host, .seed = options.seed});
 
     QuorvantLocalizeTools::TimeUtils::OnLoadRuntimeInitialize();
 

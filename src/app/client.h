@@ -2,8 +2,10 @@
 
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/runtime/runtime.h"
 #include "engine/transport/server_profile.h"
@@ -17,6 +19,8 @@ struct ClientOptions {
     ServerProfile profile;
     /// Empty starts without a scene.
     std::string scene = kStartScene;
+    /// Resources and templates that are looked at before the package's.
+    std::vector<std::filesystem::path> extraResourceFolders;
     /// Null runs without a window.
     Host* host = nullptr;
     int32_t seed = 1;

@@ -12,6 +12,7 @@ namespace veltrune {
 LocalGame::LocalGame(std::filesystem::path folder, std::optional<ServerProfile> profile)
     : _folder(folder.empty() ? _temporary.Path() : std::move(folder)), _profile(std::move(profile)) {
     _options.dataFolder = _folder;
+    _options.extraResourceFolders = {VELTRUNE_SOURCE_DIR "/tests/fixtures"};
 }
 
 server::LocalServer& LocalGame::Server() {
