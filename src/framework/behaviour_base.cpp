@@ -38,10 +38,8 @@ Routine BehaviourBase::RoutineDelayMethod(Action method, float delay) {
 void BehaviourBase::SetGrayScale(bool flg, float r, float g, float b) {
     if (flg == _isGrayScale) return;
     for (const Ref<Renderer>& renderer : GetObject().GetComponentsInChildren<Renderer>()) {
-        const auto behaviours = renderer->GetObject().GetComponents<BehaviourBase>();
-        const auto owner = std::ranges::find_if(behaviours, [](BehaviourBase* one) { return one->HasOwnGrayScale(); });
-        if (owner != behaviours.end()) {
-            (*owner)->SetGrayScale(flg, r, g, b);
+        if (const Ref<BehaviourBase> owner = FindGrayScaleOwner(*renderer)) {
+            owner->SetGrayScale(flg, r, g, b);
         } else if (flg) {
             TurnGray(*renderer, {r, g, b, 1});
         } else {
@@ -49,6 +47,15 @@ void BehaviourBase::SetGrayScale(bool flg, float r, float g, float b) {
         }
     }
     _isGrayScale = flg;
+}
+
+Ref<BehaviourBase> BehaviourBase::FindGrayScaleOwner(const Renderer& renderer) const {
+    for (Ref<Object> object = renderer.GetObject(); object != GetObject().Parent(); object = object->Parent()) {
+        for (const Ref<BehaviourBase>& behaviour : object->GetComponents<BehaviourBase>()) {
+            if (behaviour != this && behaviour->HasOwnGrayScale()) return behaviour;
+        }
+    }
+    return nullptr;
 }
 
 void BehaviourBase::TurnGray(Renderer& renderer, const Color& weights) {

@@ -30,13 +30,14 @@ public:
     static Routine RoutineDelayMethod(Action method, float delay);
 
 protected:
-    /// A component that says yes is asked to grey its object's renderers itself when an ancestor turns grey.
+    /// A component that says yes is asked to grey the renderers under it itself when an ancestor turns grey.
     virtual bool HasOwnGrayScale() const { return false; }
 
     bool _isGrayScale = false;
 
 private:
     Object& Target() const final { return GetObject(); }
+    Ref<BehaviourBase> FindGrayScaleOwner(const Renderer& renderer) const;
     void TurnGray(Renderer& renderer, const Color& weights);
     void TurnBack(Renderer& renderer);
 
