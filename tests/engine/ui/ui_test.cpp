@@ -6,7 +6,6 @@
 #include "engine/platform/device.h"
 #include "engine/scene/collider.h"
 #include "engine/scene/template.h"
-#include "engine/scene/template_registry.h"
 #include "engine/ui/button.h"
 #include "engine/ui/html_view.h"
 #include "engine/ui/image_widgets.h"
@@ -273,9 +272,6 @@ TEST_F(UiTest, AWebPageFollowsLinksAndSendsMessages) {
 }
 
 TEST_F(UiTest, TheSharedStylesBuild) {
-    // TODO: drop once the framework has its button motion.
-    if (!TemplateRegistry::FindComponent("ButtonMotion"))
-        TemplateRegistry::AddComponent("ButtonMotion", &Object::MakeComponent<Button>);
     const Ref<Object> controls = Instantiate("Gallery/Controls", _root);
     Frames(2);
     Snap("controls");
