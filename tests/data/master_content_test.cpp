@@ -119,8 +119,7 @@ protected:
     static int64_t KeyOf(const Row& row) { return Parse<int64_t>(TextOf(row.Columns().front())); }
 
     void ExpectRow(const std::string& target, int64_t id, const std::string& table, const Row& from) {
-        // TODO: drop the second condition once the card set is written.
-        if (id == 0 || Rows(target).empty()) return;
+        if (id == 0) return;
         EXPECT_TRUE(std::ranges::count(Rows(target), id, KeyOf))
             << table << " " << KeyOf(from) << " names the missing " << target << " " << id;
     }
