@@ -26,6 +26,7 @@ protected:
     void SetUp() override {
         Start("FirstTestScene");
         WaitScene("FirstTestScene");
+        Frames(1);
     }
 
     static TestScene& Scene() { return *SceneBase::GetInstance().As<TestScene>(); }
