@@ -1,6 +1,7 @@
 #include "net/http_manager.h"
 
 #include "engine/base/log.h"
+#include "framework/widget/now_loading.h"
 #include "net/account.h"
 #include "net/common_define.h"
 #include "net/http_queue.h"
@@ -23,8 +24,14 @@ void HttpManager::Post(std::string url, HttpCallback callback, Action errorCallb
 }
 
 void HttpManager::PostWithLoading(std::string url, Json param, HttpCallback callback, Action errorCallback) {
-    // TODO: show the loading mark.
-    Post(std::move(url), std::move(param), std::move(callback), std::move(errorCallback));
+    const Action removeMark = [mark = NowLoading::Show()] {
+        if (mark) mark->DestroySceneObject();
+    };
+    const auto onReply = [removeMark, callback = std::move(callback)](const Json& reply) {
+        removeMark();
+        return !callback || callback(reply);
+    };
+    _queue->Add({std::move(url), std::move(param), onReply, CallbackKind::kSync, std::move(errorCallback), removeMark});
 }
 
 bool HttpManager::IsWait() const { return _queue->State() == HttpState::kWait; }
@@ -48,12 +55,6 @@ void HttpManager::Update() {
 void HttpManager::AddCommonParam(Json& param) {
     param["uuid"] = Account::Uuid();
     param["os_type"] = CommonDefine::kOSType;
-}
-
-void HttpManager::ResponseCodeError(const HttpData& call) {
-    // TODO: show the message.
-    Call(call.errorCallback);
-    _queue->DropAll();
 }
 
 }  // namespace veltrune

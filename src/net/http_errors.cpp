@@ -1,0 +1,128 @@
+// What the player sees of a failed API call, and where the game goes from there.
+
+#include "engine/base/text.h"
+#include "engine/platform/device.h"
+#include "engine/scene/scenes.h"
+#include "framework/game_hooks.h"
+#include "framework/popup/common_popups.h"
+#include "framework/scene/scene_base.h"
+#include "framework/widget/now_loading.h"
+#include "net/common_define.h"
+#include "net/http_manager.h"
+#include "net/http_queue.h"
+
+namespace veltrune {
+namespace {
+
+constexpr int kMessageSortingOrder = 102;
+constexpr int kMessageDepth = 100;
+
+constexpr char kTimeoutText[] = "通信がタイムアウトしました\n\n通信状態が良い場所でもう一度\nお試しください";
+constexpr char kVersionUpText[] =
+    "新しいバージョンの\nアプリケーションが公開\nされています\n\n最新バージョンへ\nアップデートしてください\n"
+    "[c][D83119]アップデートボタンを押すと\nストアへ移行します[-][/c]";
+constexpr char kAccountBanText[] = "このアカウントは現在、利用を停止\nさせていただいております\n\nプレイヤーID\n";
+constexpr char kNewDayText[] = "日付が更新されました｡\nタイトルへ戻ります｡";
+constexpr char kIdleText[] = "暫く操作されなかったため、\nタイトルへ戻ります｡";
+constexpr char kTransferredText[] =
+    "この端末は既にゲームデータを\n引き継ぎ済みとなります。\n\n※新たなアカウントでゲームを始めたいときは\n"
+    "一度アプリを端末から削除し、\nアプリストアより再度ダウンロードして下さい。";
+constexpr char kUnexpectedText[] = "予期せぬエラーが発生しました。";
+constexpr char kBackToTitleText[] = "\n\nタイトル画面に戻ります。";
+
+struct Message {
+    std::string text;
+    /// Runs once the message has closed, except on the title.
+    Action leave = [] { Hooks().goToTitle(false); };
+    std::string buttonLabel;
+    Action onButton;
+};
+
+bool IsOnTitle() {
+    const Ref<SceneBase> scene = SceneBase::GetInstance();
+    return scene && scene->GetSceneName() == "TitleScene";
+}
+
+void DisconnectAndGoToTitle() {
+    Hooks().disconnectRealtime();
+    Hooks().goToTitle(false);
+}
+
+Message MessageFor(const HttpData& call) {
+    using enum ServerReturnCode;
+    switch (call.returnCode) {
+        case kVersionUp:
+            return {.text = kVersionUpText, .buttonLabel = "アップデート", .onButton = [] {
+                        Device::OpenUrl(CommonDefine::Profile().storeUrl);
+                    }};
+        case kMainte: return {ReplaceAll(call.responseData, "#n", "\n")};
+        case kAccountBan: return {kAccountBanText + call.responseData, DisconnectAndGoToTitle};
+        case kLogin: return {kNewDayText};
+        case kMultiAccess: return {kIdleText};
+        case kTransferred: return {kTransferredText};
+        default:
+            return {std::string(kUnexpectedText) + (IsOnTitle() ? "" : kBackToTitleText),
+                    [] { Hooks().goToTitle(true); }};
+    }
+}
+
+Ref<CommonButtonPopup> CreateSystemPopup(const std::string& text, const std::string& buttonLabel) {
+    const Ref<CommonButtonPopup> popup = CommonButtonPopup::Create(text, buttonLabel);
+    popup->SetSortingLayerAllChildren(SortingLayerKind::kSystemUILayer);
+    popup->SetLayerAllChildren(LayerKind::kSystemUI);
+    return popup;
+}
+
+void ShowMessage(const Message& message) {
+    const Ref<CommonButtonPopup> popup = CreateSystemPopup(message.text, message.buttonLabel);
+    if (message.onButton) {
+        popup->SetPopupButtonCallback(message.onButton);
+    } else {
+        popup->DeleteAddButton();
+    }
+    if (!IsOnTitle()) popup->SetCloseEndCallback(message.leave);
+    popup->SetSortingOrderOnlyAllChildren(kMessageSortingOrder);
+    popup->SetDepth(kMessageDepth);
+    popup->Open();
+}
+
+void DropCalls(HttpQueue& queue) {
+    queue.DropAll();
+    if (!IsOnTitle()) return;
+    // No scene change follows here, so a mark that a dropped handler was to remove would swallow all input for good.
+    while (const auto mark = Object::FindComponentInScene<NowLoading>()) mark->DestroySceneObject();
+}
+
+void GiveUpAfterTimeout(HttpQueue& queue) {
+    DropCalls(queue);
+    if (!IsOnTitle()) return Hooks().goToLogo(true);
+    if (!SceneBase::GetInstance()->IsBooted()) Scenes::Load("LogoScene");
+}
+
+void OfferRetry(const std::shared_ptr<HttpQueue>& queue) {
+    queue->Suspend();
+    const Ref<CommonButtonPopup> popup = CreateSystemPopup(kTimeoutText, "リトライ");
+    popup->SetCloseEndCallback([queue] { GiveUpAfterTimeout(*queue); });
+    popup->SetPopupButtonCallback([popup, queue] {
+        popup->SetCloseEndCallback([queue] { queue->Request(); });
+        popup->Close();
+    });
+    popup->Open();
+}
+
+}  // namespace
+
+void HttpManager::ResponseCodeError(const HttpData& call) {
+    Call(call.errorCallback);
+    if (call.returnCode == ServerReturnCode::kTimeout) return OfferRetry(_queue);
+    // The alternate host has nowhere further to send us, so from there this code is an error like any other.
+    if (call.returnCode == ServerReturnCode::kApplication && !CommonDefine::IsAlternateServer()) {
+        CommonDefine::ChangeServerSetting();
+        _queue->DropAllButHead();
+        return _queue->Request();
+    }
+    DropCalls(*_queue);
+    ShowMessage(MessageFor(call));
+}
+
+}  // namespace veltrune

@@ -1,0 +1,143 @@
+#include "engine/platform/device.h"
+#include "engine/scene/scenes.h"
+#include "engine/scene/template.h"
+#include "engine/scene/template_registry.h"
+#include "framework/game_hooks.h"
+#include "framework/scene/scene_base.h"
+#include "framework/widget/now_loading.h"
+#include "net/http_manager.h"
+#include "support/game_test.h"
+#include "support/ui_driver.h"
+
+namespace veltrune {
+namespace {
+
+using server::Fault;
+using enum ServerReturnCode;
+using testing::ElementsAre;
+
+constexpr char kPath[] = "/base/word_check.php";
+constexpr char kUnexpected[] = "予期せぬエラーが発生しました。";
+
+/// An empty screen that claims to be any scene.
+class CallerScene : public SceneBase {
+public:
+    std::string GetSceneName() const override { return name; }
+
+    std::string name = "CallerScene";
+};
+VELTRUNE_COMPONENT(CallerScene);
+
+class HttpErrorsTest : public GameTest {
+protected:
+    void SetUp() override {
+        Options().timeout = std::chrono::seconds(2);
+        Start("");
+        Template::AddSource(
+            "Scenes/CallerScene.xml",
+            R"(<scene><camera name="Main Camera" tag="MainCamera"/><object name="SceneManager" view="CallerScene"/></scene>)");
+        Scenes::Load("CallerScene");
+        _ui.WaitScene("CallerScene");
+        Hooks().goToTitle = [this](bool force) { _events.push_back(force ? "title!" : "title"); };
+        Hooks().goToLogo = [this](bool force) { _events.push_back(force ? "logo!" : "logo"); };
+        Hooks().disconnectRealtime = [this] { _events.push_back("disconnect"); };
+    }
+
+    void Post(const std::string& name) {
+        HttpManager::Instance().PostWithLoading(kPath, {{"word", name}, {"word_kind", 1}},
+                                                [this, name](const Json& reply) {
+                                                    _events.push_back(name);
+                                                    return HasMember(reply, "flg");
+                                                });
+    }
+
+    /// Spoils a call that has another behind it, and waits for the message.
+    void Fail(const Fault& fault, const std::string& text) {
+        _events.clear();
+        Server().Inject(kPath, fault);
+        Post("first");
+        Post("second");
+        _ui.WaitText(text);
+        ExpectErrors("failed with return code");
+    }
+
+    void Dismiss(const char* button = "Popup/CloseButton") {
+        _ui.Tap(button);
+        _ui.WaitGone(button);
+        _ui.WaitIdle();
+        EXPECT_FALSE(Object::FindComponentInScene<NowLoading>());
+    }
+
+    UiDriver _ui;
+    std::vector<std::string> _events;
+};
+
+TEST_F(HttpErrorsTest, EachFailureShowsItsTextDropsTheQueueAndLeadsToTheTitle) {
+    Json tampered = Server().With([](server::Context& server) { return server.Sign(R"({"flg":"2"})"); });
+    tampered.update({{"r", "eyJmbGciOiIxIn0="}, {"c", 1}});
+    const struct {
+        Fault fault;
+        std::string text;
+        std::vector<std::string> events;
+    } kCases[] = {
+        {Fault::Code(kVersionUp), "最新バージョンへ", {"title"}},
+        {Fault::Code(kMainte, "メンテナンス中です#n15時まで"), "メンテナンス中です\n15時まで", {"title"}},
+        {Fault::Code(kAccountBan, "123456789"), "プレイヤーID\n123456789", {"disconnect", "title"}},
+        {Fault::Code(kLogin), "日付が更新されました", {"title"}},
+        {Fault::Code(kMultiAccess), "暫く操作されなかった", {"title"}},
+        {Fault::Code(kTransferred), "引き継ぎ済み", {"title"}},
+        {Fault::Payload(Json::object()), "タイトル画面に戻ります。", {"first", "title!"}},
+        {Fault::Raw(DumpJson(tampered)), kUnexpected, {"title!"}},
+        {Fault::Raw(R"({"r":"","h":"","c":1})"), kUnexpected, {"title!"}},
+        {Fault::Raw(R"({"r":"*","h":"*","c":1})"), kUnexpected, {"title!"}},
+        {Fault::Raw("<html>"), kUnexpected, {"title!"}},
+        {Fault::Raw("", 503), kUnexpected, {"title!"}},
+    };
+    for (const auto& [fault, text, events] : kCases) {
+        SCOPED_TRACE(text);
+        Fail(fault, text);
+        if (fault.code == kVersionUp) {
+            _ui.TapText("アップデート");
+            EXPECT_EQ(Device::LastOpenedUrl(), Server().Profile().storeUrl);
+        }
+        Dismiss();
+        EXPECT_EQ(_events, events);
+    }
+}
+
+TEST_F(HttpErrorsTest, OnTheTitleAFailureLeavesNoLoadingMarkBehind) {
+    Object::FindComponentInScene<CallerScene>()->name = "TitleScene";
+    NowLoading::Create()->Play();
+    Fail(Fault::Code(kConnectError), kUnexpected);
+    EXPECT_EQ(UiDriver::Text("Popup/Label"), kUnexpected);
+    Dismiss();
+    EXPECT_THAT(_events, testing::IsEmpty());
+}
+
+TEST_F(HttpErrorsTest, ATimeOutIsRetriedWithItsQueueOrGivenUpForTheLogo) {
+    Fail(Fault::Stall(), "タイムアウト");
+    Dismiss("Popup/AddButton");
+    EXPECT_THAT(_events, ElementsAre("first", "second"));
+
+    Fail(Fault::Stall(), "タイムアウト");
+    Dismiss();
+    EXPECT_THAT(_events, ElementsAre("logo!"));
+}
+
+TEST_F(HttpErrorsTest, TheAlternateHostIsTriedSilentlyButOnlyOnce) {
+    Server().RecordRequests();
+    Server().Inject(kPath, Fault::Code(kApplication));
+    Post("first");
+    Post("second");
+    ASSERT_TRUE(FinishRequests());
+    Step();
+    ExpectErrors("return code 9");
+    EXPECT_THAT(_events, ElementsAre("first"));
+    EXPECT_EQ(Server().Requests().back().host, Server().Profile().alternateHosts.api);
+    EXPECT_FALSE(Object::FindComponentInScene<NowLoading>());
+
+    Fail(Fault::Code(kApplication), kUnexpected);
+}
+
+}  // namespace
+}  // namespace veltrune
