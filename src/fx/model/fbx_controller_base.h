@@ -33,6 +33,9 @@ protected:
     Ref<AnimatorStateController> _stateController;
 };
 
+/// The states or events of a model that has none.
+enum class NoNames {};
+
 /// For `GetStateName` and `GetEventName`: the name of an enum value, or nothing outside the table.
 template <class Enum>
 std::string NameInTable(std::span<const std::string_view> names, Enum value) {
