@@ -1,0 +1,85 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "battle/model/snapshot/battle_snapshots.h"
+#include "framework/singleton.h"
+
+namespace veltrune {
+
+struct PlayerDataSnapshot;
+
+/// Keeps on the device all that is needed to resume an interrupted battle. It reads the files when it is made;
+/// `SetSnapshot` captures into memory and `SaveSnapshot` writes.
+class BattleSnapshotManager : public Singleton<BattleSnapshotManager> {
+public:
+    BattleSnapshotManager();
+    ~BattleSnapshotManager();
+
+    // The single records are null when there is none.
+    const BattleManagerSnapshot* GetBattleManagerSnapshot() const;
+    const BattleSceneManagerSnapshot* GetBattleSceneManagerSnapshot() const;
+    const PlayerDataSnapshot* GetMyPlayerDataSnapshot() const;
+    const PlayerDataSnapshot* GetEnemyPlayerDataSnapshot() const;
+    const std::vector<FieldControllerSnapshot>& GetFieldControllerSnapshot() const;
+    const std::vector<BattleLogValueSnapshot>& GetBattleLogSnapshot() const;
+    int GetBattleLogSnapshotCount() const;
+
+    void SetSnapshot(const BattleSnapshotInterface<BattleManagerSnapshot>& battleManager);
+    void SetSnapshot(const BattleSnapshotInterface<BattleSceneManagerSnapshot>& scene);
+    void SetSnapshot(PlayerCamp camp);
+    /// Replaces the slot's earlier record.
+    void SetSnapshot(const BattleSnapshotInterface<FieldControllerSnapshot>& slot);
+    /// Always appends.
+    void SetSnapshot(const BattleSnapshotInterface<BattleLogValueSnapshot>& logEntry);
+
+    /// Whether there is a battle that can be resumed.
+    bool IsExistsSnapshot() const;
+    bool IsNpc() const;
+    bool IsWatcher() const;
+    void SaveSnapshot();
+    /// The only save that writes the scene's record too.
+    void SaveSnapshotFirstTime();
+    /// Leaves only the interrupt time.
+    void DeleteSnapshot();
+
+    static void SetRoomId(const std::string& roomId);
+    static std::string GetRoomId();
+    static void SetInterruptTime();
+    /// The Unix time of the last save; 0 without one.
+    static int64_t GetInterruptTime();
+    static void SetThinkTime(float time);
+    static float GetThinkTime();
+    static void DeleteThinkTime();
+    static void SetHandChangeTime(int time);
+    static std::optional<int> TryGetHandChangeTime();
+    static void DeleteHandChangeTime();
+    static void SetWatchingOwnId(uint32_t id);
+    static std::optional<uint32_t> TryGetWatchingOwnId();
+    static void DeleteWatchingOwnId();
+    static void SaveSendMethodCount();
+    static void LoadSendMethodCount();
+    static void DeleteSendMethodCount();
+
+private:
+    struct Savers;
+
+    std::unique_ptr<Savers> _savers;
+};
+
+/// The saved state of the battle's random generator.
+class RandomStateSnapshotFile {
+public:
+    static constexpr char kFileName[] = "2ceaf5c9279447f79319485af5616d52.dat";
+
+    static void Save();
+    /// A missing or damaged file leaves the generator as it is.
+    static void Load();
+    static void Delete();
+};
+
+}  // namespace veltrune
