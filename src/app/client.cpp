@@ -2,15 +2,26 @@
 
 #include <stdexcept>
 
+#include "engine/resources/resources.h"
 #include "engine/scene/scenes.h"
 #include "engine/storage/storage.h"
 #include "engine/transport/https.h"
+#include "framework/game_utils.h"
 #include "framework/server_clock.h"
 #include "framework/singleton.h"
+#include "net/asset_bundle_manager.h"
 #include "net/common_define.h"
 #include "net/thread_manager.h"
 
 namespace veltrune {
+namespace {
+
+std::optional<std::string> ReadFromBundle(std::string_view path, std::string_view extension) {
+    return AssetBundleManager::Instance().LoadAsset(GameUtils::GetAssetBundleName(path, extension),
+                                                    std::string(path).append(extension));
+}
+
+}  // namespace
 
 Client::Client(const ClientOptions& options) {
     Storage::Open(options.dataFolder, Storage::ContentPath() + "/package");
@@ -20,6 +31,7 @@ Client::Client(const ClientOptions& options) {
     folders.emplace(folders.begin(), Storage::PackagePath() + "/resources");
     _runtime.emplace(RuntimeOptions{.packageFolders = folders, .host = options.host, .seed = options.seed});
 
+    Resources::SetBundleSource(ReadFromBundle);
     QuorvantLocalizeTools::TimeUtils::OnLoadRuntimeInitialize();
 
     if (options.scene.empty()) return;

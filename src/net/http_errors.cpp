@@ -99,22 +99,22 @@ void GiveUpAfterTimeout(HttpQueue& queue) {
     if (!SceneBase::GetInstance()->IsBooted()) Scenes::Load("LogoScene");
 }
 
-void OfferRetry(const std::shared_ptr<HttpQueue>& queue) {
-    queue->Suspend();
-    const Ref<CommonButtonPopup> popup = CreateSystemPopup(kTimeoutText, "リトライ");
-    popup->SetCloseEndCallback([queue] { GiveUpAfterTimeout(*queue); });
-    popup->SetPopupButtonCallback([popup, queue] {
-        popup->SetCloseEndCallback([queue] { queue->Request(); });
-        popup->Close();
-    });
-    popup->Open();
-}
-
 }  // namespace
+
+void HttpManager::OfferRetry() {
+    _queue->Suspend();
+    _retryMessage = CreateSystemPopup(kTimeoutText, "リトライ");
+    _retryMessage->SetCloseEndCallback([queue = _queue] { GiveUpAfterTimeout(*queue); });
+    _retryMessage->SetPopupButtonCallback([message = _retryMessage, queue = _queue] {
+        message->SetCloseEndCallback([queue] { queue->Request(); });
+        message->Close();
+    });
+    _retryMessage->Open();
+}
 
 void HttpManager::ResponseCodeError(const HttpData& call) {
     Call(call.errorCallback);
-    if (call.returnCode == ServerReturnCode::kTimeout) return OfferRetry(_queue);
+    if (call.returnCode == ServerReturnCode::kTimeout) return OfferRetry();
     // The alternate host has nowhere further to send us, so from there this code is an error like any other.
     if (call.returnCode == ServerReturnCode::kApplication && !CommonDefine::IsAlternateServer()) {
         CommonDefine::ChangeServerSetting();

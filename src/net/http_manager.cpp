@@ -1,6 +1,7 @@
 #include "net/http_manager.h"
 
 #include "engine/base/log.h"
+#include "framework/popup/common_popups.h"
 #include "framework/widget/now_loading.h"
 #include "net/account.h"
 #include "net/common_define.h"
@@ -41,6 +42,8 @@ bool HttpManager::IsProc() const { return _queue->State() == HttpState::kProc; }
 bool HttpManager::IsError() const { return _queue->State() == HttpState::kError; }
 
 void HttpManager::Update() {
+    // A scene change may take the message away unanswered, and the queue would wait for ever.
+    if (_queue->State() == HttpState::kTimeout && !_retryMessage) OfferRetry();
     const HttpQueue::CallPointer call = _queue->TakeOutcome();
     if (!call) return;
     if (call->returnCode != ServerReturnCode::kSuccess) {

@@ -6,10 +6,12 @@
 
 #include "engine/base/action.h"
 #include "engine/base/json.h"
+#include "engine/core/ref.h"
 #include "framework/singleton.h"
 
 namespace veltrune {
 
+class CommonButtonPopup;
 class HttpQueue;
 struct HttpData;
 
@@ -46,9 +48,11 @@ public:
 
 private:
     void ResponseCodeError(const HttpData& call);
+    void OfferRetry();
 
     /// Shared with the workers, which may outlive this object.
     std::shared_ptr<HttpQueue> _queue;
+    Ref<CommonButtonPopup> _retryMessage;
 };
 
 }  // namespace veltrune

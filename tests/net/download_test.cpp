@@ -1,3 +1,5 @@
+#include "engine/draw/texture.h"
+#include "engine/resources/resources.h"
 #include "engine/storage/files.h"
 #include "net/asset_bundle_manager.h"
 #include "net/file_utils.h"
@@ -33,10 +35,11 @@ protected:
     }
 
     /// Queues a bundle that the server answers with `body`.
-    void Offer(const std::string& uuid, int revision, const std::string& body, int64_t size = -1) {
+    void Offer(const std::string& uuid, int revision, const std::string& body, int64_t size = -1,
+               const std::string& name = "image_test") {
         const Json entry = {{"uuid", uuid},
                             {"revision", revision},
-                            {"name", "image_test"},
+                            {"name", name},
                             {"filesize", size < 0 ? std::ssize(body) : size},
                             {"update_time", "2020-01-01 00:00:00"},
                             {"dependencies", ""}};
@@ -97,6 +100,19 @@ TEST_F(DownloadTest, ABadUpdateLeavesTheOldBundleAndANewUuidReplacesIt) {
     EXPECT_EQ(Download(), FileDownloader::Error::kNone);
     EXPECT_EQ(Installed(), "moved");
     EXPECT_EQ(AssetBundleManifest::GetLocalManifestJson().size(), 1U);
+}
+
+TEST_F(DownloadTest, ADownloadedPictureReplacesThePackagedOne) {
+    const std::string path = "Image/WidgetAtlas/Common/CommonAtlas";
+    EXPECT_GT(Texture::Load(path)->Pixels().width, 3);
+    const std::string bundle =
+        BundleFile::Build({{"Assets/Resources/" + path + ".png", Image::Blank(3, 3).EncodePng()}});
+    Offer("picture", 1, bundle, -1, "image_widgetatlas_common");
+    ASSERT_EQ(Download(), FileDownloader::Error::kNone);
+
+    AssetBundleManager::Instance().Init();
+    Resources::UnloadUnused();
+    EXPECT_EQ(Texture::Load(path)->Pixels().width, 3);
 }
 
 TEST_F(DownloadTest, RefusesAUuidThatLeavesItsFolder) {

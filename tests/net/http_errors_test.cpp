@@ -43,6 +43,8 @@ protected:
         Hooks().disconnectRealtime = [this] { _events.push_back("disconnect"); };
     }
 
+    ~HttpErrorsTest() override { Hooks() = _realHooks; }
+
     void Post(const std::string& name) {
         HttpManager::Instance().PostWithLoading(kPath, {{"word", name}, {"word_kind", 1}},
                                                 [this, name](const Json& reply) {
@@ -68,6 +70,7 @@ protected:
         EXPECT_FALSE(Object::FindComponentInScene<NowLoading>());
     }
 
+    const GameHooks _realHooks = Hooks();
     UiDriver _ui;
     std::vector<std::string> _events;
 };
@@ -116,6 +119,8 @@ TEST_F(HttpErrorsTest, OnTheTitleAFailureLeavesNoLoadingMarkBehind) {
 
 TEST_F(HttpErrorsTest, ATimeOutIsRetriedWithItsQueueOrGivenUpForTheLogo) {
     Fail(Fault::Stall(), "タイムアウト");
+    Scenes::Load("CallerScene");  // takes the message away, and the next scene must ask again
+    Step(2);
     Dismiss("Popup/AddButton");
     EXPECT_THAT(_events, ElementsAre("first", "second"));
 
