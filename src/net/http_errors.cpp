@@ -102,6 +102,7 @@ void GiveUpAfterTimeout(HttpQueue& queue) {
 }  // namespace
 
 void HttpManager::OfferRetry() {
+    if (!HasScreen()) return _queue->DropAll();
     _queue->Suspend();
     _retryMessage = CreateSystemPopup(kTimeoutText, "リトライ");
     _retryMessage->SetCloseEndCallback([queue = _queue] { GiveUpAfterTimeout(*queue); });
@@ -122,7 +123,7 @@ void HttpManager::ResponseCodeError(const HttpData& call) {
         return _queue->Request();
     }
     DropCalls(*_queue);
-    ShowMessage(MessageFor(call));
+    if (HasScreen()) ShowMessage(MessageFor(call));
 }
 
 }  // namespace veltrune

@@ -2,6 +2,7 @@
 
 #include "engine/base/log.h"
 #include "framework/popup/common_popups.h"
+#include "framework/scene/ui_root_manager.h"
 #include "framework/widget/now_loading.h"
 #include "net/account.h"
 #include "net/common_define.h"
@@ -25,7 +26,7 @@ void HttpManager::Post(std::string url, HttpCallback callback, Action errorCallb
 }
 
 void HttpManager::PostWithLoading(std::string url, Json param, HttpCallback callback, Action errorCallback) {
-    const Action removeMark = [mark = NowLoading::Show()] {
+    const Action removeMark = [mark = HasScreen() ? NowLoading::Show() : nullptr] {
         if (mark) mark->DestroySceneObject();
     };
     const auto onReply = [removeMark, callback = std::move(callback)](const Json& reply) {
@@ -54,6 +55,8 @@ void HttpManager::Update() {
     if (call->callbackKind == CallbackKind::kSync) return respond();
     ThreadManager::Instance().ThreadStart(ThreadManager::ThreadKind::kHttpManagerCallback, respond);
 }
+
+bool HttpManager::HasScreen() { return Object::FindComponentInScene<UIRootManager>() != nullptr; }
 
 void HttpManager::AddCommonParam(Json& param) {
     param["uuid"] = Account::Uuid();

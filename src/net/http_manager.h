@@ -47,6 +47,8 @@ public:
     static void AddCommonParam(Json& param);
 
 private:
+    /// False while no screen runs: calls then show no mark and no message.
+    static bool HasScreen();
     void ResponseCodeError(const HttpData& call);
     void OfferRetry();
 
