@@ -130,6 +130,7 @@ public:
     void StopEnemySelectedParticle();
     /// Tells the class button of a card that has to do with the class's ability.
     void CheckHighlightCard();
+    void LeaveHighlightList();
     void MakeHighlightParticle(const CardMasterValue& cardMaster);
     /// Lifts the card in front of the board while the class button is held.
     void SetHighlight(bool highlight);

@@ -213,9 +213,7 @@ private:
     };
 
     bool IsLocal() const { return _playerCamp == PlayerCamp::kMy; }
-    void SetProfile(uint32_t skinId, uint32_t sleeveId, const std::string& playerName, uint32_t rankId,
-                    uint32_t winCnt);
-    void Register();
+    void ResetAbilities();
     DeckCard TakeDeckCard(int index);
     Ref<FieldCardController> DealOpeningCard(CardMasterValue::Ptr cardMaster);
     Routine HandExChangeRoutine(std::vector<int> indexes, Action callback, std::string randomState);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "battle/model/snapshot/battle_snapshots.h"
@@ -76,9 +77,10 @@ public:
     void InitFromSnapshot(const PlayerTrashSnapshot& snapshot);
 
 private:
+    std::vector<int> PositionsWhere(const std::function<bool(const CardMasterValue&)>& matches) const;
+    SoulTotal Sum(const std::vector<int>& positions, int (PlayerTrashEntity::*soul)() const) const;
     std::vector<PlayerTrashEntity> PopRandomLowestUnits(size_t count, int rarity);
     std::vector<PlayerTrashEntity> PopRandomCards(CardKind kind, size_t count, int rarity);
-    std::vector<PlayerTrashEntity> Pop(const std::vector<int>& positions);
 
     std::vector<PlayerTrashEntity> _entities;
 };

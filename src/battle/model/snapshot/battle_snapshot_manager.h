@@ -11,6 +11,10 @@
 
 namespace veltrune {
 
+class BattleLogValue;
+class BattleManager;
+class BattleSceneManager;
+class FieldController;
 struct PlayerDataSnapshot;
 
 /// Keeps on the device all that is needed to resume an interrupted battle. It reads the files when it is made;
@@ -29,13 +33,13 @@ public:
     const std::vector<BattleLogValueSnapshot>& GetBattleLogSnapshot() const;
     int GetBattleLogSnapshotCount() const;
 
-    void SetSnapshot(const BattleSnapshotInterface<BattleManagerSnapshot>& battleManager);
-    void SetSnapshot(const BattleSnapshotInterface<BattleSceneManagerSnapshot>& scene);
+    void SetSnapshot(const BattleManager& battleManager);
+    void SetSnapshot(const BattleSceneManager& scene);
     void SetSnapshot(PlayerCamp camp);
     /// Replaces the slot's earlier record.
-    void SetSnapshot(const BattleSnapshotInterface<FieldControllerSnapshot>& slot);
+    void SetSnapshot(const FieldController& slot);
     /// Always appends.
-    void SetSnapshot(const BattleSnapshotInterface<BattleLogValueSnapshot>& logEntry);
+    void SetSnapshot(const BattleLogValue& logEntry);
 
     /// Whether there is a battle that can be resumed.
     bool IsExistsSnapshot() const;

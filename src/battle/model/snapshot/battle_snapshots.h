@@ -160,8 +160,8 @@ struct BattleManagerSnapshot {
     PlayerCamp _firstPlayerCamp = PlayerCamp::kMy;
     int32_t _turnCnt = 0;
     SingleDifficult _difficult = SingleDifficult::kEasy;
-    /// Broken equipment that waits to be attached again; it belongs to neither player.
-    std::vector<FieldEquipmentModelSnapshot> _stackEquipments;
+    /// The cards of broken equipment that waits to be attached again; it belongs to neither player.
+    std::vector<uint32_t> _stackEquipments;
 
     VELTRUNE_RECORD(BattleManagerSnapshot, _userOwnId, _enemyOwnId, _battleKind, _sceneState, _enemyType, _playerCamp,
                     _firstPlayerCamp, _turnCnt, _difficult, _stackEquipments);

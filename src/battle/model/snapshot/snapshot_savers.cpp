@@ -25,7 +25,7 @@ bool LoadEncryptedText(const std::string& fileName, const std::function<void(con
 
 void SnapshotSaveGenericBase::SaveFile() {
     const Json json = ToJson();
-    if (json.is_null() || _fileName.empty()) return;
+    if (json.is_null()) return;
     SaveEncryptedText(_fileName, DumpJson(json));
     _isReadable = true;
 }

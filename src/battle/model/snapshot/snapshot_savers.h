@@ -19,7 +19,8 @@ bool LoadEncryptedText(const std::string& fileName, const std::function<void(con
 /// Records in memory and the encrypted file that holds them.
 class SnapshotSaveGenericBase {
 public:
-    void SetFileName(std::string fileName) { _fileName = std::move(fileName); }
+    explicit SnapshotSaveGenericBase(std::string fileName) : _fileName(std::move(fileName)) {}
+
     const std::string& GetFileName() const { return _fileName; }
     void SaveFile();
     /// A missing or damaged file clears the records.
@@ -43,10 +44,12 @@ private:
 template <class Snapshot_T>
 class SnapshotSaveGeneric final : public SnapshotSaveGenericBase {
 public:
+    using SnapshotSaveGenericBase::SnapshotSaveGenericBase;
+
     /// Null when there is none.
     const Snapshot_T* GetSnapshot() const { return _snapshot.get(); }
     bool IsNullOrEmptySnapshot() const { return !_snapshot; }
-    Snapshot_T& SetSnapshot(const BattleSnapshotInterface<Snapshot_T>& source) {
+    Snapshot_T& SetSnapshot(const auto& source) {
         if (!_snapshot) _snapshot = std::make_unique<Snapshot_T>();
         source.MakeToSnapshot(*_snapshot);
         return *_snapshot;
@@ -63,12 +66,13 @@ private:
 template <class Snapshot_T>
 class SnapshotListSaveGeneric final : public SnapshotSaveGenericBase {
 public:
+    using SnapshotSaveGenericBase::SnapshotSaveGenericBase;
     using SameSearch = bool (*)(const Snapshot_T& exist, const Snapshot_T& add);
 
     const std::vector<Snapshot_T>& GetSnapshot() const { return _list._l; }
     int GetSnapshotCount() const { return static_cast<int>(_list._l.size()); }
     /// Replaces the first record of the same item, or else appends.
-    void SetSnapshot(const BattleSnapshotInterface<Snapshot_T>& source, SameSearch isSame = nullptr) {
+    void SetSnapshot(const auto& source, SameSearch isSame = nullptr) {
         Snapshot_T record;
         source.MakeToSnapshot(record);
         const auto same =
