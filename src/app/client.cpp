@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "app/hooks.h"
 #include "engine/resources/resources.h"
 #include "engine/scene/scenes.h"
 #include "engine/storage/storage.h"
@@ -31,6 +32,7 @@ Client::Client(const ClientOptions& options) {
     folders.emplace(folders.begin(), Storage::PackagePath() + "/resources");
     _runtime.emplace(RuntimeOptions{.packageFolders = folders, .host = options.host, .seed = options.seed});
 
+    InstallHooks();
     Resources::SetBundleSource(ReadFromBundle);
     QuorvantLocalizeTools::TimeUtils::OnLoadRuntimeInitialize();
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "battle/model/snapshot/record.h"
 #include "engine/core/ref.h"
 #include "framework/singleton.h"
 #include "shared/php_define.h"
@@ -14,7 +15,7 @@ struct BattleManagerSnapshot;
 
 /// What holds for a whole battle: its kind, whose turn it is and how long that turn has lasted.
 /// Every battle's set-up makes it anew.
-class BattleManager : public Singleton<BattleManager> {
+class BattleManager final : public Singleton<BattleManager>, public BattleSnapshotInterface<BattleManagerSnapshot> {
 public:
     using PlayerCamp = veltrune::PlayerCamp;
     enum class EnemyType { kNPC = 0, kUser = 1 };
@@ -80,7 +81,7 @@ public:
     bool IsEndTimeToEnemy();
     void EndTimeUpParticle();
 
-    void MakeToSnapshot(BattleManagerSnapshot& snapshot) const;
+    void MakeToSnapshot(BattleManagerSnapshot& snapshot) const override;
 
 private:
     void UpdateTimeUpParticle(float remaining);

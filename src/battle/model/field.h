@@ -159,7 +159,7 @@ public:
     bool HasAppealedUnit() const;
     int CalculateSacrificeBoost() const;
 
-    /// `<Field camp="My"><position at="x y z"/> ... </Field>`, with eight positions.
+    /// `<Field camp="my"><position at="x y z"/> ... </Field>`, with eight positions.
     void Read(const TemplateNode& node) override;
     void OnCreate() override;
 

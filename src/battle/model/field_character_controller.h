@@ -9,6 +9,7 @@
 
 #include "battle/model/field_character_effects.h"
 #include "battle/model/field_character_model.h"
+#include "battle/model/snapshot/record.h"
 #include "data/master/target_status_masters.h"
 #include "framework/behaviour_base.h"
 #include "fx/model/fbx_ally_koma_controller.h"
@@ -22,7 +23,9 @@ struct RaycastHit;
 
 /// A unit on the board, and the one way in which events change it. An action changes the model, starts its
 /// animation, and calls back at a fixed moment of that animation. Any callback may be empty.
-class FieldCharacterController : public BehaviourBase, public TargetableUnit {
+class FieldCharacterController : public BehaviourBase,
+                                 public TargetableUnit,
+                                 public BattleSnapshotInterface<FieldCharacterControllerSnapshot> {
 public:
     static constexpr char kObjectName[] = "Character";
 
@@ -37,7 +40,7 @@ public:
     void Init(FieldCharacterModel model);
     /// Once a restored unit stands on its slot.
     void InitFromSnapshotToView();
-    void MakeToSnapshot(FieldCharacterControllerSnapshot& snapshot) const;
+    void MakeToSnapshot(FieldCharacterControllerSnapshot& snapshot) const override;
 
     /// An evolution or transformation puts another unit's state in it.
     const FieldCharacterModel& GetModel() const { return _model.value(); }
@@ -201,6 +204,7 @@ public:
     void StopFrameAttackParticle();
     /// Lists a highlight card with its side's class button.
     void CheckHighlightCharacter();
+    void LeaveHighlightList();
     /// Lifts the unit above the class button's mask, or puts it back.
     void SetHighlight(bool highlight);
     void SetSupportEffectHighlight(bool highlight);
@@ -212,11 +216,15 @@ private:
     void InitLook();
     void PlaySummonVoice() const;
     void AfterSummon();
+    void AwaitPieceEvent(FBXAllyKomaController::EventName event, Action callback);
+    void RefreshView();
     void AssignSoul(int soul);
+    /// Deals a support's damage and destruction, and gives the damage to show.
+    int TakeSupportHarm(const SupportMasterValue& support, int times, PlayerCamp casterCamp);
+    void PlayEquipmentChange(const char* particleName, const char* eventName, Action callback);
     Ref<ParticleBase> BeginModelChange(const char* particleName, const CardMasterValue& cardMaster, Action callback);
     void SwapModel(CardMasterValue::Ptr cardMaster);
     void OnDead(Ref<Object> newParticleParent);
-    void LeaveHighlightList();
     void MakeHighlightParticle(const CardMasterValue& cardMaster);
     void StopBuffHostEffect();
     void ShowFrame(Ref<ParticleBase>& frame, const char* particleName);
@@ -225,6 +233,7 @@ private:
     void PlayRangeEffect(const Vec3& target) const;
     void PlayAroundEffect(Vec3 target, SupportTarget3 aroundRange) const;
     void StageRunUp(const Vec3& target);
+    void SortParts(bool isHighlighted);
 
     std::optional<FieldCharacterModel> _model;
     Ref<FBXAllyKomaController> _view;

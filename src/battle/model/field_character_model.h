@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "battle/events/support/support_controller.h"
@@ -13,8 +12,6 @@
 namespace veltrune {
 
 struct FieldCharacterModelSnapshot;
-
-using SupportModelList = decltype(std::declval<const SupportController&>().GetIfCharacterRemovedSupport(0));
 
 /// The rules state of one unit: its soul, statuses, supports and equipment. It shows nothing, and only queues the
 /// events that its triggers start. The const operations are safe for the computer opponent's worker.
@@ -122,7 +119,7 @@ public:
 
     // Supports
 
-    const auto& GetSupportList() const { return _support.GetList(); }
+    const SupportModelList& GetSupportList() const { return _support.GetList(); }
     void AddSupport(SupportMasterValue::Ptr support, PlayerCamp playerCamp, int fieldCategoryCnt,
                     int supportEndCharacterFieldIndex, int supportEndEquipmentFieldIndex);
     /// Notes a support that lasts for one exchange of blows.

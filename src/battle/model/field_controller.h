@@ -5,6 +5,7 @@
 
 #include "battle/model/field_character_controller.h"
 #include "battle/model/field_model.h"
+#include "battle/model/snapshot/record.h"
 #include "framework/behaviour_base.h"
 
 namespace veltrune {
@@ -14,14 +15,14 @@ class ParticleBase;
 struct FieldControllerSnapshot;
 
 /// One slot of the board: the unit that stands on it, its traps and its frame.
-class FieldController : public BehaviourBase {
+class FieldController : public BehaviourBase, public BattleSnapshotInterface<FieldControllerSnapshot> {
 public:
     /// How far above the board a unit stands.
     static constexpr float kCharacterHeight = 0.05f;
 
     void Init(PlayerCamp playerCamp, int fieldIndex);
     void InitFromSnapshot(const FieldControllerSnapshot& snapshot);
-    void MakeToSnapshot(FieldControllerSnapshot& snapshot) const;
+    void MakeToSnapshot(FieldControllerSnapshot& snapshot) const override;
 
     PlayerCamp GetPlayerCamp() const { return _playerCamp; }
     int GetFieldIndex() const { return _fieldIndex; }
@@ -36,7 +37,7 @@ public:
     /// Whether this slot's unit may be chosen for an attack of that range. The attacker may be null.
     bool AvailableAttackTarget(AttackRange range, Ref<FieldCharacterController> attacker) const;
 
-    void TurnStart() { _model.TurnStart(); }
+    void TurnStart();
     void TurnEnd();
     bool IsCharacterDead() const;
     void CharacterDeath(Action continuation) { _model.CharacterDeath(std::move(continuation)); }

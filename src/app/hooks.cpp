@@ -1,0 +1,18 @@
+#include "app/hooks.h"
+
+#include "battle/model/battle_manager.h"
+#include "battle/scene/battle_scene_manager.h"
+#include "framework/game_hooks.h"
+
+namespace veltrune {
+
+void InstallHooks() {
+    GameHooks& hooks = Hooks();
+    hooks.isBattleResultShown = [] {
+        // The last battle's phase outlives its scene.
+        return BattleManager::Instance().IsSceneState(BattleManager::SceneState::kResult) &&
+               BattleSceneManager::Current();
+    };
+}
+
+}  // namespace veltrune
