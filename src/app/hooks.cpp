@@ -1,6 +1,7 @@
 #include "app/hooks.h"
 
 #include "battle/model/battle_manager.h"
+#include "battle/model/snapshot/battle_snapshot_manager.h"
 #include "battle/scene/battle_scene_manager.h"
 #include "framework/game_hooks.h"
 
@@ -8,6 +9,7 @@ namespace veltrune {
 
 void InstallHooks() {
     GameHooks& hooks = Hooks();
+    hooks.deleteBattleSnapshot = [] { BattleSnapshotManager::Instance().DeleteSnapshot(); };
     hooks.isBattleResultShown = [] {
         // The last battle's phase outlives its scene.
         return BattleManager::Instance().IsSceneState(BattleManager::SceneState::kResult) &&
