@@ -1,0 +1,15 @@
+#pragma once
+
+#include "battle/model/player/field_card_controller.h"
+
+namespace veltrune {
+
+// TODO: show the opponent's card.
+class EnemyUseCardDetail {
+public:
+    static void Create(uint32_t cardId, int baseSoul, int statusSoul,
+                       const std::vector<SupportMasterValue::Ptr>& addSupports, int slot) {}
+    static void Create(const FieldCardController& card, int slot) {}
+};
+
+}  // namespace veltrune
