@@ -118,6 +118,9 @@ public:
                     Action callback);
     void PlaySummon(Action onEndSummon);
     void PlaySummon(const std::string& animationStateName, Action onEndSummon);
+    void PlaySummonVoice() const;
+    /// What follows any arrival: a sprinting unit wakes, and the status marks are due for a refresh.
+    void AfterSummon();
     void AwakeCharacter();
     void SetToTrashCount(int count) { GetModel().SetToTrashCount(count); }
     void ChangeOwner(PlayerCamp playerCamp, int fieldIndex) { GetModel().ChangeOwner(playerCamp, fieldIndex); }
@@ -214,8 +217,6 @@ public:
 private:
     void InitCommon();
     void InitLook();
-    void PlaySummonVoice() const;
-    void AfterSummon();
     void AwaitPieceEvent(FBXAllyKomaController::EventName event, Action callback);
     void RefreshView();
     void AssignSoul(int soul);
