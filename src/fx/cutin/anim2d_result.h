@@ -69,10 +69,8 @@ private:
     void ShowNumber();
     void ShowRetire();
     void ShowEnemySerif();
-    void ShowWinnerName();
+    void IntroduceLeader();
     void ShowMainUI();
-    void ClearStage();
-    void PlayMyVoice() const;
     void End();
 
     State _nowState = State::kNone;

@@ -7,7 +7,6 @@
 
 namespace veltrune {
 
-class ResultMask;
 class ResultRewardUI;
 
 /// The light on the winner's side of the board.
@@ -56,7 +55,7 @@ public:
 /// News of a promotion series, over a darkened screen.
 class Anim2DPromotionNews : public Anim2DBase {
 public:
-    void End();
+    void End() { DestroySceneObject(); }
 
 protected:
     template <class T>
@@ -64,9 +63,6 @@ protected:
 
 private:
     void Setup();
-    void DestroyMask();
-
-    Ref<ResultMask> _resultMask;
 };
 
 class Anim2DPromotionHappen : public Anim2DPromotionNews {

@@ -2,6 +2,7 @@
 
 #include "engine/core/ref.h"
 #include "framework/singleton.h"
+#include "shared/player_camp.h"
 
 namespace veltrune {
 
@@ -11,6 +12,7 @@ class FieldCharacterController;
 class BattleLogManager : public Singleton<BattleLogManager> {
 public:
     void SetSlipDamageLog(Ref<FieldCharacterController>, int /*slipDamage*/) {}
+    void SetTmpLogToCard(PlayerCamp, uint32_t, int, int, bool, bool, int) {}
 };
 
 }  // namespace veltrune
