@@ -4,10 +4,10 @@
 
 namespace veltrune {
 
-// TODO: make the overlay.
+/// Lies behind the options of a choose-one card. Its owner destroys it.
 class SelectCardMainUI : public WidgetBase {
 public:
-    static Ref<SelectCardMainUI> Create() { return nullptr; }
+    static Ref<SelectCardMainUI> Create();
 };
 
 }  // namespace veltrune
