@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "battle/events/field_event_model.h"
 #include "engine/core/ref.h"
@@ -10,6 +11,7 @@
 namespace veltrune {
 
 class FieldCharacterController;
+class ParticleBase;
 
 /// Carries out the events of one kind. While any handler is busy, no other event starts.
 ///
@@ -68,6 +70,8 @@ public:
     static std::optional<ClassAbility::Roulette::Outcome> TryTurnRoulette(PlayerCamp playerCamp, int16_t count);
     /// Queues the supports that the side's units bind to the trigger.
     static void PullTheTriggerToSummonedUnits(PlayerCamp playerCamp, CharacterTrigger trigger, int eventPriority = 0);
+    /// A particle that plays at that place and then removes itself. A missing template is logged and gives null.
+    static Ref<ParticleBase> PlayParticle(const std::string& name, const Vec3& position);
     /// Null for an empty slot and for an index that is no slot.
     static Ref<FieldCharacterController> CharacterAt(int fieldIndex);
     /// Null, silently, for an index that is no slot.

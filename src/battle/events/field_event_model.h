@@ -137,7 +137,7 @@ protected:
 
     Kind _kind = Kind::kSummon;
     PlayerCamp _playerCamp = PlayerCamp::kMy;
-    int _fieldIndex = 0;
+    int _fieldIndex = -1;
     std::vector<int> _fieldIndexList;
     FieldControllerList _fieldList;
     int _effectFieldIndex = 0;

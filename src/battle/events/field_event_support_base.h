@@ -70,6 +70,7 @@ private:
     void QueueCardEvents(const Resolution& support) const;
     void QueueBoardEvents(const Resolution& support);
     void RunTargetStep(const Resolution& support);
+    /// A step that throws is logged and no longer waited for.
     void RunStep(const Action& step);
 
     // Targets
@@ -80,7 +81,10 @@ private:
     void PerformRepeatDamage(const Resolution& support);
     void ApplyToSlots(const Resolution& support, const FieldControllerList& slots, SlotWork work, Action completion);
     void ApplyToSlot(const Resolution& support, FieldController& slot, bool withCommonEffect);
+    static void ApplyPlainlyToSlot(const Resolution& support, FieldController& slot, bool withCommonEffect);
+    static bool TryCopyTheSoul(const Resolution& support, const FieldController& slot, bool withCommonEffect);
     void QueueSlotEvents(const Resolution& support, const FieldController& slot) const;
+    /// For work that an effect calls later: its failure must not keep the effect from calling back.
     SlotWork Guarded(SlotWork work);
     static void BattleLogSetToBeforeAddSupport(const Resolution& support, PlayerCamp targetCamp, uint32_t cardID,
                                                int soul, bool isHand, int fieldIndex);

@@ -3,7 +3,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/base/json.h"
+#include "battle/model/snapshot/record.h"
+#include "engine/base/text.h"
 
 namespace veltrune {
 
@@ -19,6 +20,8 @@ public:
         /// The slot of the unit, or of the equipment's wearer, whose leaving ends the entry.
         int supportEndCharacterFieldIndex = -1;
         bool isEquipment = false;
+
+        VELTRUNE_RECORD(Entity, supportId, supportEndCharacterFieldIndex, isEquipment);
     };
 
     void Add(uint32_t supportId, int supportEndCharacterFieldIndex, bool isEquipment);
@@ -33,8 +36,7 @@ public:
     /// Ends what the equipment entries gave the unit on that slot, whose equipment broke.
     void RemoveCharacterSupportFromEquipmentCollection(int fieldIndex) const;
 
-    friend void to_json(Json& json, const PlayerSupportCollection& collection);
-    friend void from_json(const Json& json, PlayerSupportCollection& collection);
+    VELTRUNE_RECORD(PlayerSupportCollection, _entities);
 
 private:
     void Remove(int fieldIndex, bool isEquipment);
@@ -48,14 +50,15 @@ public:
     struct Entity {
         uint32_t supportId = 0;
         int supportEndCharacterFieldIndex = -1;
+
+        VELTRUNE_RECORD(Entity, supportId, supportEndCharacterFieldIndex);
     };
 
     void Add(uint32_t supportId, int supportEndCharacterFieldIndex);
     void Remove(int fieldIndex);
     void Accept(FieldCardController& card) const;
 
-    friend void to_json(Json& json, const PlayerHandSupportCollection& collection);
-    friend void from_json(const Json& json, PlayerHandSupportCollection& collection);
+    VELTRUNE_RECORD(PlayerHandSupportCollection, _entities);
 
 private:
     std::vector<Entity> _entities;

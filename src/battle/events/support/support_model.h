@@ -14,6 +14,9 @@ struct SupportTransferModel {
     int Damage = 0;
 };
 
+/// A lasting change of soul that is in no table. Its id is 0.
+SupportMasterValue::Ptr MakeSoulSupport(int soul);
+
 /// A support that lasts on a unit or a slot: its row, and the little that changes meanwhile.
 class SupportModel {
 public:

@@ -1,13 +1,14 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
-
 #include <string_view>
 #include <vector>
 
 #include "battle/events/support/support_args.h"
 #include "engine/base/math.h"
 #include "engine/core/ref.h"
+#include "framework/game_utils.h"
 #include "shared/php_define.h"
 #include "shared/player_camp.h"
 #include "shared/support_define.h"
@@ -27,6 +28,14 @@ using FieldControllerList = std::vector<Ref<FieldController>>;
 /// Where a support can act. Random areas draw from the battle's generator, so a caller that only previews targets
 /// either asks for no randoms or restores the generator. Malformed argument texts throw.
 namespace SupportUtils {
+
+/// Keeps `count` of the targets. Draws nothing when there is nothing to cut.
+template <class T>
+void CutAtRandom(std::vector<T>& targets, int count) {
+    if (count >= std::ssize(targets)) return;
+    GameUtils::Shuffle(targets);
+    targets.resize(std::max(count, 0));
+}
 
 /// The sides that a target names, seen from the player on turn. `kAll` gives the local side first.
 FieldList GetTargetField(SupportTarget1 target);
