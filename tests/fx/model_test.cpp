@@ -247,6 +247,31 @@ TEST_F(ModelTest, SlotsAndArrowsFollowTheDrag) {
     EXPECT_NEAR(arrow->GetChildren("Tip").GetPosition().x, 4, 0.01f);
 }
 
+TEST_F(ModelTest, EveryFoilAndSpecialPictureExistsAndGoesOn) {
+    std::vector<Ref<ParticleBase>> particles;
+    Names cutins;
+    for (const char* name : {"BS", "G", "R", "UIBS", "UIG", "UIR", "KomaBS", "KomaG", "KomaR"}) {
+        particles.push_back(ParticleManager::Instance().CreateTemplate(std::string("SPHolo/Holo") + name));
+    }
+    for (const CardRare rarity : {CardRare::kB, CardRare::kS, CardRare::kG, CardRare::kR}) {
+        cutins.push_back(CardMasterValue::GetCommonEquipmentAnim2DPath(rarity));
+    }
+    server::MasterTable cards;
+    for (const Json& document : MasterDocuments("card_master")) cards.Append(document);
+    CardMaster::Instance().SetValue(server::PayloadOf(cards.Rows()));
+    for (const auto& card :
+         CardMaster::Instance().FindAll([](const CardMasterValue& row) { return row._specialCard; })) {
+        particles.push_back(ParticleManager::Instance().CreateTemplate(card->GetSpecialCardParticlePath()));
+        cutins.push_back(card->GetSpecialCardAnim2DPath());
+    }
+    for (const std::string& name : cutins) {
+        const Ref<Anim2DSpecialCard> art = Build("<object/>").AddComponent<Anim2DSpecialCard>();
+        EXPECT_TRUE(art->Create(name) && art->IsPlay()) << name;
+    }
+    StepSeconds(5);
+    for (const Ref<ParticleBase>& particle : particles) EXPECT_TRUE(particle && particle->IsPlaying());
+}
+
 TEST_F(ModelTest, ASpecialCardsPictureStaysMaskedThroughGreyAndHighlight) {
     Object& card = Build("<object/>");
     const Ref<Anim2DSpecialCard> art = card.AddComponent<Anim2DSpecialCard>();
