@@ -66,6 +66,9 @@ void SetMask(const Object& controller, std::string_view shader, int stencil) {
 Ref<ParticleBase> FieldCardController::CreateMark(const std::string& name, LayerKind layer) const {
     const Ref<ParticleBase> mark = CreateParticle(name, Controller());
     mark->SetLayerAllChildren(layer);
+    // Sorted with its card, a frame does not shine through the neighbours that overlap it.
+    const int sortingLayer = Controller()->At<Renderer>("Card/Back").SortingLayer();
+    mark->SetSortingLayerAllChildren(static_cast<SortingLayerKind>(sortingLayer));
     return mark;
 }
 
