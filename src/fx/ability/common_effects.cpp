@@ -31,9 +31,9 @@ void SupportEffectSequence::StrikeFrom(const SlotEffectCall& call, size_t index)
 }
 
 Vec3 SupportEffectProjectile::Source(const SlotEffectCall& call) const {
-    if (_look.startsAtClassButton && call.supportFieldIndex < 0) {
-        return Battle3DUI::GetInstance()->GetClassButton(call.playerCamp)->GetPosition();
-    }
+    const Ref<Battle3DUI> hud = Battle3DUI::GetInstance();
+    const Ref<BattleClassButton> button = hud ? hud->GetClassButton(call.playerCamp) : nullptr;
+    if (button && _look.startsAtClassButton && call.supportFieldIndex < 0) return button->GetPosition();
     const Vec3 source = SourcePosition(call.playerCamp, call.supportFieldIndex);
     return AtHeight(source, _look.sourceHeight.value_or(source.y));
 }

@@ -15,8 +15,9 @@ constexpr float kHomingDuration = 0.45f;
 
 Vec3 SourcePosition(PlayerCamp camp, int supportFieldIndex) {
     if (supportFieldIndex >= 0) return Field::GetFieldControllerFromFieldIndex(supportFieldIndex)->GetPosition();
-    const char* symbol = camp == PlayerCamp::kMy ? "ClassSymbolPlayer" : "ClassSymbolEnemy";
-    return Battle3DUI::GetInstance()->GetChildren(symbol).GetPosition();
+    const Ref<Battle3DUI> hud = Battle3DUI::GetInstance();
+    if (!hud) return Vec3(0);
+    return hud->GetChildren(camp == PlayerCamp::kMy ? "ClassSymbolPlayer" : "ClassSymbolEnemy").GetPosition();
 }
 
 Ref<ParticleBase> Create(const std::string& name, const Vec3& offset, Ref<Object> parent) {
