@@ -9,6 +9,7 @@
 #include "data/master/card_database.h"
 #include "data/master_files.h"
 #include "engine/core/random.h"
+#include "framework/scene/ui_root_manager.h"
 
 namespace veltrune {
 namespace {
@@ -57,10 +58,23 @@ Json CardsOf(const Json& tables) {
     return cards;
 }
 
-void LoadTables(const std::string& rows) {
-    Json tables = Json::parse("{" + rows + "}");
+Json TablesOf(const RulesCase& rules) {
+    Json tables = Json::parse("{" + rules.rows + "}");
+    if (rules.usesCardSet) {
+        for (const char* table :
+             {"character", "support", "equipment", "card", "trick_support", "charging_support", "support_sacrifice",
+              "support_trash_summon", "status_check_append", "append_card_effects", "category_check",
+              "support_target_status", "battle_target_status"}) {
+            tables[table] = nullptr;
+        }
+        return tables;
+    }
     for (int id = 1; id <= kPlainUnitCount; ++id) tables["character"].push_back({{"character_id", id}, {"soul", id}});
     tables["card"] = CardsOf(tables);
+    return tables;
+}
+
+void LoadTables(const Json& tables) {
     for (const auto& [table, tableRows] : tables.items()) LoadTable(table + "_master", tableRows);
     for (const char* table : {"leader_skin_master", "sleeve_master"}) LoadTable(table, nullptr);
     DataManager::Instance().GetCardDatabase().Initialize(CardMaster::Instance(), SupportMaster::Instance(),
@@ -95,16 +109,17 @@ std::map<int, int> RulesFixture::Souls() {
 }
 
 void RulesFixture::Arrange(const RulesCase& rules) {
-    LoadTables(rules.rows);
+    LoadTables(TablesOf(rules));
     BattleManager::Instance().Init(BattleKind::kStory, PlayerCamp::kMy, PlayerCamp::kMy, BattleManager::EnemyType::kNPC,
                                    0, SingleDifficult::kEasy);
     Build(R"(<object name="SceneManager"><PlayerData camp="my"/><PlayerData camp="enemy"/></object>)");
     Build("<battleCamera/>");
+    UIRootManager::Create();
     Build(R"(<include template="Prefabs/Battle/Board"/>)");
 
     const uint32_t skinId = static_cast<uint32_t>(rules.deckClass) * 100;
     Me().Init(rules.deck, skinId, 0, "自分", 0, 0);
-    PlayerData::GetPlayerData(PlayerCamp::kEnemy)->Init({1, 2, 3}, 100, 0, "相手", 0, 0);
+    PlayerData::GetPlayerData(PlayerCamp::kEnemy)->Init(rules.deck, skinId, 0, "相手", 0, 0);
     for (const uint32_t id : rules.hand) Me().AddHand(FieldCardController::Create(PlayerCamp::kMy, Card(id), 0));
     for (const uint32_t id : rules.trash) Me().GetTrash().Add(id, 0);
     for (const auto& [slot, id] : rules.board) {
@@ -167,6 +182,16 @@ Action PassTurn() {
         for (const PlayerCamp camp : {OnTurn(), OtherCamp(OnTurn())}) Field::GetField(camp)->TurnEnd();
         BattleManager::Instance().TurnEnd();
         for (const PlayerCamp camp : {OnTurn(), OtherCamp(OnTurn())}) Field::GetField(camp)->TurnStart();
+    };
+}
+
+Action PlayCard(uint32_t cardId, int slot, int target, int choice, int secondTarget) {
+    return [=] {
+        PlayerData& player = *PlayerData::GetNowPlayerData();
+        UseCardEventModel play(OnTurn(), cardId, player.GetHandCount());
+        player.AddHand(FieldCardController::Create(OnTurn(), Card(cardId), 0));
+        play.InitForSummon(slot, choice, target, secondTarget);
+        Events().UseCard(play);
     };
 }
 

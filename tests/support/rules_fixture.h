@@ -26,10 +26,13 @@ struct RulesCase {
     /// Each unit, support and equipment row also gets a card of its id, which a "card" row may change. Units 1 to 9
     /// always exist: their soul is their id, and the odd ones are of category 1.
     std::string rows = {};
+    /// The game's own tables in place of `rows`.
+    bool usesCardSet = false;
     CardClass deckClass = CardClass::kSev;
     /// Cards by slot.
     std::map<int, uint32_t> board = {};
     CardIds hand = {};
+    /// The opponent has the same class and deck.
     CardIds deck = {};
     CardIds trash = {};
     /// Each runs until no event is left.
@@ -77,6 +80,8 @@ Action Equip(uint32_t cardId, int slot);
 Action Use(int slot, uint32_t supportId, int target);
 Action Attack(int slot, int target);
 Action PassTurn();
+/// As a record, the way the opponent's plays arrive: from the hand, with its motions and debut supports.
+Action PlayCard(uint32_t cardId, int slot, int target = -1, int choice = -1, int secondTarget = -1);
 /// Checks the board between two moves.
 Action ExpectSouls(std::map<int, int> souls);
 

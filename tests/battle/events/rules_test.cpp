@@ -245,11 +245,71 @@ const RulesCase kSummons[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Summons, RulesTest, testing::ValuesIn(kSummons), RulesTest::NameOf);
 
+const RulesCase kPlays[] = {
+    {.name = "ARowAttackMeetsDefenseInvincibilityAndASlayer",
+     .rows =
+         R"("character": [{"character_id": 10, "soul": 20, "attack_range": 1}, {"character_id": 11, "soul": 1, "slayer": 1}],
+                "support": [{"support_id": 100, "preset": "enemy", "defense": 18},
+                            {"support_id": 101, "preset": "enemy", "invincible": 1}])",
+     .board = {{0, 10}, {1, 10}, {8, 3}, {9, 4}, {10, 5}, {12, 11}},
+     .moves = {Cast(100, 8), Cast(101, 9), Attack(0, 9), Attack(1, 12)},
+     .souls = {{0, 8}, {8, 1}, {9, 4}}},
+    {.name = "AttackSupportsComeFirstAndMayKillTheAttacker",
+     .rows = R"("character": [{"character_id": 10, "soul": 2, "support_ids": "100:101", "support_triggers": "1:2",
+                               "support_end_triggers": "0:0", "support_trigger_categories": "255:255"},
+                              {"character_id": 11, "soul": 9, "support_ids": "102", "support_triggers": "1",
+                               "support_end_triggers": "0", "support_trigger_categories": "255"}],
+                "support": [{"support_id": 100, "preset": "unit", "soul": 2}, {"support_id": 101, "preset": "unit", "soul": 10},
+                            {"support_id": 102, "preset": "unit", "destruction": 1}])",
+     .board = {{0, 10}, {1, 11}, {8, 3}, {9, 1}},
+     .moves = {Attack(0, 8), Attack(1, 9)},
+     .souls = {{0, 11}, {9, 1}}},
+    {.name = "SearchesAndRandomSummons",
+     .rows =
+         R"("support": [{"support_id": 100, "preset": "player", "search_card_kind": 1, "search_card_args": "category:1,num:1,add:101"},
+                            {"support_id": 101, "preset": "unit", "soul": 10},
+                            {"support_id": 102, "preset": "player", "random_summon": 1},
+                            {"support_id": 103, "preset": "player", "random_summon": 2, "random_summon_args": "num:2"}])",
+     .deck = {2, 3, 2},
+     .moves = {Cast(100), Cast(102), Cast(103)},
+     .souls = {{0, 13}, {1, 2}, {2, 2}},
+     .handAfter = CardIds{}},
+    {.name = "EquipmentIsCopiedAndReturnedUntilTheHandIsFull",
+     .rows = R"("equipment": [{"equipment_id": 200}],
+                "support": [{"support_id": 100, "preset": "unit", "copy_equipment_from_field": 1, "copy_equipment_args": "num:2"},
+                            {"support_id": 101, "preset": "unit", "collect_equipment": 1}])",
+     .board = {{0, 1}},
+     .hand = {1, 1, 1, 1, 1, 1},
+     .moves = {Equip(200, 0), Cast(100, 0), Cast(101, 0)},
+     .souls = {{0, 1}},
+     .handAfter = CardIds{1, 1, 1, 1, 1, 1, 200, 200},
+     .trashAfter = CardIds{200}},
+    {.name = "TheOpponentPlaysADebutAComboAndAChoice",
+     .rows = R"("character": [{"character_id": 10, "soul": 1, "support_ids": "100", "support_triggers": "8",
+                               "support_end_triggers": "0", "support_trigger_categories": "255"},
+                              {"character_id": 11, "soul": 1}],
+                "support": [{"support_id": 100, "preset": "enemy", "damage": 1}, {"support_id": 101, "preset": "enemy", "damage": 4}],
+                "card": [{"card_id": 100, "combo_status_id": 101}, {"card_id": 11, "select_card_ids": "2:3"}])",
+     .board = {{0, 9}},
+     .moves = {PassTurn(), PlayCard(10, 8, 0), PlayCard(100, 0), PlayCard(11, 9, -1, 1), PlayCard(5, 10)},
+     .souls = {{0, 4}, {8, 1}, {9, 3}}},
+    {.name = "ADebutWithTwoTargets",
+     .rows = R"("character": [{"character_id": 10, "soul": 1, "support_ids": "100", "support_triggers": "8",
+                               "support_end_triggers": "0", "support_trigger_categories": "255"}],
+                "support": [{"support_id": 100, "preset": "unit", "collect_character": 1, "second_target_support_id": 101},
+                            {"support_id": 101, "preset": "enemy", "soul_damage": 1}])",
+     .board = {{0, 9}, {9, 4}},
+     .moves = {PassTurn(), PlayCard(10, 8, 9, -1, 0)},
+     .souls = {{0, 5}, {8, 1}}},
+};
+INSTANTIATE_TEST_SUITE_P(Plays, RulesTest, testing::ValuesIn(kPlays), RulesTest::NameOf);
+
 /// Makes every slot of the wheel a hit, or a miss.
 Action Rig(bool isHit) {
     return [=] { RulesFixture::Me().GetRoulette().ChangeResults(isHit ? 9 : -9); };
 }
 
+// Card 101 is pointed away from support 101, which makes that support a unit's.
 constexpr char kTrickRows[] = R"(
     "trick_support": [{"trick_support_id": 1, "trick_count": 1, "support_id_at_hit": 110, "support_id_at_miss": 111,
                        "can_pull_the_trigger": 1},
