@@ -56,6 +56,8 @@ void FillBubble(SceneObject bubble, const std::string& phrase) {
         secondLine->SetText(ToUtf8(text.substr(kTalkLineLength)));
     } else {
         secondLine->GetObject().SetActive(false);
+        // The frame is authored around two lines.
+        bubble.GetChildren("Bubble").SetLocalPositionY(0);
     }
     bubble.SetLocalScale(0);
 }
