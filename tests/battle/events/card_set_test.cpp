@@ -48,6 +48,7 @@ TEST_P(CardSetTest, EveryCardResolvesToAnIdleQueue) {
     const auto cards = CardMaster::Instance().FindAll([&](const CardMasterValue& card) {
         return card.GetClass() == board.deckClass || (GetParam() == 1 && card.GetClass() == CardClass::kCommon);
     });
+    CardIds refused;
     for (const CardMasterValue::Ptr& card : cards) {
         SCOPED_TRACE(card->_cardId);
         Restart();
@@ -60,7 +61,10 @@ TEST_P(CardSetTest, EveryCardResolvesToAnIdleQueue) {
             ASSERT_TRUE(Settle());
         }
         EXPECT_EQ(Log::TakeErrors(), std::vector<std::string>());
+        if (!PlayerData::GetPlayerData(PlayerCamp::kEnemy)->IsPlayedCard()) refused.push_back(card->_cardId);
     }
+    // A few need what this board lacks, such as an evolved unit.
+    EXPECT_LT(refused.size(), cards.size() / 4) << testing::PrintToString(refused);
 }
 
 INSTANTIATE_TEST_SUITE_P(Classes, CardSetTest, testing::Range(1, 6));
