@@ -43,6 +43,7 @@ class TurnButton;
 struct BattleSceneManagerSnapshot;
 struct BoardPick;
 struct EnemyBehaviorValue;
+struct ResultCutinParam;
 
 /// Runs a battle as a machine of phases, and turns the local player's touches into rule events.
 ///
@@ -227,6 +228,10 @@ protected:
     void OnTouchEndedResultState(Vec3 point);
     static void PlayResultBGM(BattleResult state);
     void BattleEnd();
+    void ShutDownPlay();
+    void ReportVersusResult(std::shared_ptr<ResultCutinParam> param);
+    void ReportSoloResult(std::shared_ptr<ResultCutinParam> param);
+    void ShowResult(std::shared_ptr<ResultCutinParam> param);
 
     SwitchFunc<SceneState> _startMethod;
     SwitchFunc<SceneState> _updateMethod;

@@ -61,7 +61,7 @@ private:
     bool FuncAllChapterClear();
     void FuncEnd();
 
-    /// Shows one row, with its quest button, and hides the others.
+    /// Shows one row of buttons, and wires its quest button.
     void ChooseRow(const std::string& row);
     void AddButton(const std::string& path, Action action, SoundEffectDefine sound = SoundEffectDefine::kPositiveTouch);
     void QuestButtonCallback();

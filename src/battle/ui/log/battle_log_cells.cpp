@@ -1,0 +1,72 @@
+#include "battle/ui/log/battle_log_cells.h"
+
+#include "data/master/card_master.h"
+#include "engine/ui/layouts.h"
+#include "framework/framework.h"
+
+namespace veltrune {
+namespace {
+
+constexpr float kIconSize = 128;
+constexpr float kSleeveSize = 116;
+
+template <class T = BattleLogCell>
+Ref<T> CreateCell(const char* name, Ref<Object> parent) {
+    return WidgetManager::CreateTemplate<T>(std::string(BattleLogCell::kTemplateFolder) + name, parent);
+}
+
+}  // namespace
+
+Ref<BattleLogCell> BattleLogCell::CreateTurnCell(Ref<Object> parent, PlayerCamp camp) {
+    const auto cell = CreateCell("BattleLogTurnCell", parent);
+    cell->ReplaceTextString("Label", TurnText(camp));
+    cell->GetChildren(camp == PlayerCamp::kMy ? "Ally" : "Enemy").SetActive(true);
+    return cell;
+}
+
+Ref<BattleLogCell> BattleLogCell::CreateSoulCell(Ref<Object> parent, int allySoul, int enemySoul) {
+    const auto cell = CreateCell("BattleLogSoulCell", parent);
+    cell->ReplaceTextString("Soul/Ally", allySoul);
+    cell->ReplaceTextString("Soul/Enemy", enemySoul);
+    return cell;
+}
+
+Ref<BattleLogActionCell> BattleLogActionCell::Create(Ref<Object> parent, BattleLogValue::Ptr entry) {
+    const auto cell = CreateCell<BattleLogActionCell>("BattleLogActionCell", parent);
+    cell->Init(std::move(entry));
+    return cell;
+}
+
+void BattleLogActionCell::Init(BattleLogValue::Ptr entry) {
+    _baseLog = std::move(entry);
+    SetTargetIcon(_baseLog->GetFromCard().value(), GetChildren("From"));
+    ReplaceSprite("Icon", _baseLog->GetArrowSpriteName());
+
+    const SceneObject grid = GetChildren("ToGrid");
+    grid.SetActive(!_baseLog->IsFromOnly());
+    if (_baseLog->IsFromOnly()) return;
+
+    const SceneObject first = grid.GetChildren("To");
+    for (SceneObject icon; const BattleLogTargetValue& target : _baseLog->GetToCard()) {
+        icon = icon ? SceneObject(first->Clone(grid)) : first;
+        SetTargetIcon(target, icon);
+    }
+    grid.GetComponent<Grid>()->Reposition();
+    GetComponent<Widget>()->SetHeight(grid.GetComponent<Grid>()->Size().y);
+}
+
+void BattleLogActionCell::SetTargetIcon(const BattleLogTargetValue& card, SceneObject icon) const {
+    if (!card.CanView()) {
+        ReplaceTexture(icon, "Image/Battle/BattleLog/LogSleeve");
+    } else if (const auto row = CardMaster::Instance().TryGetValue(card.CardID)) {
+        ReplaceTexture(icon, fmt::format("Image/Card/{}/Icon", row->GetTextureId()));
+    }
+    icon.GetComponent<Widget>()->SetSize(Vec2(card.CanView() ? kIconSize : kSleeveSize));
+    icon.GetChildren("Death").SetActive(card.IsDeath());
+    ReplaceSpriteColor(icon.GetChildren("Rim"), Color::Hex(card.camp == PlayerCamp::kMy ? 0x6cb4ff : 0xff7060));
+}
+
+VELTRUNE_COMPONENT(BattleLogCell);
+VELTRUNE_COMPONENT(BattleLogActionCell);
+
+}  // namespace veltrune

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <string>
+
+#include "battle/ui/log/battle_log_value.h"
+#include "engine/ui/ui_events.h"
+#include "framework/widget/widget_base.h"
+
+namespace veltrune {
+
+/// A row of the battle log. Turn and soul rows are plain cells.
+class BattleLogCell : public WidgetBase {
+public:
+    static constexpr char kTemplateFolder[] = "UI/Scenes/BattleScene/BattleLog/";
+    static constexpr char kTextAllyTurn[] = "プレイヤーのターン";
+    static constexpr char kTextEnemyTurn[] = "相手プレイヤーのターン";
+
+    static Ref<BattleLogCell> CreateTurnCell(Ref<Object> parent, PlayerCamp camp);
+    static Ref<BattleLogCell> CreateSoulCell(Ref<Object> parent, int allySoul, int enemySoul);
+    static const char* TurnText(PlayerCamp camp) { return camp == PlayerCamp::kMy ? kTextAllyTurn : kTextEnemyTurn; }
+
+    Vec2 GetCellSize() const { return GetSize(); }
+    /// Null unless it shows an action.
+    const BattleLogValue::Ptr& GetBaseLog() const { return _baseLog; }
+
+protected:
+    BattleLogValue::Ptr _baseLog;
+};
+
+/// An action: its source, an arrow and its targets, with a blinking mark on each card that died.
+class BattleLogActionCell : public BattleLogCell, public UiEventListener {
+public:
+    static Ref<BattleLogActionCell> Create(Ref<Object> parent, BattleLogValue::Ptr entry);
+
+    void SetTouchCallback(Action action) { _touchCallback = std::move(action); }
+    void OnClick() override { Call(_touchCallback); }
+
+private:
+    void Init(BattleLogValue::Ptr entry);
+    void SetTargetIcon(const BattleLogTargetValue& card, SceneObject icon) const;
+
+    Action _touchCallback;
+};
+
+}  // namespace veltrune

@@ -1,0 +1,253 @@
+#include "battle/ui/result/result_main_ui.h"
+
+#include "battle/model/battle_manager.h"
+#include "battle/model/player/field_card_controller.h"
+#include "battle/model/player/player_data.h"
+#include "battle/ui/result/result_level_gauge.h"
+#include "battle/ui/result/result_low_rank_gauge.h"
+#include "battle/ui/result/result_quests.h"
+#include "battle/ui/result/result_rank_promotion.h"
+#include "battle/ui/result/result_series_gauge.h"
+#include "battle/ui/result/result_widgets.h"
+#include "data/master/rank_master.h"
+#include "data/master/story_master.h"
+#include "data/user/user_records.h"
+#include "framework/enum_extensions.h"
+#include "framework/framework.h"
+#include "fx/cutin/result_cutins.h"
+#include "online/casual_battle_scene_manager.h"
+#include "online/versus_manager.h"
+#include "scenes/cards/reward/items_excess_popup.h"
+#include "scenes/story/chapter_clear_popups.h"
+#include "scenes/story/practice_scene_manager.h"
+#include "scenes/story/story_scene_manager.h"
+
+namespace veltrune {
+namespace {
+
+constexpr float kLoneLevelGaugeY = -200;
+constexpr float kRankedLevelGaugeY = -120;
+constexpr float kRankGaugeY = -330;
+constexpr uint32_t kShortestStreak = 2;
+
+uint32_t WinStreak(BattleKind kind) {
+    if (kind == BattleKind::kEvent) {
+        const auto event = UserEvent::Instance().TryGetValue(BattleManager::Instance().GetEventId());
+        return event ? event->_streakWinCnt : 0;
+    }
+    if (kind != BattleKind::kCasual && kind != BattleKind::kRank) return 0;
+    const auto victory = UserVictory::Instance().TryGetValue(static_cast<uint32_t>(kind));
+    return victory ? victory->_winCnt : 0;
+}
+
+void DestroyHand() {
+    const Ref<PlayerData> player = PlayerData::GetPlayerData(PlayerCamp::kMy);
+    if (!player) return;
+    for (const Ref<FieldCardController>& card : player->GetHandList()) {
+        if (card) card->DestroySceneObject();
+    }
+}
+
+}  // namespace
+
+Ref<ResultMainUI> ResultMainUI::Create(std::shared_ptr<const InitParam> initParam) {
+    DestroyHand();
+    const auto screen = WidgetManager::CreateTemplate<ResultMainUI>("UI/Scenes/BattleScene/ResultMainUI");
+    screen->Init(std::move(initParam));
+    return screen;
+}
+
+void ResultMainUI::Init(std::shared_ptr<const InitParam> initParam) {
+    _initParam = std::move(initParam);
+    _battleKind = BattleManager::Instance().GetBattleKind();
+    if (_battleKind == BattleKind::kFriend) return;
+
+    const InitParam& param = *_initParam;
+    const bool isRanked = param.prevRankId != 0;
+    _levelGauge = ResultLevelGauge::Create(param.playerClass, param.prevClassLv, param.prevClassExp, param.addClassExp);
+    Place(*_levelGauge, isRanked ? kRankedLevelGaugeY : kLoneLevelGaugeY);
+    if (isRanked) {
+        CreateRankWidgets();
+        FindSeasonReward();
+    } else {
+        FindChapterReward();
+    }
+    CreateVictoryBadge();
+}
+
+void ResultMainUI::CreateRankWidgets() {
+    const InitParam& param = *_initParam;
+    if (RankMaster::Instance().GetValueFromPrimaryKey(param.prevRankId)->IsPromotionBattle()) {
+        const PromotionSeries series{param.prevRankId, static_cast<int>(param.prevWinCount),
+                                     static_cast<int>(param.prevLoseCount), param.resultState};
+        _rankPromotion = ResultRankPromotion::Create(series);
+        _rankPromotion->SetParent(GetObject());
+        _rankPromotion->SetPlayEndCallback(Bind(&ResultMainUI::NextState));
+        _rankGauge = ResultSeriesGauge::Create(series);
+    } else {
+        const int gain = static_cast<int>(UserRank::Instance().GetValue()->_exp) - static_cast<int>(param.prevRankExp);
+        _rankGauge = ResultLowRankGauge::Create(param.prevRankId, param.prevRankExp, gain);
+    }
+    Place(*_rankGauge, kRankGaugeY);
+}
+
+void ResultMainUI::Place(ResultGauge& gauge, float y) {
+    gauge.SetParent(GetObject());
+    gauge.SetLocalPosition(0, y, 0);
+    gauge.SetPlayEndCallback(Bind(&ResultMainUI::NextState));
+}
+
+void ResultMainUI::FindSeasonReward() {
+    if (_initParam->resultState != BattleResult::kWin) return;
+    const auto season = UserSeason::Instance().GetNowSeasonData();
+    const auto milestone =
+        SeasonRewardMaster::Instance().TryGetValue(SeasonMaster::Instance().GetNowSeasonNo(), season->_level);
+    if (!milestone || milestone->_totalWinCnt != season->_totalWinCnt) return;
+    _recieveReward = milestone->_reward;
+    _recieveRewardTitle = fmt::format("シーズン累計勝利数\n{}勝達成！", milestone->_totalWinCnt);
+}
+
+void ResultMainUI::FindChapterReward() {
+    const auto chapter = ChapterMaster::Instance().TryGetValue(_initParam->clearChapterId);
+    if (!chapter) return;
+    _recieveReward = chapter->_clearReward;
+    _recieveRewardTitle = chapter->_name + "クリア！";
+}
+
+void ResultMainUI::CreateVictoryBadge() {
+    const uint32_t streak = WinStreak(_battleKind);
+    if (streak >= kShortestStreak) ResultConsecutiveVictory::Create(streak)->SetParent(GetObject());
+}
+
+// The steps
+
+void ResultMainUI::PlayEffect() {
+    if (_nowState == State::kNone) NextState();
+}
+
+void ResultMainUI::NextState() {
+    if (_nowState == State::kEnd) return;
+    if (_nowState == State::kRankPromotion && _rankPromotion) _rankPromotion->DestroySceneObject();
+    _nowState = EnumExtensions::GetEnumNext(_nowState, State::kEnd);
+    if (!StartStep()) NextState();
+}
+
+bool ResultMainUI::StartStep() {
+    const auto play = [](auto widget) {
+        if (!widget) return false;
+        widget->Play();
+        return true;
+    };
+    // A friend battle has no gauges, and shows its quests in their place.
+    const bool isFriend = _battleKind == BattleKind::kFriend;
+    switch (_nowState) {
+        case State::kLevelGauge: return isFriend ? FuncQuestClear() : play(_levelGauge);
+        case State::kRankPromotion: return play(_rankPromotion);
+        case State::kRankGauge: return play(_rankGauge);
+        case State::kReceiveReward: return FuncReceiveReward();
+        case State::kItemExcess: return FuncItemExcess();
+        case State::kQuestClear: return !isFriend && FuncQuestClear();
+        case State::kAllChapterClear: return FuncAllChapterClear();
+        case State::kEnd: FuncEnd(); return true;
+        default: return false;
+    }
+}
+
+void ResultMainUI::Skip() {
+    const auto skip = [](auto widget) {
+        if (widget) widget->Skip();
+    };
+    switch (_nowState) {
+        case State::kLevelGauge: return skip(_levelGauge);
+        case State::kRankPromotion: return skip(_rankPromotion);
+        case State::kRankGauge: return skip(_rankGauge);
+        case State::kReceiveReward: return skip(_ssReward);
+        default: return;
+    }
+}
+
+bool ResultMainUI::FuncReceiveReward() {
+    if (_recieveReward.empty()) return false;
+    _ssReward = Anim2DReward::Create(_recieveRewardTitle, _recieveReward);
+    _ssReward->SetCloseButtonCallback(Bind([this] {
+        _ssReward->End();
+        NextState();
+    }));
+    return true;
+}
+
+bool ResultMainUI::FuncItemExcess() {
+    if (_initParam->rewardOver.is_null()) return false;
+    ItemsExcessPopup::Create(_initParam->rewardOver, Bind(&ResultMainUI::NextState), false);
+    return true;
+}
+
+bool ResultMainUI::FuncQuestClear() {
+    if (_initParam->questClear.empty()) return false;
+    ResultQuestClear::Create(_initParam->questClear)->SetPlayEndCallback(Bind(&ResultMainUI::NextState));
+    return true;
+}
+
+bool ResultMainUI::FuncAllChapterClear() {
+    const InitParam& param = *_initParam;
+    if (param.resultState != BattleResult::kWin || _battleKind != BattleKind::kStory || !param.allChapterClear)
+        return false;
+    const auto story = StoryMaster::Instance().GetStoryMasterFromClass(param.playerClass);
+    AllChapterClearPopup::Create((story ? story->_name : "") + "ストーリー")
+        ->SetCloseEndCallback(Bind(&ResultMainUI::NextState));
+    return true;
+}
+
+void ResultMainUI::FuncEnd() {
+    if (_battleKind == BattleKind::kFriend) return VersusManager::Instance().ReturnToPrivateBattleRoom();
+    for (const Ref<ButtonMotion>& button : _buttonList) button->SetEnabled(true);
+}
+
+// The buttons
+
+void ResultMainUI::ReturnButtonSetting(Action returnButtonCallback) {
+    ChooseRow("ButtonList1");
+    AddButton("ButtonList1/DeckButton", Bind(&ResultMainUI::DeckButtonCallback));
+    AddButton("ButtonList1/ReturnButton", std::move(returnButtonCallback), SoundEffectDefine::kNegativeTouch);
+}
+
+void ResultMainUI::NextButtonSetting(const std::string& nextButtonName, Action nextButtonCallback) {
+    ChooseRow("ButtonList2");
+    ReplaceTextString("ButtonList2/NextButton/Label", nextButtonName);
+    AddButton("ButtonList2/NextButton", std::move(nextButtonCallback));
+}
+
+void ResultMainUI::NoDeckReturnButtonSetting(Action returnButtonCallback) {
+    ChooseRow("ButtonList3");
+    AddButton("ButtonList3/ReturnButton", std::move(returnButtonCallback), SoundEffectDefine::kNegativeTouch);
+}
+
+void ResultMainUI::NoButtonSetting() { SetActive(false); }
+
+void ResultMainUI::ChooseRow(const std::string& row) {
+    GetChildren(row).SetActive(true);
+    AddButton(row + "/QuestButton", Bind(&ResultMainUI::QuestButtonCallback));
+    SetActive(false);
+}
+
+void ResultMainUI::AddButton(const std::string& path, Action action, SoundEffectDefine sound) {
+    _buttonList.push_back(SetButtonMotionAndCallback(path, std::move(action), sound));
+    _buttonList.back()->SetEnabled(false);
+}
+
+void ResultMainUI::QuestButtonCallback() { ResultDailyQuestPopup::Create(); }
+
+void ResultMainUI::DeckButtonCallback() {
+    switch (_battleKind) {
+        case BattleKind::kCasual:
+        case BattleKind::kRank: return CasualBattleSceneManager::ReplaceScene(_battleKind);
+        case BattleKind::kFriend: return VersusManager::Instance().ReturnToPrivateBattleRoom();
+        case BattleKind::kStory: return StorySceneManager::ReplaceScene();
+        case BattleKind::kPractice: return PracticeSceneManager::ReplaceScene();
+        default: return;
+    }
+}
+
+VELTRUNE_COMPONENT(ResultMainUI);
+
+}  // namespace veltrune

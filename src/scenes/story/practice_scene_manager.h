@@ -1,0 +1,16 @@
+#pragma once
+
+#include <cstdint>
+
+#include "framework/scene/scene_base.h"
+#include "shared/php_define.h"
+
+namespace veltrune {
+
+// TODO: the scene itself. So far only the ways in.
+class PracticeSceneManager {
+public:
+    static void ReplaceScene() { SceneBase::ReplaceScene("PracticeScene"); }
+};
+
+}  // namespace veltrune
