@@ -38,9 +38,11 @@ void ResultSeriesGauge::Init(const PromotionSeries& series) {
 }
 
 void ResultSeriesGauge::SetPromotionView(bool view) {
-    GetChildren("Promotion").SetActive(view);
+    // The title glows once the series is under way.
+    const bool isGlowing = view && _series.result != BattleResult::kNone;
+    GetChildren("Promotion").SetActive(view && !isGlowing);
     GetChildren("Frame").SetLocalPositionX(view ? 170 : -90);
-    if (!view || _series.result == BattleResult::kNone) return;
+    if (!isGlowing) return;
 
     const Ref<Anim2DPromotionFont> glow = Anim2DPromotionFont::Create();
     glow->SetParent(GetObject());
