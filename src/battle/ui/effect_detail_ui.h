@@ -32,7 +32,7 @@ private:
 
     void ListenTo(std::string_view path);
     void MarkKeywords(const std::vector<std::string>& keywords);
-    void Press();
+    std::string WordUnderTouch() const;
 
     Type _type = Type::Small;
     std::string _touchWord;

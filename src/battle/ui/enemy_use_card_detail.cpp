@@ -1,0 +1,23 @@
+#include "battle/ui/enemy_use_card_detail.h"
+
+#include "battle/ui/field_card_detail.h"
+
+namespace veltrune {
+namespace {
+
+constexpr float kShowDuration = 1.5f;
+
+}  // namespace
+
+void EnemyUseCardDetail::Create(uint32_t cardId, int baseSoul, int statusSoul,
+                                const std::vector<SupportMasterValue::Ptr>& addSupports, int slot) {
+    FieldCardDetail::Close();
+    const auto detail = FieldCardDetail::CreateForEnemyUseCard(cardId, baseSoul, statusSoul, addSupports, slot);
+    detail->DelayMethod([detail] { detail->LocalClose(); }, kShowDuration);
+}
+
+void EnemyUseCardDetail::Create(const FieldCardController& card, int slot) {
+    Create(card.GetCardId(), card.GetSoul(), card.GetStatusSoul(), card.GetAddSupports(), slot);
+}
+
+}  // namespace veltrune

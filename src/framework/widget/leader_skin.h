@@ -1,0 +1,37 @@
+#pragma once
+
+#include "framework/widget/widget_base.h"
+
+namespace veltrune {
+
+/// A sprite that shows one cut-out of a leader's portrait, from the skin's own atlas.
+class LeaderSkinSprite : public WidgetBase {
+public:
+    enum class SpriteName { All, Face, Icon, SelectBattleL, SelectBattleS, SelectButton };
+
+    /// Keeps the cut-out. False, changing nothing, for a skin without an atlas.
+    bool SetSkin(uint32_t skinId);
+    /// Takes the cut-out's size too.
+    void SetSprite(SpriteName spriteName);
+    void SetSkinSprite(uint32_t skinId, SpriteName spriteName);
+};
+
+/// A panel that clips its child "LeaderSkinSprite". For a skin without an atlas it shows the plain portrait in its
+/// child "LeaderSkinTexture", if it has one.
+class LeaderSkinMask : public WidgetBase {
+public:
+    using SpriteName = LeaderSkinSprite::SpriteName;
+
+    void SetSkin(uint32_t skinId);
+    void SetMask(SpriteName spriteName);
+    void SetSkinMask(uint32_t skinId, SpriteName spriteName);
+
+    void OnCreate() override;
+
+private:
+    Ref<LeaderSkinSprite> _skinSprite;
+    SceneObject _skinTexture;
+    bool _isTexture = false;
+};
+
+}  // namespace veltrune
