@@ -48,6 +48,9 @@ struct ChargingSupportMasterValue : DataRow<ChargingSupportMasterValue, Charging
 class ChargingSupportMaster : public BaseDataTable2<ChargingSupportMaster, ChargingSupportMasterValue,
                                                     "charging_support_master", "charging_support_id"> {};
 
+/// The values of `_sourceId`.
+enum class SacrificeSources { kNone, kField, kHand, kTrash };
+
 struct SupportSacrificeMasterValueBase : RowFields {
     uint32_t _supportId = Column("support_id");
     int32_t _sourceId = Column("source_id");  ///< 1: the board; 2: the hand; 3: the trash.

@@ -11,8 +11,6 @@ using namespace HandlerUtils;
 
 const FieldEventRegistration<FieldEventSacrifice> kSacrifice(FieldEventModel::Kind::kSacrifice);
 
-enum class SacrificeSources { kNone, kField, kHand, kTrash };
-
 [[noreturn]] void RejectRow(const SupportSacrificeMasterValue& row) {
     throw std::out_of_range(fmt::format("the source or range of sacrifice {} is out of range", row._supportId));
 }
