@@ -1,0 +1,65 @@
+#pragma once
+
+#include <vector>
+
+#include "framework/scene/scene_base.h"
+#include "framework/singleton.h"
+
+namespace veltrune {
+
+/// One of the pages that a scene's main view shows in turn.
+class ScenePage {
+public:
+    virtual void PageOpen() = 0;
+    /// Calls back when the page has left the screen.
+    virtual void PageClose(Action callback) = 0;
+
+protected:
+    ~ScenePage() = default;
+};
+
+/// The way back through a scene's pages: a page that opens another pushes the action that returns to it.
+class BackKeyStack {
+public:
+    void Clear() { _callbackList.clear(); }
+    /// Null pops.
+    void Set(Action callback);
+    /// Runs the top action; with none, leaves for the battle tab of the home screen.
+    void GoBack(SceneBase& scene) const;
+
+    bool _backKeyEnable = false;
+
+private:
+    std::vector<Action> _callbackList;
+};
+
+/// A scene whose back key leads back page by page. Each `Self` has a stack of its own.
+template <class Self>
+class PagedScene : public SceneBase {
+public:
+    static void SetBackKeyEnable(bool enable) { BackKeys()._backKeyEnable = enable; }
+    static bool GetBackKeyEnable() { return BackKeys()._backKeyEnable; }
+    /// Null pops.
+    static void SetBackKeyCallback(Action callback) { BackKeys().Set(std::move(callback)); }
+
+    std::string GetSceneName() const override { return Self::kSceneName; }
+
+protected:
+    /// Goes to the scene with an empty stack.
+    static void Enter() {
+        BackKeys().Clear();
+        SceneBase::ReplaceScene(Self::kSceneName);
+    }
+
+    void SceneTransitionFinish() override {
+        SceneBase::SceneTransitionFinish();
+        SetBackKeyEnable(true);
+    }
+    void SceneAndroidBackKey() override { BackKeys().GoBack(*this); }
+
+private:
+    struct Stack : BackKeyStack, Singleton<Stack> {};
+    static BackKeyStack& BackKeys() { return Stack::Instance(); }
+};
+
+}  // namespace veltrune
