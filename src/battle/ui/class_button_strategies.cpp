@@ -1,6 +1,5 @@
 #include "battle/ui/class_button_strategies.h"
 
-#include <limits>
 #include "battle/model/charging.h"
 #include "battle/model/field_character_controller.h"
 #include "battle/model/player/player_data.h"
@@ -18,8 +17,6 @@ constexpr int kFirstPieceTexture = 3;
 constexpr int kLastSlot = 9;
 /// How far short of its resting place the standby wheel stops while its turn has not come.
 constexpr int kStandbyEndOffset = -22;
-constexpr int kNoStartOffset = std::numeric_limits<int>::min();
-constexpr int kNoEndOffset = std::numeric_limits<int>::max();
 
 std::string RouletteTexture(std::string_view name) { return Anim2DBase::TexturePath(kRouletteFolder, name); }
 
@@ -33,9 +30,9 @@ Ref<Anim2DBase> CreateRouletteCutin(std::string_view name, int order) {
 
 /// A wheel has the same five labels for each slot.
 void PlaySlot(Anim2DBase& wheel, int slot, const char* from, const char* to,
-              int loopCount = Anim2DBase::kAnimationNoLoop, int endOffset = kNoEndOffset) {
+              int loopCount = Anim2DBase::kAnimationNoLoop, int endOffset = 0) {
     const std::string prefix = fmt::to_string(slot);
-    wheel.Play("", loopCount, prefix + from, prefix + to, kNoStartOffset, endOffset);
+    wheel.Play("", loopCount, prefix + from, prefix + to, 0, endOffset);
 }
 
 void OpenAndLoop(Ref<Anim2DBase> wheel, int slot) {

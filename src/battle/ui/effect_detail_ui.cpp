@@ -47,15 +47,16 @@ Ref<EffectDetailUI> EffectDetailUI::Create(const EffectDetailModel& model, Type 
     const auto window = WidgetManager::CreateTemplate<EffectDetailUI>(std::string(kTemplateFolder) + name);
     window->GetObject().SetName("EffectDetail");
     window->_type = type;
-    window->ListenTo(kFrameName);
-    window->ListenTo(kDetailLabelName);
+    // A press on any part counts, or the scene would take it for a touch beside the card and close it.
+    for (const auto& part : window->GetObject().GetComponentsInChildren<BoxCollider>(Include::kInactiveToo))
+        window->ListenTo(part->GetObject());
     window->SetDetails(model);
     return window;
 }
 
-void EffectDetailUI::ListenTo(std::string_view path) {
-    const Ref<WidgetTouch> touch = GetChildren(path).AddComponent<WidgetTouch>();
-    touch->SetOnPressEvent(Bind([this, isText = path == kDetailLabelName] {
+void EffectDetailUI::ListenTo(Object& part) {
+    const Ref<WidgetTouch> touch = part.AddComponent<WidgetTouch>();
+    touch->SetOnPressEvent(Bind([this, isText = part.IsUnder(*GetChildren(kScrollViewName))] {
         _isTouch = true;
         _touchWord = isText ? WordUnderTouch() : "";
     }));

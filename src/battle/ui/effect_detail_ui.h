@@ -30,7 +30,7 @@ private:
         Rect _rect;
     };
 
-    void ListenTo(std::string_view path);
+    void ListenTo(Object& part);
     void MarkKeywords(const std::vector<std::string>& keywords);
     std::string WordUnderTouch() const;
 
