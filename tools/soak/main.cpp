@@ -1,2 +1,102 @@
-// TODO: write this program.
-int main() { return 0; }
+#include <fmt/format.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <CLI/CLI.hpp>
+#include <cstring>
+#include <set>
+#include <thread>
+
+#include "engine/base/log.h"
+#include "soaks.h"
+
+namespace {
+
+using namespace veltrune;
+
+/// A run that takes longer hangs within a frame.
+constexpr unsigned kRunSeconds = 600;
+
+/// The bits of a run's exit status.
+enum Fault { kStuck = 1, kLoggedError = 2 };
+
+struct Arguments {
+    std::string soak;
+    int count = 20;
+    int32_t seed = 1;
+    unsigned jobs = std::max(std::thread::hardware_concurrency(), 1u);
+};
+
+int Run(const Soak& soak, int32_t seed) {
+    alarm(kRunSeconds);
+    int faults = 0;
+    try {
+        soak(seed);
+    } catch (const std::exception& error) {
+        fmt::print("seed {}: stuck: {}\n", seed, error.what());
+        faults |= kStuck;
+    }
+    std::set<std::string> reported;
+    for (const std::string& error : Log::TakeErrors()) {
+        if (reported.insert(error).second) fmt::print("seed {}: logged error: {}\n", seed, error);
+        faults |= kLoggedError;
+    }
+    return faults;
+}
+
+/// Gives every run a process of its own, so that a crash names its seed and spares the others.
+class Runner {
+public:
+    void Start(const Soak& soak, int32_t seed) {
+        std::fflush(stdout);
+        const pid_t child = fork();
+        if (child < 0) throw std::system_error(errno, std::generic_category(), "fork");
+        if (child == 0) std::exit(Run(soak, seed));
+        _seeds[child] = seed;
+    }
+
+    void WaitUntilFewerThan(size_t running) {
+        while (_seeds.size() >= running) {
+            int status = 0;
+            const int32_t seed = _seeds.extract(wait(&status)).mapped();
+            if (WIFSIGNALED(status)) fmt::print("seed {}: {}\n", seed, strsignal(WTERMSIG(status)));
+            const int faults = WIFEXITED(status) ? WEXITSTATUS(status) : kStuck;
+            ++_runs;
+            _stuck += (faults & kStuck) != 0;
+            _errors += (faults & ~kStuck) != 0;
+        }
+    }
+
+    /// Whether all runs finished clean.
+    bool Report() const {
+        fmt::print("runs={} finished={} stuck={} errors={}\n", _runs, _runs - _stuck, _stuck, _errors);
+        return _stuck == 0 && _errors == 0;
+    }
+
+private:
+    std::map<pid_t, int32_t> _seeds;
+    int _runs = 0;
+    int _stuck = 0;
+    int _errors = 0;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Arguments arguments;
+    CLI::App app("Plays many seeded games without a window, and names those that go wrong.");
+    app.add_option("SOAK", arguments.soak, "What to play")->required()->check(CLI::IsMember(Soaks()));
+    app.add_option("--count", arguments.count, "How many games")->check(CLI::PositiveNumber);
+    app.add_option("--seed", arguments.seed, "The first game's seed; the others count up from it");
+    app.add_option("--jobs", arguments.jobs, "How many at a time (default: all cores)")->check(CLI::PositiveNumber);
+    app.add_flag_callback("--log", [] { Log::SetForced(true); }, "Print the log");
+    CLI11_PARSE(app, argc, argv);
+
+    Runner runner;
+    for (int run = 0; run < arguments.count; ++run) {
+        runner.WaitUntilFewerThan(arguments.jobs);
+        runner.Start(Soaks().at(arguments.soak), arguments.seed + run);
+    }
+    runner.WaitUntilFewerThan(1);
+    return runner.Report() ? 0 : 1;
+}

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "battle/model/battle_manager.h"
+#include "battle/model/snapshot/record.h"
 #include "battle/scene/battle_setup.h"
 #include "framework/scene/scene_base.h"
 #include "framework/switch_func.h"
@@ -39,17 +40,19 @@ class ParticleBase;
 class PlayerData;
 class PreparationMainUI;
 class SelectTargetEffect;
+class TargetableUnit;
 class TurnButton;
 struct BattleSceneManagerSnapshot;
 struct BoardPick;
 struct EnemyBehaviorValue;
 struct ResultCutinParam;
+struct SupportTargetStatusMasterValue;
 
 /// Runs a battle as a machine of phases, and turns the local player's touches into rule events.
 ///
 /// Each phase registers its handlers in the tables below and has a source file of its own. The tutorial derives from
 /// this class, and steers the same machine by replacing table entries and overriding the virtual operations.
-class BattleSceneManager : public SceneBase, public SwitchFunctionInterface<BattleManager::SceneState> {
+class BattleSceneManager : public SceneBase, public SwitchFunctionInterface<BattleManager::SceneState>, public BattleSnapshotInterface<BattleSceneManagerSnapshot> {
 public:
     using SceneState = BattleManager::SceneState;
     using Sides = std::vector<Ref<Field>>;
@@ -94,6 +97,7 @@ public:
     void ChangeState(SceneState state) override;
     /// Ends the battle now, unless it is over.
     void GotoForceResult(BattleResult state, bool isLeaveOfWatcher, bool isOwnRetire, bool isEnemyRetire);
+    bool IsOver() const { return _startMethod.GetState() == SceneState::kResult; }
     /// `kNone` until the battle is over.
     BattleResult GetResultState() const { return _resultState; }
     /// Whether the local player's turn waits for a move.
@@ -118,7 +122,7 @@ public:
 
     // Interruptions: battle_scene_resume.cpp
 
-    void MakeToSnapshot(BattleSceneManagerSnapshot& snapshot) const;
+    void MakeToSnapshot(BattleSceneManagerSnapshot& snapshot) const override;
     bool SnapshotDisallow() const { return _snapshotDisallow; }
     void SetSnapshotDisallow(bool disallow) { _snapshotDisallow = disallow; }
     /// Messages that were held during an interruption are being replayed.
@@ -285,6 +289,8 @@ private:
     void InitPlayers();
     void CreateBoardHud();
     void CreateOverlay();
+    static void PlayEmoteVoice(uint32_t skinId, uint32_t emotionKind);
+    void AllowOptions();
     void OpenOptionPopup(bool backKey);
     void Retire();
     void OnChangedPlacedTrapCount(int16_t count);
@@ -292,13 +298,22 @@ private:
 
     // battle_scene_phases.cpp
     void BeginTurn();
+    /// That side has retired or stayed away.
+    void ForfeitBy(PlayerCamp camp);
     void ShowEvolutionCountdown();
+
+    // battle_scene_targets.cpp
+    /// Holds a card up, above the mask.
+    static void Present(FieldCardController& card, Vec3 position, float scale);
+    bool OnValidateTargetable(const SupportTargetStatusMasterValue& master, const TargetableUnit& target) const;
 
     // battle_scene_preparation.cpp
     void DealOpeningHands();
     void OpenExchange();
     void PickOpeningCard(FieldCardController& card, Vec3 hitPoint);
     void ShowOpeningCardDetail();
+    /// The decision was made elsewhere: by the watched player, or before an interruption.
+    void ReplayOwnExchange(std::vector<int> changeIndexList);
     Routine PreparationEndForWatcher();
 
     // battle_scene_turns.cpp
@@ -307,13 +322,12 @@ private:
     void AwaitMove();
     void OnTimeUp();
     void RequestTurnEnd();
-    void CallbackTurnEnd();
-    void TurnEnd_ActiveState();
+    void AdvanceOwnTurnEnd();
+    void CancelChoice();
+    void StopHighlights();
     void RefreshAvailableCards();
     void EndVanishedEnemysTurn();
-    void ReplayReceiveState();
     void AwaitEnemyMove();
-    void TurnEnd_ReceiveState();
     void CommitTurnEnd();
     void LeaveTurn();
     void PassTurn();
@@ -331,24 +345,24 @@ private:
     void CloseEvolutionDetail();
     bool OnTouchEndedActiveStateCard(Vec3 point);
     bool PlayHeldCard(Vec3 point);
-    void ReleaseTurnButton();
 
     // battle_scene_inspection.cpp
-    bool Hold(const BoardPick& pick);
+    void Hold(const BoardPick& pick);
     bool IsTouchSelectCollider() const;
     void OnTouchMovedActiveStateIdle(Vec3 point);
     void OnTouchMovedActiveStateScroll(Vec3 point);
     bool OpenTouchedTerm();
+    bool CloseUntouchedDetail();
     bool ViewDeckNumber(Vec3 point);
     bool OpenHandCardDetail(Ref<FieldCardController> card);
+    static void SendEndHandOperation();
     void ReleaseClassButton();
-    void TapBoard(Vec3 point, bool mayShrinkHand);
+    void TapBoard(Vec3 point, const Action& shrinkHand);
     void OpenTalk();
     Routine OnHideOpponentTalkConfigView();
 
     // battle_scene_resume.cpp
     void SetSnapshotCommon();
-    void RestoreBoard();
     void RestoreHud(PlayerCamp camp);
     Routine ResumeRoutine();
     void OnRoomJoined(SceneState firstState);
@@ -374,7 +388,7 @@ private:
     std::string _enemyChangeRandomState;
     /// The local exchange is over, and the opponent's is awaited.
     bool _isTerminatePreparation = false;
-    /// The local player had decided on the exchange before an interruption.
+    /// The local side has decided on its exchange.
     bool _isExchangeEnd = false;
 
     /// The turn-end supports are queued.
@@ -403,6 +417,7 @@ private:
     Vec3 _scrollPosition{0};
     /// The points that the dragged card has yet to pass.
     std::deque<Vec3> _movedPos;
+    uint32_t _dragSound = 0;
     Ref<FBXTargetController> _target;
     Ref<FieldCharacterController> _frameAttackCharacter;
     std::vector<Ref<SelectTargetEffect>> _attackTargetList;

@@ -21,6 +21,8 @@ public:
 
     /// Whether a person chooses.
     bool IsSelectingProc() const;
+    /// The options are there, and the player has yet to pick one.
+    bool IsWaitingForTouch() const { return _status == Status::kSelecting && _selectEnabled && IsSelectingProc(); }
     bool IsMyEvent() const { return _model && _model->GetPlayerCamp() == PlayerCamp::kMy; }
     Card GetOriginalCard() const { return _originalCard; }
     /// -1 unless a touch has chosen.

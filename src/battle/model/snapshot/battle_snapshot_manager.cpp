@@ -87,9 +87,10 @@ const std::vector<BattleLogValueSnapshot>& BattleSnapshotManager::GetBattleLogSn
 
 int BattleSnapshotManager::GetBattleLogSnapshotCount() const { return _savers->log.GetSnapshotCount(); }
 
-void BattleSnapshotManager::SetSnapshot(const BattleManager& battleManager) {
-    _savers->battleManager.SetSnapshot(battleManager)._stackEquipments =
-        FieldEventManager::Instance().StackEquipments().GetCardIds();
+void BattleSnapshotManager::SetSnapshot(const BattleManager& battleManager, bool mayEvolve) {
+    BattleManagerSnapshot& record = _savers->battleManager.SetSnapshot(battleManager);
+    record._myEvolutionFlg = mayEvolve;
+    record._stackEquipments = FieldEventManager::Instance().StackEquipments().GetCardIds();
 }
 
 void BattleSnapshotManager::SetSnapshot(const BattleSceneManager& scene) { _savers->scene.SetSnapshot(scene); }

@@ -33,7 +33,8 @@ public:
     const std::vector<BattleLogValueSnapshot>& GetBattleLogSnapshot() const;
     int GetBattleLogSnapshotCount() const;
 
-    void SetSnapshot(const BattleManager& battleManager);
+    /// `mayEvolve`: the local player has not evolved a unit in this turn.
+    void SetSnapshot(const BattleManager& battleManager, bool mayEvolve = true);
     void SetSnapshot(const BattleSceneManager& scene);
     void SetSnapshot(PlayerCamp camp);
     /// Replaces the slot's earlier record.

@@ -162,9 +162,11 @@ struct BattleManagerSnapshot {
     SingleDifficult _difficult = SingleDifficult::kEasy;
     /// The cards of broken equipment that waits to be attached again; it belongs to neither player.
     std::vector<uint32_t> _stackEquipments;
+    /// The local player has not evolved a unit in this turn.
+    bool _myEvolutionFlg = true;
 
     VELTRUNE_RECORD(BattleManagerSnapshot, _userOwnId, _enemyOwnId, _battleKind, _sceneState, _enemyType, _playerCamp,
-                    _firstPlayerCamp, _turnCnt, _difficult, _stackEquipments);
+                    _firstPlayerCamp, _turnCnt, _difficult, _myEvolutionFlg, _stackEquipments);
 };
 
 /// The set-up of the battle, written once.

@@ -1,0 +1,124 @@
+#include "battle/scene/battle_connection_watch.h"
+
+#include "battle/scene/battle_message_receiver.h"
+#include "battle/scene/battle_scene_manager.h"
+#include "battle/scene/shorthands.h"
+#include "engine/base/log.h"
+#include "engine/core/time.h"
+
+namespace veltrune {
+
+using namespace shorthands;
+
+namespace {
+
+constexpr int kBothPlayerRestartLimit = 90;
+
+}  // namespace
+
+void BattleConnectionWatch::Watch() {
+    if (Battle().IsNPC()) return Versus().SetOtherPlayerLeaveCallback(nullptr);
+
+    if (Versus().IsWatcher()) {
+        Versus().SetOtherPlayerLeaveCallback(Bind(&BattleConnectionWatch::OnWatchedPlayerLeft));
+        Versus().SetOtherPlayerJoinCallback(Bind(&BattleConnectionWatch::OnWatchedPlayerReturned));
+    } else {
+        Versus().SetOtherPlayerLeaveCallback(Bind(&BattleConnectionWatch::OnPlayerLeft));
+    }
+    Versus().SetBattleDisConnectCallback(Bind(&BattleConnectionWatch::ConnectionOutCallback),
+                                         Bind(&BattleConnectionWatch::ReconnectCallback));
+}
+
+void BattleConnectionWatch::AskWhoIsAway() {
+    if (!Versus().IsWatcher()) return CheckEnemyRestart();
+    Versus().IsPlayerInterrupted(Bind([this](const Json& reply) {
+        if (TextAt(reply, "is_host_interrupted") == "1") OnWatchedPlayerLeft(NumberAt<uint32_t>(reply, "host"));
+        if (TextAt(reply, "is_client_interrupted") == "1") OnWatchedPlayerLeft(NumberAt<uint32_t>(reply, "client"));
+    }));
+}
+
+void BattleConnectionWatch::ConnectionOutCallback() {
+    if (_scene.IsOver()) return;
+    _scene.OpenSystemMessage(SystemMessage::kDisconnectPlayer);
+    _scene._canTouch = false;
+    _scene._snapshotDisallow = true;
+    _scene._resumeEventing = true;
+    _scene._resumeJoined = false;
+    if (!_scene.IsBooted()) return;
+
+    if (_scene._selectedField) _scene._selectedField->PlayFrameIdle();
+    _scene.TouchReset();
+    if (!Battle().IsSceneState(BattleManager::SceneState::kPreparation)) Player(kMy).HandAlign();
+}
+
+void BattleConnectionWatch::ReconnectCallback() {
+    _scene.CloseSystemMessage();
+    _scene._canTouch = true;
+    _scene._snapshotDisallow = false;
+    _scene._resumeJoined = true;
+    _scene._messages->CheckEffectiveWaitReceive();
+}
+
+void BattleConnectionWatch::OnPlayerLeft(uint32_t ownId) {
+    if (ownId != Versus().GetUserOwnId() && ownId != Versus().GetEnemyOwnId()) return;
+    Versus().InterruptEnemy(Bind([this](int limitCount) {
+        if (limitCount >= 0 && Versus().IsEnemyInterrupt()) AwaitEnemy(limitCount);
+    }));
+}
+
+void BattleConnectionWatch::AwaitEnemy(int limitCount) {
+    _enemyInterruptRoutine.Stop();
+    _enemyInterruptRoutine = _scene.StartRoutine(RestartLimitRoutine(limitCount));
+}
+
+Routine BattleConnectionWatch::RestartLimitRoutine(int limitCount) {
+    Log::Info("相手が離脱したので{}秒待ちます！", limitCount);
+    auto remaining = static_cast<float>(limitCount);
+    do {
+        co_await NextFrame();
+        remaining -= Time::DeltaTime();
+        // The absence only matters to the player while it holds the battle up.
+        if (Battle().IsEnemyTurn() && !_scene.IsOver()) {
+            _scene.OpenSystemMessage(SystemMessage::kDisconnectEnemy);
+        } else if (_scene.GetSystemMessage() == SystemMessage::kDisconnectEnemy) {
+            _scene.CloseSystemMessage();
+        }
+        if (_scene.IsOver()) co_return;
+    } while (remaining > 0);
+    CheckEnemyRestart();
+}
+
+void BattleConnectionWatch::CheckEnemyRestart() {
+    Versus().EnemyRestartCheck(Bind([this](const Json& reply) {
+        if (_scene.IsOver() || TextAt(reply, "enemy_restart") == "1") return;
+        if (const int limitCount = NumberAt(reply, "limit_count"); limitCount > 0) {
+            Versus().SetEnemyInterrupt(true);
+            return AwaitEnemy(limitCount);
+        }
+        Versus().SendRestartLimit();
+        _scene.ForfeitBy(kEnemy);
+    }));
+}
+
+void BattleConnectionWatch::OnEnemyRestarted() {
+    if (!Versus().IsEnemyInterrupt()) return;
+    Versus().SetEnemyInterrupt(false);
+    _enemyInterruptRoutine.Stop();
+    _scene._messages->ResetReceivedMethod();
+}
+
+void BattleConnectionWatch::OnWatchedPlayerLeft(uint32_t ownId) {
+    VersusManager::WatcherData* watcher = Versus().GetWatcherData();
+    if (!watcher || !watcher->LeavePlayer(ownId) || _bothPlayerInterruptRoutine.IsRunning()) return;
+    Log::Info("両プレイヤーが離脱したので{}秒待ちます！", kBothPlayerRestartLimit);
+    _bothPlayerInterruptRoutine = _scene.Delay(kBothPlayerRestartLimit, [this] { _scene.ForfeitBy(kMy); });
+}
+
+void BattleConnectionWatch::OnWatchedPlayerReturned(uint32_t ownId) {
+    // Another spectator's arrival brings no player back.
+    if (ownId != Versus().GetUserOwnId() && ownId != Versus().GetEnemyOwnId()) return;
+    if (VersusManager::WatcherData* watcher = Versus().GetWatcherData()) watcher->ResumePlayer(ownId);
+    _bothPlayerInterruptRoutine.Stop();
+}
+
+}  // namespace veltrune

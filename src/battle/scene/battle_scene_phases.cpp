@@ -1,0 +1,177 @@
+#include "battle/scene/battle_scene_manager.h"
+#include "battle/scene/shorthands.h"
+#include "battle/ui/battle_3d_ui.h"
+#include "battle/ui/battle_class_button.h"
+#include "battle/ui/battle_turn_end_popup.h"
+#include "battle/ui/log/battle_log_popup.h"
+#include "engine/scene/camera.h"
+#include "fx/cutin/anim2d_manager.h"
+#include "fx/cutin/battle_cutins.h"
+#include "net/thread_manager.h"
+#include "sound/battle_sound_manager.h"
+#include "sound/sound_manager.h"
+
+namespace veltrune {
+
+using namespace shorthands;
+
+namespace {
+
+constexpr float kResultDelay = 0.75f;
+constexpr int kCountdownSortingOrder = 3;
+
+/// Picks are rays straight down, which must start above everything.
+Vec3 AtCameraHeight(Vec3 point) { return {point.x, Camera::Main()->GetObject().Position().y, point.z}; }
+
+}  // namespace
+
+void BattleSceneManager::AddStateFunction() {
+    using enum SceneState;
+    using Self = BattleSceneManager;
+    using Step = void (Self::*)();
+    using Touch = void (Self::*)(Vec3);
+    struct Phase {
+        SceneState state;
+        Step start = nullptr, update = nullptr, end = nullptr, save = nullptr;
+        Touch began = nullptr, moved = nullptr, ended = nullptr;
+    };
+    static constexpr Phase kPhases[] = {
+        {kPreparation, &Self::StartPreparationState, &Self::UpdatePreparationState, &Self::EndPreparation,
+         &Self::SaveStateCommon, &Self::OnTouchBeganPreparation, &Self::OnTouchMovedPreparation,
+         &Self::OnTouchEndedPreparation},
+        {.state = kStart, .start = &Self::StartStartState},
+        {.state = kTurnUp, .start = &Self::StartTurnUpState, .ended = &Self::OnTouchEndedTurnUpState},
+        {.state = kDraw, .start = &Self::StartDrawState, .ended = &Self::OnTouchEndedTurnUpState},
+        {kActive, &Self::StartActiveState, &Self::UpdateActiveState, &Self::EndActiveState, &Self::SaveStateCommon,
+         &Self::OnTouchBeganActiveState, &Self::OnTouchMovedActiveState, &Self::OnTouchEndedActiveState},
+        {kReceive, &Self::StartReceiveState, &Self::UpdateReceiveState, &Self::EndReceiveState, &Self::SaveStateCommon,
+         &Self::OnTouchBeganReceiveState, &Self::OnTouchMovedReceiveState, &Self::OnTouchEndedReceiveState},
+        {.state = kResult, .start = &Self::StartResultState, .ended = &Self::OnTouchEndedResultState},
+        {.state = kResume, .start = &Self::StartResumeState},
+    };
+    for (const Phase& phase : kPhases) {
+        const auto add = [&](auto& table, auto handler) {
+            if (handler) table.Add(phase.state, std::bind_front(handler, this));
+        };
+        add(_startMethod, phase.start);
+        add(_updateMethod, phase.update);
+        add(_endMethod, phase.end);
+        add(_saveMethod, phase.save);
+        add(_onTouchBeganMethod, phase.began);
+        add(_onTouchMovedMethod, phase.moved);
+        add(_onTouchEndedMethod, phase.ended);
+    }
+    ChangeState(kNone);
+}
+
+void BattleSceneManager::ChangeState(SceneState state) {
+    if (IsOver()) return;
+    // The old phase ends and saves with the new one already on record, so that a resume goes on from there.
+    Battle().SetSceneState(state);
+    _endMethod.Call();
+    _saveMethod.Call();
+    for (auto* table : {&_startMethod, &_updateMethod, &_endMethod, &_saveMethod}) table->SetState(state);
+    for (auto* table : {&_onTouchBeganMethod, &_onTouchMovedMethod, &_onTouchEndedMethod}) table->SetState(state);
+    _onTouchKeepMethod.SetState(state);
+    _startMethod.Call();
+}
+
+void BattleSceneManager::SceneUpdate() { _updateMethod.Call(); }
+
+void BattleSceneManager::OnTouchBegan(Vec3 touchPos) {
+    if (_canTouch) _onTouchBeganMethod.Call(AtCameraHeight(touchPos));
+}
+
+void BattleSceneManager::OnTouchKeep(float keepTime) {
+    if (_canTouch) _onTouchKeepMethod.Call(keepTime);
+}
+
+void BattleSceneManager::OnTouchMoved(Vec3 touchPos) {
+    if (_canTouch) _onTouchMovedMethod.Call(AtCameraHeight(touchPos));
+}
+
+void BattleSceneManager::OnTouchEnded(Vec3 touchPos) {
+    if (_canTouch) _onTouchEndedMethod.Call(AtCameraHeight(touchPos));
+}
+
+void BattleSceneManager::StartStartState() {
+    const auto banner = Anim2DManager::Instance().CreateTemplateToUIRoot<Anim2DStart>();
+    banner->SetAutoDestroy(true);
+    banner->SetPlayEndCallback(Bind(&BattleSceneManager::ChangeState, SceneState::kTurnUp));
+    banner->PlayBattleStart();
+}
+
+bool BattleSceneManager::CheckGoToResult() { return Battle().GetTurnCnt() == BattleManager::kGoToResultStateTurn; }
+
+void BattleSceneManager::StartTurnUpState() {
+    if (CheckGoToResult()) {
+        Delay(kResultDelay, [this] { ChangeState(SceneState::kResult); });
+        return;
+    }
+    SoundManager::Stop(SoundKind::kQueVoice);
+    SoundManager::Stop(SoundKind::kVoice);
+    if (Battle().IsMyTurn()) {
+        const auto voice = Battle().GetTurnCnt() % 2 == 0 ? LeaderVoiceDefine::kGame1 : LeaderVoiceDefine::kGame2;
+        BattleSoundManager::PlayLeaderVoice(BattleSetup::Instance()._mySkinId, voice, false);
+    }
+    _3dUI->TurnChangePerformance(Battle().IsMyTurn(), Bind(&BattleSceneManager::BeginTurn));
+    ShowEvolutionCountdown();
+
+    const bool opensBattle = Battle().IsFirstTurn() && Battle().IsFirstPlayerTurn();
+    if (!opensBattle && _battleLogPopup) _battleLogPopup->UpdateTurn(Battle().GetNowPlayerCamp());
+}
+
+void BattleSceneManager::BeginTurn() {
+    if (IsOver()) return;
+    const PlayerCamp camps[] = {Battle().GetNowPlayerCamp(), Battle().GetReceivePlayerCamp()};
+    for (const PlayerCamp camp : camps) Player(camp).TurnStart();
+    for (const PlayerCamp camp : camps) Side(camp).TurnStart();
+    Field::SlipDamage(Bind(&BattleSceneManager::ChangeState, SceneState::kDraw));
+}
+
+void BattleSceneManager::ShowEvolutionCountdown() {
+    const PlayerCamp camp = Battle().GetNowPlayerCamp();
+    const int turnsLeft = BattleManager::kAvailableRevolutionTurn - Battle().GetTurnCnt();
+    if (Player(camp).GetDeckClass() != CardClass::kLume || turnsLeft < 0) return;
+
+    _3dUI->GetClassButton(camp)->SetAvailableRevolutionTurnCount(turnsLeft);
+    if (camp != kMy) return;
+    const auto cutin = Anim2DClassLume::Create(turnsLeft, !Battle().IsFirstTurn());
+    cutin->Play(Anim2DBase::kAnimationNoLoop);
+    cutin->SetSortingLayerAllChildren(SortingLayerKind::kMainUILayer);
+    cutin->SetSortingOrderAllChildren(kCountdownSortingOrder);
+}
+
+void BattleSceneManager::StartDrawState() {
+    const Action onDrawn = Bind([this] {
+        Battle().TurnStart();
+        ChangeState(Battle().IsMyTurn() ? SceneState::kActive : SceneState::kReceive);
+    });
+    PlayerData::GetNowPlayerData()->Draw(onDrawn, kDrawCnt, 0);
+}
+
+void BattleSceneManager::ForfeitBy(PlayerCamp camp) {
+    GotoForceResult(camp == kMy ? BattleResult::kLose : BattleResult::kWin, false, camp == kMy, camp == kEnemy);
+}
+
+void BattleSceneManager::GotoForceResult(BattleResult state, bool isLeaveOfWatcher, bool isOwnRetire,
+                                         bool isEnemyRetire) {
+    if (IsOver()) return;
+    // The computer may be thinking about the board, which the result takes apart.
+    ThreadManager::Instance().RemoveThread(ThreadManager::ThreadKind::kEnemyAI);
+    Events().EventCancel();
+    FieldEventManager::DelInstance();
+    BattleTurnEndPopup::ForceClose();
+    CloseSystemMessage();
+    Battle().EndTimeUpParticle();
+    _canTouch = true;
+    SetIsTouchActive(true, true);
+
+    _resultState = state;
+    _resultState_isLeaveOfWatcher = isLeaveOfWatcher;
+    _resultState_isOwnRetire = isOwnRetire;
+    _resultState_isEnemyRetire = isEnemyRetire;
+    ChangeState(SceneState::kResult);
+}
+
+}  // namespace veltrune

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/random.h"
+#include "shared/php_define.h"
+#include "support/battle_driver.h"
+
+namespace veltrune {
+
+/// Plays the local side at random, by touch, and now and then changes its mind. The same seed makes the same moves.
+class BattleBot {
+public:
+    BattleBot(BattleDriver& driver, int32_t seed) : _driver(driver), _random(seed) {}
+
+    /// Any two classes and any difficulty, with legal decks from all cards. The tables must be loaded.
+    SoloBattle RandomBattle();
+    std::vector<uint32_t> RandomDeck(CardClass deckClass);
+
+    /// Waits until the game asks for something, and does one thing. False once the battle is over.
+    bool Move();
+    void PlayToEnd();
+
+private:
+    void Exchange();
+    void ChooseSlot();
+    void ChooseOption();
+    // Each is false when there is nothing of its kind to do.
+    bool PlayCard();
+    bool Attack();
+    bool Evolve();
+
+    bool OneIn(int count) { return _random.Range(0, count) == 0; }
+    template <class T>
+    const T& Pick(const std::vector<T>& list) {
+        return list.at(_random.Range(0, static_cast<int>(list.size())));
+    }
+
+    BattleDriver& _driver;
+    Random _random;
+    int _movesThisTurn = 0;
+    bool _hasEvolved = false;
+};
+
+}  // namespace veltrune
