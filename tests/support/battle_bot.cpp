@@ -86,8 +86,9 @@ void BattleBot::Exchange() {
 }
 
 void BattleBot::ChooseSlot() {
-    const std::vector<int> lit = SlotsWhere(
-        [](const FieldController& slot) { return IsLit(slot) || (slot.IsSummon() && IsLit(*slot.GetFieldCharacter())); });
+    const std::vector<int> lit = SlotsWhere([](const FieldController& slot) {
+        return IsLit(slot) || (slot.IsSummon() && IsLit(*slot.GetFieldCharacter()));
+    });
     if (lit.empty() || OneIn(15)) return _driver.TapBesideBoard();
     _driver.TapSlot(OneIn(15) ? _random.Range(0, 2 * Field::kFieldObjectMax) : Pick(lit));
 }
@@ -130,8 +131,8 @@ bool BattleBot::Attack() {
 
 bool BattleBot::Evolve() {
     if (_hasEvolved || !Battle3DUI::GetInstance()->GetClassButton(kMy)->GetAvailableEvolution()) return false;
-    const std::vector<int> slots =
-        SlotsWhere([](const FieldController& slot) { return slot.GetPlayerCamp() == kMy && slot.AvailableEvolution(); });
+    const std::vector<int> slots = SlotsWhere(
+        [](const FieldController& slot) { return slot.GetPlayerCamp() == kMy && slot.AvailableEvolution(); });
     if (slots.empty()) return false;
     _driver.Evolve(Pick(slots));
     return _hasEvolved = true;

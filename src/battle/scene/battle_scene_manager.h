@@ -52,7 +52,9 @@ struct SupportTargetStatusMasterValue;
 ///
 /// Each phase registers its handlers in the tables below and has a source file of its own. The tutorial derives from
 /// this class, and steers the same machine by replacing table entries and overriding the virtual operations.
-class BattleSceneManager : public SceneBase, public SwitchFunctionInterface<BattleManager::SceneState>, public BattleSnapshotInterface<BattleSceneManagerSnapshot> {
+class BattleSceneManager : public SceneBase,
+                           public SwitchFunctionInterface<BattleManager::SceneState>,
+                           public BattleSnapshotInterface<BattleSceneManagerSnapshot> {
 public:
     using SceneState = BattleManager::SceneState;
     using Sides = std::vector<Ref<Field>>;

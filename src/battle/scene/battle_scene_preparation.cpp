@@ -210,7 +210,7 @@ void BattleSceneManager::PreparationAgreeCallback() {
                                            RandomStateToText(Random::Shared().State()));
     } else {
         EnemyManager::Instance().StartAIFirstHandChange(
-            Bind([this](const std::vector<int>& indexes) { _enemyChangeIndexList = indexes; }), kEnemy);
+            Bind([this](PlayerCamp, const std::vector<int>& indexes) { _enemyChangeIndexList = indexes; }), kEnemy);
     }
     PreparationEnd();
 }

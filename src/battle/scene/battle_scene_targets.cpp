@@ -60,7 +60,8 @@ private:
 
     FieldControllerList RangeFrom(FieldController& slot) const {
         const PlayerCamp camp = Battle().GetNowPlayerCamp();
-        const Ref<FieldController> origin = _support->IsTakingTarget() ? Ref<FieldController>(slot) : Side(camp).GetFieldAll().front();
+        const Ref<FieldController> origin =
+            _support->IsTakingTarget() ? Ref<FieldController>(slot) : Side(camp).GetFieldAll().front();
         if (!_getRandom && Battle().IsNPC()) return SupportUtils::GetTargetFieldRange(origin, *_support, camp, false);
 
         // A preview runs on one client only, and any number of times, so it must not use up draws.

@@ -36,7 +36,11 @@ protected:
     static Json Common(int count) { return {{"sender_id", kEnemyId}, {"turn_cnt", 0}, {"send_method_cnt", count}}; }
     static Json Summon(int count, int slot, const Json& changes = Json::object()) {
         Json param = Common(count);
-        param.update({{"hand_index", 0}, {"card_id", PlainUnit()}, {"field_index", slot}, {"selected_index", -1}, {"selected_field_index", -1}});
+        param.update({{"hand_index", 0},
+                      {"card_id", PlainUnit()},
+                      {"field_index", slot},
+                      {"selected_index", -1},
+                      {"selected_field_index", -1}});
         param.update(changes);
         return param;
     }
@@ -91,7 +95,8 @@ TEST_F(BattleMessagesTest, HeldMessagesAreReplayedOnceAndTimeRunsOutDuringAChoic
     EXPECT_TRUE(UnitOn(8) && UnitOn(10));
     EXPECT_EQ(EnemyUnits(), 2u);
 
-    const int chooseOne = Give(CardWhere([](const CardMasterValue& card) { return card.IsSelectCard() && card.IsCharacter(); }));
+    const int chooseOne =
+        Give(CardWhere([](const CardMasterValue& card) { return card.IsSelectCard() && card.IsCharacter(); }));
     battle.PlayCard(chooseOne, 0);
     WaitUntil(BattleDriver::IsChoosingOption, "the options");
     WaitUntil([] { return Battle().IsEnemyTurn(); }, "the time to run out", 91 * Time::kFrameRate);

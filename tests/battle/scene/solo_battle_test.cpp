@@ -15,11 +15,11 @@ protected:
         const uint32_t idleCard = CardWhere([](const CardMasterValue& card) {
             return card.IsEquipment() && !card.IsSelectCard() && card.GetEquipmentData()->IsTargetMyCharacter();
         });
-        battle.Start({.myClass = myClass, .myDeck = std::vector(30, PlainUnit()), .enemyDeck = std::vector(30, idleCard)});
+        battle.Start(
+            {.myClass = myClass, .myDeck = std::vector(30, PlainUnit()), .enemyDeck = std::vector(30, idleCard)});
         battle.Exchange();
         battle.WaitForMove();
     }
-
 };
 
 TEST_F(SoloBattleTest, RunsFromTheExchangeToTheResultAndRepeatsFromItsSeed) {
@@ -65,7 +65,9 @@ TEST_F(SoloBattleTest, SaysWhyAMoveIsRefusedAndChangesNothing) {
     expectRefusal(SystemMessage::kUseCardOver, [&] { battle.PlayCard(0, 3); });
 
     Place(PlainUnit(), 8);
-    Place(CardWhere([](const CardMasterValue& card) { return card.IsCharacter() && card.GetCharacterData()->_protection; }), 9);
+    Place(CardWhere(
+              [](const CardMasterValue& card) { return card.IsCharacter() && card.GetCharacterData()->_protection; }),
+          9);
     expectRefusal(SystemMessage::kNotAttack, [&] { battle.Attack(0, 9); });
     Place(PlainUnit(), 3);
     expectRefusal(SystemMessage::kNotSelectAppeal, [&] { battle.Attack(3, 8); });
@@ -84,7 +86,8 @@ TEST_F(SoloBattleTest, AChoiceThatIsGivenUpLeavesTheCardInTheHand) {
         const auto support = card.IsSupport() && !card.IsSelectCard() ? card.GetSupportData() : nullptr;
         return support && support->IsSecondTargetSupport() && support->ShouldRunTargetSelect();
     }));
-    const int chooseOne = Give(CardWhere([](const CardMasterValue& card) { return card.IsSelectCard() && card.IsCharacter(); }));
+    const int chooseOne =
+        Give(CardWhere([](const CardMasterValue& card) { return card.IsSelectCard() && card.IsCharacter(); }));
     const std::string before = BattleDriver::Describe();
 
     battle.PlayCard(twoTargets);
@@ -123,7 +126,8 @@ TEST_F(SoloBattleTest, EvolvesOnceATurnAndRetiresDuringABanner) {
         battle.WaitForMove();
     }
     const uint32_t unit = CardWhere([](const CardMasterValue& card) {
-        return card.IsCharacter() && card.GetCharacterData()->GetSupportIdFromTrigger(false, CharacterTrigger::kEvolution, CardCategory::kNone);
+        return card.IsCharacter() && card.GetCharacterData()->GetSupportIdFromTrigger(
+                                         false, CharacterTrigger::kEvolution, CardCategory::kNone);
     });
     for (const int slot : {0, 1}) Place(unit, slot);
     for (const int slot : {0, 1}) {

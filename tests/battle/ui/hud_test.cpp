@@ -1,0 +1,213 @@
+#include <gtest/gtest.h>
+
+#include "../scene/battle_journey.h"
+#include "battle/model/charging.h"
+#include "battle/ui/battle_3d_ui.h"
+#include "battle/ui/effect_detail_ui.h"
+#include "battle/ui/field_card_detail.h"
+#include "battle/ui/preparation_main_ui.h"
+#include "data/option_data.h"
+#include "engine/ui/label.h"
+#include "framework/server_clock.h"
+
+namespace veltrune {
+namespace {
+
+using namespace shorthands;
+
+class HudTest : public BattleJourney {
+protected:
+    void StartAs(CardClass myClass, CardClass enemyClass = CardClass::kRud) {
+        battle.Start({.myClass = myClass, .enemyClass = enemyClass});
+        Snap("exchange");
+        battle.Exchange();
+        battle.WaitForMove();
+    }
+    static Vec2 PlaceOf(std::string_view path) { return BattleDriver::TouchPoint(Find(path)->Position()); }
+    void TapOnBoard(std::string_view path) { TapAt(PlaceOf(path)); }
+    static Ref<BattleClassButton> ClassButton(PlayerCamp camp) {
+        return Battle3DUI::GetInstance()->GetClassButton(camp);
+    }
+    static std::vector<Ref<EffectDetailUI>> Windows() {
+        return Find("CardDetail")->GetComponent<FieldCardDetail>()->GetEffectDetails();
+    }
+};
+
+TEST_F(HudTest, CountsADeckEmotesAndMutesTheOpponent) {
+    StartAs(CardClass::kSev);
+    TapOnBoard("MyDeck/Controller");
+    Frames(10);
+    EXPECT_EQ(Text("MyDeckNumber/Value"), std::to_string(Player(kMy).GetDeckNumber()));
+
+    TapOnBoard("ClassSymbolPlayer");
+    Frames(10);
+    Snap("fan");
+    Tap("ThanksButton");
+    WaitObject("SerifPlayer");
+    Battle3DUI::GetInstance()->OpenTalk(kEnemy, "これは十文字を超える長い台詞です", 2, 1);
+    WaitGone("MyTalk");
+    Snap("talk");
+    WaitGone("SerifPlayer");
+    WaitGone("MyDeckNumber");
+
+    TapOnBoard("ClassSymbolEnemy");
+    TapText("黙らせる");
+    WaitText("喋らせる");
+    EXPECT_FALSE(OptionData::Instance().IsEnemyEmotion());
+    TapAt({0, 0});
+    WaitGone("OpponentTalkConfig");
+}
+
+TEST_F(HudTest, OnlineAFourthQuickEmoteIsRefusedUntilThePenaltyIsOver) {
+    StartAs(CardClass::kSev);
+    const Ref<Battle3DUI> hud = Battle3DUI::GetInstance();
+    int refusals = 0;
+    hud->SetTalkPenaltyCallback([&] { ++refusals; });
+    const auto talk = [&](int times) {
+        for (int i = 0; i < times; ++i) hud->OpenTalk(kMy, EmotionKind::kHellow);
+    };
+    talk(5);
+    EXPECT_EQ(refusals, 0) << "the computer puts up with anything";
+
+    Battle().Init(BattleKind::kCasual, kMy, kMy, BattleManager::EnemyType::kUser, 0, SingleDifficult::kEasy);
+    talk(2);
+    Frames(11 * 30);
+    talk(4);
+    EXPECT_EQ(refusals, 1);
+    Frames(39 * 30);
+    EXPECT_TRUE(hud->IsTalkLimit());
+    Frames(2 * 30);
+    EXPECT_FALSE(hud->IsTalkLimit());
+}
+
+TEST_F(HudTest, ClassButtonsShowTheirAbilities) {
+    StartAs(CardClass::kGesh, CardClass::kBrum);
+    Press(PlaceOf("ClassButtonPlayer"));
+    Frames(40);
+    Snap("roulette");
+    EXPECT_TRUE(Find("BattleUI/Mask") && Find("NextBoard") && Find("TextNor"));
+    Release();
+    WaitGone("NextBoard");
+    EXPECT_FALSE(Find("BattleUI/Mask"));
+
+    ClassButton(kEnemy)->PlayChargeVfx(4);
+    Frames(15);
+    Snap("charge");
+    ClassButton(kEnemy)->PlayChargeConsumeVfx(4, 3);
+    EXPECT_TRUE(Find("Under/Point1"));
+    EXPECT_FALSE(Find("Under/Point2") || Find("Under/Point4"));
+
+    BattleDriver::LogIn(*this);
+    StartAs(CardClass::kLume, CardClass::kLume);
+    Place(CardWhere([](const CardMasterValue& card) { return card.IsCharacter() && card.isHighlightCard(); }), 1);
+    const Ref<BattleClassButton> button = ClassButton(kMy);
+    EXPECT_FALSE(button->GetAvailableEvolution());
+    button->SetAvailableRevolutionTurnCount(0);
+    Press(PlaceOf("ClassButtonPlayer"));
+    Frames(15);
+    Snap("highlight");
+    EXPECT_TRUE(Find("BattleUI/Mask"));
+    Release();
+    for (int left = 3; left > 0; --left) {
+        EXPECT_TRUE(button->GetAvailableEvolution());
+        button->DownRestEvolutionNum();
+    }
+    EXPECT_FALSE(button->GetAvailableEvolution());
+}
+
+TEST_F(HudTest, AnEnlargedUnitExplainsItsEffectsAndKeywords) {
+    StartAs(CardClass::kSev);
+    Place(PlainUnit(), 1);
+    const auto stealth = std::make_shared<SupportMasterValue>();
+    stealth->_hide = true;
+    stealth->_soul = 2;
+    UnitOn(1)->AddSupport(stealth, kMy, 1, -1, -1, false);
+    UnitOn(1)->GetModel().AddEquipment(CardWhere([](const CardMasterValue& card) { return card.IsEquipment(); }),
+                                       false);
+
+    battle.TapSlot(1);
+    WaitText("付与されている効果");
+    ASSERT_EQ(Windows().size(), 2u);
+    const Object& granted = Windows()[0]->GetObject();
+    EXPECT_EQ(granted.At<Label>("Frame/ScrollView/Detail").Text(), "ステルス\nソウル +2");
+    EXPECT_TRUE(Windows()[1]->IsEquip());
+
+    // The second tap finds no room for a fourth window.
+    for (int tap = 0; tap < 2; ++tap) {
+        TapAt(PointOf(granted.At("Frame/ScrollView/Detail/KeywordMark")));
+        Frames(20);
+        ASSERT_EQ(Windows().size(), 3u);
+    }
+    EXPECT_EQ(Windows()[2]->GetObject().At<Label>("Frame/Title").Text(), "ステルス");
+    Snap("detail");
+    battle.TapBesideBoard();
+    WaitGone("EffectDetail");
+    WaitGone("CardDetailClose");
+
+    // Alone, a glossary entry gets a large window, which then serves for every later one.
+    battle.TapCard(0);
+    if (!Find("CardDetail")) battle.TapCard(0);
+    WaitObject("CardDetail");
+    Frames(15);
+    for (const char* term : {"無敵", "アピール"})
+        EffectDetailUIManager::Instance().OpenEffectDetail(EffectDetailModel::CreateFromTerminology(term));
+    ASSERT_EQ(Windows().size(), 1u);
+    EXPECT_TRUE(Windows()[0]->IsLarge());
+    WaitText("アピール");
+    Snap("glossary");
+}
+
+TEST_F(HudTest, ChangesAVolumeGoesBackAndRetires) {
+    StartAs(CardClass::kSev);
+    Tap("MainUI/OptionButton");
+    Tap("Option/SettingButton");
+    WaitIdle();
+    const Vec2 thumb = PointOf(*Find("BGM/SettingSlider/Slider/Thumb"));
+    Drag(thumb, thumb + Vec2(150, 0));
+    Snap("settings");
+    const float volume = OptionData::Instance().GetBGMVolume();
+    EXPECT_GT(volume, OptionData::kDefaultVolume);
+    Back();
+    Tap("Option/RetireButton");
+    WaitIdle();
+    Snap("retire");
+    OptionData::DelInstance();
+    EXPECT_FLOAT_EQ(OptionData::Instance().GetBGMVolume(), volume) << "leaving the panel saves";
+    Tap("Retire/YesButton");
+    WaitUntil(BattleDriver::IsOver, "the result");
+}
+
+TEST_F(HudTest, TheOnlineExchangeEndsByItselfAtZero) {
+    const auto clock = QuorvantLocalizeTools::TimeUtils::Instance();
+    const auto view = PreparationMainUI::Create(false, false);
+    int agreements = 0;
+    view->SetAgreeButtonCallback([&] { ++agreements; });
+    const uint64_t start = clock->GetNowTime();
+    view->ViewMainUI(static_cast<int64_t>(start));
+    WaitUntil([&] { return view->IsHandChanging(); }, "the exchange");
+
+    clock->SetServerTime(start + 53);
+    Frames(1);
+    EXPECT_TRUE(Text("Time/Value").starts_with('0'));
+    EXPECT_TRUE(view->IsHandChanging());
+    clock->SetServerTime(start + 61);
+    Frames(30);
+    EXPECT_EQ(Text("Time/Value"), "00");
+    EXPECT_EQ(agreements, 1);
+}
+
+TEST_F(HudTest, AFullBoardShowsEachSidesSoul) {
+    StartAs(CardClass::kLume, CardClass::kBrum);
+    BattleBot bot(battle, 3);
+    while (Battle().GetTurnCnt() < 4 && bot.Move()) {
+    }
+    battle.WaitForMove();
+    Snap("board");
+    Battle3DUI::GetInstance()->SetViewPoint(kMy, 105);
+    Battle3DUI::GetInstance()->SetViewPoint(kEnemy, 0);
+    EXPECT_TRUE(Find("NumberPlayer/3Digit") && Find("NumberEnemy/1Digit"));
+    EXPECT_FALSE(Find("NumberPlayer/2Digit") || Find("NumberEnemy/2Digit"));
+}
+
+}  // namespace
+}  // namespace veltrune
