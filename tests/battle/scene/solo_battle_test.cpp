@@ -49,7 +49,7 @@ TEST_F(SoloBattleTest, SaysWhyAMoveIsRefusedAndChangesNothing) {
     const auto expectRefusal = [this](SystemMessage message, const Action& move) {
         const std::string before = BattleDriver::Describe();
         move();
-        EXPECT_EQ(Message(), message);
+        WaitUntil([message] { return Message() == message; }, "the refusal");
         battle.WaitForMove();
         EXPECT_EQ(BattleDriver::Describe(), before);
     };
@@ -148,7 +148,10 @@ TEST_F(SoloBattleTest, EvolvesOnceATurnAndRetiresDuringABanner) {
 TEST_F(SoloBattleTest, ResumesAtTheEndOfTheLastTurn) {
     battle.Start({.myClass = CardClass::kGesh, .difficulty = SingleDifficult::kHard});
     BattleBot bot(battle, 3);
-    while (Battle().GetTurnCnt() < 2 || !BattleDriver::IsWaitingForMove()) bot.Move();
+    while (bot.Move()) {
+        battle.WaitForMove();
+        if (Battle().GetTurnCnt() >= 2 && BattleDriver::IsWaitingForMove()) break;
+    }
     battle.EndTurn();
     WaitUntil([] { return Battle().IsSceneState(SceneState::kTurnUp); }, "the banner");
     const std::string saved = BattleDriver::Describe();
