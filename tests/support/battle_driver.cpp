@@ -97,8 +97,8 @@ void BattleDriver::Start(const SoloBattle& battle) {
         BattleKind::kPractice, chapter->_chapterId, DeckOr(battle.myDeck, battle.myClass),
         DeckOr(battle.enemyDeck, battle.enemyClass), LeaderSkinMaster::Instance().GetDefaultSkinID(battle.myClass),
         chapter->_enemySkinId, SettingDefault::kDeckSleeve, SettingDefault::kDeckSleeve, SettingDefault::kDeckMat,
-        SettingDefault::kDeckMat, battle.difficulty, chapter->_commonAiId, chapter->_classAiId, chapter->_aiStrengthId,
-        battle.seed);
+        SettingDefault::kDeckMat, battle.difficulty, chapter->_commonAiId, chapter->_classAiId,
+        battle.strengthId.value_or(chapter->_aiStrengthId), battle.seed);
     _ui.WaitScene(BattleSceneManager::kSceneName);
     _ui.WaitUntil(IsExchanging, "the opening exchange");
 }

@@ -19,6 +19,8 @@ struct SoloBattle {
     CardClass enemyClass = CardClass::kRud;
     std::vector<uint32_t> enemyDeck = {};
     SingleDifficult difficulty = SingleDifficult::kEasy;
+    /// In place of the strength that goes with the difficulty.
+    std::optional<uint32_t> strengthId = std::nullopt;
     int32_t seed = 1;
 };
 

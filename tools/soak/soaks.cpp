@@ -1,6 +1,7 @@
 #include "soaks.h"
 
 #include "battle/model/battle_manager.h"
+#include "battle/scene/battle_scene_manager.h"
 #include "engine/base/log.h"
 #include "support/battle_bot.h"
 
@@ -58,10 +59,28 @@ void ResumeBattle(int32_t seed) {
     driver.FinishResult();
 }
 
+/// Equal decks; consecutive seeds go through the strengths and classes. Prints a line to be counted by `sort | uniq
+/// -c`.
+void MeasureStrength(int32_t seed) {
+    constexpr int kStrengths = 5;
+    LocalGame game;
+    UiDriver ui([&game] { game.Step(); });
+    BattleDriver driver(ui);
+    const uint32_t strength = seed % kStrengths + 1;
+    const CardClass deckClass = kDeckClasses[seed / kStrengths % std::size(kDeckClasses)];
+
+    BattleDriver::LogIn(game);
+    driver.Start({.myClass = deckClass, .enemyClass = deckClass, .strengthId = strength, .seed = seed});
+    BattleBot(driver, seed).PlayToEnd();
+    const bool hasWon = BattleSceneManager::Current()->GetResultState() == BattleResult::kLose;
+    fmt::print("strength {} class {} {}\n", strength, static_cast<int>(deckClass), hasWon ? "won" : "did not win");
+}
+
 }  // namespace
 
 const std::map<std::string, Soak>& Soaks() {
-    static const std::map<std::string, Soak> soaks{{"battles", PlayBattle}, {"resume", ResumeBattle}};
+    static const std::map<std::string, Soak> soaks{
+        {"battles", PlayBattle}, {"resume", ResumeBattle}, {"strength", MeasureStrength}};
     return soaks;
 }
 

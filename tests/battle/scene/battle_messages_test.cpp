@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "battle_journey.h"
 #include "data/data_manager.h"
 #include "data/user/user_deck.h"
 #include "engine/core/random.h"
+#include "support/battle_journey.h"
 
 namespace veltrune {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "battle/model/snapshot/battle_snapshot_manager.h"
-#include "battle_journey.h"
+#include "support/battle_journey.h"
 
 namespace veltrune {
 namespace {

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "../scene/battle_journey.h"
 #include "battle/model/charging.h"
 #include "battle/ui/battle_3d_ui.h"
 #include "battle/ui/effect_detail_ui.h"
@@ -9,6 +8,7 @@
 #include "data/option_data.h"
 #include "engine/ui/label.h"
 #include "framework/server_clock.h"
+#include "support/battle_journey.h"
 
 namespace veltrune {
 namespace {

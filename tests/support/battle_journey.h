@@ -36,9 +36,9 @@ protected:
     static SystemMessage Message() { return BattleSceneManager::Current()->GetSystemMessage(); }
 
     /// Gives the new card's hand index.
-    int Give(uint32_t cardId) {
-        PlayerData& player = shorthands::Player(PlayerCamp::kMy);
-        player.AddHand(FieldCardController::Create(PlayerCamp::kMy, CardMaster::Instance().TryGetValue(cardId), 0));
+    int Give(uint32_t cardId, PlayerCamp camp = PlayerCamp::kMy) {
+        PlayerData& player = shorthands::Player(camp);
+        player.AddHand(FieldCardController::Create(camp, CardMaster::Instance().TryGetValue(cardId), 0));
         player.HandAlign();
         return player.GetHandCount() - 1;
     }
