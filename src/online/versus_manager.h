@@ -25,6 +25,8 @@ struct ReceiveData {
     std::string _paramJsonString;
 };
 
+enum class BattleRestartState { kForcedDefeat, kRestart, kNogame };
+
 /// One online match, from the matching to the result.
 // TODO: there is no realtime client yet. These bodies are right for a battle against the computer only.
 class VersusManager : public Singleton<VersusManager> {
@@ -91,6 +93,10 @@ public:
     void SetOtherPlayerJoinCallback(PlayerCallback callback) {}
     void SetOtherPlayerLeaveCallback(PlayerCallback callback) {}
     void SetBattleDisConnectCallback(Action connectionOutCallback, Action reconnectCallback) {}
+    void RestartCheck(std::function<void(BattleRestartState)> callback, Action errorCallback) {
+        callback(BattleRestartState::kNogame);
+    }
+    void Restart(const std::string& roomId, std::function<void(bool canRestart)> callback, Action errorCallback) {}
     void RestartJoin(Action callback, Action failureCallback) {}
     void InterruptEnemy(std::function<void(int limitCount)> callback) {}
     void EnemyRestartCheck(ReplyCallback callback) {}

@@ -5,6 +5,7 @@
 #include "engine/storage/storage.h"
 #include "net/http_manager.h"
 #include "net/thread_manager.h"
+#include "scenes/tutorial/tutorial_manager.h"
 #include "server/player/starting_state.h"
 
 namespace veltrune {
@@ -40,6 +41,11 @@ void LocalGame::InstallVeteran() {
                                                 {"player_id", player.playerId},
                                                 {"support_id", player.supportId},
                                                 {"password", player.password}});
+        TutorialManager& tutorial = TutorialManager::Instance();
+        tutorial.SetNowProgress(TutorialProgress::kAllClear);
+        for (int help = 0; help <= static_cast<int>(TutorialDescription::kShopLeaderSkin); ++help) {
+            tutorial.SetDescFlg(TutorialDescription{help});
+        }
     }
     Quit();
 }

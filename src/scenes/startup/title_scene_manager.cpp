@@ -1,0 +1,214 @@
+#include "scenes/startup/title_scene_manager.h"
+
+#include "battle/events/field_event_manager.h"
+#include "battle/model/snapshot/battle_snapshot_manager.h"
+#include "data/data_manager.h"
+#include "data/user/user_data.h"
+#include "framework/framework.h"
+#include "framework/game_hooks.h"
+#include "framework/widget/now_loading.h"
+#include "fx/cutin/anim2d_manager.h"
+#include "fx/cutin/screen_cutins.h"
+#include "net/asset_bundle_manager.h"
+#include "net/common_define.h"
+#include "net/http_manager.h"
+#include "net/notification.h"
+#include "online/versus_manager.h"
+#include "scenes/home/home_scene_manager.h"
+#include "scenes/startup/download_scene_manager.h"
+#include "scenes/startup/interrupted_battle_popups.h"
+#include "scenes/startup/player_name_popups.h"
+#include "scenes/startup/quit_confirm.h"
+#include "scenes/startup/title_ui.h"
+#include "scenes/story/scenario_manager.h"
+#include "scenes/tutorial/tutorial_manager.h"
+
+namespace veltrune {
+
+namespace {
+
+struct TitleBackKey : Singleton<TitleBackKey> {
+    bool _backKeyEnable = false;
+};
+
+bool HaveRequestsFailed() { return HttpManager::Instance().IsError(); }
+
+void RequestManifests(const std::shared_ptr<FileDownloader>& downloader) {
+    SoundManager::MakeDownloadList(downloader);
+    ScenarioManager::MakeDownloadList(downloader);
+}
+
+/// Whether the reply offers any.
+bool QueueBundles(const Json& reply, FileDownloader& downloader) {
+    if (NumberAt<int>(reply, "is_download") <= 0) return false;
+    AssetBundleManager::MakeDownloadList(reply.at("list"), downloader);
+    return true;
+}
+
+void ForgetInterruptedBattle() {
+    BattleSnapshotManager::Instance().DeleteSnapshot();
+    BattleSnapshotManager::DelInstance();
+    FieldEventManager::Instance().SetEventAvailable(false);
+}
+
+/// The server's word holds over what the device has stored.
+void CopyIdentity() {
+    DataManager& stored = DataManager::Instance();
+    const auto user = UserData::Instance().GetValue();
+    const auto transfer = UserTransfer::Instance().GetValue();
+    if (user->_playerId != stored.GetPlayerId()) stored.UpdatePlayerId(user->_playerId);
+    if (user->_supportId != stored.GetSupportId()) stored.UpdateSupportId(user->_supportId);
+    if (transfer->_pass != stored.GetPassword()) stored.UpdatePassword(transfer->_pass);
+}
+
+}  // namespace
+
+bool AreRequestsSettled() { return HttpManager::Instance().IsWait() || HaveRequestsFailed(); }
+
+void TitleSceneManager::SetBackKeyEnable(bool enable) { TitleBackKey::Instance()._backKeyEnable = enable; }
+
+bool TitleSceneManager::GetBackKeyEnable() { return TitleBackKey::Instance()._backKeyEnable; }
+
+void TitleSceneManager::GetDownloadListRoutine(const std::shared_ptr<FileDownloader>& downloader) {
+    RequestManifests(downloader);
+    const Json param{{"asset_bundle_revision", AssetBundleManager::Instance().GetAcquiredRevision()},
+                     {"asset_os_type", CommonDefine::kAssetBundleType}};
+    HttpManager::Instance().Post("/resource/check_download.php", param, [downloader](const Json& reply) {
+        if (QueueBundles(reply, *downloader)) {
+            AssetBundleManager::Instance().SetRelesedRevision(NumberAt<uint32_t>(reply, "relesed_revision"));
+        }
+        return true;
+    });
+}
+
+void TitleSceneManager::GetTutorialDownloadListRoutine(const std::shared_ptr<FileDownloader>& downloader) {
+    RequestManifests(downloader);
+    const Json param{{"asset_os_type", CommonDefine::kAssetBundleType}};
+    HttpManager::Instance().Post("/resource/check_download_tutorial.php", param, [downloader](const Json& reply) {
+        QueueBundles(reply, *downloader);
+        return true;
+    });
+}
+
+void TitleSceneManager::SceneInitRequest() {
+    HttpManager::DelInstance();
+    Notification::Instance().RegisterForNotifications();
+    // The realtime client outlives scenes, and the new manager would not know of it.
+    Hooks().disconnectRealtime();
+    VersusManager::DelInstance();
+    FieldEventManager::DelInstance();
+}
+
+void TitleSceneManager::CreateSceneLayout() {
+    _uiManager = WidgetManager::CreateTemplate<TitleSceneMainUIManager>("UI/Scenes/TitleScene/TitleSceneMainUI");
+    _uiManager->SetNextSceneCallback(Bind([this] { StartRoutine(RegistConfRequest()); }));
+    _uiManager->SetOptionCallback(Bind([this] {
+        if (!_isStarted) TitleOptionPopup::Create()->Open();
+    }));
+    const auto logo = Anim2DManager::Instance().CreateTemplateToUIRoot<Anim2DTitle>();
+    logo->Play(1);
+    _titleAnimation = logo->GetObject();
+}
+
+void TitleSceneManager::OnDestroy() {
+    if (_titleAnimation) _titleAnimation->Destroy();
+    GameUtils::AllUnload();
+}
+
+void TitleSceneManager::SceneAndroidBackKey() {
+    if (!GetBackKeyEnable()) return CreateSystemWindow();
+    QuitConfirmPopupBuilder::Build()->Open();
+}
+
+Routine TitleSceneManager::AwaitRequests() {
+    const auto loading = NowLoading::Show();
+    co_await Until(AreRequestsSettled);
+    // A failure on the title has removed it already.
+    if (loading) loading->DestroySceneObject();
+}
+
+Routine TitleSceneManager::RegistConfRequest() {
+    SetBackKeyEnable(false);
+    _isStarted = true;
+    const Action steps[] = {[] { DataManager::Instance().RegistConfRequest(); },
+                            [] { Notification::Instance().SetDeviceToken(); }, SetAccessData};
+    for (const Action& step : steps) {
+        step();
+        co_await AwaitRequests();
+        if (HaveRequestsFailed()) co_return SetBackKeyEnable(true);
+    }
+    co_await CheckToStartGame();
+}
+
+void TitleSceneManager::SetAccessData() { HttpManager::Instance().Post("/base/set_access_data.php"); }
+
+Routine TitleSceneManager::CheckToStartGame() {
+    TutorialManager& tutorial = TutorialManager::Instance();
+    tutorial.CheckProgressRequest(nullptr);
+    co_await AwaitRequests();
+    if (HaveRequestsFailed()) co_return SetBackKeyEnable(true);
+    if (tutorial.IsNameInput()) co_return CreatePlayerNameInputPopup();
+    if (tutorial.IsExistsNextTutorial()) co_return tutorial.GotoTutorialScene(false, TutorialProgress::kBattleFirst);
+    if (BattleSnapshotManager::Instance().IsExistsSnapshot()) co_return AskAboutInterruptedBattle();
+
+    ForgetInterruptedBattle();
+    const auto downloader = std::make_shared<FileDownloader>();
+    GetDownloadListRoutine(downloader);
+    co_await AwaitRequests();
+    if (HaveRequestsFailed()) co_return SetBackKeyEnable(true);
+    if (downloader->NeedsDownload()) {
+        SetBackKeyEnable(true);
+        co_return ConfirmDownloadPopup::Create(downloader, nullptr)->Open();
+    }
+    CopyIdentity();
+    HomeSceneManager::ReplaceScene(FooterKind::kBattle, HomeSceneBattleUI::ViewKind::kMain);
+}
+
+void TitleSceneManager::AskAboutInterruptedBattle() {
+    const Action noRestart = Bind([this] {
+        ForgetInterruptedBattle();
+        StartRoutine(CheckToStartGame());
+    });
+    const BattleSnapshotManager& snapshot = BattleSnapshotManager::Instance();
+    if (snapshot.IsNpc()) return BattleRestartCheckPopup::Create(noRestart)->Open();
+    if (snapshot.IsWatcher()) {
+        OpenMessagePopup(
+            "バトル観戦中にアプリが\n中断されました。\n\n再度プライベートバトルから\n「観戦」を押して入室してください｡",
+            noRestart);
+        return;
+    }
+    // Without its room an online battle cannot be found again, and would bar the way home for good.
+    if (BattleSnapshotManager::GetRoomId().empty()) return noRestart();
+    CheckRestart([noRestart](BattleRestartState state) {
+        SetBackKeyEnable(true);
+        OpenInterruptedBattlePopup(state, noRestart);
+    });
+}
+
+void TitleSceneManager::CreatePlayerNameInputPopup() {
+    SetBackKeyEnable(true);
+    UserData::Instance().GetInitPlayerNameRequest(
+        Bind([this](const std::string& name) { OpenPlayerNameInputPopup(name); }));
+}
+
+void TitleSceneManager::OpenPlayerNameInputPopup(const std::string& initPlayerName) {
+    const auto popup = PlayerNameInputPopup::Create(initPlayerName, PlayerNameInputPopup::InputCategory::kNew);
+    popup->SetOKButtonCallback(Bind([this, initPlayerName](WordFlg flg) { OnNameRefused(flg, initPlayerName); }));
+    popup->SetCheckOKButtonCallback(Bind([this] {
+        TutorialManager::Instance().SetProgressRequest(TutorialProgress::kNoPlayerName,
+                                                       Bind([this] { StartRoutine(CheckToStartGame()); }));
+    }));
+    popup->Open();
+}
+
+void TitleSceneManager::OnNameRefused(WordFlg flg, const std::string& initPlayerName) {
+    SetBackKeyEnable(true);
+    if (flg == WordFlg::kEmpty) return OpenPlayerNameInputPopup(initPlayerName);
+    if (flg != WordFlg::kNgword) return;
+    OpenMessagePopup("使用できない文字列が\n含まれています。", Bind(&TitleSceneManager::CreatePlayerNameInputPopup))
+        ->SetCloseButtonValue(WidgetCommonSprite::_redButton, WidgetCommonColor::_redButton, "閉じる");
+}
+
+VELTRUNE_COMPONENT(TitleSceneManager);
+
+}  // namespace veltrune

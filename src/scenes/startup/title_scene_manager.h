@@ -1,0 +1,57 @@
+#pragma once
+
+#include <memory>
+
+#include "framework/scene/scene_base.h"
+#include "shared/php_define.h"
+
+namespace veltrune {
+
+class FileDownloader;
+class TitleSceneMainUIManager;
+
+/// Whether every queued call has been answered, or dropped after a failure. An offered retry is neither.
+bool AreRequestsSettled();
+
+/// The title. A tap logs in and then finds where the player belongs: the name entry, the tutorial, an interrupted
+/// battle, a download or the home screen.
+class TitleSceneManager : public SceneBase {
+public:
+    static constexpr char kSceneName[] = "TitleScene";
+
+    static void ReplaceScene() { SceneBase::ReplaceScene(kSceneName); }
+    static void ForceReplaceScene() { SceneBase::ForceReplaceScene(kSceneName); }
+    static void SetBackKeyEnable(bool enable);
+    static bool GetBackKeyEnable();
+
+    // These queue the requests that fill the downloader. It is complete when the API client is idle.
+    static void GetDownloadListRoutine(const std::shared_ptr<FileDownloader>& downloader);
+    static void GetTutorialDownloadListRoutine(const std::shared_ptr<FileDownloader>& downloader);
+
+    std::string GetSceneName() const override { return kSceneName; }
+    void OnDestroy() override;
+
+protected:
+    void SceneInitRequest() override;
+    void CreateSceneLayout() override;
+    void SceneTransitionFinish() override { SetBackKeyEnable(true); }
+    void OnPopupAllClosed() override { _isStarted = false; }
+    void SceneAndroidBackKey() override;
+
+private:
+    Routine RegistConfRequest();
+    Routine CheckToStartGame();
+    /// Until the queued calls are settled, under the loading mark.
+    static Routine AwaitRequests();
+    static void SetAccessData();
+    void AskAboutInterruptedBattle();
+    void CreatePlayerNameInputPopup();
+    void OpenPlayerNameInputPopup(const std::string& initPlayerName);
+    void OnNameRefused(WordFlg flg, const std::string& initPlayerName);
+
+    bool _isStarted = false;
+    Ref<TitleSceneMainUIManager> _uiManager;
+    Ref<Object> _titleAnimation;
+};
+
+}  // namespace veltrune
