@@ -5,11 +5,28 @@
 #include "battle/scene/battle_scene_manager.h"
 #include "framework/game_hooks.h"
 #include "scenes/cards/reward/items_excess_popup.h"
+#include "scenes/startup/logo_scene_manager.h"
+#include "scenes/startup/title_scene_manager.h"
+#include "scenes/startup/transfer_popups.h"
+#include "scenes/tutorial/tutorial_manager.h"
 
 namespace veltrune {
 
 void InstallHooks() {
     GameHooks& hooks = Hooks();
+    hooks.goToTitle = [](bool force) {
+        force ? TitleSceneManager::ForceReplaceScene() : TitleSceneManager::ReplaceScene();
+    };
+    hooks.goToLogo = [](bool force) {
+        force ? LogoSceneManager::ForceReplaceScene() : LogoSceneManager::ReplaceScene();
+    };
+    hooks.openFirstVisitHelp = [](SceneBase& scene) {
+        TutorialManager::Instance().OpenTutorialDescriptionFirstTime(scene);
+    };
+    hooks.openTransferCheck = [](std::string playerId, std::string password, std::string name, std::string rank) {
+        TransferCheckPopup::Create(playerId, password, name, rank)->Open();
+    };
+    hooks.openTransferEnd = [] { TransferEndPopup::Create()->Open(); };
     hooks.openItemsExcess = ItemsExcessPopup::Create;
     hooks.deleteBattleSnapshot = [] { BattleSnapshotManager::Instance().DeleteSnapshot(); };
     hooks.isBattleResultShown = [] {

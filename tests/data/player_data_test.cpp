@@ -12,6 +12,7 @@
 #include "data/user/user_goods.h"
 #include "data/user/user_present.h"
 #include "engine/base/log.h"
+#include "framework/game_hooks.h"
 #include "net/file_utils.h"
 #include "server/player/starting_state.h"
 #include "support/game_test.h"
@@ -179,6 +180,7 @@ TEST_F(PlayerDataTest, ASecondDeviceTakesTheAccountOver) {
 
     UseDevice("second");
     LogIn();
+    Hooks().openTransferEnd = [] {};  // There is no screen to show it on.
     DataManager::Instance().UserTransferRequest(playerId, password, {});
     Finish();
     LogIn();

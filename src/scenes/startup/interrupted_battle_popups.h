@@ -2,8 +2,8 @@
 
 #include <functional>
 
-#include "scenes/startup/chained_popup.h"
 #include "online/versus_manager.h"
+#include "scenes/startup/chained_popup.h"
 
 namespace veltrune {
 

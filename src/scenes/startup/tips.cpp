@@ -35,7 +35,7 @@ bool TipsSceneMainUI::Init() {
 
 void TipsSceneMainUI::Turn(int step) {
     if (std::exchange(_isFade, true)) return;
-    StopRoutine(_tipsChangeRoutine);
+    _tipsChangeRoutine.Stop();
     FadeOut(FrontLabel("Values"), kCrossFadeSeconds);
     FadeOut(FrontLabel("Title"), kCrossFadeSeconds);
 

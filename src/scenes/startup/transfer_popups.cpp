@@ -48,7 +48,8 @@ void TransferInputPopup::SetUpTransfer(const std::string& ownPlayerId, Action re
             return OpenNoticeOnTop("プレイヤーID、またはパスワードに\n未入力があります。");
         }
         if (playerId == ownPlayerId) {
-            return OpenNoticeOnTop("プレイヤーIDが現在のアカウントと同一です。\nもう一度ご確認の上、入力してください。");
+            return OpenNoticeOnTop(
+                "プレイヤーIDが現在のアカウントと同一です。\nもう一度ご確認の上、入力してください。");
         }
         CloseThen([=] { DataManager::Instance().UserTransferCheckRequest(playerId, password, retry); });
     });
