@@ -106,7 +106,8 @@ void TitleSceneManager::CreateSceneLayout() {
         if (!_isStarted) TitleOptionPopup::Create()->Open();
     }));
     const auto logo = Anim2DManager::Instance().CreateTemplateToUIRoot<Anim2DTitle>();
-    logo->Play(1);
+    logo->SetSortingLayerAllChildren(SortingLayerKind::kMainUILayer);
+    logo->Play(Anim2DBase::kAnimationNoLoop);
     _titleAnimation = logo->GetObject();
 }
 
