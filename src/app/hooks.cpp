@@ -5,6 +5,7 @@
 #include "battle/scene/battle_scene_manager.h"
 #include "framework/game_hooks.h"
 #include "scenes/cards/reward/items_excess_popup.h"
+#include "scenes/home/home_scene_manager.h"
 #include "scenes/startup/logo_scene_manager.h"
 #include "scenes/startup/title_scene_manager.h"
 #include "scenes/startup/transfer_popups.h"
@@ -27,6 +28,7 @@ void InstallHooks() {
         TransferCheckPopup::Create(playerId, password, name, rank)->Open();
     };
     hooks.openTransferEnd = [] { TransferEndPopup::Create()->Open(); };
+    hooks.goToHome = [](FooterKind tab) { HomeSceneManager::ReplaceScene(tab, HomeSceneBattleUI::ViewKind::kMain); };
     hooks.openItemsExcess = ItemsExcessPopup::Create;
     hooks.deleteBattleSnapshot = [] { BattleSnapshotManager::Instance().DeleteSnapshot(); };
     hooks.isBattleResultShown = [] {

@@ -1,16 +1,14 @@
 #pragma once
 
-#include <cstdint>
-
-#include "framework/scene/scene_base.h"
+#include "scenes/coming_soon.h"
 #include "shared/php_define.h"
 
 namespace veltrune {
 
-// TODO: the scene itself. So far only the ways in.
+// TODO: the scene itself.
 class CasualBattleSceneManager {
 public:
-    static void ReplaceScene(BattleKind) { SceneBase::ReplaceScene("CasualBattleScene"); }
+    static void ReplaceScene(BattleKind) { CreateComingSoonPopup()->Open(); }
 };
 
 }  // namespace veltrune

@@ -1,7 +1,5 @@
 #include "scenes/story/paged_scene.h"
 
-#include "scenes/home/home_scene_manager.h"
-
 namespace veltrune {
 
 void BackKeyStack::Set(Action callback) {
@@ -9,14 +7,12 @@ void BackKeyStack::Set(Action callback) {
     if (!_callbackList.empty()) _callbackList.pop_back();
 }
 
-void BackKeyStack::GoBack(SceneBase& scene) const {
-    if (!_backKeyEnable) return scene.CreateSystemWindow();
-    if (_callbackList.empty()) {
-        return HomeSceneManager::ReplaceScene(FooterKind::kBattle, HomeSceneBattleUI::ViewKind::kMain);
-    }
+bool BackKeyStack::GoBack() const {
+    if (_callbackList.empty()) return false;
     // A copy, because the action pops itself.
     const Action top = _callbackList.back();
     top();
+    return true;
 }
 
 }  // namespace veltrune

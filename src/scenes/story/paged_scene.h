@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "framework/game_hooks.h"
 #include "framework/scene/scene_base.h"
 #include "framework/singleton.h"
 
@@ -24,8 +25,8 @@ public:
     void Clear() { _callbackList.clear(); }
     /// Null pops.
     void Set(Action callback);
-    /// Runs the top action; with none, leaves for the battle tab of the home screen.
-    void GoBack(SceneBase& scene) const;
+    /// Runs the top action; false when there is none.
+    bool GoBack() const;
 
     bool _backKeyEnable = false;
 
@@ -42,12 +43,14 @@ public:
     /// Null pops.
     static void SetBackKeyCallback(Action callback) { BackKeys().Set(std::move(callback)); }
 
+    static void ResetBackKeyCallback() { BackKeys().Clear(); }
+
     std::string GetSceneName() const override { return Self::kSceneName; }
 
 protected:
     /// Goes to the scene with an empty stack.
     static void Enter() {
-        BackKeys().Clear();
+        ResetBackKeyCallback();
         SceneBase::ReplaceScene(Self::kSceneName);
     }
 
@@ -55,7 +58,12 @@ protected:
         SceneBase::SceneTransitionFinish();
         SetBackKeyEnable(true);
     }
-    void SceneAndroidBackKey() override { BackKeys().GoBack(*this); }
+    void SceneAndroidBackKey() override {
+        if (!GetBackKeyEnable()) return CreateSystemWindow();
+        if (!BackKeys().GoBack()) LeaveByBackKey();
+    }
+    /// The back key was pressed on the first page.
+    virtual void LeaveByBackKey() { Hooks().goToHome(FooterKind::kBattle); }
 
 private:
     struct Stack : BackKeyStack, Singleton<Stack> {};

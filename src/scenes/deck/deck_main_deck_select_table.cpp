@@ -1,0 +1,103 @@
+#include "scenes/deck/deck_main_deck_select_table.h"
+
+#include "data/master/class_master.h"
+#include "data/master/cosmetic_masters.h"
+#include "data/user/user_class.h"
+#include "data/user/user_deck.h"
+#include "framework/framework.h"
+#include "framework/widget/leader_skin.h"
+
+namespace veltrune {
+namespace {
+
+constexpr char kCellTemplate[] = "UI/Scenes/DeckMainScene/DeckMainDeckSelectTableCell";
+
+void ShowEmptySlot(CommonTableCell& cell) {
+    cell.ReplaceSprite(cell.GetObject(), "Empty");
+    cell.ReplaceTextString("ClassName", "");
+    cell.ReplaceTextString("DeckName", "");
+    for (const char* part : {"SkinIcon", "StatusIcon", "SleeveIcon", "Mat"}) cell.GetChildren(part).SetActive(false);
+}
+
+void ShowDeck(CommonTableCell& cell, const UserDeckValue& deck) {
+    for (const char* part : {"SkinIcon", "SleeveIcon", "Mat"}) cell.GetChildren(part).SetActive(true);
+    cell.ReplaceSprite(cell.GetObject(), ClassUtils::GetClassFileName(deck.GetDeckClass()));
+    cell.ReplaceTextString("ClassName", ClassUtils::GetClassName(deck.GetDeckClass(), ClassUtils::NameKind::kFull));
+    cell.ReplaceTextString("DeckName", deck._name);
+    const uint32_t skinId = UserClass::Instance().GetValueFromPrimaryKey(deck._class)->_skinId;
+    cell.GetChildren<LeaderSkinSprite>("SkinIcon")->SetSkin(skinId);
+    // A template deck has neither, and keeps the cell's own.
+    if (deck._sleeveId != 0) cell.ReplaceTexture("SleeveIcon", SleeveMaster::GetUITextureName(deck._sleeveId));
+    if (deck._matId != 0) cell.ReplaceTexture("Mat", MatMaster::GetDeckTexturePath(deck._matId));
+}
+
+void Refuse(CommonTableCell& cell) {
+    cell.RemoveComponent<ButtonMotion>();
+    DeckMainDeckSelectTable::ChangeColorDisabled(cell);
+}
+
+}  // namespace
+
+Ref<DeckMainDeckSelectTable> DeckMainDeckSelectTable::Create(SceneObject scrollView, bool isNotUseBattleCellTouchRemove,
+                                                             bool isSelectedClass, CardClass selectedClass) {
+    const auto table = scrollView.AddComponent<DeckMainDeckSelectTable>();
+    scrollView.SetSortingLayerAllChildren(SortingLayerKind::kMainUILayer);
+    table->_isNotUseBattleCellTouchRemove = isNotUseBattleCellTouchRemove;
+    table->_isSelectedClass = isSelectedClass;
+    table->_selectedClass = selectedClass;
+    table->Init(kCellTemplate, SettingMax::kUserDeck, 3,
+                std::bind_front(&DeckMainDeckSelectTable::CreateCellCallback, table.Get()),
+                CellButtonKind::kButtonMotion, ScrollBarKind::kSecond, {10, 50});
+    return table;
+}
+
+void DeckMainDeckSelectTable::CreateCellCallback(CommonTableCell& cell, int cellIndex) {
+    CreateCell(cell, *UserDeck::Instance().GetSortIdAsk().at(cellIndex), _isNotUseBattleCellTouchRemove,
+               _isSelectedClass, _selectedClass, false);
+}
+
+void DeckMainDeckSelectTable::CreateCell(CommonTableCell& cell, const UserDeckValue& deckData,
+                                         bool isNotUseBattleCellTouchRemove, bool isSelectedClass,
+                                         CardClass selectedClass, bool isHideEditIcon) {
+    if (deckData.IsEmpty()) {
+        if (isNotUseBattleCellTouchRemove) cell.RemoveComponent<ButtonMotion>();
+        return ShowEmptySlot(cell);
+    }
+
+    ShowDeck(cell, deckData);
+    cell.GetChildren("StatusIcon").SetActive(!isHideEditIcon);
+    if (!deckData.IsUseBattle()) {
+        cell.ReplaceSprite("StatusIcon", "Icon2");
+        if (isNotUseBattleCellTouchRemove) Refuse(cell);
+    } else if (isSelectedClass && deckData.GetDeckClass() != selectedClass) {
+        cell.ReplaceSprite("StatusIcon", "Icon3");
+        Refuse(cell);
+    }
+}
+
+void DeckMainDeckSelectTable::CreateCell(CommonTableCell& cell, const AutoDeckMasterValue& deckData) {
+    CreateCell(cell, UserDeckValue(deckData));
+}
+
+Ref<CommonTableCell> DeckMainDeckSelectTable::CreateCell(const UserDeckValue& deckData) {
+    const auto cell = WidgetManager::CreateTemplate(kCellTemplate).AddComponent<CommonTableCell>();
+    CreateCell(*cell, deckData);
+    return cell;
+}
+
+Ref<CommonTableCell> DeckMainDeckSelectTable::CreateCell(const AutoDeckMasterValue& deckData) {
+    return CreateCell(UserDeckValue(deckData));
+}
+
+void DeckMainDeckSelectTable::ChangeColorDisabled(CommonTableCell& cell) {
+    constexpr Color kGrey = Color::Bytes(120, 120, 120);
+    cell.ReplaceSpriteColor(cell.GetObject(), kGrey);
+    cell.ReplaceSpriteColor("SkinIcon", kGrey);
+    cell.ReplaceTextureColor("SleeveIcon", kGrey);
+    cell.ReplaceTextureColor("Mat", kGrey);
+    cell.ReplaceTextColor("ClassName", Color::Hex(0x87816b));
+    cell.ReplaceTextColor("DeckName", Color::Hex(0x251108));
+    cell.ReplaceTextEffectColor("DeckName", Color::Hex(0x878167));
+}
+
+}  // namespace veltrune

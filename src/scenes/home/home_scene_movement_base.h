@@ -1,0 +1,77 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "framework/widget/widget_base.h"
+#include "scenes/story/paged_scene.h"
+
+namespace veltrune {
+
+/// A page of the home screen, or a tab that passes these on to its present page.
+class HomeSceneUIBase : public ScenePage {
+public:
+    /// Only while the page stands fully open.
+    virtual bool IsOpened() const = 0;
+
+protected:
+    ~HomeSceneUIBase() = default;
+};
+
+/// A page whose "Title", "BackButton" and "DescriptionButton" slide across the screen one way, and its contents, row
+/// after row, the other. While closed it waits off the screen. The preset <pageHeading> gives the three.
+class HomeSceneMovementBase : public WidgetBase, public HomeSceneUIBase {
+public:
+    static constexpr float kSlideDuration = 0.1f;
+    static constexpr float kSlideStartDelay = 0.03f;
+    static constexpr float kSlideInPosX = 1500;
+    static constexpr float kBackButtonPositionX = 436;
+    static constexpr float kDescriptionButtonPositionX = -436;
+
+    /// `columns` contents make a row.
+    void Init(const std::vector<std::string>& contentsNameList, int columns);
+    void Init(std::vector<SceneObject> contentsList, int columns);
+    /// The new contents rest where they stand now.
+    void ChangeContents(std::vector<SceneObject> contentsList, int columns);
+    /// Parks the page off the screen.
+    void SetWating();
+
+    void PageOpen() override;
+    /// Does nothing, and never calls back, unless the page is fully open.
+    void PageClose(Action callback) override;
+    bool IsOpened() const override { return _isOpened; }
+
+    void SetOnPageOpen(Action onPageOpen) { _onPageOpen = std::move(onPageOpen); }
+    void SetOnPageClose(Action onPageClose) { _onPageClose = std::move(onPageClose); }
+    /// On the home screen, the hook decides when the closing goes on.
+    void SetBeforePageClose(std::function<void(Action)> hook) { _beforePageClose = std::move(hook); }
+
+    /// Makes one of the contents a button. Nothing is bound for an index or a name that is not among them.
+    void SetUIChangeButtonCallback(int buttonIndex, Action callback, bool closePageFirst);
+    void SetUIChangeButtonCallback(const std::string& buttonName, Action callback, bool closePageFirst);
+
+protected:
+    using WidgetBase::Init;
+
+    SceneObject _title;
+    SceneObject _backButton;
+    SceneObject _descriptionButton;
+    std::vector<SceneObject> _contentsList;
+
+private:
+    /// The parts of the title row that the page has, each with its resting x.
+    std::vector<std::pair<SceneObject, float>> HeadingParts() const;
+    /// The heading goes between these distances from its rest, and the contents the opposite way.
+    void Slide(float from, float to, Action onEnd);
+    void SlideOut(Action callback);
+
+    std::vector<float> _contentsInitPosXList;
+    int _columns = 1;
+    bool _isOpened = false;
+    Action _onPageOpen;
+    Action _onPageClose;
+    std::function<void(Action)> _beforePageClose;
+};
+
+}  // namespace veltrune
