@@ -51,9 +51,9 @@ void HomeSceneMovementBase::PageOpen() {
     HomeSceneManager::SetBackKeyEnable(false);
     Call(_onPageOpen);
     Slide(-kSlideInPosX, 0, Bind([this] {
-              _isOpened = true;
-              HomeSceneManager::SetBackKeyEnable(true);
-          }));
+        _isOpened = true;
+        HomeSceneManager::SetBackKeyEnable(true);
+    }));
 }
 
 void HomeSceneMovementBase::PageClose(Action callback) {
@@ -110,7 +110,8 @@ void HomeSceneMovementBase::SetUIChangeButtonCallback(int buttonIndex, Action ca
 
 void HomeSceneMovementBase::SetUIChangeButtonCallback(const std::string& buttonName, Action callback,
                                                       bool closePageFirst) {
-    const auto found = std::ranges::find(_contentsList, buttonName, [](const SceneObject& part) { return part->Name(); });
+    const auto found =
+        std::ranges::find(_contentsList, buttonName, [](const SceneObject& part) { return part->Name(); });
     SetUIChangeButtonCallback(static_cast<int>(found - _contentsList.begin()), std::move(callback), closePageFirst);
 }
 

@@ -1,16 +1,18 @@
 #pragma once
 
-#include <cstdint>
-
-#include "framework/scene/scene_base.h"
-#include "shared/php_define.h"
+#include "scenes/story/paged_scene.h"
 
 namespace veltrune {
 
-// TODO: the scene itself. So far only the ways in.
-class PracticeSceneManager {
+/// Sets up a battle against the computer: a deck, the opponent's class and a difficulty.
+class PracticeSceneManager : public PagedScene<PracticeSceneManager> {
 public:
-    static void ReplaceScene() { SceneBase::ReplaceScene("PracticeScene"); }
+    static constexpr char kSceneName[] = "PracticeScene";
+
+    static void ReplaceScene() { Enter(); }
+
+protected:
+    void CreateSceneLayout() override;
 };
 
 }  // namespace veltrune

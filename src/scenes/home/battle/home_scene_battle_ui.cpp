@@ -42,7 +42,8 @@ void HomeSceneBattleUI::Init(ViewKind viewKind) {
 HomeSceneUIBase* HomeSceneBattleUI::SetUpVersusPage() {
     _versusUI = SetUpPage<BattleVersusUI>(GetChildren("VersusUI"), Bind(&HomeSceneBattleUI::OpenPage, ViewKind::kMain));
     _versusUI->SetSeasonData();
-    SetButtonMotionAndCallback("VersusUI/RankButton", [] { CasualBattleSceneManager::ReplaceScene(BattleKind::kRank); });
+    SetButtonMotionAndCallback("VersusUI/RankButton",
+                               [] { CasualBattleSceneManager::ReplaceScene(BattleKind::kRank); });
     SetButtonMotionAndCallback("VersusUI/CasualButton",
                                [] { CasualBattleSceneManager::ReplaceScene(BattleKind::kCasual); });
     SetButtonMotionAndCallback("VersusUI/PrivateButton", Bind(&HomeSceneBattleUI::PrivateButtonCallback));
