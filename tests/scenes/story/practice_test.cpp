@@ -1,0 +1,58 @@
+#include <gtest/gtest.h>
+
+#include "scenes/home/home_scene_manager.h"
+#include "scenes/story/practice_scene_manager.h"
+#include "support/battle_journey.h"
+
+namespace veltrune {
+namespace {
+
+class PracticeTest : public BattleJourney {
+protected:
+    void WaitPage(const std::string& title) {
+        WaitUntil([&] { return Text("PracticeSceneMainUI/Title") == title; }, title);
+        WaitIdle();
+    }
+    void GoToDifficulties() {
+        WaitScene("PracticeScene");
+        Tap("DeckMainDeckSelectTableCell0");
+        Tap("LumeButton");
+        Tap("DecisionButton");
+        WaitPage("難易度選択");
+    }
+};
+
+TEST_F(PracticeTest, LeadsFromHomeThroughABattleAndItsResultBackHome) {
+    HomeSceneManager::ReplaceScene(FooterKind::kBattle, HomeSceneBattleUI::ViewKind::kSingle);
+    WaitScene("HomeScene");
+    Tap("PracticeButton");
+    GoToDifficulties();
+    Tap("DifficultSelectCell1");
+    EXPECT_EQ(Text("EnemyClassName"), "ルメヴァン　中級");
+    Tap("StartButton");
+
+    WaitScene("BattleScene");
+    BattleBot(battle, 1).PlayToEnd();
+    EXPECT_EQ(shorthands::Battle().GetDifficult(), SingleDifficult::kNormal);
+    EXPECT_EQ(shorthands::Player(PlayerCamp::kEnemy).GetDeckClass(), CardClass::kLume);
+    battle.FinishResult();
+    Tap("ReturnButton");
+    WaitScene("HomeScene");
+    WaitUntil([] { return CanTap("PracticeButton"); }, "the single-player page");
+}
+
+TEST_F(PracticeTest, GoesBackAPageAtATimeByButtonAndByKey) {
+    PracticeSceneManager::ReplaceScene();
+    GoToDifficulties();
+    Tap("BackButton");
+    WaitPage("対戦相手クラス選択");
+    Back();
+    // A second press while the page still closes must not go back twice.
+    Back();
+    WaitPage("デッキ選択");
+    Back();
+    WaitScene("HomeScene");
+}
+
+}  // namespace
+}  // namespace veltrune
