@@ -1,6 +1,6 @@
 #pragma once
 
-#include "scenes/coming_soon.h"
+#include "framework/popup/common_popups.h"
 #include "shared/php_define.h"
 
 namespace veltrune {
@@ -8,7 +8,7 @@ namespace veltrune {
 // TODO: the scene itself.
 class CasualBattleSceneManager {
 public:
-    static void ReplaceScene(BattleKind) { CreateComingSoonPopup()->Open(); }
+    static void ReplaceScene(BattleKind) { CommonPopup::Create("この機能は準備中です。")->Open(); }
 };
 
 }  // namespace veltrune
