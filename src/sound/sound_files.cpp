@@ -1,6 +1,5 @@
 // The half of SoundManager that gets the banks onto the device and registers them.
 
-#include <algorithm>
 #include <filesystem>
 #include <map>
 
@@ -72,10 +71,7 @@ void SoundManager::RegisterBanks() {
 
 void SoundManager::MakeDownloadList(const std::shared_ptr<FileDownloader>& fileDownloader) {
     const auto onReply = [fileDownloader](const Json& reply) {
-        const std::vector<SoundManifest> local = SoundManifest::GetLocalEntries();
-        for (const SoundManifest& offered : SoundManifest::JsonDataToManifestContainerName(reply)) {
-            const auto stored = std::ranges::find(local, offered.Name(), &SoundManifest::Name);
-            if (stored != local.end() && stored->GetUpdateTime() >= offered.GetUpdateTime()) continue;
+        for (const SoundManifest& offered : SoundManifest::GetNewEntries(reply)) {
             EnqueueDownload(*fileDownloader, std::make_shared<SoundManifest>(offered));
         }
         return true;

@@ -20,7 +20,7 @@
 #include "scenes/startup/player_name_popups.h"
 #include "scenes/startup/quit_confirm.h"
 #include "scenes/startup/title_ui.h"
-#include "scenes/story/scenario_manager.h"
+#include "scenes/story/scenario/scenario_manager.h"
 #include "scenes/tutorial/tutorial_manager.h"
 
 namespace veltrune {
