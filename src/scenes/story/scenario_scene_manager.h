@@ -2,16 +2,22 @@
 
 #include <cstdint>
 
-#include "engine/base/action.h"
+#include "scenes/story/paged_scene.h"
 
 namespace veltrune {
 
-// TODO: the scenario player. Until it exists, a scenario ends as soon as it is asked for.
-class ScenarioSceneManager {
+/// Plays one scenario and hands control back; it never decides where the game goes next.
+class ScenarioSceneManager : public PagedScene<ScenarioSceneManager> {
 public:
-    static void ReplaceScene(uint32_t scenarioId, Action endCallback, Action skipCallback, bool isTutorial) {
-        Call(endCallback);
-    }
+    static constexpr char kSceneName[] = "ScenarioScene";
+
+    /// Exactly one of the callbacks runs, once. Without a `skipCallback`, a skip counts as the end.
+    static void ReplaceScene(uint32_t scenarioId, Action endCallback, Action skipCallback, bool isTutorial);
+
+protected:
+    void CreateSceneLayout() override;
+    /// This scene has no help picture to offer.
+    void SceneTransitionFinish() override { SetBackKeyEnable(true); }
 };
 
 }  // namespace veltrune

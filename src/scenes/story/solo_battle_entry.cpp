@@ -4,8 +4,10 @@
 #include "data/master/class_master.h"
 #include "data/user/user_class.h"
 #include "data/user/user_data.h"
+#include "framework/popup/common_popups.h"
 #include "net/http_manager.h"
 #include "net/track_event.h"
+#include "scenes/home/home_scene_manager.h"
 
 namespace veltrune::SoloBattleEntry {
 
@@ -25,6 +27,13 @@ void ShowClassLevel(const WidgetBase& view, const SceneObject& gauge, CardClass 
     const int64_t exp = record->_exp;
     view.SetProgressBarNumber(gauge, exp - floor, next->_needExp);
     view.ReplaceTextString(gauge.GetChildren("NextExp"), fmt::format("Next {}", next->_totalExp - exp));
+}
+
+void OfferDeckBook() {
+    const auto popup = CommonButtonPopup::Create("使用できるデッキがありません。", "ブックへ");
+    popup->SetPopupButtonCallback(
+        [] { HomeSceneManager::ReplaceScene(FooterKind::kBook, HomeSceneBattleUI::ViewKind::kMain); });
+    popup->Open();
 }
 
 void Request(BattleKind kind, uint32_t deckId, Action onAccepted) {

@@ -2,24 +2,23 @@
 
 #include <cstdint>
 
-#include "framework/scene/scene_base.h"
-#include "shared/php_define.h"
+#include "scenes/story/chapters/story_scene_main_ui_manager.h"
+#include "scenes/story/paged_scene.h"
 
 namespace veltrune {
 
-// TODO: the pages of the story scene.
-struct StorySceneMainUIManager {
-    enum class PageKind { kClassSelect, kChapterSelect };
-};
-
-// TODO: the scene itself. So far only the ways in.
-class StorySceneManager {
+/// Story mode: the player picks a class, a chapter of its story and, unless the chapter brings one, a deck.
+class StorySceneManager : public PagedScene<StorySceneManager> {
 public:
-    static void ReplaceScene() { SceneBase::ReplaceScene("StoryScene"); }
-    static void ReplaceScene(CardClass, StorySceneMainUIManager::PageKind, uint32_t /*chapterId*/,
-                             bool /*deckPicker*/) {
-        ReplaceScene();
-    }
+    static constexpr char kSceneName[] = "StoryScene";
+
+    /// Enters on the class page.
+    static void ReplaceScene();
+    static void ReplaceScene(CardClass cls, StorySceneMainUIManager::PageKind pageKind, uint32_t chapterId,
+                             bool isDeckSelect);
+
+protected:
+    void CreateSceneLayout() override;
 };
 
 }  // namespace veltrune

@@ -5,23 +5,14 @@
 #include "data/user/user_deck.h"
 #include "framework/enum_extensions.h"
 #include "framework/framework.h"
-#include "framework/popup/common_popups.h"
 #include "framework/widget/common_table_view.h"
 #include "scenes/deck/deck_main_deck_select_table.h"
-#include "scenes/home/home_scene_manager.h"
+#include "scenes/story/solo_battle_entry.h"
 
 namespace veltrune {
 namespace {
 
 constexpr float kNumberFadeDuration = 0.3f;
-
-void OfferDeckBookWithoutDeck() {
-    if (std::ranges::any_of(UserDeck::Instance().GetCreatedList(false), &UserDeckValue::IsUseBattle)) return;
-    const auto popup = CommonButtonPopup::Create("使用できるデッキがありません。", "ブックへ");
-    popup->SetPopupButtonCallback(
-        [] { HomeSceneManager::ReplaceScene(FooterKind::kBook, HomeSceneBattleUI::ViewKind::kMain); });
-    popup->Open();
-}
 
 }  // namespace
 
@@ -38,7 +29,9 @@ void PracticeDeckSelectUI::PageOpen() {
         Bind([this](CommonTableCell& cell, int index) { TouchTableCellCalback(cell, index); }));
     _selectTable->VerticalOpenEffect();
     FadeIn(_numberGO, kNumberFadeDuration);
-    OfferDeckBookWithoutDeck();
+    if (std::ranges::none_of(UserDeck::Instance().GetCreatedList(false), &UserDeckValue::IsUseBattle)) {
+        SoloBattleEntry::OfferDeckBook();
+    }
 }
 
 void PracticeDeckSelectUI::PageClose(Action callback) {

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "framework/widget/common_table_view.h"
+#include "scenes/story/paged_scene.h"
+#include "shared/php_define.h"
+
+namespace veltrune {
+
+/// The map that zooms onto a class's land, and over it that class's chapters or the player's decks.
+class StoryChapterSelectUI : public WidgetBase, public ScenePage {
+public:
+    using IdCallback = std::function<void(uint32_t)>;
+
+    void SetSelectedClass(CardClass cls) { _selectedClass = cls; }
+    void SetChapterSelectedCallback(IdCallback callback) { _chapterSelectedCallback = std::move(callback); }
+    void SetDeckSelectedCallback(IdCallback callback) { _deckSelectCallback = std::move(callback); }
+    /// Changes between the chapter list and the deck picker.
+    void SetIsDeckSelected(bool isDeckSelect);
+
+    void PageOpen() override;
+    /// Does nothing, and never calls back, while a list is still to come or already leaving.
+    void PageClose(Action callback) override;
+
+private:
+    bool HasList() const { return _table && !_table->IsClose(); }
+    Routine OpenRoutine();
+    void CreateTable();
+    void CreateChapterSelectTable();
+    void CreateDeckSelectTable();
+    void CreateTableCell(CommonTableCell& cell, uint32_t chapterId);
+    void DeckSelectOpenEndCallback() const;
+
+    Ref<CommonTableView> _table;
+    CardClass _selectedClass = CardClass::kSev;
+    bool _isDeckSelect = false;
+    IdCallback _chapterSelectedCallback;
+    IdCallback _deckSelectCallback;
+};
+
+}  // namespace veltrune

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "framework/scene/scene_main_ui_base.h"
+#include "scenes/story/scenario/scenario_data.h"
+
+namespace veltrune {
+
+class Anim2DFadeInOut;
+class ScenarioCharacter;
+class ScenarioLogView;
+class ScenarioMessageWindow;
+
+/// The stage of a scenario, and the player that runs a script's commands on it.
+class ScenarioSceneMainUIManager : public SceneMainUIBase {
+public:
+    void SetScenarioEndCallback(Action callback) { _onScenarioEndCallback = std::move(callback); }
+    void SetScenarioSkipCallback(Action callback) { _onScenarioSkipCallback = std::move(callback); }
+    /// Starts the script.
+    void Init(ScenarioData scenario, bool isTutorial);
+    /// Asks whether to skip.
+    void CallbackSkip();
+
+    void OnDestroy() override;
+
+private:
+    using SceneMainUIBase::Init;
+
+    Routine PlayScenario(ScenarioData scenario);
+    /// Holds the script at the running command until the returned action is called.
+    Action Hold();
+    void SkipScenario();
+    Routine EndScenario(Action callback);
+    void MessageTapped();
+    void OpenLog();
+    Ref<ScenarioCharacter> FindCharacter(int id) const;
+
+    void Run(const ScenarioEffect::Wait& wait);
+    void Run(const ScenarioEffect::PlayAudio& audio);
+    void Run(const ScenarioEffect::SetBackground& background);
+    void Run(const ScenarioEffect::ScreenFade& fade);
+    void Run(const ScenarioEffect::ScreenCurtainFade& fade);
+    void Run(const ScenarioEffect::ShakeScreen& shake);
+    void Run(const ScenarioEffect::PlayMessage& message);
+    void Run(const ScenarioEffect::Character& command);
+    void Run(const ScenarioEffect::CharacterMotion& motion);
+    void Run(const ScenarioEffect::CharacterEmotion& emotion);
+    void Run(const ScenarioEffect::ClearCharacter& clear);
+    void Run(const ScenarioEffect::ClearMessage&);
+    void Run(const ScenarioEffect::ClearAll&);
+    Routine ShakeStage(ScenarioEffect::Shake shake, Action onFinish);
+
+    std::map<int, Ref<ScenarioCharacter>> _characterList;
+    std::vector<std::string> _loadTextureList;
+    Ref<Anim2DFadeInOut> _curtainFadeSS;
+    Ref<ScenarioMessageWindow> _messageWindow;
+    Ref<ScenarioLogView> _scenarioLogView;
+
+    RoutineHandle _script;
+    bool _isHeld = false;
+    bool _isEnded = false;
+    /// Set while a message waits to be read.
+    Action _onMessageEnd;
+
+    Action _onScenarioEndCallback;
+    Action _onScenarioSkipCallback;
+    bool _isTutorial = false;
+};
+
+}  // namespace veltrune

@@ -1,0 +1,196 @@
+#include "battle/scene/battle_scene_manager.h"
+#include "data/master/story_master.h"
+#include "data/user/user_records.h"
+#include "framework/framework.h"
+#include "scenes/story/scenario/scenario_manager.h"
+#include "scenes/story/scenario/scenario_manifest.h"
+#include "scenes/story/scenario_scene_manager.h"
+#include "scenes/story/story_scene_manager.h"
+#include "scenes/tutorial/tutorial_manager.h"
+#include "support/battle_driver.h"
+#include "support/journey_test.h"
+
+namespace veltrune {
+namespace {
+
+class StoryTest : public JourneyTest {
+protected:
+    void SetUp() override {
+        BattleDriver::LogIn(*this);
+        TutorialManager::Instance().SetDescFlg(TutorialDescription::kBattleSingleStory);
+    }
+
+    /// Fetches the scripts that are new, as the title does, and returns how many that was.
+    int Download() {
+        const auto downloader = std::make_shared<FileDownloader>();
+        ScenarioManager::MakeDownloadList(downloader);
+        EXPECT_TRUE(FinishRequests());
+        const int count = downloader->DownloadCount();
+        downloader->Start();
+        EXPECT_TRUE(StepUntil([&] { return !downloader->NeedsDownload(); }));
+        return count;
+    }
+
+    void Play(const std::string& commands) {
+        FileUtils::Save("Scenario/script", "<root><scene>" + commands + "</scene></root>", FileUtils::FileType::kData);
+        ScenarioManifest({{"uuid", "script"}, {"name", "7.xml"}, {"update_time", 1}}).SaveManifest();
+        ScenarioSceneManager::ReplaceScene(7, [this] { ++_ends; }, [this] { ++_skips; }, false);
+        WaitScene("ScenarioScene");
+    }
+
+    void TapUntil(const std::function<bool()>& condition) {
+        for (int taps = 0; taps < 400 && !condition(); ++taps) TapAt({0, 0});
+        ASSERT_TRUE(condition());
+    }
+
+    static bool IsOnStage() { return static_cast<bool>(Find("ScenarioFrame")); }
+    static std::string Message() { return Text("ScenarioFrame/Label"); }
+
+    int _ends = 0;
+    int _skips = 0;
+};
+
+TEST_F(StoryTest, DownloadsEveryChaptersScriptsAndLaterOnlyNewerOnes) {
+    EXPECT_GT(Download(), 0);
+    for (int cls = 1; cls <= 5; ++cls) {
+        for (const uint32_t id : StoryMaster::Instance().GetStoryMasterFromClass(CardClass(cls))->GetChapterIds()) {
+            const auto chapter = ChapterMaster::Instance().GetValueFromPrimaryKey(id);
+            EXPECT_FALSE(ScenarioManager::LoadScenarioFile(chapter->_startScenarioId).GetSceneData().empty()) << id;
+            EXPECT_FALSE(ScenarioManager::LoadScenarioFile(chapter->_endScenarioId).GetSceneData().empty()) << id;
+            EXPECT_EQ(chapter->GetDeckCardIds(PlayerCamp::kEnemy).size(), 30u) << id;
+        }
+    }
+    Json older = ScenarioManifest::GetLocalManifestJson().at("1011.xml");
+    older["update_time"] = 1;
+    ScenarioManifest(older).SaveManifest();
+    EXPECT_EQ(Download(), 1);
+}
+
+TEST_F(StoryTest, AWonChapterPlaysBothScenariosAndOpensTheNext) {
+    Download();
+    StorySceneManager::ReplaceScene();
+    WaitScene("StoryScene");
+    Snap("classes");
+    Tap("DecisionButton");
+    WaitText("第1章 砕けた大窓");
+    Frames(60);
+    Tap("ChapterFrame");
+    Frames(20);
+    Snap("popup");
+    Tap("StartButton");
+    WaitScene("ScenarioScene");
+    TapUntil([] { return Message().starts_with("ならん") && Message().ends_with("。"); });
+    Snap("scenario");
+    TapUntil([] { return !IsOnStage(); });
+
+    BattleDriver battle(*this);
+    battle.Exchange();
+    battle.WaitForMove();
+    BattleSceneManager::Current()->GotoForceResult(BattleResult::kWin, false, false, false);
+    for (int step = 0; step < 200 && !CanTap("NextButton"); ++step) {
+        // The clear reward comes in a popup of its own.
+        TapAt(CanTap("CloseButton") ? PointOf(*Find("CloseButton")) : Vec2(-690, 900));
+        Frames(10);
+    }
+    Tap("NextButton");
+    WaitScene("ScenarioScene");
+    TapUntil([] { return !IsOnStage(); });
+    WaitText("第2章 笑う盗人");
+    Frames(30);
+    Snap("chapters");
+    EXPECT_TRUE(UserChapter::Instance().GetValueFromPrimaryKey(1)->_isClear);
+
+    TapText("第2章 笑う盗人");
+    Frames(45);
+    Snap("decks");
+    EXPECT_EQ(Text("StorySceneMainUI/Title/Label"), "デッキ選択");
+    Back();
+    WaitText("第2章 笑う盗人");
+    Frames(30);
+    Back();
+    WaitText("クラス選択");
+    EXPECT_EQ(Text("ChapterName1"), "第2章 笑う盗人");
+}
+
+TEST_F(StoryTest, TypesLogsAndSkipsOnce) {
+    std::string lines;
+    for (int line = 1; line <= 6; ++line) {
+        lines += fmt::format(
+            R"(<message viewName="声">  これは長い長い長い長い長い長い長い長い長い長い長い長い{}行目  </message>)",
+            line);
+    }
+    Play(lines + R"(<wait time="2"/>)");
+    EXPECT_FALSE(Message().ends_with("1行目"));
+    TapAt({0, 0});
+    EXPECT_TRUE(Message().ends_with("1行目"));
+    TapUntil([] { return Message().ends_with("6行目"); });
+
+    Tap("LogButton");
+    Frames(20);
+    Snap("log");
+    const float newest = Find("Contents/ScrollView")->LocalPosition().y;
+    Drag({0, 0}, {0, -400});
+    EXPECT_LT(Find("Contents/ScrollView")->LocalPosition().y, newest);
+    Back();
+    Frames(15);
+
+    TapAt({0, 0});
+    Back();
+    Tap("Popup/SkipButton");
+    Frames(90);
+    Snap("skip");
+    EXPECT_EQ(_skips, 1);
+    EXPECT_EQ(_ends, 0);
+}
+
+TEST_F(StoryTest, MotionsBesideAMessageSettleWhenItIsLeft) {
+    const std::pair<const char*, Vec2> motions[] = {
+        {R"(name="slideIn" direction="up" area="D")", {180, 0}},
+        {R"(name="shake" distance="30" num="1")", {180, 0}},
+        {R"(name="jump" distance="60")", {180, 0}},
+        {R"(name="move" area="B")", {-180, 0}},
+        {R"(name="invert" area="E")", {360, 0}},
+        {R"(name="slideOut" direction="left")", {-1500, 0}},
+        {R"(name="sinkDown" downTime="9" sideDistance="0" sideSpeed="0")", {-1500, -1300}},
+    };
+    std::string script = R"(<character id="1" skinID="100" area="A"/>)";
+    for (const auto& [motion, end] : motions) {
+        script += fmt::format(
+            R"(<motion charaID="1" time="9" {0}/><message>  ..  </message><message>  {0}  </message>)", motion);
+    }
+    Play(script);
+    for (const auto& [motion, end] : motions) {
+        TapUntil([text = motion] { return Message() == text; });
+        EXPECT_EQ(Vec2(Find("ScenarioCharacter")->LocalPosition()), end) << motion;
+    }
+}
+
+TEST_F(StoryTest, NoCommandLeavesTheScriptWaiting) {
+    std::string script = R"(<background id="tower"/><character id="1" skinID="300" area="C"/><character id="2"/>
+        <screenFadeIn time="0"/><screenFadeOut time="-1"/><shakeScreen distance="9" time="0.2" num="1"/>
+        <screenCurtainFadeIn color="white"/><screenCurtainFadeOut color="white"/>
+        <motion charaID="9" name="fadeIn" time="1" effectOnly="1"/><emotion charaID="9" loop="1" effectOnly="1"/>
+        <motion charaID="1" name="move" area="Z" time="1" effectOnly="1"/>
+        <motion charaID="1" name="move" area="B" time="0.1"/><motion charaID="1" name="move" area="C" time="0.3" effectOnly="1"/>
+        <motion charaID="1" name="fadeOut" time="0.1" effectOnly="1"/><motion charaID="1" name="fadeIn" time="0" effectOnly="1"/>
+        <motion charaID="1" name="light" lightFlg="1" effectOnly="1"/><playVoice sheet="sevrina" name="10002"/>)";
+    for (const std::string& name : Split("joy anger troubled surprised question inspiration impatience heart moyamoya "
+                                         "silence waiwai drop",
+                                         ' ')) {
+        script += fmt::format(R"(<emotion charaID="1" name="{}" loop="0" effectOnly="1"/>)", name);
+    }
+    Play(script + R"(<clearCharacter characterIDs="x:9:1"/><clearAll/>)");
+    Frames(75);
+    Snap("emotion");
+    WaitUntil([this] { return _ends == 1; }, "the script's end");
+}
+
+TEST_F(StoryTest, AMalformedScriptStillLeadsToTheNextScene) {
+    Play("<wait/>");
+    ScenarioSceneManager::ReplaceScene(7, [] { StorySceneManager::ReplaceScene(); }, nullptr, false);
+    WaitScene("StoryScene");
+    ExpectErrors("7.xml cannot be read");
+}
+
+}  // namespace
+}  // namespace veltrune
