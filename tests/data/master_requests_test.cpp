@@ -113,7 +113,7 @@ TEST_F(MasterRequestsTest, PacksAreBoughtWithEachPaymentUntilALimit) {
     const int credits = user.GetGameMoneyPoint();
     const int diamonds = user.GetRealMoneyPoint();
 
-    EXPECT_THAT(Buy(CardBoxBuyKind::kGame, 2).CardIdList(), ElementsAre(SizeIs(5), SizeIs(5)));
+    EXPECT_THAT(Buy(CardBoxBuyKind::kGame, 2).CardIdList(), ElementsAre(SizeIs(6), SizeIs(6)));
     EXPECT_EQ(user.GetGameMoneyPoint(), credits - 200);
 
     const uint32_t campaign = GachaCampaignMaster::Instance().GetGachaCampaignData(kPack)->_gachaCampaignId;

@@ -1,14 +1,25 @@
 #pragma once
 
 #include "data/master/gacha_master.h"
-#include "scenes/coming_soon.h"
+#include "framework/popup/popup_base.h"
 
 namespace veltrune {
 
-// TODO: the bonus card of a pack.
-class GachaBenefitsPopup {
+/// Lists the bonuses of a pack purchase, reopening itself for each further page. The caller opens it.
+class GachaBenefitsPopup : public PopupBase {
 public:
-    static Ref<PopupBase> Create(const GachaBenefitsContainer&) { return CreateComingSoonPopup(); }
+    static constexpr size_t kDisplayMax = 5;
+
+    static Ref<GachaBenefitsPopup> Create(const GachaBenefitsContainer& benefitsContainer);
+    void Close() override;
+
+private:
+    void RefreshDisplay();
+    void CallbackOpen() override;
+    void CallbackClose() override;
+
+    std::vector<std::string> _sources;
+    size_t _benefitsOffset = 0;
 };
 
 }  // namespace veltrune

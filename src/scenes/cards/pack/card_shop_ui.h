@@ -1,0 +1,59 @@
+#pragma once
+
+#include <map>
+#include <vector>
+#include "data/master/gacha_master.h"
+#include "scenes/home/home_scene_movement_base.h"
+
+namespace veltrune {
+
+class Anim2DPoster;
+class ScrollView;
+
+/// The shop page that chooses between standard and special boxes. Each action runs once the page has closed.
+class CardBoxSelectUI : public HomeSceneMovementBase {
+public:
+    void Setup() { Init(std::vector<std::string>{"CardBoxButton", "SpCardBoxButton"}, 1); }
+    void SetOnPushedBackButton(Action action);
+    void SetOnPushedCardBoxButton(Action action) { SetUIChangeButtonCallback(0, std::move(action), true); }
+    void SetOnPushedSpCardBoxButton(Action action) { SetUIChangeButtonCallback(1, std::move(action), true); }
+};
+
+/// The shop page that sells the packs of one kind of box.
+class CardShopUI : public HomeSceneMovementBase {
+public:
+    enum class Modes { kNone, kStandard, kSpecial };
+
+    static std::string GenBoxLogoAssetPath(uint32_t gachaId);
+    static std::string GenBoxLogoHoverAssetPath(uint32_t gachaId) { return GenBoxLogoAssetPath(gachaId) + "Hover"; }
+
+    void Setup();
+    void SetBackButtonCallback(Action action);
+    /// The box that the next `ViewInit` shows.
+    void SetViewGachaID(uint32_t gachaId) { _viewGachaId = gachaId; }
+    void ViewInit(Modes mode);
+
+private:
+    void BuildStrip();
+    void CheckArrows();
+    void CenterOnShownBox();
+    void OnBoxSelectCallback(uint32_t gachaId);
+    void SetShopView(bool animate);
+    void ShowPrices(const GachaMasterValue& box);
+    void ShowPoster(const GachaMasterValue& box, bool animate);
+    void BuyAtHalfPrice();
+    void BuyWithDiamonds(uint32_t price, uint32_t campaignId);
+    void OpenBuyPopup(CardBoxBuyKind kind, uint32_t campaignId);
+    void OpenRates();
+    GachaMasterValue::Ptr ShownBox() const;
+
+    uint32_t _viewGachaId = 0;
+    std::vector<uint32_t> _gachaIds;
+    std::map<uint32_t, SceneObject> _cardBoxList;
+    Ref<Anim2DPoster> _poster;
+    Ref<Anim2DPoster> _leavingPoster;
+    Ref<ScrollView> _cardBoxScroll;
+    Modes _mode = Modes::kNone;
+};
+
+}  // namespace veltrune
