@@ -1,4 +1,5 @@
 #include "engine/scene/screen.h"
+#include "engine/ui/widget.h"
 #include "framework/popup/common_popups.h"
 #include "framework/popup/masks.h"
 #include "framework/scene/scene_main_ui_base.h"
@@ -65,6 +66,19 @@ TEST_F(FrameworkTest, PopupsCloseFromTheTopAndThenTheBackKeyIsRefused) {
     WaitText("このページではバックキーは使用できません。");
     WaitGone("TextArea");
     EXPECT_EQ(Scene().GetSystemMessage(), SystemMessage::kNone);
+}
+
+TEST_F(FrameworkTest, AMessageCoversAPopupWhateverItsSortingLayerAndWidgetDepths) {
+    const Ref<CommonPopup> lower = CommonPopup::Create("下のポップアップです。");
+    lower->SetSortingLayerAllChildren(SortingLayerKind::kSecondUILayer);
+    lower->GetChildren<Widget>("Mask")->SetDepth(8);
+    lower->Open();
+    const Ref<CommonPopup> message = CommonPopup::Create("お知らせです。");
+    message->Open();
+    WaitIdle();
+    TapAt({0, -900});
+    WaitIdle();
+    EXPECT_TRUE(lower && !message);
 }
 
 TEST_F(FrameworkTest, APopupThatIsDestroyedWithoutClosingGivesTheBackKeyBack) {

@@ -42,6 +42,8 @@ void PopupBase::Open() {
     if (!_scene) return;
     _scene->AddPopup(*this);
     _scene->SetAndroidBackKeyCallback(GetObject(), Bind([this] {
+                                          // The key stays with this popup until its close motion has ended.
+                                          if (!_isOpen) return;
                                           Close();
                                           SoundManager::SoundEffectPlay(SoundEffectDefine::kNegativeTouch);
                                       }));

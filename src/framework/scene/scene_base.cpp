@@ -2,6 +2,7 @@
 
 #include "engine/core/guard.h"
 #include "engine/scene/template_node.h"
+#include "engine/ui/panel.h"
 #include "framework/game_hooks.h"
 #include "framework/game_utils.h"
 #include "framework/popup/popup_base.h"
@@ -53,6 +54,11 @@ SystemMessageStyle StyleOf(SystemMessage message) {
         case kNone: break;
     }
     return {""};
+}
+
+SortingLayerKind SortingLayerOf(const PopupBase& popup) {
+    const Ref<Panel> panel = popup.GetComponent<Panel>();
+    return panel ? panel->GetSortingLayer() : SortingLayerKind::kDefault;
 }
 
 bool IsSceneChanging() { return SceneTransitionManager::Instance()->IsActive(); }
@@ -230,6 +236,11 @@ void SceneBase::EndClickProcess(IClickProcess& tp) {
 
 void SceneBase::AddPopup(PopupBase& popup) {
     if (std::ranges::count(_popups, &popup, &Ref<PopupBase>::Get) > 0) return;
+    // A sorting layer outranks any depth: a message on a lower one would open unseen, behind the popup that raised it.
+    for (const Ref<PopupBase>& earlier : _popups) {
+        const SortingLayerKind covering = SortingLayerOf(*earlier);
+        if (earlier->IsOpen() && covering > SortingLayerOf(popup)) popup.SetSortingLayerAllChildren(covering);
+    }
     _popups.push_back(popup);
 
     const LayerKind layer = popup.GetObject().GetLayer();
