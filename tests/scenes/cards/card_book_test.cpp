@@ -3,6 +3,8 @@
 #include "engine/scene/scenes.h"
 #include "scenes/cards/book/poss_card_list_ui.h"
 #include "scenes/cards/detail/card_detail_popup.h"
+#include "server/context.h"
+#include "server/master_data.h"
 #include "support/signed_in_test.h"
 
 namespace veltrune {
@@ -14,6 +16,19 @@ protected:
         SignIn();
         Scenes::Load("HomeScene");
         WaitScene("HomeScene");
+    }
+
+    void OpenBoxes() {
+        GoHome();
+        Tap("Base/Shop");
+    }
+
+    void OpenBook() {
+        GoHome();
+        Tap("Base/Book");
+        Tap("PossessionCardButton");
+        WaitScene("CardListScene");
+        Frames(20);
     }
 
     void TapInBook(std::string_view path) {
@@ -30,11 +45,7 @@ protected:
 };
 
 TEST_F(CardBookTest, PagesFiltersAndCreatesACard) {
-    GoHome();
-    Tap("Base/Book");
-    Tap("PossessionCardButton");
-    WaitScene("CardListScene");
-    Frames(20);
+    OpenBook();
     TapInBook("ListButton");
     const std::string firstPage = Text("Tag");
     Snap("book");
@@ -69,8 +80,7 @@ TEST_F(CardBookTest, PagesFiltersAndCreatesACard) {
 }
 
 TEST_F(CardBookTest, BuysPacksSweepsOneAndSkipsTheRest) {
-    GoHome();
-    Tap("Base/Shop");
+    OpenBoxes();
     Tap("CardBoxButton");
     Tap("ViewPercentageButton");
     WaitText("67.0");
@@ -106,6 +116,98 @@ TEST_F(CardBookTest, BuysPacksSweepsOneAndSkipsTheRest) {
     EXPECT_TRUE(CanTap("Contents/GameMoneyBuyButton"));
     EXPECT_EQ(CopiesOwned(), copies + 12);
     EXPECT_EQ(UserData::Instance().GetGameMoneyPoint(), credits - 200);
+}
+
+TEST_F(CardBookTest, SellsTheSurplusForThePreviewedEther) {
+    OpenBook();
+    Tap("ClassSelectButton");
+    Frames(20);
+    Snap("selector");
+    Tap("ClassSelectBase/Lume");
+    Frames(60);
+    Tap("RightButton");
+    Frames(5);
+    Snap("curl");
+    Frames(40);
+    TapInBook("ModeButtons/DisassemblyButton");
+    Snap("surplus");
+    const int ether = UserData::Instance().GetCardPoint() + std::stoi(Text("TotalPointFrame/Point"));
+    TapInBook("AllSellUI/DisassemblyButton");
+    WaitUntil([&] { return Text("CardPointFrame/Label") == std::to_string(ether); }, "the count-up");
+    EXPECT_EQ(UserData::Instance().GetCardPoint(), ether);
+    EXPECT_FALSE(CanTap("ModeButtons/DisassemblyButton"));
+}
+
+TEST_F(CardBookTest, ABonusCardLightsABoxAndIsListedAtHome) {
+    OpenBoxes();
+    Server().With([](server::Context& server) {
+        server.Service<server::MasterData>().Replace("gacha_benefits_schedule_master", Json::parse(R"({"defaults":
+            {"gacha_id": 12, "gacha_benefits_id": 1, "began_on": "2020-01-01 00:00:00",
+             "ended_on": "1970-01-01 09:00:00", "ss_name": "", "bonus_rare": 1, "reward": "2:50"}, "rows": [{}]})"));
+    });
+    Tap("CardBoxButton");
+    Tap("ViewDetailButton");
+    Frames(40);
+    Snap("contents");
+    Tap("WebViewFooter/CloseButton");
+    WaitIdle();
+    TapAt({440, 490});
+    Frames(30);
+    Snap("poster");
+    Tap("RealHalfMoneyBuyButton");
+    Tap("Popup/BuyButton");
+    WaitScene("CardPackStageScene");
+    Frames(145);
+    TapAt({222, 584});
+    WaitObject("BenefitBox1");
+    Frames(60);
+    TapAt({222, 584});
+    Frames(30);
+    Snap("enlarged");
+    Tap("SkipButton");
+    Tap("Icon0");
+    WaitIdle();
+    Tap("ProfileButton");
+    Frames(10);
+    Snap("viewed");
+    TapAt({0, 80});
+    Frames(30);
+    EXPECT_FALSE(CanTap("Popup/Balloon"));
+    Snap("turned");
+    Back();
+    WaitIdle();
+    Back();
+    WaitScene("HomeScene");
+    WaitText("×50");
+    Snap("bonuses");
+    Tap("GachaBenefitsPopup/Popup/CloseButton");
+    Frames(30);
+    EXPECT_FALSE(Find("GachaBenefitsPopup")->At("Popup/Cell2").IsActiveSelf());
+    Back();
+    WaitGone("GachaBenefitsPopup");
+}
+
+TEST_F(CardBookTest, OpensASpecialBoxWithATicket) {
+    OpenBoxes();
+    const uint32_t copies = CopiesOwned();
+    Tap("SpCardBoxButton");
+    Tap("ViewPercentageButton");
+    WaitText("50.0%");
+    WaitIdle();
+    Snap("special-rates");
+    Back();
+    Tap("TicketOpenButton");
+    Tap("Popup/BuyButton");
+    WaitScene("CardPackStageScene");
+    Frames(145);
+    Snap("special-closed");
+    TapAt({0, 150});
+    Frames(90);
+    Snap("special");
+    TapText("完了");
+    WaitScene("HomeScene");
+    WaitText("SPカードボックス購入");
+    EXPECT_EQ(CopiesOwned(), copies + 1);
 }
 
 TEST(CardRefusalTest, SaysOnlyWhatMatters) {
