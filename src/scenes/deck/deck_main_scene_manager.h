@@ -7,7 +7,7 @@ namespace veltrune {
 // TODO: the scene itself.
 class DeckMainSceneManager {
 public:
-    enum class ViewKind { kTop };
+    enum class ViewKind { kTop, kDeckMenu };
     static void ReplaceScene(ViewKind, uint32_t) { CreateComingSoonPopup()->Open(); }
 };
 

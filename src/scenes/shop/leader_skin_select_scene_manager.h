@@ -1,14 +1,18 @@
 #pragma once
 
-#include "scenes/coming_soon.h"
-#include "shared/php_define.h"
+#include "scenes/story/paged_scene.h"
 
 namespace veltrune {
 
-// TODO: the scene itself.
-class LeaderSkinSelectSceneManager {
+/// Chooses which of the player's skins leads each class.
+class LeaderSkinSelectSceneManager : public PagedScene<LeaderSkinSelectSceneManager> {
 public:
-    static void ReplaceScene() { CreateComingSoonPopup()->Open(); }
+    static constexpr char kSceneName[] = "LeaderSkinSelectScene";
+    static void ReplaceScene() { Enter(); }
+
+protected:
+    void CreateSceneLayout() override;
+    void LeaveByBackKey() override;
 };
 
 }  // namespace veltrune

@@ -21,6 +21,7 @@ protected:
     void OpenBoxes() {
         GoHome();
         Tap("Base/Shop");
+        Tap("ShopTopUI/CardBoxButton");
     }
 
     void OpenBook() {

@@ -13,6 +13,7 @@
 #include "scenes/cards/pack/card_box_popups.h"
 #include "scenes/cards/pack/card_pack_stage_scene_manager.h"
 #include "scenes/home/home_scene_manager.h"
+#include "scenes/shop/not_enough_money_popup.h"
 #include "scenes/tutorial/tutorial_manager.h"
 
 namespace veltrune {
@@ -184,8 +185,10 @@ void CardShopUI::BuyAtHalfPrice() {
 }
 
 void CardShopUI::BuyWithDiamonds(uint32_t price, uint32_t campaignId) {
-    if (UserData::Instance().GetRealMoneyPoint() < int64_t{price})
-        return CommonPopup::Create("ダイヤが不足しています。")->Open();
+    if (UserData::Instance().GetRealMoneyPoint() < int64_t{price}) {
+        NotEnoughMoneyPopup::Create(NotEnoughMoneyPopup::Kind::kDefault);
+        return;
+    }
     OpenBuyPopup(CardBoxBuyKind::kReal, campaignId);
 }
 

@@ -2,39 +2,92 @@
 
 #include "framework/framework.h"
 #include "scenes/cards/pack/card_shop_ui.h"
+#include "scenes/home/home_scene_main_ui_manager.h"
+#include "scenes/home/home_scene_manager.h"
+#include "scenes/shop/cosmetic_shop_ui.h"
+#include "scenes/shop/deck_shop_ui.h"
+#include "scenes/shop/shop_top_ui.h"
 
 namespace veltrune {
 
+template <class View>
+Ref<View> HomeSceneShopUI::AddPage(ShopKind kind, const char* name) {
+    const Ref<View> page = GetChildren<View>(name);
+    page->Setup();
+    _pageLayoutList.at(static_cast<size_t>(kind)) = page;
+    return page;
+}
+
 void HomeSceneShopUI::Setup() {
-    _page = _cardBoxSelectUI = GetChildren<CardBoxSelectUI>("CardBoxSelectUI");
-    _cardBoxSelectUI->Setup();
-    _cardBoxSelectUI->GetChildren("BackButton").SetActive(false);
-    _cardBoxSelectUI->SetOnPushedCardBoxButton([this] { OpenCardShop(false); });
-    _cardBoxSelectUI->SetOnPushedSpCardBoxButton([this] { OpenCardShop(true); });
-    _cardShopUI = GetChildren<CardShopUI>("CardShopUI");
-    _cardShopUI->Setup();
-    _cardShopUI->SetBackButtonCallback([this] { PageOpen(); });
+    using enum ShopKind;
+    const auto top = AddPage<ShopTopUI>(kTop, "ShopTopUI");
+    for (const auto& [button, kind] : {std::pair{"CardBoxButton", kCardBoxSelect},
+                                       {"DeckButton", kDeckShop},
+                                       {"SleeveButton", kSleeveShop},
+                                       {"LeaderSkinButton", kLeaderSkinShop},
+                                       {"PlayMatButton", kMatShop}}) {
+        top->SetUIChangeButtonCallback(button, Bind(&HomeSceneShopUI::Enter, kind), true);
+    }
+    const Action back = Bind(&HomeSceneShopUI::BackButtonCallback);
+    AddPage<CardShopUI>(kCardShop, "CardShopUI")->SetBackButtonCallback(back);
+    AddPage<DeckShopUI>(kDeckShop, "DeckShopUI")->SetBackButtonCallback(back);
+    AddPage<SleeveShopUI>(kSleeveShop, "SleeveShopUI")->SetBackButtonCallback(back);
+    AddPage<LeaderSkinShopUI>(kLeaderSkinShop, "LeaderSkinShopUI")->SetBackButtonCallback(back);
+    AddPage<MatShopUI>(kMatShop, "MatShopUI")->SetBackButtonCallback(back);
+    const auto boxes = AddPage<CardBoxSelectUI>(kCardBoxSelect, "CardBoxSelectUI");
+    boxes->SetOnPushedBackButton(back);
+    boxes->SetOnPushedCardBoxButton([this] { EnterCardShop(false); });
+    boxes->SetOnPushedSpCardBoxButton([this] { EnterCardShop(true); });
 }
 
 void HomeSceneShopUI::PageOpen() {
-    _page = _cardBoxSelectUI;
-    _page->PageOpen();
+    if (IsTopView()) {
+        HomeSceneMainUIManager::ShopButtonHide();
+        GetChildren<ShopTopUI>("ShopTopUI")->CheckShopOpen();
+    } else {
+        HomeSceneMainUIManager::ShopButtonView();
+    }
+    // Another shop's gifts may have changed what this one offers.
+    if (auto* cosmetics = dynamic_cast<CosmeticShopUI*>(&Page())) cosmetics->ViewInit();
+    Page().PageOpen();
 }
 
-void HomeSceneShopUI::PageClose(Action callback) { _page->PageClose(std::move(callback)); }
-
-bool HomeSceneShopUI::IsTopView() const { return _page.Get() == _cardBoxSelectUI.Get(); }
+void HomeSceneShopUI::PageClose(Action callback) {
+    if (!IsOpened()) return;
+    Page().PageClose(std::move(callback));
+    _shopKind = ShopKind::kTop;
+}
 
 void HomeSceneShopUI::PageOpenToCardShop(uint32_t gachaId) {
     const auto box = GachaMaster::Instance().TryGetValue(gachaId);
-    _cardShopUI->SetViewGachaID(gachaId);
-    OpenCardShop(box && box->_isSp);
+    GetChildren<CardShopUI>("CardShopUI")->SetViewGachaID(gachaId);
+    PushBackStep();
+    EnterCardShop(box && box->_isSp);
 }
 
-void HomeSceneShopUI::OpenCardShop(bool isSp) {
-    _cardShopUI->ViewInit(isSp ? CardShopUI::Modes::kSpecial : CardShopUI::Modes::kStandard);
-    _page = _cardShopUI;
-    _page->PageOpen();
+void HomeSceneShopUI::Show(ShopKind kind) {
+    _shopKind = kind;
+    PageOpen();
+}
+
+void HomeSceneShopUI::Enter(ShopKind kind) {
+    Show(kind);
+    PushBackStep();
+}
+
+void HomeSceneShopUI::PushBackStep() {
+    HomeSceneManager::SetBackKeyCallback(
+        Bind([this] { Page().PageClose(Bind(&HomeSceneShopUI::BackButtonCallback)); }));
+}
+
+void HomeSceneShopUI::EnterCardShop(bool isSp) {
+    GetChildren<CardShopUI>("CardShopUI")->ViewInit(isSp ? CardShopUI::Modes::kSpecial : CardShopUI::Modes::kStandard);
+    Enter(ShopKind::kCardShop);
+}
+
+void HomeSceneShopUI::BackButtonCallback() {
+    HomeSceneManager::SetBackKeyCallback(nullptr);
+    Show(_shopKind == ShopKind::kCardShop ? ShopKind::kCardBoxSelect : ShopKind::kTop);
 }
 
 VELTRUNE_COMPONENT(HomeSceneShopUI);

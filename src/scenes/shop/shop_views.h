@@ -1,0 +1,38 @@
+#pragma once
+
+#include "framework/widget/widget_base.h"
+#include "framework/widget/widget_utils.h"
+#include "scenes/shop/shop_item.h"
+
+namespace veltrune {
+
+inline constexpr char kShopTemplates[] = "UI/Scenes/HomeScene/Shop/";
+/// How far to the side a part of a shop page waits while it is off the screen.
+inline constexpr float kOffScreenX = 1500;
+
+template <class View, class... Parent>
+Ref<View> CreateShopView(const std::string& name, Parent&&... parent) {
+    return WidgetManager::CreateTemplate<View>(kShopTemplates + name, parent...);
+}
+
+/// Hides them at once, as they last until the end of the frame.
+void DestroyChildren(const SceneObject& parent);
+void SlideToX(const SceneObject& part, float from, float to, float duration, float delay, Action onEnd = nullptr);
+/// Fades a part in or out, optionally sliding it in from, or out to, the right of `restingX`.
+void CrossFade(const SceneObject& part, bool appears, std::optional<float> restingX = std::nullopt);
+/// Shows a cut-out of a skin's or mat's own atlas.
+void ShowCutOut(const WidgetBase& view, ViewPart part, RewardCategory category, uint32_t id, const std::string& cutOut);
+/// "CV：" and the name of the skin's voice.
+std::string ActorText(uint32_t skinId);
+void SetVoiceButton(const WidgetBase& view, ViewPart button, uint32_t skinId);
+/// The back key rests while a purchase is on its way.
+void PostPurchase(const std::string& path, Json param, std::function<void(const Json&)> onReply);
+
+/// One item on the strip of a cosmetic shop.
+class CosmeticCell : public WidgetBase {
+public:
+    static Ref<CosmeticCell> Create(const CosmeticItem& item, Ref<Object> parent);
+    void SetCellCallback(Action callback) { SetButtonMotionAndCallback(GetObject(), std::move(callback)); }
+};
+
+}  // namespace veltrune
