@@ -69,5 +69,37 @@ TEST_F(ShopTest, BuysAPrebuiltDeckAndCreatesIt) {
     EXPECT_EQ(UserDeck::Instance().GetDeckNumber(), decks + 1);
 }
 
+TEST_F(ShopTest, BackKeyLeadsOutOfPreviewsStepByStep) {
+    OpenShop("ShopTopUI/PlayMatButton");
+    Visit({"MatUI/DetailUI/Picture", "MatDetailCell", "MatViewPopup/Popup/CloseButton",
+           "MatDetailPopup/Popup/CloseButton"});
+    Visit({"MatUI/DetailUI/PreviewButton", "MatPreview/NextButton", "MatCell"});
+    for (const char* reached : {"MatUI/DetailUI/PreviewButton", "ShopTopUI/PlayMatButton"}) {
+        Back();
+        WaitUntil([reached] { return CanTap(reached); }, reached);
+        Frames(30);
+    }
+    Visit({"ShopTopUI/PlayMatButton", "MatUI/DetailUI/GameMoneyBuyButton", "Popup/BuyButton",
+           "MatBuyEndPopup/Popup/CloseButton", "ItemSetConfirmPopup/Popup/CloseButton"});
+
+    MatSelectSceneManager::ReplaceScene(1);
+    WaitScene("MatSelectScene");
+    Visit({"CosmeticSelectIcon", "AgreeButton", "Popup/AgreeButton"});
+    EXPECT_NE(UserDeck::Instance().GetValueFromPrimaryKey(1)->_matId, 1001u);
+}
+
+TEST_F(ShopTest, ChargesAPartlyOwnedSetForWhatIsMissingAndSetsANewSkinAtOnce) {
+    OpenShop("ShopTopUI/LeaderSkinButton");
+    Tap(*Find("LeaderSkinUI/SelectUI/SelectScroll")->Children().at(1));
+    Visit({"LeaderSkinUI/DetailUI/RealMoneyBuyButton", "Popup/BuyButton", "Popup/ChangeButton", "Popup/ConsentButton",
+           "ItemSetConfirmPopup/Popup/CloseButton"});
+    EXPECT_EQ(UserClass::Instance().GetValueFromPrimaryKey(1)->_skinId, 101u);
+
+    const int before = Balance(BuyKind::kReal);
+    EXPECT_EQ(Text("LeaderSkinUI/DetailUI/RealMoneyBuyButton/PriceLabel"), "500");
+    Visit({"LeaderSkinUI/DetailUI/RealMoneyBuyButton", "Popup/BuyButton"});
+    EXPECT_EQ(Balance(BuyKind::kReal), before - 500);
+}
+
 }  // namespace
 }  // namespace veltrune
