@@ -7,15 +7,12 @@
 #include "scenes/home/home_scene_manager.h"
 
 namespace veltrune {
-namespace {
 
-Ref<TweenPosition> SlideX(const SceneObject& part, float from, float to) {
+Ref<TweenPosition> HomeSceneMovementBase::SlideX(const SceneObject& part, float from, float to) {
     const Vec3 place = part.GetLocalPosition();
-    return TweenPosition::Begin(*part, HomeSceneMovementBase::kSlideDuration, {from, place.y, place.z},
+    return TweenPosition::Begin(*part, kSlideDuration, {from, place.y, place.z},
                                 {to, place.y, place.z});
 }
-
-}  // namespace
 
 void HomeSceneMovementBase::Init(const std::vector<std::string>& contentsNameList, int columns) {
     std::vector<SceneObject> contents;
@@ -113,6 +110,11 @@ void HomeSceneMovementBase::SetUIChangeButtonCallback(const std::string& buttonN
     const auto found =
         std::ranges::find(_contentsList, buttonName, [](const SceneObject& part) { return part->Name(); });
     SetUIChangeButtonCallback(static_cast<int>(found - _contentsList.begin()), std::move(callback), closePageFirst);
+}
+
+void HomeSceneMovementBase::SetBackButtonCallback(Action callback) {
+    SetButtonMotionAndCallback(_backButton, Bind([this, callback] { PageClose(callback); }),
+                               SoundEffectDefine::kNegativeTouch);
 }
 
 }  // namespace veltrune

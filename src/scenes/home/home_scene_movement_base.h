@@ -9,6 +9,8 @@
 
 namespace veltrune {
 
+class TweenPosition;
+
 /// A page of the home screen, or a tab that passes these on to its present page.
 class HomeSceneUIBase : public ScenePage {
 public:
@@ -20,7 +22,7 @@ protected:
 };
 
 /// A page whose "Title", "BackButton" and "DescriptionButton" slide across the screen one way, and its contents, row
-/// after row, the other. While closed it waits off the screen. The preset <pageHeading> gives the three.
+/// after row, the other. While closed it waits off the screen.
 class HomeSceneMovementBase : public WidgetBase, public HomeSceneUIBase {
 public:
     static constexpr float kSlideDuration = 0.1f;
@@ -28,6 +30,8 @@ public:
     static constexpr float kSlideInPosX = 1500;
     static constexpr float kBackButtonPositionX = 436;
     static constexpr float kDescriptionButtonPositionX = -436;
+
+    static Ref<TweenPosition> SlideX(const SceneObject& part, float from, float to);
 
     /// `columns` contents make a row.
     void Init(const std::vector<std::string>& contentsNameList, int columns);
@@ -50,6 +54,8 @@ public:
     /// Makes one of the contents a button. Nothing is bound for an index or a name that is not among them.
     void SetUIChangeButtonCallback(int buttonIndex, Action callback, bool closePageFirst);
     void SetUIChangeButtonCallback(const std::string& buttonName, Action callback, bool closePageFirst);
+    /// The back button closes the page and then runs `callback`.
+    void SetBackButtonCallback(Action callback);
 
 protected:
     using WidgetBase::Init;

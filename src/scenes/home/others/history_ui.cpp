@@ -1,0 +1,116 @@
+#include "scenes/home/others/history_ui.h"
+
+#include "engine/ui/scroll_view.h"
+#include "framework/framework.h"
+#include "framework/widget/now_loading.h"
+#include "net/http_manager.h"
+
+namespace veltrune {
+namespace {
+
+constexpr float kSlideTime = HomeSceneMovementBase::kSlideStartDelay + HomeSceneMovementBase::kSlideDuration;
+constexpr float kCellPitch = 212;
+
+std::string FormatDiamonds(uint32_t count) {
+    std::string digits = std::to_string(count);
+    for (auto at = std::ssize(digits) - 3; at > 0; at -= 3) digits.insert(at, ",");
+    return digits + "個";
+}
+
+}  // namespace
+
+void OthersHistoryUI::Setup(Action onBack) {
+    Init(std::vector<std::string>{"DiamondInfoButton", "PurchasedHistoryButton", "ReceivedHistoryButton"}, 1);
+    SetUIChangeButtonCallback(0, [] { HaveDiamondInfoPopup::Create()->Open(); }, false);
+    SetBackButtonCallback(std::move(onBack));
+}
+
+void HistoryListUI::Bootstrap(Action onBack) {
+    Init(std::vector<std::string>{"Container"}, 1);
+    _scrollView = GetChildren<ScrollView>("Container/Scroll View");
+    SetOnPageOpen(Bind(&HistoryListUI::OnPageOpen));
+    SetOnPageClose(Bind(&HistoryListUI::OnPageClose));
+    SetBackButtonCallback(std::move(onBack));
+}
+
+void HistoryListUI::OnPageOpen() {
+    GetChildren("Container/Empty").SetActive(false);
+    _isWaiting = true;
+    const auto onReply = [self = Ref(this), visit = ++_visit](const Json& reply) {
+        if (self && self->_visit == visit) self->RefreshUI(Member(reply, "entities"));
+        return true;
+    };
+    HttpManager::Instance().Post(std::string(_source.path), onReply);
+    Delay(kSlideTime, [this] {
+        if (_isWaiting) _nowLoading = NowLoading::Show();
+    });
+}
+
+void HistoryListUI::OnPageClose() {
+    ++_visit;
+    StopLoading();
+    Delay(kSlideTime, [this] { _scrollView->GetObject().DestroyChildren(); });
+}
+
+void HistoryListUI::RefreshUI(const Json& entities) {
+    StopLoading();
+    if (!entities.is_array() || entities.empty()) return GetChildren("Container/Empty").SetActive(true);
+
+    float y = 0;
+    for (const Json& entry : entities) {
+        const SceneObject cell =
+            WidgetManager::CreateTemplate("UI/Scenes/HomeScene/Others/HistoryUICell", _scrollView->GetObject());
+        cell.SetLocalPosition(0, y);
+        y -= kCellPitch;
+        const std::string description = ReplaceAll(TextAt(entry, "description"), "#n", "");
+        ReplaceTextString(cell.GetChildren("SubjectLabel"), TextAt(entry, "subject"));
+        ReplaceTextString(cell.GetChildren("DescriptionLabel"),
+                          fmt::format(fmt::runtime(_source.description), description));
+        ReplaceTextString(cell.GetChildren("CreatedOnLabel"),
+                          fmt::format(fmt::runtime(_source.createdOn), TextAt(entry, "created_on")));
+    }
+    _scrollView->ResetPosition();
+    if (IsOpened()) SlideX(GetChildren("Container"), kSlideInPosX, 0)->onFinished.Set(nullptr);
+}
+
+void HistoryListUI::StopLoading() {
+    _isWaiting = false;
+    if (_nowLoading) _nowLoading->DestroySceneObject();
+}
+
+Ref<HaveDiamondInfoPopup> HaveDiamondInfoPopup::Create() {
+    const auto popup =
+        WidgetManager::CreateTemplate<HaveDiamondInfoPopup>("UI/Scenes/HomeScene/Others/HaveDiamondInfoPopup");
+    popup->SetOnClickMaskCallback([] {});
+    HttpManager::Instance().Post("/user/read_diamond_info.php", [popup](const Json& reply) {
+        if (popup) popup->UpdateUI(Json::parse(TextOf(reply.at("output"))));
+        return true;
+    });
+    return popup;
+}
+
+void HaveDiamondInfoPopup::CallbackOpen() {
+    PopupBase::CallbackOpen();
+    if (_isWaiting) _nowLoading = NowLoading::Show();
+}
+
+void HaveDiamondInfoPopup::UpdateUI(const Json& amounts) {
+    ReplaceTextString("Popup/PurchasedCountLabel", FormatDiamonds(NumberAt<uint32_t>(amounts, "purchased_pt")));
+    ReplaceTextString("Popup/GivenCountLabel", FormatDiamonds(NumberAt<uint32_t>(amounts, "given_pt")));
+    SetOnClickMaskCallback(nullptr);
+    SetButtonMotionAndCallback("Popup/CloseButton", Bind([this] { Close(); }));
+    _isWaiting = false;
+    if (_nowLoading) _nowLoading->DestroySceneObject();
+}
+
+void HaveDiamondInfoPopup::OnDestroy() {
+    PopupBase::OnDestroy();
+    if (_nowLoading) _nowLoading->DestroySceneObject();
+}
+
+VELTRUNE_COMPONENT(OthersHistoryUI);
+VELTRUNE_COMPONENT(PurchasedHistoryUI);
+VELTRUNE_COMPONENT(ReceivedHistoryUI);
+VELTRUNE_COMPONENT(HaveDiamondInfoPopup);
+
+}  // namespace veltrune
