@@ -61,6 +61,20 @@ SortingLayerKind SortingLayerOf(const PopupBase& popup) {
     return panel ? panel->GetSortingLayer() : SortingLayerKind::kDefault;
 }
 
+/// Lifts `popup`, with the panels inside it, over those inside `below`, such as a scrolling list's.
+void LiftOverPanelsOf(const PopupBase& below, const PopupBase& popup) {
+    int lift = 0;
+    for (const Ref<Object>& object : below.GetObject().Subtree()) {
+        if (const Ref<Panel> panel = object->GetComponent<Panel>()) {
+            lift = std::max(lift, panel->Depth() - popup.GetDepth());
+        }
+    }
+    if (lift == 0) return;
+    for (const Ref<Object>& object : popup.GetObject().Subtree()) {
+        if (const Ref<Panel> panel = object->GetComponent<Panel>()) panel->SetDepth(panel->Depth() + lift + 1);
+    }
+}
+
 bool IsSceneChanging() { return SceneTransitionManager::Instance()->IsActive(); }
 
 }  // namespace
@@ -256,6 +270,9 @@ void SceneBase::AddPopup(PopupBase& popup) {
     }
     if (mustRise) popup.SetDepth(_frontPopupDepth);
     _frontPopupDepth = mustRise ? depth + _frontPopupDepth : depth;
+    for (const Ref<PopupBase>& earlier : _popups) {
+        if (&*earlier != &popup && earlier->IsOpen()) LiftOverPanelsOf(*earlier, popup);
+    }
 }
 
 void SceneBase::RemovePopup(PopupBase& popup) {
