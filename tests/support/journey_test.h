@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/data_manager.h"
+#include "engine/scene/scenes.h"
 #include "support/game_test.h"
 #include "support/ui_driver.h"
 
@@ -13,6 +15,16 @@ protected:
     void StartAsVeteran(const std::string& scene = ClientOptions::kStartScene) {
         InstallVeteran();
         Start(scene);
+    }
+
+    /// Signs a veteran in and skips to the home screen.
+    void GoHome() {
+        StartAsVeteran("");
+        DataManager::Instance().RegistConfRequest();
+        FinishRequests();
+        Scenes::Load("HomeScene");
+        WaitScene("HomeScene");
+        WaitIdle();
     }
 };
 

@@ -10,8 +10,7 @@ namespace veltrune {
 
 Ref<TweenPosition> HomeSceneMovementBase::SlideX(const SceneObject& part, float from, float to) {
     const Vec3 place = part.GetLocalPosition();
-    return TweenPosition::Begin(*part, kSlideDuration, {from, place.y, place.z},
-                                {to, place.y, place.z});
+    return TweenPosition::Begin(*part, kSlideDuration, {from, place.y, place.z}, {to, place.y, place.z});
 }
 
 void HomeSceneMovementBase::Init(const std::vector<std::string>& contentsNameList, int columns) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "server/player/arrival.h"
 #include "server/player/decks.h"
 #include "server/player/player_tables.h"
 #include "server/player/rewards.h"
@@ -65,6 +66,7 @@ Identity CreateVeteran(Context& server, const std::string& name) {
     Player player(call, identity.ownId);
     player.Set(kUserData, {}, {{"name", name}});
     player.Set(kTutorial, {}, {{"progress", TutorialProgress::kAllClear}});
+    SkipArrival(player);
     RewardGrant(player).Give(kVeteranFunds);
     for (const Row& card : player.Master("card_master").Rows()) {
         if (IsPrizeCard(card) || card.Flag("special_card") || card.Flag("collabo_card")) continue;

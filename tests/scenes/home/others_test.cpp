@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "data/option_data.h"
-#include "scenes/home/home_scene_manager.h"
 #include "support/journey_test.h"
 
 namespace veltrune {
@@ -11,19 +10,21 @@ class OthersTabTest : public JourneyTest {
 protected:
     void SetUp() override {
         JourneyTest::SetUp();
-        StartAsVeteran();
-        HomeSceneManager::ReplaceScene(FooterKind::kOthers, HomeSceneBattleUI::ViewKind::kMain);
-        WaitScene("HomeScene");
+        GoHome();
+        Tap("Footer/Base/Others");
     }
     void WaitFor(const std::string& button) {
         WaitUntil([&] { return CanTap(button); }, button);
         WaitIdle();
+        Snap("page");
     }
 };
 
 TEST_F(OthersTabTest, ChangesAndResetsTheSettings) {
     Tap("SettingsButton");
+    WaitFor("IsSound/OFFButton");
     Tap("IsSound/OFFButton");
+    ScrollTo("TurnEnd");
     Tap("TurnEnd/OFFButton");
     EXPECT_EQ(OptionData::Instance().GetBGMVolume(), 0);
     EXPECT_FALSE(OptionData::Instance().IsTurnEnd());
@@ -36,8 +37,15 @@ TEST_F(OthersTabTest, ChangesAndResetsTheSettings) {
     WaitFor("SettingsButton");
 }
 
-TEST_F(OthersTabTest, ShowsTheHistoriesAndGoesBackAPageAtATime) {
+TEST_F(OthersTabTest, ShowsTheBonusesAndHistoriesAndGoesBackAPageAtATime) {
+    Tap("LoginBonusButton");
+    for (const char* popup : {"CampaignLoginBonusPopup", "LoginBonusPopup"}) {
+        WaitObject(popup);
+        Tap("ClosePanel/CloseButton");
+        WaitGone(popup);
+    }
     Tap("InfomationButton");
+    WaitFor("OfficialSiteButton");
     Tap("OthersInformationUI/BackButton");
     Tap("HistoryButton");
     Tap("DiamondInfoButton");

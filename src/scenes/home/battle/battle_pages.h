@@ -1,35 +1,53 @@
 #pragma once
 
-#include "scenes/home/home_scene_manager.h"
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "scenes/home/home_scene_movement_base.h"
+#include "shared/php_define.h"
 
 namespace veltrune {
 
-// TODO: help, the season's record and the event.
-class BattlePage : public HomeSceneMovementBase {
+class SeasonRewardPopup;
+
+/// A page behind the battle top page, which its back button and the back key leave.
+class BattleSubPage : public HomeSceneMovementBase {
 public:
-    void Init(Action goBack) {
-        std::vector<SceneObject> contents;
-        for (const SceneObject part : GetObject().Children()) {
-            if (part->Name() != "Title" && part->Name() != "BackButton") contents.push_back(part);
-        }
-        HomeSceneMovementBase::Init(contents, 1);
-        SetOnPageOpen([this, goBack] { HomeSceneManager::SetBackKeyCallback([this, goBack] { PageClose(goBack); }); });
-        SetOnPageClose([] { HomeSceneManager::SetBackKeyCallback(nullptr); });
-    }
-    void SetBackButtonCallback(Action goBack) {
-        SetButtonMotionAndCallback(_backButton, [this, goBack] { PageClose(goBack); });
-    }
+    /// `callback` runs once the page has closed.
+    void SetBackButtonCallback(Action callback);
 
 protected:
-    using HomeSceneMovementBase::Init;
+    /// `callback` runs once the back key has closed the page.
+    void SetupPage(const std::vector<std::string>& contents, Action callback, std::optional<TutorialDescription> help);
+    virtual void OnOpen() {}
 };
 
-class BattleSingleUI : public BattlePage {};
-class BattleTutorialUI : public BattlePage {};
-class BattleVersusUI : public BattlePage {
+/// Story, practice and the tutorial.
+class BattleSingleUI : public BattleSubPage {
 public:
-    void SetSeasonData() {}
-    void SetPrivateBattleInviteIcon(bool) {}
+    void Init(Action callback);
+};
+
+/// Replays of the three tutorial battles.
+class BattleTutorialUI : public BattleSubPage {
+public:
+    void Init(Action callback);
+};
+
+/// Ranked, casual and private battles, under the season's standing.
+class BattleVersusUI : public BattleSubPage {
+public:
+    void Init(Action callback);
+    void SetSeasonData();
+    void SetPrivateBattleInviteIcon(bool isInvite);
+
+private:
+    void OnOpen() override;
+    void OpenSeasonPopup();
+    void DropSeasonPopup(Action then);
+
+    Ref<SeasonRewardPopup> _seasonPopup;
 };
 
 }  // namespace veltrune

@@ -20,7 +20,6 @@ void HomeBattleButton::CreateButton(Kind kind) {
     }
     _buttonSS->SetLocalPositionY(kind == Kind::kMulti ? 288 : -224);
     _buttonSS->SetLayerAllChildren(LayerKind::kUI);
-    _buttonSS->SetSortingOrderAllChildren(2);
     _collider = GetComponent<BoxCollider>();
     SetOnScreen();
 }

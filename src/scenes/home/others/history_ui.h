@@ -51,7 +51,8 @@ private:
 
 class PurchasedHistoryUI : public HistoryListUI {
 public:
-    PurchasedHistoryUI() : HistoryListUI({"/user/read_purchased_history.php", "「{}」を購入しました", "購入日時：{}"}) {}
+    PurchasedHistoryUI()
+        : HistoryListUI({"/user/read_purchased_history.php", "「{}」を購入しました", "購入日時：{}"}) {}
 };
 
 class ReceivedHistoryUI : public HistoryListUI {

@@ -1,0 +1,70 @@
+#include "scenes/home/battle/notice_popups.h"
+
+#include "data/master/banner_master.h"
+#include "data/user/user_data.h"
+#include "framework/framework.h"
+#include "framework/string_extension.h"
+#include "net/http_manager.h"
+#include "scenes/home/battle/banner_controller.h"
+
+namespace veltrune {
+namespace {
+
+const char* WeekdayName(DateTime date) {
+    // DateTime's first day was a Thursday.
+    constexpr const char* kNames[] = {"木", "金", "土", "日", "月", "火", "水"};
+    const int64_t days = (date.Date() - DateTime()) / DateTime::kSecondsPerDay;
+    return kNames[(days % 7 + 7) % 7];
+}
+
+}  // namespace
+
+Ref<StartupPopup> StartupPopup::Create(const Json& infoData) {
+    const auto popup = WidgetManager::CreateTemplate<StartupPopup>("UI/Scenes/HomeScene/StartupPopup");
+    popup->Init(infoData.front());
+    return popup;
+}
+
+void StartupPopup::Init(const Json& record) {
+    _infoId = NumberAt<uint32_t>(record, "info_id");
+    ReplaceSprite("Popup/Icon", fmt::format("Icon{}", NumberAt<uint32_t>(record, "info_type")));
+    ReplaceTextString("Popup/Title/Label", TextAt(record, "title"));
+    ReplaceTextString("Popup/Info/Label", StringExtension::ReplaceNewLine(TextAt(record, "body_text")));
+
+    const auto banner = BannerMaster::Instance().TryGetValue(NumberAt<uint32_t>(record, "banner_id"));
+    if (banner) ReplaceTexture("Popup/Banner", fmt::format("Image/Banner/{}", banner->_bannerId));
+    SetButtonMotionAndCallback("Popup/Banner", [this, banner] {
+        if (!IsOpen()) return;
+        Close();
+        if (banner) OpenBannerDestination(*banner);
+    });
+    SetButtonMotionAndCallback("Popup/CloseButton", [this] { Close(); });
+}
+
+void StartupPopup::Close() {
+    if (!IsOpen()) return;
+    PopupBase::Close();
+    const Json param = {{"uuid", UserData::Instance().GetValue()->_uuid}, {"i_id", _infoId}};
+    HttpManager::Instance().Post("/webview/info/startup_conf.php", param, {}, {}, HttpManager::CallbackKind::kAsync);
+}
+
+Ref<MainteNoticePopup> MainteNoticePopup::Create(DateTime mainteTime, Action callback) {
+    const auto popup = WidgetManager::CreateTemplate<MainteNoticePopup>("UI/Scenes/HomeScene/MainteNoticePopup");
+    popup->ReplaceTextString(
+        "Popup/MainteLabel",
+        fmt::format("{}/{:02}/{:02}({}) {:02}:{:02}", mainteTime.Year(), mainteTime.Month(), mainteTime.Day(),
+                    WeekdayName(mainteTime), mainteTime.Hour(), mainteTime.Minute()));
+    popup->SetButtonMotionAndCallback(
+        "Popup/CloseButton",
+        [popup, callback] {
+            popup->Close();
+            Call(callback);
+        },
+        false, SoundEffectDefine::kNegativeTouch);
+    return popup;
+}
+
+VELTRUNE_COMPONENT(StartupPopup);
+VELTRUNE_COMPONENT(MainteNoticePopup);
+
+}  // namespace veltrune

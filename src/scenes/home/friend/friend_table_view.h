@@ -1,0 +1,34 @@
+#pragma once
+
+#include <functional>
+#include <initializer_list>
+#include <vector>
+
+#include "data/user/user_friend.h"
+#include "framework/widget/common_table_view.h"
+
+namespace veltrune {
+
+/// Friends or applications, one to a cell, each with the buttons that its state allows.
+class FriendTableView : public CommonTableView {
+public:
+    enum class TableKind { kList, kApply };
+    using List = std::vector<UserFriend::FriendValue>;
+    using CellButtonDelegate = std::function<void(Ref<CommonTableCell>, const UserFriend::FriendValue&, int button)>;
+
+    static Ref<FriendTableView> Create(Ref<Object> scrollView, List userList, int depth, TableKind tableKind);
+    void SetCellButtonCallback(CellButtonDelegate action) { _cellButtonCallback = std::move(action); }
+
+    /// Leaves a cell without buttons, and says what has become of it.
+    static void SetCellLayout(CommonTableCell& cell, const std::string& title);
+
+private:
+    void CreateCellCallback(CommonTableCell& cell, int index);
+    void ShowButtons(CommonTableCell& cell, const std::string& group, std::initializer_list<const char*> buttons);
+
+    TableKind _tableKind = TableKind::kList;
+    List _userList;
+    CellButtonDelegate _cellButtonCallback;
+};
+
+}  // namespace veltrune
