@@ -112,6 +112,26 @@ TEST_F(StoryTest, AWonChapterPlaysBothScenariosAndOpensTheNext) {
     EXPECT_EQ(Text("ChapterName1"), "第2章 笑う盗人");
 }
 
+TEST_F(StoryTest, AChapterWithoutADeckIsPlayedWithThePlayers) {
+    const Json opened = {
+        {"own_id", "1"}, {"chapter_id", "5"}, {"insert_date", "2020-01-01 00:00:00"}, {"is_clear", "0"}};
+    UserChapter::Instance().SetValues(std::vector<Json>(1, opened));
+    StorySceneManager::ReplaceScene(CardClass::kRud, StorySceneMainUIManager::PageKind::kChapterSelect, 0, false);
+    WaitText("第3章 最後のひと巻き");
+    Frames(30);
+    Tap("ChapterListCell2/GradeIcon");
+    Frames(15);
+    Snap("reward");
+    Tap("CloseButton");
+    TapText("第2章 月の番人");
+    WaitText("工房の手ほどき");
+    Frames(30);
+    TapText("工房の手ほどき");
+    Tap("StartButton");
+    // The scripts were never downloaded, so the scenario ends by itself.
+    WaitScene("BattleScene");
+}
+
 TEST_F(StoryTest, TypesLogsAndSkipsOnce) {
     std::string lines;
     for (int line = 1; line <= 6; ++line) {

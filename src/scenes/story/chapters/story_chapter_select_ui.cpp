@@ -48,17 +48,21 @@ Routine StoryChapterSelectUI::OpenRoutine() {
 
     const SceneObject map = GetChildren("MapView/Map");
     const Vec3 spot = map.GetChildren(ClassUtils::GetClassFileName(_selectedClass) + "Button").GetLocalPosition();
-    ScreenEffectUtils::Begin(LayerKind::kUI, ScreenEffectUtils::EffectKind::kMotionBlur);
+    _blur = ScreenEffectUtils::Begin(LayerKind::kUI, ScreenEffectUtils::EffectKind::kMotionBlur);
     TweenPosition::Begin(*map, kZoomDuration, kZoomFocus - kZoom * spot);
     TweenScale::Begin(*map, kZoomDuration, Vec3(kZoom));
     co_await Seconds(kZoomDuration + kPauseAfterZoom);
 
-    ScreenEffectUtils::Stop(LayerKind::kUI);
+    StopBlur();
     FadeIn("ClassView", kFadeDuration);
     GetChildren("MapView/Mask").SetActive(true);
     TweenAlpha::Begin(*GetChildren("MapView/Mask"), kMaskFadeDuration, 0, kMaskAlpha);
     CreateTable();
     StorySceneManager::SetBackKeyEnable(true);
+}
+
+void StoryChapterSelectUI::StopBlur() {
+    if (const Ref<ScreenEffect> blur = std::exchange(_blur, nullptr)) ScreenEffectUtils::Stop(*blur);
 }
 
 void StoryChapterSelectUI::PageClose(Action callback) {

@@ -9,6 +9,8 @@
 
 namespace veltrune {
 
+class ScreenEffect;
+
 /// The map that zooms onto a class's land, and over it that class's chapters or the player's decks.
 class StoryChapterSelectUI : public WidgetBase, public ScenePage {
 public:
@@ -24,9 +26,13 @@ public:
     /// Does nothing, and never calls back, while a list is still to come or already leaving.
     void PageClose(Action callback) override;
 
+    /// The blur is the camera's, and would outlast a page that is left during the zoom.
+    void OnDisable() override { StopBlur(); }
+
 private:
     bool HasList() const { return _table && !_table->IsClose(); }
     Routine OpenRoutine();
+    void StopBlur();
     void CreateTable();
     void CreateChapterSelectTable();
     void CreateDeckSelectTable();
@@ -35,6 +41,7 @@ private:
 
     Ref<CommonTableView> _table;
     CardClass _selectedClass = CardClass::kSev;
+    Ref<ScreenEffect> _blur;
     bool _isDeckSelect = false;
     IdCallback _chapterSelectedCallback;
     IdCallback _deckSelectCallback;

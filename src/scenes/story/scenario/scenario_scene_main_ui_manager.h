@@ -27,7 +27,8 @@ public:
     void OnDestroy() override;
 
 private:
-    using SceneMainUIBase::Init;
+    /// Leaves the stage on its own sorting layer, below the curtain and the emotion balloons.
+    bool Init() override { return true; }
 
     Routine PlayScenario(ScenarioData scenario);
     /// Holds the script at the running command until the returned action is called.
