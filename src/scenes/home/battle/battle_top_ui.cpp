@@ -30,6 +30,8 @@ constexpr float kFadeDuration = 0.2f;
 constexpr float kMoveDuration = 0.1f;
 constexpr float kMoveX = 750;
 constexpr float kMoveY = 120;
+/// Far enough for the whole strip, arrows included, to leave the screen.
+constexpr float kBannerMoveX = 1200;
 constexpr float kBattlePageViewDuration = 0.2f;
 constexpr float kBattleButtonCloseX = 1500;
 constexpr const char* kMenuButtons[] = {"QuestButton", "InfoButton", "PresentButton", "FriendButton"};
@@ -112,7 +114,7 @@ void BattleTopUI::SetWating() {
     SetTopButtonIcon(false, false, false, false);
     for (const char* name : kMenuButtons) GetChildren<Widget>(name)->SetAlpha(0);
     GetChildren("EventButton").SetLocalPosition(_leftMoveOriginPos + Vec3(-kMoveX, kMoveY, 0));
-    GetChildren("Banner").SetLocalPosition(_rightMoveOriginPos + Vec3(kMoveX, kMoveY, 0));
+    GetChildren("Banner").SetLocalPosition(_rightMoveOriginPos + Vec3(kBannerMoveX, kMoveY, 0));
     _buttonSingle->SetLocalPositionX(-kBattleButtonCloseX);
     _buttonMulti->SetLocalPositionX(kBattleButtonCloseX);
 }
@@ -123,7 +125,7 @@ void BattleTopUI::Slide(bool isIn) {
         TweenPosition::Begin(*GetChildren(name), kMoveDuration, isIn ? closed : origin, isIn ? origin : closed);
     };
     move("EventButton", _leftMoveOriginPos, -kMoveX);
-    move("Banner", _rightMoveOriginPos, kMoveX);
+    move("Banner", _rightMoveOriginPos, kBannerMoveX);
     _buttonSingle->SetLocalPositionX(isIn ? 0 : -kBattleButtonCloseX);
     _buttonMulti->SetLocalPositionX(isIn ? 0 : kBattleButtonCloseX);
 }
