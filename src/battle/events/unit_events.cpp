@@ -61,7 +61,9 @@ class FieldEventEnemyEvolution : public FieldEventBase {
 public:
     bool Proc(const FieldEventModel::Ptr& eventData) override {
         const int fieldIndex = eventData->GetFieldIndex();
-        if (!SlotAt(fieldIndex)) return false;
+        const Ref<FieldCharacterController> unit = CharacterAt(fieldIndex);
+        // The card is the peer's word.
+        if (!unit || !EvolvesInto(*unit, eventData->GetCardMaster()->_cardId)) return false;
 
         const PlayerCamp camp = Field::CampOf(fieldIndex);
         if (const auto hud = Battle3DUI::GetInstance()) hud->GetClassButton(camp)->DownRestEvolutionNum();
@@ -73,6 +75,12 @@ public:
     }
 
 private:
+    static bool EvolvesInto(const FieldCharacterController& unit, uint32_t cardId) {
+        const auto support = SupportMaster::Instance().TryGetValue(
+            unit.GetCharacterData()->GetSupportIdFromTrigger(false, CharacterTrigger::kEvolution, CardCategory::kNone));
+        return support && support->_evolutionCardId == cardId;
+    }
+
     static void QueueEvolutionSupport(const FieldEventModel& event) {
         const CardMasterValue& card = *event.GetCardMaster();
         const auto supportOf = [&](CharacterTrigger trigger) {

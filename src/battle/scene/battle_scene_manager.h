@@ -129,7 +129,7 @@ public:
     void SetSnapshotDisallow(bool disallow) { _snapshotDisallow = disallow; }
     /// Messages that were held during an interruption are being replayed.
     bool ResumeEventing() const { return _resumeEventing; }
-    bool ResumeJoined() const { return _resumeJoined; }
+    bool ResumeJoinned() const { return _resumeJoined; }
 
     /// The opening exchange's countdown, in seconds; 0 when there is none.
     int GetHandChangeRemainingTime() const;

@@ -70,9 +70,15 @@ TEST_F(BattleMessagesTest, TakesEachSoundMessageOnceAndDropsTheRest) {
 
     Receive("RecieveSendSummonEvent", Summon(1, 8));
     Receive("RecieveSendSummonEvent", Summon(1, 9));
-    Receive("RecieveSendTurnEnd", Common(2));
+    Json foreignEvolution = Common(2);
+    const uint32_t otherUnit =
+        CardWhere([](const CardMasterValue& card) { return card.IsCharacter() && card._cardId != PlainUnit(); });
+    foreignEvolution.update(
+        {{"evolution_card_id", otherUnit}, {"character_field_index", 8}, {"target_field_index", -1}});
+    Receive("RecieveSendEvolutionEvent", foreignEvolution);
+    Receive("RecieveSendTurnEnd", Common(3));
     battle.WaitForMove();
-    EXPECT_TRUE(UnitOn(8));
+    EXPECT_EQ(UnitOn(8)->GetCardId(), PlainUnit());
     EXPECT_EQ(EnemyUnits(), 1u);
 
     Receive("RecieveBattleRetire", Common(0));
