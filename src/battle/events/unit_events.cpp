@@ -76,9 +76,12 @@ public:
 
 private:
     static bool EvolvesInto(const FieldCharacterController& unit, uint32_t cardId) {
-        const auto support = SupportMaster::Instance().TryGetValue(
-            unit.GetCharacterData()->GetSupportIdFromTrigger(false, CharacterTrigger::kEvolution, CardCategory::kNone));
-        return support && support->_evolutionCardId == cardId;
+        const auto leadsThere = [&](bool isEquipment) {
+            const auto support = SupportMaster::Instance().TryGetValue(unit.GetCharacterData()->GetSupportIdFromTrigger(
+                isEquipment, CharacterTrigger::kEvolution, CardCategory::kNone));
+            return support && support->_evolutionCardId == cardId;
+        };
+        return leadsThere(false) || leadsThere(unit.IsEquipment());
     }
 
     static void QueueEvolutionSupport(const FieldEventModel& event) {
