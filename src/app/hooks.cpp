@@ -6,6 +6,7 @@
 #include "framework/game_hooks.h"
 #include "scenes/cards/reward/items_excess_popup.h"
 #include "scenes/home/home_scene_manager.h"
+#include "scenes/home/profile/profile_popup.h"
 #include "scenes/startup/logo_scene_manager.h"
 #include "scenes/startup/title_scene_manager.h"
 #include "scenes/startup/transfer_popups.h"
@@ -29,6 +30,14 @@ void InstallHooks() {
     };
     hooks.openTransferEnd = [] { TransferEndPopup::Create()->Open(); };
     hooks.goToHome = [](FooterKind tab) { HomeSceneManager::ReplaceScene(tab, HomeSceneBattleUI::ViewKind::kMain); };
+    hooks.createProfilePopup = [](Action onNameChanged) -> Ref<PopupBase> {
+        const Ref<ProfilePopup> popup = ProfilePopup::Create();
+        popup->SetNameChangeCallback(std::move(onNameChanged));
+        return popup;
+    };
+    hooks.closeProfilePopup = [](PopupBase& profile, Action onClosed) {
+        profile.GetComponent<ProfilePopup>()->AllClose(std::move(onClosed));
+    };
     hooks.openItemsExcess = ItemsExcessPopup::Create;
     hooks.deleteBattleSnapshot = [] { BattleSnapshotManager::Instance().DeleteSnapshot(); };
     hooks.isBattleResultShown = [] {

@@ -11,12 +11,13 @@ class ResultSeriesGauge : public ResultGauge {
 public:
     static Ref<ResultSeriesGauge> Create(const PromotionSeries& series);
 
+    void SetPromotionView(bool view);
+
     void Play() override;
 
 private:
     void Init(const PromotionSeries& series);
     /// Whether the series is titled as one that leads to a new tier.
-    void SetPromotionView(bool view);
     void RankUpDownCallback();
 
     PromotionSeries _series;
