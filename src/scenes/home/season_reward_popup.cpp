@@ -10,6 +10,7 @@
 #include "framework/widget/widget_touch.h"
 #include "scenes/cards/detail/card_view_popup.h"
 #include "scenes/cards/reward/reward_item_icon.h"
+#include "scenes/shop/cosmetic_popups.h"
 
 namespace veltrune {
 namespace {
@@ -18,7 +19,8 @@ namespace {
 std::function<Ref<PopupBase>()> ViewerOf(const RewardUtils::Format& reward) {
     const uint32_t id = reward._value1;
     if (reward._category == RewardCategory::kCard) return [id] { return CardViewPopup::Create(id); };
-    // TODO: sleeves and play mats, once the shops have their viewers.
+    if (reward._category == RewardCategory::kSleeve) return [id] { return SleeveViewPopup::Create(id); };
+    if (reward._category == RewardCategory::kMat) return [id] { return MatViewPopup::Create(id); };
     return nullptr;
 }
 

@@ -64,6 +64,13 @@ TEST_F(StartupTest, ANewPlayerIsNamedAndArrivesHomeAndNextTimeInOneTap) {
     GoOnToHome();
     EXPECT_EQ(UserData::Instance().GetValue()->_name, "bミラ");
     EXPECT_TRUE(TutorialManager::Instance().IsAllCleard());
+    for (const char* bonus : {"CampaignLoginBonusPopup", "LoginBonusPopup"}) {
+        WaitObject(bonus);
+        Tap("ClosePanel/CloseButton");
+        WaitGone(bonus);
+    }
+    Tap("StartupPopup/Popup/CloseButton");
+    WaitUntil([] { return CanTap("SingleButton"); }, "the home screen, with nothing over it");
 
     Start("TitleScene");
     TouchTitle();

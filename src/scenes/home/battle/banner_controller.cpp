@@ -1,8 +1,8 @@
 #include "scenes/home/battle/banner_controller.h"
 
+#include "data/data_manager.h"
 #include "data/master/banner_master.h"
 #include "data/master/event_master.h"
-#include "data/user/user_data.h"
 #include "engine/transport/https.h"
 #include "engine/ui/layouts.h"
 #include "engine/ui/scroll_view.h"
@@ -14,7 +14,7 @@
 namespace veltrune {
 
 std::string NoticeUrl(uint32_t infoId) {
-    return fmt::format("/info/conf.php?id={}&i_id={}", https::Escape(UserData::Instance().GetValue()->_uuid), infoId);
+    return fmt::format("/info/conf.php?id={}&i_id={}", https::Escape(DataManager::Instance().GetUUID()), infoId);
 }
 
 void OpenBannerDestination(const BannerMasterValue& banner) {

@@ -4,7 +4,6 @@
 #include "data/master/banner_master.h"
 #include "data/master/event_master.h"
 #include "data/master/login_bonus_master.h"
-#include "data/user/user_data.h"
 #include "data/user/user_login_bonus.h"
 #include "engine/transport/https.h"
 #include "framework/framework.h"
@@ -166,7 +165,7 @@ void BattleTopUI::OpenPopup(Ref<HomeSceneMainPopupBase> popup) {
 
 void BattleTopUI::OpenInformation() {
     const Ref<CommonWebView> view =
-        CommonWebView::Create("/info/index.php?id=" + https::Escape(UserData::Instance().GetValue()->_uuid));
+        CommonWebView::Create("/info/index.php?id=" + https::Escape(DataManager::Instance().GetUUID()));
     view->SetCloseButtonCallback(Bind(&BattleTopUI::Reload));
     view->SetBannerCallback([view](uint32_t bannerId) {
         const auto banner = BannerMaster::Instance().TryGetValue(bannerId);

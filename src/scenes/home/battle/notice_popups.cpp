@@ -1,7 +1,7 @@
 #include "scenes/home/battle/notice_popups.h"
 
+#include "data/data_manager.h"
 #include "data/master/banner_master.h"
-#include "data/user/user_data.h"
 #include "framework/framework.h"
 #include "framework/string_extension.h"
 #include "net/http_manager.h"
@@ -44,7 +44,7 @@ void StartupPopup::Init(const Json& record) {
 void StartupPopup::Close() {
     if (!IsOpen()) return;
     PopupBase::Close();
-    const Json param = {{"uuid", UserData::Instance().GetValue()->_uuid}, {"i_id", _infoId}};
+    const Json param = {{"uuid", DataManager::Instance().GetUUID()}, {"i_id", _infoId}};
     HttpManager::Instance().Post("/webview/info/startup_conf.php", param, {}, {}, HttpManager::CallbackKind::kAsync);
 }
 
