@@ -136,6 +136,56 @@ TEST_F(PlayerTest, DeckCodesCopyDecksUntilTheyExpireOrSlotsRunOut) {
     EXPECT_EQ(Post("/deck/create_from_code.php", code)["time_limit"], 1);
 }
 
+TEST_F(PlayerTest, DecksAreMadeAndSavedUnderTheDeckRules) {
+    const auto deck = [](const Json& reply, int deckNo) {
+        for (const auto& [key, row] : reply["user_deck"].items()) {
+            if (row["u_id"] == std::to_string(deckNo)) return row;
+        }
+        return Json();
+    };
+    const Json made = Post("/deck/create.php", {{"class", 1},
+                                                {"deck_no", "0"},
+                                                {"card_ids", "2:1:1"},
+                                                {"auto_deck_no", "0"},
+                                                {"sleeve_id", 1001},
+                                                {"name", "炎の軍勢"}});
+    EXPECT_EQ(made["deck_no"], 2);
+    EXPECT_EQ(made["class"], 1);
+    EXPECT_EQ(deck(made, 2)["name"], "炎の軍勢");
+    EXPECT_EQ(deck(made, 2)["id3"], "1");
+    const Json unnamed = Post("/deck/create.php", {{"class", "1"},
+                                                   {"deck_no", "0"},
+                                                   {"card_ids", "11"},
+                                                   {"auto_deck_no", "0"},
+                                                   {"sleeve_id", 1001},
+                                                   {"name", nullptr}});
+    EXPECT_EQ(deck(unnamed, 3)["name"], "デッキ3");
+    EXPECT_EQ(deck(Post("/deck/create.php", {{"deck_no", "2"}}), 4)["name"], "炎の軍勢");
+    const Json fromTemplate = Post("/deck/create.php", {{"class", "1"}, {"deck_no", "0"}, {"auto_deck_no", "101"}});
+    EXPECT_EQ(deck(fromTemplate, 5)["name"], "はじまり");
+
+    const Json saved = Post("/deck/conf.php", {{"deck_no", 2}, {"card_ids", "11:11:11:0:12"}});
+    EXPECT_TRUE(saved.contains("user_data"));
+    EXPECT_EQ(deck(saved, 2)["id4"], "12");
+    EXPECT_EQ(deck(saved, 2)["id5"], "0");
+
+    // Every card of the set three times over, unowned copies included.
+    std::string full = "1:1:1";
+    for (int id = 2; id <= 12; ++id) full += fmt::format(":{0}:{0}:{0}", id);
+    EXPECT_NO_THROW(Post("/deck/conf.php", {{"deck_no", 2}, {"card_ids", full}}));
+    const std::pair<const char*, Json> refused[] = {
+        {"/deck/conf.php", {{"deck_no", 2}, {"card_ids", "1:1:1:1"}}},
+        {"/deck/conf.php", {{"deck_no", 2}, {"card_ids", full + ":1:2:3:4:5"}}},
+        {"/deck/conf.php", {{"deck_no", 2}, {"card_ids", "999"}}},
+        {"/deck/conf.php", {{"deck_no", 2}, {"card_ids", ""}}},
+        {"/deck/conf.php", {{"deck_no", 15}, {"card_ids", "1"}}},
+        {"/deck/create.php", {{"class", 2}, {"deck_no", "0"}, {"card_ids", "1"}, {"sleeve_id", 1001}}},
+        {"/deck/create.php", {{"class", 1}, {"deck_no", "0"}, {"card_ids", "1"}, {"sleeve_id", 1101}}},
+        {"/deck/create.php", {{"class", 1}, {"deck_no", "0"}, {"card_ids", "1"}, {"name", "[ff0000]"}}},
+    };
+    for (const auto& [path, param] : refused) EXPECT_THROW(Post(path, param), Refusal) << path << param;
+}
+
 TEST_F(PlayerTest, OnlyTheOtherPlayerCanAcceptAnApplication) {
     using enum FriendResponseCode;
     const Identity other = NewVeteran();

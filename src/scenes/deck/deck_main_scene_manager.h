@@ -7,8 +7,9 @@ namespace veltrune {
 // TODO: the scene itself.
 class DeckMainSceneManager {
 public:
-    enum class ViewKind { kTop, kDeckMenu };
-    static void ReplaceScene(ViewKind, uint32_t) { CreateComingSoonPopup()->Open(); }
+    enum class BookKind { kTop, kCreateNewDeckMenu, kDeckMenu, kDeckCardCheck };
+    using ViewKind = BookKind;
+    static void ReplaceScene(BookKind, uint32_t) { CreateComingSoonPopup()->Open(); }
 };
 
 }  // namespace veltrune

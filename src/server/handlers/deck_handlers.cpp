@@ -1,3 +1,4 @@
+#include <map>
 
 #include "server/player/accounts.h"
 #include "server/player/decks.h"
@@ -65,6 +66,85 @@ Json CreateFromCode(Call& call) {
     return Created(player, CreateDeck(player, deck.Int("class"), deck.Text("name"), DeckCards(deck)));
 }
 
+/// The cards of "card_ids" under the deck rules: 1 to 40 cards of the deck's class or common cards, at most 3 copies
+/// of one card counting all its versions, at most 3 rainbow cards. Copies the player lacks are allowed. A "0" stands
+/// for a card the client did not know and is dropped.
+std::vector<int64_t> RequireDeckCards(const Player& player, int64_t deckClass, const std::string& text) {
+    std::vector<int64_t> cardIds;
+    std::map<int64_t, int> copies;
+    int rainbows = 0;
+    for (const std::string& field : Split(text, ':')) {
+        const auto cardId = TryParse<int64_t>(Trim(field));
+        Require(cardId.has_value(), "malformed card ids");
+        if (*cardId == 0) continue;
+        const Row& card = player.Master("card_master").Get("card_id", *cardId);
+        Require(card.Flag("possession"), "the card cannot go into a deck");
+        Require(card.Int("class") == deckClass || card.Int("class") == static_cast<int64_t>(CardClass::kCommon),
+                "the card belongs to another class");
+        // A card without a contents id is a card of its own.
+        const int64_t contents = card.Int("contents_id") != 0 ? card.Int("contents_id") : -*cardId;
+        Require(++copies[contents] <= SettingMax::kUserCardUse, "too many copies of one card");
+        if (card.Int("rare") == static_cast<int64_t>(CardRare::kR))
+            Require(++rainbows <= SettingMax::kUserCardMaxRareUse, "too many rainbow cards");
+        cardIds.push_back(*cardId);
+    }
+    Require(!cardIds.empty() && std::ssize(cardIds) <= SettingMax::kDeckCard, "a deck holds 1 to 40 cards");
+    return cardIds;
+}
+
+Json CreatedWithClass(const Player& player, int64_t deckNo) {
+    Require(deckNo != 0, "no free deck slot");
+    Json reply = Created(player, deckNo);
+    reply["class"] = player.Get(kUserDeck, deckNo).Int("class");
+    return reply;
+}
+
+/// Three forms: a copy names only the deck to copy; a template names its "auto_deck_no"; otherwise the player made
+/// the deck by hand.
+Json Create(Call& call) {
+    Player player(call);
+    const int64_t sourceNo = call.Int("deck_no");
+    if (sourceNo != 0) {
+        const Row source = RequireDeck(player, sourceNo);
+        const int64_t deckNo = CreateDeck(player, source.Int("class"), source.Text("name"), DeckCards(source));
+        if (deckNo != 0) {
+            player.Set(kUserDeck, deckNo, {{"sleeve_id", source.Int("sleeve_id")}, {"mat_id", source.Int("mat_id")}});
+        }
+        return CreatedWithClass(player, deckNo);
+    }
+
+    const int64_t templateNo = call.Has("auto_deck_no") ? call.Int("auto_deck_no") : 0;
+    if (templateNo != 0) {
+        player.Master("auto_deck_master").Get("deck_id", templateNo);
+        return CreatedWithClass(player,
+                                CreateDeckFromMaster(player, player.Master("deck_master").Get("deck_id", templateNo)));
+    }
+
+    const int64_t deckClass = call.Int("class");
+    Require(std::ranges::find(kDeckClasses, static_cast<CardClass>(deckClass)) != std::end(kDeckClasses),
+            "no such class");
+    const std::vector<int64_t> cardIds = RequireDeckCards(player, deckClass, call.Text("card_ids"));
+    std::string name;
+    if (call.Has("name") && !call.param["name"].is_null()) {
+        name = call.Text("name");
+        Require(CheckWord(name, SettingMax::kDeckName) == WordFlg::kSafe, "the name is not allowed");
+    }
+    const int64_t sleeveId = call.Has("sleeve_id") ? call.Int("sleeve_id") : SettingDefault::kDeckSleeve;
+    Require(player.Has(kUserSleeve, sleeveId), "the sleeve is not owned");
+    const int64_t deckNo = CreateDeck(player, deckClass, name, cardIds);
+    if (deckNo != 0) player.Set(kUserDeck, deckNo, {{"sleeve_id", sleeveId}});
+    return CreatedWithClass(player, deckNo);
+}
+
+/// Replaces the cards of a saved deck.
+Json SaveCards(Call& call) {
+    Player player(call);
+    const Row deck = RequireDeck(player, call.Int("deck_no"));
+    const Json columns = DeckCardColumns(RequireDeckCards(player, deck.Int("class"), call.Text("card_ids")));
+    const Row saved = player.Set(kUserDeck, deck.Int("u_id"), columns);
+    return {{"user_data", player.Payload(kUserData)}, {"user_deck", PayloadOf({saved})}};
+}
+
 Json CreateAuto(Call& call) {
     Player player(call);
     const int64_t deckId = player.Master("auto_deck_master").Get("class", call.Int("class")).Int("deck_id");
@@ -72,6 +152,8 @@ Json CreateAuto(Call& call) {
 }
 
 const Routes kRoutes{
+    {"/deck/create.php", Create},
+    {"/deck/conf.php", SaveCards},
     {"/deck/deck_name_conf.php", Rename},
     {"/deck/sleeve_conf.php", [](Call& call) { return SetCosmetic(call, kUserSleeve); }},
     {"/deck/mat_conf.php", [](Call& call) { return SetCosmetic(call, kUserMat); }},
