@@ -24,11 +24,15 @@ struct Arrival : Singleton<Arrival> {
 Ref<HomeSceneManager> HomeSceneManager::Current() { return dynamic_cast<HomeSceneManager*>(GetInstance().Get()); }
 
 void HomeSceneManager::ReplaceScene(FooterKind kind, HomeSceneBattleUI::ViewKind viewKind) {
+    StoreArrival(kind, viewKind);
+    Enter();
+}
+
+void HomeSceneManager::StoreArrival(FooterKind kind, HomeSceneBattleUI::ViewKind viewKind) {
     Arrival& arrival = Arrival::Instance();
     arrival._boughtGachaId = 0;
     arrival._kind = kind;
     arrival._viewKind = viewKind;
-    Enter();
 }
 
 void HomeSceneManager::ReplaceScene(uint32_t boughtGachaId,

@@ -32,6 +32,9 @@ public:
     void CanOpenProfile(bool available);
 
 protected:
+    /// What the next visit opens on.
+    static void StoreArrival(FooterKind kind, HomeSceneBattleUI::ViewKind viewKind);
+
     void SceneInitRequest() override;
     void CreateSceneLayout() override;
     void SceneTransitionFinish() override { SetBackKeyEnable(true); }

@@ -55,6 +55,10 @@ public:
     /// Loads and downloads what the current step needs, and enters it. With `standalone`, replays `progress`.
     void GotoTutorialScene(bool standalone, TutorialProgress progress);
     void GotoTutorialReplaceScene();
+    /// Ends a step: its end scenario if it has one, then the report (or, in a replay, the way home).
+    void StartEndScenario();
+    /// Opens the scenario scene in tutorial mode; without a skip action a skip counts as the end.
+    void GotoScenarioScene(uint32_t scenarioID, Action scenarioEndCallback, Action scenarioSkipCallback);
 
 private:
     void LoadDescFlg();

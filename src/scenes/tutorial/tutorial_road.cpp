@@ -10,6 +10,7 @@
 #include "scenes/home/home_scene_manager.h"
 #include "scenes/startup/download_scene_manager.h"
 #include "scenes/startup/title_scene_manager.h"
+#include "scenes/story/scenario_scene_manager.h"
 #include "scenes/tutorial/tutorial_manager.h"
 
 namespace veltrune {
@@ -113,6 +114,23 @@ void TutorialManager::GotoTutorialReplaceScene() {
     // scenarios before them. Until they exist, each of these steps is reported as finished as soon as it is entered.
     if (_tutorialStandalone) return CommonPopup::Create("チュートリアルは準備中です。")->Open();
     NextProgress();
+}
+
+void TutorialManager::StartEndScenario() {
+    const Action next = _tutorialStandalone ? Action([] {
+        HomeSceneManager::ReplaceScene(FooterKind::kBattle, HomeSceneBattleUI::ViewKind::kTutorial);
+    })
+                                            : Action([this] { NextProgress(); });
+    if (_nowScenario && _nowScenario->_endScenarioId != 0) {
+        return GotoScenarioScene(_nowScenario->_endScenarioId, next, nullptr);
+    }
+    next();
+}
+
+void TutorialManager::GotoScenarioScene(uint32_t scenarioID, Action scenarioEndCallback, Action scenarioSkipCallback) {
+    _playingScenarioID = scenarioID;
+    ScenarioSceneManager::ReplaceScene(scenarioID, std::move(scenarioEndCallback), std::move(scenarioSkipCallback),
+                                       true);
 }
 
 }  // namespace veltrune

@@ -10,6 +10,7 @@
 #include "scenes/cards/pack/card_pack_animator.h"
 #include "scenes/cards/reward/items_excess_popup.h"
 #include "scenes/home/home_scene_manager.h"
+#include "scenes/tutorial/navigator/navigation.h"
 
 namespace veltrune {
 
@@ -33,10 +34,7 @@ struct Purchase : Singleton<Purchase> {
 size_t PackCount() { return Purchase::Instance()._cardIdList.size(); }
 
 void PlayNavigatorVoice(const CardMasterValue& card) {
-    constexpr std::array kOrdinary = {"", "90016", "90015", "90014"};
-    constexpr std::array kSpecial = {"90017", "90012", "90011", "90013"};
-    const std::string cue = (card._specialCard ? kSpecial : kOrdinary).at(static_cast<size_t>(card._rare) - 1);
-    if (!cue.empty()) SoundManager::VoicePlay("navi", cue);
+    Navigation::PlayNavigationGachaVoice(card._rare, card._specialCard);
 }
 
 }  // namespace
