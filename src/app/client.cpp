@@ -3,6 +3,8 @@
 #include <stdexcept>
 
 #include "app/hooks.h"
+#include "debug/debug_options.h"
+#include "debug/debug_scenes.h"
 #include "engine/resources/resources.h"
 #include "engine/scene/scenes.h"
 #include "engine/storage/storage.h"
@@ -33,6 +35,7 @@ Client::Client(const ClientOptions& options) {
     _runtime.emplace(RuntimeOptions{.packageFolders = folders, .host = options.host, .seed = options.seed});
 
     InstallHooks();
+    if (options.isDebug) DebugOptions::Install();
     Resources::SetBundleSource(ReadFromBundle);
     QuorvantLocalizeTools::TimeUtils::OnLoadRuntimeInitialize();
 
@@ -40,6 +43,10 @@ Client::Client(const ClientOptions& options) {
     if (!Scenes::Exists(options.scene)) {
         ShutDown();
         throw std::runtime_error("there is no scene named " + options.scene);
+    }
+    if (!options.isDebug && DebugScenes::IsDebugScene(options.scene)) {
+        ShutDown();
+        throw std::runtime_error("the scene " + options.scene + " is one of the debug tools: add --debug");
     }
     Scenes::Load(options.scene);
 }

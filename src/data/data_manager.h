@@ -35,6 +35,8 @@ public:
     const std::string& GetPlayerId() const { return _playerId; }
     const std::string& GetSupportId() const { return _supportId; }
     const std::string& GetPassword() const { return _password; }
+    /// Erases nothing on this platform: the stored identity stays, and the next start logs in with it again.
+    void DeleteUser() {}
     /// Whether this device has never registered.
     bool IsNewBie() const { return _uuid.empty(); }
 

@@ -99,6 +99,18 @@ void BattleSceneManager::ReplaceSceneForSolo(BattleKind battleKind, uint32_t cha
     ReplaceScene(true);
 }
 
+void BattleSceneManager::ReplaceSceneForAI(std::vector<uint32_t> myDeckCardIds, std::vector<uint32_t> enemyDeckCardIds,
+                                           uint32_t mySkinId, uint32_t enemySkinId, uint32_t mySleeveId,
+                                           uint32_t enemySleeveId, uint32_t myMatId, uint32_t enemyMatId,
+                                           uint32_t myCommonAiID, uint32_t myClassAiID, uint32_t myAiStrength,
+                                           uint32_t enemyCommonAiID, uint32_t enemyClassAiID, uint32_t enemyAiStrength,
+                                           bool myPlayer, bool useTutorial) {
+    if (!myPlayer) return;
+    ReplaceSceneForSolo(BattleKind::kPractice, 0, std::move(myDeckCardIds), std::move(enemyDeckCardIds), mySkinId,
+                        enemySkinId, mySleeveId, enemySleeveId, myMatId, enemyMatId, SingleDifficult::kEasy,
+                        enemyCommonAiID, enemyClassAiID, enemyAiStrength);
+}
+
 void BattleSceneManager::ReplaceSceneForVersus(BattleKind battleKind, const VersusManager::MatchingResponseData& data) {
     const bool mayLackCards = Versus().IsWatcher() || battleKind == BattleKind::kEvent;
     BattleSetup& setup = FreshSetup();

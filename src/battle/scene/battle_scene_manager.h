@@ -73,6 +73,13 @@ public:
                                     SingleDifficult difficult, uint32_t enemyCommonAiID, uint32_t enemyClassAiID,
                                     uint32_t enemyAiStrengthID, std::optional<int32_t> seed = std::nullopt);
     static void ReplaceSceneForVersus(BattleKind battleKind, const VersusManager::MatchingResponseData& data);
+    /// A test battle of the debug tools. With `myPlayer` the player plays the first deck against the computer's
+    /// settings for the second; no computer plays the player's side yet, so without it nothing starts.
+    static void ReplaceSceneForAI(std::vector<uint32_t> myDeckCardIds, std::vector<uint32_t> enemyDeckCardIds,
+                                  uint32_t mySkinId, uint32_t enemySkinId, uint32_t mySleeveId, uint32_t enemySleeveId,
+                                  uint32_t myMatId, uint32_t enemyMatId, uint32_t myCommonAiID, uint32_t myClassAiID,
+                                  uint32_t myAiStrength, uint32_t enemyCommonAiID, uint32_t enemyClassAiID,
+                                  uint32_t enemyAiStrength, bool myPlayer, bool useTutorial);
     /// The snapshot must have been loaded.
     static void ReplaceSceneForSnapshot(bool alreadyConnectRoom);
     /// With `scenarioStart`, the chapter's opening scenario plays first.

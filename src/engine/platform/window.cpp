@@ -1,7 +1,10 @@
 #include "engine/platform/window.h"
 
 #include <SDL.h>
+#include <backends/imgui_impl_opengl3.h>
+#include <backends/imgui_impl_sdl.h>
 #include <fmt/format.h>
+#include <imgui.h>
 
 #include <algorithm>
 #include <cmath>
@@ -10,6 +13,7 @@
 #include "engine/draw/gl_device.h"
 #include "engine/draw/scene_painter.h"
 #include "engine/input/input.h"
+#include "engine/platform/debug_console.h"
 #include "engine/platform/device.h"
 #include "engine/scene/screen.h"
 
@@ -19,6 +23,8 @@ namespace {
 constexpr int kUsualHeight = 960;
 constexpr int kTitleBarAllowance = 64;
 constexpr PixelSize kSmallestSize{180, 240};
+constexpr char kConsoleFont[] = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
+constexpr float kConsoleFontSize = 18;
 
 constexpr std::pair<SDL_Keycode, TextEvent::Kind> kEditingKeys[] = {
     {SDLK_BACKSPACE, TextEvent::Kind::kBackspace}, {SDLK_DELETE, TextEvent::Kind::kDelete},
@@ -87,7 +93,14 @@ public:
         SDL_StopTextInput();
     }
 
-    ~Impl() { GlDevice::Release(); }
+    ~Impl() {
+        if (_hasConsole) {
+            ImGui_ImplOpenGL3_Shutdown();
+            ImGui_ImplSDL2_Shutdown();
+            ImGui::DestroyContext();
+        }
+        GlDevice::Release();
+    }
 
     void PumpEvents() {
         FollowTextEntry();
@@ -100,11 +113,72 @@ public:
         SDL_GL_GetDrawableSize(_window.get(), &size.width, &size.height);
         const PixelRect view = Letterbox(size);
         GlDevice::Instance().Draw(_painter.PaintScreen({view.width, view.height}), view.x, view.y);
+        DrawConsole();
         SDL_GL_SwapWindow(_window.get());
     }
 
 private:
+    /// The console's panel is drawn over the game, in the window's pixels.
+    void DrawConsole() {
+        if (!DebugConsole::IsOpen()) return;
+        StartConsole();
+        ImGui_ImplOpenGL3_NewFrame();
+        ImGui_ImplSDL2_NewFrame();
+        ImGui::NewFrame();
+        DebugConsole::Draw();
+        ImGui::Render();
+        ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    }
+
+    void StartConsole() {
+        if (std::exchange(_hasConsole, true)) return;
+        ImGui::CreateContext();
+        ImGuiIO& io = ImGui::GetIO();
+        io.IniFilename = nullptr;
+        // Only the glyphs that the console shows, so the atlas is quick to build.
+        ImFontGlyphRangesBuilder glyphs;
+        glyphs.AddRanges(io.Fonts->GetGlyphRangesDefault());
+        for (const std::string& category : DebugConsole::Categories()) {
+            glyphs.AddText(category.c_str());
+            for (const ConsoleEntry* entry : DebugConsole::EntriesOf(category)) {
+                glyphs.AddText(entry->Caption().c_str());
+                if (entry->text) glyphs.AddText(entry->text().c_str());
+            }
+        }
+        glyphs.BuildRanges(&_consoleGlyphs);
+        ImFontConfig config;
+        config.FontNo = 0;
+        if (!io.Fonts->AddFontFromFileTTF(kConsoleFont, kConsoleFontSize, &config, _consoleGlyphs.Data)) {
+            io.Fonts->AddFontDefault();
+        }
+        ImGui::StyleColorsDark();
+        ImGui_ImplSDL2_InitForOpenGL(_window.get(), _context.get());
+        ImGui_ImplOpenGL3_Init("#version 300 es");
+    }
+
+    /// True when the console's panel takes the event from the game.
+    bool IsForConsole(const SDL_Event& event) {
+        if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F1 && !event.key.repeat &&
+            DebugConsole::IsEnabled()) {
+            DebugConsole::Toggle();
+            return true;
+        }
+        if (!_hasConsole) return false;
+        ImGui_ImplSDL2_ProcessEvent(&event);
+        if (!DebugConsole::IsOpen()) return false;
+        const ImGuiIO& io = ImGui::GetIO();
+        switch (event.type) {
+            case SDL_MOUSEMOTION:
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEWHEEL: return io.WantCaptureMouse;
+            case SDL_KEYDOWN:
+            case SDL_TEXTINPUT: return io.WantCaptureKeyboard;
+        }
+        return false;
+    }
+
     void Handle(const SDL_Event& event) {
+        if (IsForConsole(event)) return;
         switch (event.type) {
             case SDL_QUIT: return Runtime::Quit();
             case SDL_APP_WILLENTERBACKGROUND: return Runtime::SetPaused(true);
@@ -168,6 +242,8 @@ private:
     std::unique_ptr<SDL_Window, decltype(&SDL_DestroyWindow)> _window{nullptr, SDL_DestroyWindow};
     std::unique_ptr<void, decltype(&SDL_GL_DeleteContext)> _context{nullptr, SDL_GL_DeleteContext};
     ScenePainter _painter;
+    bool _hasConsole = false;
+    ImVector<ImWchar> _consoleGlyphs;
     bool _isPressed = false;
     SDL_Rect _lastPress{};
 };

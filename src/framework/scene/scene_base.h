@@ -54,7 +54,8 @@ public:
     virtual std::string GetSceneName() const = 0;
     /// Whether the layout is built.
     bool IsBooted() const { return _isUpdate; }
-    virtual std::vector<std::shared_ptr<DebugWindowValueBase>> CreateDebugWindow() { return {}; }
+    /// The scene's own rows of the debug window.
+    virtual std::vector<Ref<DebugWindowValueBase>> CreateDebugWindow() { return {}; }
 
     // Touch and back key
 

@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include "battle/model/snapshot/battle_snapshot_manager.h"
+#include "debug/ai_battle_setting_scene_main_ui_manager.h"
+#include "debug/debug_options.h"
+#include "engine/core/time.h"
+#include "engine/platform/debug_console.h"
+#include "net/file_utils.h"
+#include "support/journey_test.h"
+
+namespace veltrune {
+namespace {
+
+class DebugToolsTest : public JourneyTest {
+protected:
+    DebugToolsTest() { Options().isDebug = true; }
+
+    /// What a developer does in the console's panel, which shows over the game with F1.
+    void Console(const std::function<void()>& use) {
+        DebugConsole::SetOpen(true);
+        use();
+        Frames(2);
+    }
+    void PickRow(const std::string& row, const std::string& cell) {
+        Tap(row + "/view");
+        WaitIdle();
+        Tap(cell);
+        WaitIdle();
+    }
+};
+
+TEST_F(DebugToolsTest, StayOutOfReachWithoutTheDebugSwitch) {
+    Options().isDebug = false;
+    InstallVeteran();
+    EXPECT_THROW(Start("AIBattleSettingScene"), std::runtime_error);
+    Start("");
+    EXPECT_FALSE(DebugConsole::IsEnabled());
+    DebugConsole::SetOpen(true);
+    EXPECT_FALSE(DebugConsole::IsOpen());
+}
+
+TEST_F(DebugToolsTest, TheConsoleSetsTheTimeScaleDeletesTheResumeDataAndOpensTheWindow) {
+    GoHome();
+    ASSERT_TRUE(DebugConsole::IsEnabled());
+    EXPECT_EQ(DebugConsole::Categories(),
+              (std::vector<std::string>{"General", "BasicCommand", "UserDelete", "Battle", "SceneMove"}));
+    std::vector<std::string> basic;
+    for (const ConsoleEntry* entry : DebugConsole::EntriesOf("BasicCommand")) basic.push_back(entry->name);
+    EXPECT_EQ(basic, (std::vector<std::string>{"TimeScale", "IsDisplayDebugWindow", "BattleEnemyCardMakeItFront"}));
+    EXPECT_EQ(DebugConsole::Find("SceneName")->text(), "HomeScene\n※DebugConsoleを開いた時点でのSceneになります");
+
+    Console([] { DebugConsole::Enter("TimeScale", 2.04f); });
+    EXPECT_FLOAT_EQ(Time::Scale(), 2.0f);
+    Console([] { DebugConsole::Enter("TimeScale", 25); });
+    EXPECT_FLOAT_EQ(Time::Scale(), DebugOptions::kTimeScaleMax);
+    Console([] { DebugConsole::Enter("TimeScale", 0); });
+    EXPECT_FLOAT_EQ(Time::Scale(), 0.0f);
+    Console([] { DebugConsole::Enter("TimeScale", 1); });
+
+    Console([] { DebugConsole::Switch("IsDisplayDebugWindow", true); });
+    WaitObject("DebugWindow/Container/CloseButton");
+    EXPECT_EQ(Text("DebugWindow/Container/SceneName"), "HomeScene");
+    EXPECT_TRUE(Find("DebugWindow/Container/UserID"));
+    EXPECT_TRUE(Find("DebugWindow/Container/DeleteUserButton"));
+    Frames(3);
+    EXPECT_TRUE(Text("DebugWindow/Container/FPS").starts_with("FPS "));
+    EXPECT_TRUE(Text("DebugWindow/Container/AllocMemory").ends_with(" KB"));
+    Snap("debug_window");
+    Tap("DebugWindow/Container/CloseButton");
+    WaitGone("DebugWindow");
+}
+
+TEST_F(DebugToolsTest, KeepsTheAiBattlePicksForTheNextVisitAndStartsWithThem) {
+    GoHome();
+    Console([] { DebugConsole::Press("AIBattleScene"); });
+    WaitScene("AIBattleSettingScene");
+    WaitIdle();
+    Tap("SelectCell0");
+    PickRow("EnemySetting/Deck", "SelectCell1");
+    PickRow("EnemySetting/CommonAI", "SelectCell0");
+    PickRow("EnemySetting/ClassAI", "SelectCell0");
+    PickRow("EnemySetting/Strength", "SelectCell2");
+    PickRow("MySetting/Strength", "SelectCell0");
+    Snap("ai_battle_setting");
+    // My side still lacks its AIs, so the start waits.
+    Tap("StartButton");
+    WaitIdle();
+    EXPECT_FALSE(FileUtils::IsFileExists(AIBattleSettingSceneMainUIManager::SaveFile, FileUtils::FileType::kData));
+
+    Tap("MySetting/Strength/view");
+    WaitIdle();
+    Tap("RemoveButton");
+    EXPECT_EQ(Text("MySetting/Strength/view/Title"), "設定されていません");
+    Tap("MyPlayer/Check");
+    Tap("StartButton");
+    WaitIdle();
+    const Json saved = FileUtils::LoadToJson(AIBattleSettingSceneMainUIManager::SaveFile, FileUtils::FileType::kData);
+    EXPECT_EQ(saved.at("my").size(), 1u);
+    EXPECT_EQ(saved.at("my_player"), 1);
+    EXPECT_TRUE(DebugOptions::Instance().BattleEnemyCardMakeItFront());
+    WaitScene("BattleScene");
+    WaitUntil([] { return BattleSnapshotManager::Instance().IsExistsSnapshot(); }, "the battle's resume data");
+
+    Console([] { DebugConsole::Press("AIBattleScene"); });
+    WaitScene("AIBattleSettingScene");
+    WaitIdle();
+    Console([] { DebugConsole::Press("RemoveBattleSnapshot"); });
+    EXPECT_FALSE(BattleSnapshotManager::Instance().IsExistsSnapshot());
+    EXPECT_EQ(Text("MySetting/Deck/view/Desc"), "ID: 101");
+    EXPECT_EQ(Text("EnemySetting/Deck/view/Desc"), "ID: 102");
+    EXPECT_EQ(Text("EnemySetting/Strength/view/Desc"), "ID: 3 (普通)");
+    EXPECT_EQ(Text("MySetting/CommonAI/view/Title"), "設定されていません");
+}
+
+}  // namespace
+}  // namespace veltrune
