@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "app/hooks.h"
+#include "data/data_manager.h"
 #include "debug/debug_options.h"
 #include "debug/debug_scenes.h"
 #include "engine/resources/resources.h"
@@ -48,6 +49,9 @@ Client::Client(const ClientOptions& options) {
         ShutDown();
         throw std::runtime_error("the scene " + options.scene + " is one of the debug tools: add --debug");
     }
+    // The debug scenes count on the player's tables, which the way through the title would have loaded; the scene's
+    // layout waits for them.
+    if (DebugScenes::IsDebugScene(options.scene)) DataManager::Instance().RegistConfRequest();
     Scenes::Load(options.scene);
 }
 

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "battle/model/battle_manager.h"
 #include "battle/model/snapshot/battle_snapshot_manager.h"
 #include "debug/ai_battle_setting_scene_main_ui_manager.h"
 #include "debug/debug_options.h"
 #include "engine/core/time.h"
 #include "engine/platform/debug_console.h"
+#include "engine/scene/scenes.h"
+#include "framework/scene/scene_base.h"
 #include "net/file_utils.h"
 #include "support/journey_test.h"
 
@@ -110,6 +113,36 @@ TEST_F(DebugToolsTest, KeepsTheAiBattlePicksForTheNextVisitAndStartsWithThem) {
     EXPECT_EQ(Text("EnemySetting/Deck/view/Desc"), "ID: 102");
     EXPECT_EQ(Text("EnemySetting/Strength/view/Desc"), "ID: 3 (普通)");
     EXPECT_EQ(Text("MySetting/CommonAI/view/Title"), "設定されていません");
+}
+
+}  // namespace
+}  // namespace veltrune
+
+namespace veltrune {
+namespace {
+
+TEST_F(DebugToolsTest, TheDebugBattleStartsAtATouchAndTheSimulatorPlaysItsScenarioAgain) {
+    StartAsVeteran("DebugBattleScene");
+    WaitScene("DebugBattleScene");
+    Snap("debug_battle");
+    Tap("Canvas/StartButton");
+    WaitScene("BattleScene");
+    EXPECT_EQ(BattleManager::Instance().GetBattleKind(), BattleKind::kPractice);
+
+    Quit();
+    Start("ScenarioSimulatorScene");
+    WaitScene("ScenarioSimulatorScene");
+    WaitScene("ScenarioScene");
+    Snap("scenario");
+    for (int round = 0; round < 2; ++round) {
+        // Without a skip action of its own, a skip ends the scenario, and the simulator comes round again.
+        const Ref<SceneBase> played = SceneBase::GetInstance();
+        Tap("MainUI/SkipButton");
+        Tap("Popup/SkipButton");
+        WaitUntil([played] { return SceneBase::GetInstance() != played && Scenes::CurrentName() == "ScenarioScene"; },
+                  "the scenario once more");
+        WaitScene("ScenarioScene");
+    }
 }
 
 }  // namespace
