@@ -271,6 +271,8 @@ protected:
 
     /// The end of the turn has been asked for.
     bool _toEndFlg = false;
+    /// A scene may greet the player's turn before its draw; the battle itself never does.
+    bool _drawEndFlg = false;
     std::vector<Ref<FieldCardController>> _availableCardList;
 
     // What the touch holds
