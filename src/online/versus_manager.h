@@ -80,6 +80,23 @@ public:
     void TryUpdateBattleOperation(uint32_t activeOwnId) {}
     void EndBattleOperationHook() {}
 
+    // Random matching
+    // TODO: the realtime client, "/battle/matching.php" and the hand-shake. Until then a matching waits for ever.
+
+    using MatchingDataDelegate = std::function<void(const MatchingResponseData& data)>;
+
+    /// The hand-shake's messages go to the handlers of those names on the scene object `objectName`.
+    void RandomMatchingRequest(BattleKind kind, uint32_t deckNo, const std::string& objectName,
+                               const std::string& joinMethodName, const std::string& hostMethodName,
+                               const std::string& successMethodName) {}
+    /// Runs in place of the popup that says why the server refused; null restores the popup.
+    void SetNotJoinCallback(Action notJoinCallback) {}
+    void SendMatchingHostRequest() {}
+    void SendMatchingSuccessRequest() {}
+    void GetMatchingDataRequest(MatchingDataDelegate callback) {}
+    /// Leaves a matching, also one whose request is still on its way.
+    void Cancel(bool setSearchable) {}
+
     // The connection
 
     bool IsConnectionOut() const { return false; }

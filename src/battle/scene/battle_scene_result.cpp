@@ -16,7 +16,7 @@
 #include "net/thread_manager.h"
 #include "net/track_event.h"
 #include "scenes/home/home_scene_manager.h"
-#include "scenes/story/event_scene_manager.h"
+#include "scenes/story/event/event_scene_manager.h"
 #include "scenes/story/scenario_scene_manager.h"
 #include "scenes/story/story_scene_manager.h"
 

@@ -1,6 +1,7 @@
 #include "scenes/shop/shop_views.h"
 
 #include "data/master/cosmetic_masters.h"
+#include "data/master/shop_masters.h"
 #include "framework/framework.h"
 #include "net/http_manager.h"
 #include "sound/battle_sound_manager.h"
@@ -72,6 +73,15 @@ Ref<CosmeticCell> CosmeticCell::Create(const CosmeticItem& item, Ref<Object> par
         ShowCutOut(*cell, "Single", item.category, id, "SelectButton");
     }
     return cell;
+}
+
+Ref<CosmeticCell> LeaderSkinCell::Create(uint32_t id, Ref<Object> parent) {
+    using enum RewardCategory;
+    CosmeticItem item{.category = kSkin, .ids = {id}};
+    if (LeaderSkinShopMaster::Instance().TryGetValue(id)) item = CosmeticItem::Find(kSkin, id);
+    // An item that names no skin shows the skin of its own id.
+    if (item.ids.front() == 0) item.ids.front() = id;
+    return CosmeticCell::Create(item, parent);
 }
 
 VELTRUNE_COMPONENT(CosmeticCell);

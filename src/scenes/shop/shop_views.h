@@ -35,4 +35,10 @@ public:
     void SetCellCallback(Action callback) { SetButtonMotionAndCallback(GetObject(), std::move(callback)); }
 };
 
+/// A leader on a strip of choices, by a leader-skin shop item's id or, when no item has that id, by a skin's.
+class LeaderSkinCell {
+public:
+    static Ref<CosmeticCell> Create(uint32_t id, Ref<Object> parent);
+};
+
 }  // namespace veltrune

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "framework/game_hooks.h"
+#include "framework/scene/back_key_stack.h"
 #include "framework/scene/scene_base.h"
 #include "framework/singleton.h"
 
@@ -17,21 +18,6 @@ public:
 
 protected:
     ~ScenePage() = default;
-};
-
-/// The way back through a scene's pages: a page that opens another pushes the action that returns to it.
-class BackKeyStack {
-public:
-    void Clear() { _callbackList.clear(); }
-    /// Null pops.
-    void Set(Action callback);
-    /// Runs the top action; false when there is none.
-    bool GoBack() const;
-
-    bool _backKeyEnable = false;
-
-private:
-    std::vector<Action> _callbackList;
 };
 
 /// A scene whose back key leads back page by page. Each `Self` has a stack of its own.

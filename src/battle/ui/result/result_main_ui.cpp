@@ -15,7 +15,7 @@
 #include "framework/enum_extensions.h"
 #include "framework/framework.h"
 #include "fx/cutin/result_cutins.h"
-#include "online/casual_battle_scene_manager.h"
+#include "online/matching/casual_battle_scene_manager.h"
 #include "online/versus_manager.h"
 #include "scenes/cards/reward/items_excess_popup.h"
 #include "scenes/story/chapter_clear_popups.h"

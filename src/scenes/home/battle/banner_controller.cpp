@@ -9,7 +9,7 @@
 #include "framework/framework.h"
 #include "framework/popup/common_popups.h"
 #include "scenes/home/home_scene_main_ui_manager.h"
-#include "scenes/story/event_scene_manager.h"
+#include "scenes/story/event/event_scene_manager.h"
 
 namespace veltrune {
 

@@ -19,7 +19,7 @@
 #include "scenes/home/home_scene_manager.h"
 #include "scenes/home/present/present_box_popup.h"
 #include "scenes/home/quest/quest_popup.h"
-#include "scenes/story/event_scene_manager.h"
+#include "scenes/story/event/event_scene_manager.h"
 #include "scenes/tutorial/tutorial_manager.h"
 
 namespace veltrune {

@@ -1,4 +1,4 @@
-#include "scenes/story/paged_scene.h"
+#include "framework/scene/back_key_stack.h"
 
 namespace veltrune {
 

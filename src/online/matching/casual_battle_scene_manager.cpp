@@ -1,0 +1,57 @@
+#include "online/matching/casual_battle_scene_manager.h"
+
+#include "framework/framework.h"
+#include "framework/widget/footer.h"
+#include "framework/widget/header.h"
+#include "online/matching/casual_battle_scene_main_ui_manager.h"
+#include "scenes/home/home_scene_manager.h"
+#include "scenes/tutorial/tutorial_manager.h"
+
+namespace veltrune {
+namespace {
+
+constexpr int kHeaderDepth = 3;
+
+struct LobbyBackKeys : BackKeyStack, Singleton<LobbyBackKeys> {};
+
+}  // namespace
+
+void CasualBattleSceneManager::ReplaceScene(BattleKind kind) {
+    LobbyBackKeys::Instance().Clear();
+    SetBattleKind(kind);
+    SceneBase::ReplaceScene(kSceneName);
+}
+
+void CasualBattleSceneManager::SetBackKeyEnable(bool enable) { LobbyBackKeys::Instance()._backKeyEnable = enable; }
+
+bool CasualBattleSceneManager::GetBackKeyEnable() { return LobbyBackKeys::Instance()._backKeyEnable; }
+
+void CasualBattleSceneManager::SetBackKeyCallback(Action callback) {
+    LobbyBackKeys::Instance().Set(std::move(callback));
+}
+
+void CasualBattleSceneManager::CreateSceneLayout() {
+    const auto view =
+        WidgetManager::CreateTemplate<CasualBattleSceneMainUIManager>("UI/Scenes/CasualBattleScene/CasualBattleMainUI");
+    view->SetBattleKind(GetBattleKind());
+    view->SetBattleStartCallabck(Bind([this](uint32_t deckId) { BattleStartCallback(deckId); }));
+    _uiManager = view;
+    Header::Create(kHeaderDepth);
+    Footer::Create(FooterKind::kNone, kHeaderDepth);
+}
+
+void CasualBattleSceneManager::SceneTransitionFinish() {
+    SceneBase::SceneTransitionFinish();
+    TutorialManager::Instance().OpenTutorialDescriptionFirstTime(LobbyHelpOf(GetBattleKind()));
+    SetBackKeyEnable(true);
+}
+
+void CasualBattleSceneManager::SceneAndroidBackKey() {
+    if (!GetBackKeyEnable()) return CreateSystemWindow();
+    if (!LobbyBackKeys::Instance().GoBack())
+        HomeSceneManager::ReplaceScene(FooterKind::kBattle, HomeSceneBattleUI::ViewKind::kMain);
+}
+
+VELTRUNE_COMPONENT(CasualBattleSceneManager);
+
+}  // namespace veltrune

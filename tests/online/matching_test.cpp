@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include "data/user/user_data.h"
+#include "engine/ui/image_widgets.h"
+#include "online/matching/casual_battle_scene_manager.h"
+#include "scenes/home/home_scene_manager.h"
+#include "support/journey_test.h"
+
+namespace veltrune {
+namespace {
+
+class MatchingTest : public JourneyTest {
+protected:
+    void SetUp() override {
+        JourneyTest::SetUp();
+        GoHome();
+    }
+
+    void EnterLobby(const char* button) {
+        HomeSceneManager::ReplaceScene(FooterKind::kBattle, HomeSceneBattleUI::ViewKind::kVersus);
+        WaitScene("HomeScene");
+        Tap(button);
+        WaitScene("CasualBattleScene");
+        WaitIdle();
+    }
+
+    /// Picks the first deck and starts matching with it.
+    void StartMatching() {
+        Tap("DeckMainDeckSelectTableCell0");
+        Tap("StartButton");
+        WaitObject("MatchingPopup");
+        WaitIdle();
+    }
+
+    /// What the room would deliver to the scene's object.
+    static void Deliver(std::string_view method, const Json& param = {}) {
+        ASSERT_TRUE(SendMessage(*Object::FindInScene("SceneManager"), method, param));
+    }
+
+    static std::string CancelSprite() {
+        return Find("MatchingPopup/Popup/CancelButton")->GetComponent<SpriteWidget>()->SpriteName();
+    }
+
+    static std::string OwnId() { return std::to_string(UserData::Instance().GetValue()->_ownId); }
+};
+
+TEST_F(MatchingTest, CancelsWhileWaitingAndMatchesAgain) {
+    EnterLobby("CasualButton");
+    Snap("lobby");
+    StartMatching();
+    Frames(30);
+    Snap("waiting");
+    Back();
+    WaitGone("MatchingPopup");
+
+    StartMatching();
+    Tap("MatchingPopup/Popup/CancelButton");
+    WaitGone("MatchingPopup");
+    EXPECT_EQ(SceneBase::GetInstance()->GetSceneName(), "CasualBattleScene");
+
+    // With the popup gone the back key leaves the lobby for the battle tab's top page.
+    Back();
+    WaitScene("HomeScene");
+    WaitUntil([] { return CanTap("MultiButton"); }, "the battle tab's top page");
+}
+
+TEST_F(MatchingTest, APartnerFoundLocksTheCancelUntilThePartnerLeaves) {
+    EnterLobby("CasualButton");
+    StartMatching();
+
+    // A client never matches with itself.
+    Deliver("MatchingJoinCallback", {{"own_id", OwnId()}});
+    EXPECT_EQ(CancelSprite(), "Button01");
+    // Nor takes a message it cannot read.
+    Deliver("MatchingJoinCallback", {{"own_id", "someone"}});
+    EXPECT_EQ(CancelSprite(), "Button01");
+
+    Deliver("MatchingJoinCallback", {{"own_id", "424242"}});
+    EXPECT_EQ(CancelSprite(), "Button01Gray");
+    EXPECT_FALSE(CasualBattleSceneManager::GetBackKeyEnable());
+    Back();
+    Frames(20);
+    EXPECT_TRUE(Find("MatchingPopup"));
+
+    const Ref<CasualBattleSceneManager> lobby =
+        Object::FindInScene("SceneManager")->GetComponent<CasualBattleSceneManager>();
+    lobby->MatchingOtherCancelCallback(424242);
+    EXPECT_EQ(CancelSprite(), "Button01");
+    EXPECT_TRUE(CasualBattleSceneManager::GetBackKeyEnable());
+    Tap("MatchingPopup/Popup/CancelButton");
+    WaitGone("MatchingPopup");
+}
+
+TEST_F(MatchingTest, TheRankedLobbyShowsTheRankAndLeadsBackToTheVersusPage) {
+    EnterLobby("RankButton");
+    EXPECT_EQ(Text("CasualBattleMainUI/Title/Label"), "ランクマッチ");
+    Tap("DeckMainDeckSelectTableCell0");
+    WaitObject("RankBattlePopup");
+    WaitIdle();
+    EXPECT_TRUE(Find("RankBattlePopup/Popup/Frame/RankGauge")->Children().size() == 1);
+    Snap("rank popup");
+    Tap("RankBattlePopup/Popup/CloseButton");
+    WaitGone("RankBattlePopup");
+
+    Tap("CasualBattleMainUI/BackButton");
+    WaitScene("HomeScene");
+    WaitUntil([] { return CanTap("CasualButton"); }, "the versus page");
+}
+
+}  // namespace
+}  // namespace veltrune
