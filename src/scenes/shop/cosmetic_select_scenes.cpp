@@ -31,7 +31,7 @@ std::shared_ptr<UserDeckValue> Deck() {
 }
 
 void Leave() {
-    DeckMainSceneManager::ReplaceScene(DeckMainSceneManager::ViewKind::kDeckMenu, Visit::Instance()._deckUid);
+    DeckMainSceneManager::ReplaceScene(DeckMainSceneManager::BookKind::kDeckMenu, Visit::Instance()._deckUid);
 }
 
 std::vector<uint32_t> OwnedIds(RewardCategory category) {

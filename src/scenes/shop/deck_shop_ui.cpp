@@ -8,8 +8,9 @@
 #include "engine/platform/device.h"
 #include "engine/ui/scroll_view.h"
 #include "framework/framework.h"
-#include "framework/popup/common_popups.h"
 #include "scenes/cards/card_list_cell.h"
+#include "scenes/deck/book/deck_card_list_popup.h"
+#include "scenes/deck/book/deck_code_popups.h"
 #include "scenes/home/home_scene_manager.h"
 #include "scenes/shop/cosmetic_popups.h"
 #include "scenes/shop/deck_buy_popups.h"
@@ -147,9 +148,13 @@ Ref<DeckShopDetail> DeckShopDetail::Create(uint32_t itemId, Ref<Object> parent) 
     detail->ReplaceTextString("DetailFrame/SetDetail", offer.row->_detail);
     detail->ReplaceTexture("Deck", offer.Texture());
     detail->ReplaceTextString("DeckCode/Label", "デッキコード:" + deck->_deckCode);
+    detail->SetButtonMotionAndCallback("DeckViewButton", Action([deckId = deck->_deckId] {
+                                           DeckCardListPopup::Create(0, deckId, false,
+                                                                     DeckCardListPopup::DeckCardSceneType::kDeckShop);
+                                       }));
     detail->SetButtonMotionAndCallback("CodeCopyButton", Action([code = deck->_deckCode] {
                                            Device::SetClipboard(code);
-                                           CommonPopup::Create("デッキコードをコピーしました。\n" + code)->Open();
+                                           DeckCodeCopiedPopup::Create(code)->Open();
                                        }));
     detail->SetCardList(deck->_cardIds);
     detail->SetItems(offer);

@@ -12,16 +12,21 @@
 namespace veltrune::SoloBattleEntry {
 
 void ShowClassLevel(const WidgetBase& view, const SceneObject& gauge, CardClass cls) {
+    const auto record = UserClass::Instance().GetValueFromPrimaryKey(static_cast<uint32_t>(cls));
+    ClassLevelIcon::Create(cls, record->_lv, 3, gauge.GetChildren("Icon"))->SetLocalScale(0.7f);
+    ShowLevelGauge(view, gauge, cls);
+}
+
+void ShowLevelGauge(const WidgetBase& view, const SceneObject& gauge, CardClass cls) {
     const auto classId = static_cast<uint32_t>(cls);
     const auto record = UserClass::Instance().GetValueFromPrimaryKey(classId);
-    ClassLevelIcon::Create(cls, record->_lv, 3, gauge.GetChildren("Icon"))->SetLocalScale(0.7f);
-
     const ClassLevelMaster& levels = ClassLevelMaster::Instance();
     const auto next = levels.TryGetValue(classId, record->_lv + 1);
     if (!next) {
         view.SetProgressBarNumber(gauge, 1, 1);
         return gauge.GetChildren("NextExp").SetActive(false);
     }
+    gauge.GetChildren("NextExp").SetActive(true);
     const auto present = levels.TryGetValue(classId, record->_lv);
     const int64_t floor = record->_lv > 1 && present ? present->_totalExp : 0;
     const int64_t exp = record->_exp;

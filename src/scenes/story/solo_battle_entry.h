@@ -8,6 +8,8 @@ namespace veltrune::SoloBattleEntry {
 
 /// Fills a gauge, with its children "NextExp" and "Icon", from the player's level in that class.
 void ShowClassLevel(const WidgetBase& view, const SceneObject& gauge, CardClass cls);
+/// The same without the level's icon.
+void ShowLevelGauge(const WidgetBase& view, const SceneObject& gauge, CardClass cls);
 
 /// Says that no deck can be used, and offers the way to the card book.
 void OfferDeckBook();

@@ -35,6 +35,39 @@ Json SetCosmetic(Call& call, const PlayerTable& owned) {
     return ChangeDeck(player, {{column, call.Int(column)}});
 }
 
+/// "sort_data" gives every deck in use as "deck_no:sort_id", the pairs joined by ",". The places must differ and be
+/// above 0, so that the player's order stays total.
+Json SortDecks(Call& call) {
+    Player player(call);
+    std::set<int64_t> deckNos;
+    std::set<int64_t> sortIds;
+    std::vector<std::pair<int64_t, int64_t>> places;
+    for (const std::string& pair : Split(call.Text("sort_data"), StringSplit::kSecond)) {
+        const std::vector<std::string> fields = Split(pair, StringSplit::kFirst);
+        Require(fields.size() == 2, "malformed sort data");
+        const auto deckNo = TryParse<int64_t>(Trim(fields[0]));
+        const auto sortId = TryParse<int64_t>(Trim(fields[1]));
+        Require(deckNo && sortId && *sortId > 0, "malformed sort data");
+        RequireDeck(player, *deckNo);
+        Require(deckNos.insert(*deckNo).second && sortIds.insert(*sortId).second, "a deck or place is named twice");
+        places.emplace_back(*deckNo, *sortId);
+    }
+    int64_t created = 0;
+    for (const Row& deck : player.Rows(kUserDeck)) created += deck.Int("class") != 0 ? 1 : 0;
+    Require(std::ssize(places) == created, "every deck must have its place");
+    for (const auto& [deckNo, sortId] : places) player.Set(kUserDeck, deckNo, {{"sort_id", sortId}});
+    return {{"user_deck", player.Payload(kUserDeck)}};
+}
+
+/// Empties the slot. The reply holds every slot, as it replaces the client's table.
+Json DeleteDeck(Call& call) {
+    Player player(call);
+    const int64_t deckNo = RequireDeck(player, call.Int("deck_no")).Int("u_id");
+    player.Erase(kUserDeck, deckNo);
+    player.Set(kUserDeck, deckNo);
+    return {{"user_deck", player.Payload(kUserDeck)}};
+}
+
 /// A code stands for the deck as it is now; later edits do not reach it.
 Json CreateCode(Call& call) {
     const Row deck = RequireDeck(Player(call), call.Int("deck_no"));
@@ -160,6 +193,8 @@ const Routes kRoutes{
     {"/deck/create_code.php", CreateCode},
     {"/deck/create_from_code.php", CreateFromCode},
     {"/deck/create_auto.php", CreateAuto},
+    {"/deck/sort_conf.php", SortDecks},
+    {"/deck/delete.php", DeleteDeck},
 };
 
 }  // namespace

@@ -1,14 +1,20 @@
 #pragma once
 
-#include "scenes/coming_soon.h"
+#include "scenes/story/paged_scene.h"
 
 namespace veltrune {
 
-// TODO: the scene itself.
-class CreateNewDeckSceneManager {
+/// The class of a new deck, chosen by its leader: for the editor, or in template mode for the template decks.
+class CreateNewDeckSceneManager : public PagedScene<CreateNewDeckSceneManager> {
 public:
-    /// `isAutoCreate`: the class picker leads to the template decks.
-    static void ReplaceScene(bool) { CreateComingSoonPopup()->Open(); }
+    static constexpr char kSceneName[] = "CreateNewDeckScene";
+
+    /// `autoFlg`: the class picker leads to the template decks.
+    static void ReplaceScene(bool autoFlg);
+
+protected:
+    void CreateSceneLayout() override;
+    void LeaveByBackKey() override;
 };
 
 }  // namespace veltrune

@@ -13,7 +13,7 @@ void BookTopUI::Setup() {
     const auto bind = [this](ButtonKind kind, Action action) {
         SetUIChangeButtonCallback(static_cast<int>(kind), std::move(action), false);
     };
-    bind(ButtonKind::kDeckEdit, [] { DeckMainSceneManager::ReplaceScene(DeckMainSceneManager::ViewKind::kTop, 0); });
+    bind(ButtonKind::kDeckEdit, [] { DeckMainSceneManager::ReplaceScene(DeckMainSceneManager::BookKind::kTop, 0); });
     bind(ButtonKind::kCardList, [] { CardListSceneManager::ReplaceScene(); });
     bind(ButtonKind::kLeaderSkinChange, [] { LeaderSkinSelectSceneManager::ReplaceScene(); });
     SetOnPageOpen([] { OpenDescription(true); });

@@ -1,0 +1,225 @@
+#include <gmock/gmock.h>
+
+#include "data/data_manager.h"
+#include "data/master/deck_master.h"
+#include "data/user/user_card.h"
+#include "data/user/user_deck.h"
+#include "engine/platform/device.h"
+#include "engine/scene/scenes.h"
+#include "engine/ui/image_widgets.h"
+#include "scenes/deck/book/deck_main_deck_card_table.h"
+#include "scenes/deck/deck_main_scene_manager.h"
+#include "server/player/player.h"
+#include "server/player/player_tables.h"
+#include "server/player/rewards.h"
+#include "support/signed_in_test.h"
+
+namespace veltrune {
+namespace {
+
+using BookKind = DeckMainSceneManager::BookKind;
+using Sheet = std::tuple<uint32_t, int, int>;
+
+constexpr uint32_t kCard = 11003;
+constexpr uint32_t kOther = 11004;
+
+class DeckBookTest : public SignedInTest {
+protected:
+    void OpenBook(BookKind kind = BookKind::kTop, uint32_t deckUid = 0) {
+        SignIn();
+        OpenBookSignedIn(kind, deckUid);
+    }
+
+    void OpenBookSignedIn(BookKind kind = BookKind::kTop, uint32_t deckUid = 0) {
+        Scenes::Load("HomeScene");
+        WaitScene("HomeScene");
+        if (kind == BookKind::kTop) {
+            Go("Base/Book");
+            Go("DeckEditButton");
+        } else {
+            DeckMainSceneManager::ReplaceScene(kind, deckUid);
+        }
+        WaitScene("DeckMainScene");
+        WaitIdle();
+        Frames(20);
+    }
+
+    /// Taps and lets the page's slides end.
+    void Go(std::string_view path) {
+        Tap(path);
+        WaitIdle();
+        Frames(20);
+    }
+
+    static std::vector<uint32_t> DeckOrder() {
+        std::vector<uint32_t> order;
+        for (const auto& deck : UserDeck::Instance().GetCreatedList(true)) order.push_back(deck->_uId);
+        return order;
+    }
+
+    template <class Use>
+    void WithMe(Use use) {
+        Server().With([&](server::Context& context) {
+            server::Call call{context, context.db, context.Now(), Json::object()};
+            server::Player player(call, DataManager::Instance().GetOwnId());
+            use(player);
+        });
+    }
+};
+
+TEST(DeckCardTableTest, SetsApartTheCopiesThatThePlayerLacks) {
+    const auto owned = [](uint32_t cardId, int num) {
+        return Json{{"own_id", "1"},
+                    {"card_id", std::to_string(cardId)},
+                    {"num", std::to_string(num)},
+                    {"favorite", "0"},
+                    {"last_insert_date", "2026-01-01 00:00:00"}};
+    };
+    UserCard::Instance().SetValue({{"1", owned(kCard, 1)}, {"2", owned(kOther, 5)}});
+    const std::vector<uint32_t> deck{kCard, 0, kOther, kCard, 90001, kCard, kOther};
+    const auto rows = [](const std::vector<uint32_t>& list, bool check) {
+        std::vector<Sheet> sheets;
+        for (const auto& [id, sheet] : DeckMainDeckCardTable::MakeRows(list, check))
+            sheets.emplace_back(id, sheet._need, sheet._have);
+        return sheets;
+    };
+    EXPECT_THAT(rows(deck, true),
+                testing::ElementsAre(Sheet{kCard, 1, 1}, Sheet{kCard, 2, 0}, Sheet{kOther, 2, 2}, Sheet{90001, 1, 0}));
+    EXPECT_THAT(rows(deck, false), testing::ElementsAre(Sheet{kCard, 3, 3}, Sheet{kOther, 2, 2}, Sheet{90001, 1, 1}));
+    EXPECT_THAT(rows({0, 0}, true), testing::IsEmpty());
+}
+
+TEST_F(DeckBookTest, ReordersDeletesAndWalksHomeByTheBackKeyAlone) {
+    OpenBook();
+    Snap("deck-book");
+    const std::vector<uint32_t> before = DeckOrder();
+    ASSERT_GE(before.size(), 3u);
+    EXPECT_EQ(Text("DeckNumBase/DeckNum"), fmt::format("{}/15", before.size()));
+
+    Go("SortButton");
+    EXPECT_FALSE(CanTap("DeckMainDeckSelectTableCell0/upButton"));
+    EXPECT_FALSE(CanTap(fmt::format("DeckMainDeckSelectTableCell{}/downButton", before.size() - 1)));
+    Snap("sorting");
+    Go("DeckMainDeckSelectTableCell0/downButton");
+    Go("SaveButton");
+    ASSERT_TRUE(FinishRequests());
+    std::vector<uint32_t> swapped = before;
+    std::swap(swapped[0], swapped[1]);
+    EXPECT_EQ(DeckOrder(), swapped);
+
+    // The back key in sort mode saves, too. The cells keep their names as they move.
+    Go("SortButton");
+    Go("DeckMainDeckSelectTableCell0/upButton");
+    Back();
+    ASSERT_TRUE(FinishRequests());
+    EXPECT_EQ(DeckOrder(), before);
+
+    // Delete the deck that is listed first; a second tap on the consent sends nothing more.
+    const uint32_t doomed = before[0];
+    const std::string name = UserDeck::Instance().GetValueFromPrimaryKey(doomed)->_name;
+    Frames(20);
+    Go("DeckMainDeckSelectTableCell0");
+    Snap("deck-menu");
+    Go("FrontPanel/Buttons/DeleteButton");
+    EXPECT_EQ(Text("DeckDeletePopup/Popup/Status"), "作成済み");
+    Server().RecordRequests();
+    Tap("DeckDeletePopup/Popup/ConsentButton");
+    TapAt({260, -320});
+    WaitIdle();
+    EXPECT_EQ(Text("DeckDeleteEndPopup/Popup/DeckName"), name);
+    Go("DeckDeleteEndPopup/Popup/ConsentButton");
+    EXPECT_EQ(std::ranges::count(Server().Requests(), "/deck/delete.php", &server::RequestRecord::path), 1);
+    EXPECT_TRUE(UserDeck::Instance().GetValueFromPrimaryKey(doomed)->IsEmpty());
+    EXPECT_EQ(UserDeck::Instance().GetValueToList().size(), 15u);
+    EXPECT_EQ(Text("DeckNumBase/DeckNum"), fmt::format("{}/15", before.size() - 1));
+
+    // A page, then the creation menu, then home, each by the back key.
+    Go("DeckMainDeckSelectTableCell0");
+    Back();
+    WaitUntil([] { return CanTap("SortButton"); }, "the deck list");
+    Go("CreateNewDeckButton");
+    Back();
+    WaitUntil([] { return CanTap("SortButton"); }, "the deck list");
+    Back();
+    WaitScene("HomeScene");
+}
+
+TEST_F(DeckBookTest, IssuesACodeAndRefusesAnUnknownOne) {
+    OpenBook(BookKind::kDeckMenu, 1);
+    EXPECT_FALSE(CanTap("BackButton"));
+    Go("DeckNameBase/IssueButton");
+    const std::string code = Text("DeckCodePopup/Popup/CodeBase/Label");
+    ASSERT_FALSE(code.empty());
+    Snap("code");
+    Go("DeckCodePopup/Popup/CopyButton");
+    EXPECT_EQ(Device::Clipboard(), code);
+    EXPECT_THAT(Text("DeckCodeCopiedPopup/Popup/Label"), testing::HasSubstr(code));
+    Go("DeckCodeCopiedPopup/Popup/CloseButton");
+    Go("DeckCodePopup/Popup/CloseButton");
+
+    Go("FrontPanel/ReturnButton");
+    EXPECT_TRUE(CanTap("BackButton"));
+    Go("CreateNewDeckButton");
+    Snap("create-menu");
+    Go("CodeInputButton");
+    Server().RecordRequests();
+    Go("DeckCodeInputPopup/Popup/ConsentButton");
+    EXPECT_TRUE(Server().Requests().empty());
+    Fill("DeckCodeInputPopup/Popup/CodeBase/Label", "nosuchcode");
+    Go("DeckCodeInputPopup/Popup/ConsentButton");
+    Snap("bad-code");
+    Go("DeckCodeEmptyPopup/Popup/ConsentButton");
+    EXPECT_EQ(Server().Requests().size(), 1u);
+    EXPECT_TRUE(CanTap("CodeInputButton"));
+}
+
+TEST_F(DeckBookTest, ShowsTheSleeveAndMatSetOnADeck) {
+    SignIn();
+    WithMe([](server::Player& player) {
+        server::RewardGrant grant(player);
+        grant.Give({RewardCategory::kSleeve, 1101});
+        grant.Give({RewardCategory::kMat, 1101});
+    });
+    Start("");
+    DataManager::Instance().RegistConfRequest();
+    ASSERT_TRUE(FinishRequests());
+    MasterSets::RequestHome();
+    ASSERT_TRUE(FinishRequests());
+    UIRootManager::Create();
+    OpenBookSignedIn();
+    const uint32_t deckUid = DeckOrder().at(0);
+    Go("DeckMainDeckSelectTableCell0");
+    Go("FrontPanel/Buttons/SleeveSelectButton");
+    WaitScene("SleeveSelectScene");
+    ASSERT_TRUE(FinishRequests());
+    Frames(30);
+    Tap(*Find("Icons")->Children().at(1));
+    WaitIdle();
+    Go("AgreeButton");
+    Go("Popup/AgreeButton");
+    Go("CommonPopup/Popup/CloseButton");
+    Go("BackButton");
+    WaitScene("DeckMainScene");
+    Frames(30);
+    EXPECT_EQ(UserDeck::Instance().GetValueFromPrimaryKey(deckUid)->_sleeveId, 1101u);
+    EXPECT_EQ(Find("DeckInfoBase/SleeveTexture")->GetComponent<TextureWidget>()->MainTexture()->Name(),
+              "Image/Sleeve/1101/UI");
+
+    Go("FrontPanel/Buttons/MatSelectButton");
+    WaitScene("MatSelectScene");
+    Frames(30);
+    Tap(*Find("Icons")->Children().at(1));
+    WaitIdle();
+    Go("AgreeButton");
+    Go("Popup/AgreeButton");
+    Go("CommonPopup/Popup/CloseButton");
+    Go("BackButton");
+    WaitScene("DeckMainScene");
+    Frames(30);
+    Go("FrontPanel/ReturnButton");
+    Snap("dressed");
+    EXPECT_EQ(UserDeck::Instance().GetValueFromPrimaryKey(deckUid)->_matId, 1101u);
+}
+
+}  // namespace
+}  // namespace veltrune
