@@ -144,6 +144,71 @@ TEST_F(DeckBookTest, ReordersDeletesAndWalksHomeByTheBackKeyAlone) {
     WaitScene("HomeScene");
 }
 
+TEST_F(DeckBookTest, CopiesADeckMakesOneFromATemplateAndOneFromACode) {
+    OpenBook(BookKind::kCreateNewDeckMenu, 0);
+    const uint32_t decks = UserDeck::Instance().GetDeckNumber();
+    const uint32_t source = DeckOrder().at(0);
+    Go("CopyButton");
+    WaitScene("DeckCopyScene");
+    Frames(20);
+    Snap("copy");
+    Go("DeckMainDeckSelectTableCell0");
+    Go("DeckCopyCheckPopup/Popup/CheckButton");
+    Snap("card-list");
+    EXPECT_EQ(Text("DeckCardListPopup/Popup/DeckNum/Label"), "30/30");
+    Go("DeckCardListPopup/Popup/CloseButton");
+    Server().RecordRequests();
+    Tap("DeckCopyCheckPopup/Popup/ConsentButton");
+    // Neither a second consent nor the cancel button may act while the copy is asked for.
+    TapAt({260, -360});
+    TapAt({-260, -360});
+    WaitScene("EditDeckScene");
+    EXPECT_EQ(std::ranges::count(Server().Requests(), "/deck/create.php", &server::RequestRecord::path), 1);
+    EXPECT_EQ(UserDeck::Instance().GetDeckNumber(), decks + 1);
+    const auto copy = UserDeck::Instance().GetCreatedList(true).back();
+    EXPECT_EQ(copy->GetCardIds(), UserDeck::Instance().GetValueFromPrimaryKey(source)->GetCardIds());
+
+    DeckMainSceneManager::ReplaceScene(BookKind::kCreateNewDeckMenu, 0);
+    WaitScene("DeckMainScene");
+    Frames(20);
+    Go("AutoCreateButton");
+    WaitScene("CreateNewDeckScene");
+    Frames(20);
+    Go("RudButton");
+    Snap("template-class");
+    Go("DecisionButton");
+    WaitScene("AutoCreateDeckScene");
+    Frames(20);
+    Snap("templates");
+    Go("DeckMainDeckSelectTableCell1");
+    Go("AutoCreateDeckCheckPopup/Popup/CheckButton");
+    Go("DeckCardListPopup/Popup/CloseButton");
+    Go("AutoCreateDeckCheckPopup/Popup/ConsentButton");
+    WaitScene("EditDeckScene");
+    const auto made = UserDeck::Instance().GetCreatedList(true).back();
+    EXPECT_EQ(made->GetDeckClass(), CardClass::kRud);
+    EXPECT_EQ(made->_name, "からくり輪舞");
+    EXPECT_EQ(std::ranges::count_if(made->GetCardIds(), [](uint32_t id) { return id != 0; }),
+              std::ssize(DeckMaster::Instance().GetValueFromPrimaryKey(202)->GetCardIdList()));
+
+    // A code shared from the first deck makes a third; tapping beside the report leads on to the editor as well.
+    const std::string code = TextAt(
+        Server().Post("/deck/create_code.php", {{"uuid", DataManager::Instance().GetUUID()}, {"deck_no", source}}),
+        "code");
+    DeckMainSceneManager::ReplaceScene(BookKind::kCreateNewDeckMenu, 0);
+    WaitScene("DeckMainScene");
+    Frames(20);
+    Go("CodeInputButton");
+    Fill("DeckCodeInputPopup/Popup/CodeBase/Label", code);
+    Go("DeckCodeInputPopup/Popup/ConsentButton");
+    Snap("code-made");
+    TapAt({0, 850});
+    WaitScene("EditDeckScene");
+    EXPECT_EQ(UserDeck::Instance().GetDeckNumber(), decks + 3);
+    EXPECT_EQ(UserDeck::Instance().GetCreatedList(true).back()->GetCardIds(),
+              UserDeck::Instance().GetValueFromPrimaryKey(source)->GetCardIds());
+}
+
 TEST_F(DeckBookTest, IssuesACodeAndRefusesAnUnknownOne) {
     OpenBook(BookKind::kDeckMenu, 1);
     EXPECT_FALSE(CanTap("BackButton"));
