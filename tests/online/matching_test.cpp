@@ -4,6 +4,8 @@
 #include "engine/ui/image_widgets.h"
 #include "online/matching/casual_battle_scene_manager.h"
 #include "scenes/home/home_scene_manager.h"
+#include "server/player/player.h"
+#include "server/player/player_tables.h"
 #include "support/journey_test.h"
 
 namespace veltrune {
@@ -89,6 +91,41 @@ TEST_F(MatchingTest, APartnerFoundLocksTheCancelUntilThePartnerLeaves) {
     EXPECT_TRUE(CasualBattleSceneManager::GetBackKeyEnable());
     Tap("MatchingPopup/Popup/CancelButton");
     WaitGone("MatchingPopup");
+}
+
+TEST_F(MatchingTest, TheGuestConfirmsTheMatchAndTheSwordsCross) {
+    EnterLobby("CasualButton");
+    StartMatching();
+    Deliver("MathingHostCallback");
+    EXPECT_EQ(CancelSprite(), "Button01Gray");
+    Deliver("MatchingSuccessCallback");
+    Frames(12);
+    Snap("matched");
+    Frames(60);
+    Snap("matched loop");
+    Tap("MatchingPopup/Mask");
+    Frames(10);
+    EXPECT_TRUE(Find("MatchingPopup"));
+}
+
+TEST_F(MatchingTest, TheCasualPopupShowsAStreakFromTwoWins) {
+    for (const int streak : {1, 2}) {
+        Server().With([&](server::Context& context) {
+            server::Call call{context, context.db, context.Now(), {}, UserData::Instance().GetValue()->_ownId};
+            server::Player(call).Set(server::kUserVictory, static_cast<int>(BattleKind::kCasual),
+                                     {{"win_cnt", streak}});
+            return 0;
+        });
+        GoHome();
+        EnterLobby("CasualButton");
+        Tap("DeckMainDeckSelectTableCell0");
+        WaitObject("CasualBattlePopup");
+        WaitIdle();
+        const Ref<Object> badge = Find("CasualBattlePopup/Popup/Frame/ConsecutiveVictory/ResultConsecutiveVictory");
+        EXPECT_EQ(badge != nullptr, streak == 2);
+        EXPECT_EQ(SceneObject(Find("LevelGauge/ClassLevelGauge")).GetLocalPosition().y, streak == 2 ? -20 : 0);
+        if (streak == 2) Snap("streak");
+    }
 }
 
 TEST_F(MatchingTest, TheRankedLobbyShowsTheRankAndLeadsBackToTheVersusPage) {

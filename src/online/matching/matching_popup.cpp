@@ -55,6 +55,8 @@ void MatchingPopup::SetCancelButtonEnabled(bool enabled) {
 }
 
 void MatchingPopup::PlayMatching() {
+    ReplaceTextString("Popup/Title", "対戦相手が見つかりました！");
+    ReplaceTextString("Popup/Message", "まもなくバトルが始まります");
     if (!_matchingAnim) return;
     _matchingAnim->SetPlayEndCallback(Bind([this] {
         _matchingAnim->RemovePlayEndCallback();

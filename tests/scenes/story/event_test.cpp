@@ -48,6 +48,12 @@ TEST_F(EventTest, LeadsFromTheTopPageThroughTheDeckChoiceToMatching) {
     EXPECT_EQ(Text("TimeFrame/Label"), "2099/12/31 04:59:59 迄");
     EXPECT_EQ(Text("TotalWinLabel"), "00勝");
     EXPECT_EQ(Text("NextWinLabel"), "01勝");
+    EXPECT_FALSE(Find("TreasureButton/Complete"));
+    Tap("TreasureButton");
+    WaitObject("ItemSetConfirmPopup");
+    EXPECT_EQ(Text("ItemSetConfirmPopup/Popup/Label"), "以下の報酬を獲得できます。\n(報酬は直接配布されます)");
+    Tap("ItemSetConfirmPopup/Popup/CloseButton");
+    WaitGone("ItemSetConfirmPopup");
 
     // A first challenge explains the event before the decks.
     Tap("ChallengeButton");
@@ -112,6 +118,18 @@ TEST_F(EventTest, AReachedRewardIsShownOnReturnFromTheBattleOnly) {
     WaitUntil([] { return CanTap("DecisionButton"); }, "the deck page");
     Tap("DecisionButton");
     WaitObject("DeckSelectEventBattlePopup/Popup/Frame/ConsecutiveVictory/ResultConsecutiveVictory");
+}
+
+TEST_F(EventTest, OnceEveryRewardIsReachedTheChestIsGreyAndShut) {
+    Record(14, 10, 0);
+    Enter();
+    EXPECT_EQ(Text("TotalWinLabel"), "10勝");
+    EXPECT_EQ(Text("NextWinLabel"), "00勝");
+    EXPECT_TRUE(Find("TreasureButton/Complete"));
+    Tap("TreasureButton");
+    Frames(20);
+    EXPECT_FALSE(Find("ItemSetConfirmPopup"));
+    Snap("complete");
 }
 
 }  // namespace
