@@ -78,6 +78,13 @@ TEST_F(EventTest, LeadsFromTheTopPageThroughTheDeckChoiceToMatching) {
     EXPECT_EQ(Text("DetailFrame/DeckName"), DeckName(0));
     EXPECT_TRUE(Find("LeaderSkinCell0/ClassSelectedFrame"));
 
+    Tap("DeckViewButton");
+    WaitObject("DeckCardListPopup");
+    WaitIdle();
+    Snap("deck cards");
+    Tap("DeckCardListPopup/Popup/CloseButton");
+    WaitGone("DeckCardListPopup");
+
     Tap("DecisionButton");
     WaitObject("DeckSelectEventBattlePopup");
     WaitIdle();

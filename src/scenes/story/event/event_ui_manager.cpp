@@ -9,6 +9,7 @@
 #include "framework/popup/common_popups.h"
 #include "framework/string_extension.h"
 #include "scenes/cards/reward/reward_utils.h"
+#include "scenes/deck/book/deck_card_list_popup.h"
 #include "scenes/home/home_scene_manager.h"
 #include "scenes/shop/item_set_confirm_popup.h"
 #include "scenes/story/event/event_popups.h"
@@ -95,6 +96,12 @@ void EventDeckSelectUI::Init(uint32_t eventId) {
     HomeSceneMovementBase::Init({"DetailFrame", "Deck", "DeckViewButton", "DecisionButton", "LeaderSelectUI"}, 1);
     const EventDeckMaster::RowList decks = EventDeckMaster::Instance().GetEventDeckData(eventId);
 
+    SetButtonMotionAndCallback(
+        "DeckViewButton", Bind([this] {
+            if (_selectEventDeckId == 0) return;
+            const auto deck = EventDeckMaster::Instance().GetValueFromPrimaryKey(_selectEventDeckId);
+            DeckCardListPopup::Create(0, deck->_deckId, false, DeckCardListPopup::DeckCardSceneType::kEvent);
+        }));
     SetButtonMotionAndCallback("DecisionButton", Bind([this] {
                                    if (_selectEventDeckId != 0) DeckSelectEventBattlePopup::Create(_selectEventDeckId);
                                }));
