@@ -11,19 +11,13 @@
 #include "engine/base/action.h"
 #include "engine/base/json.h"
 #include "framework/singleton.h"
+#include "online/online_multi_client.h"
 #include "shared/php_define.h"
 #include "shared/player_camp.h"
 
 namespace veltrune {
 
 struct UserDeckValue;
-
-/// A message from another member of the room.
-struct ReceiveData {
-    std::string _sceneObjectName;
-    std::string _methodName;
-    std::string _paramJsonString;
-};
 
 enum class BattleRestartState { kForcedDefeat, kRestart, kNogame };
 

@@ -8,11 +8,15 @@
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/use_awaitable.hpp>
 #include <boost/asio/write.hpp>
+#include <boost/beast/core/buffers_to_string.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
 #include <boost/beast/core/tcp_stream.hpp>
 #include <boost/beast/http/read.hpp>
 #include <boost/beast/http/string_body.hpp>
 #include <boost/beast/ssl.hpp>
+#include <boost/beast/websocket.hpp>
+#include <boost/beast/websocket/ssl.hpp>
+#include <deque>
 #include <thread>
 
 namespace veltrune::server {
@@ -25,12 +29,17 @@ using asio::use_awaitable;
 using asio::ip::tcp;
 using namespace std::chrono_literals;
 
+namespace ws = beast::websocket;
 using Stream = beast::ssl_stream<beast::tcp_stream>;
+using Socket = ws::stream<Stream&>;
 
 constexpr size_t kMaxBodySize = size_t{1} << 20;
 constexpr auto kRequestTime = 30s;
 constexpr auto kReplyTime = 10min;
 constexpr auto kAcceptPause = 100ms;
+constexpr size_t kMaxFrameSize = size_t{64} << 10;
+constexpr auto kTickTime = 1s;
+constexpr auto kDrainPause = 5ms;
 
 HttpRequest ToRequest(http::request<http::string_body> message) {
     return {.isPost = message.method() == http::verb::post,
@@ -57,18 +66,106 @@ asio::awaitable<void> AwaitClose(Stream& stream) {
     }
 }
 
+/// The way onto the listener's thread, for as long as it runs.
+struct Mailbox {
+    void Post(std::function<void()> work) {
+        const std::scoped_lock lock(mutex);
+        if (io) asio::post(*io, std::move(work));
+    }
+
+    asio::io_context* io;
+    std::mutex mutex;
+};
+
+/// One open WebSocket. Everything but `Send` and `Close` runs on the listener's thread.
+class Peer : public SocketPeer, public std::enable_shared_from_this<Peer> {
+public:
+    Peer(asio::io_context& io, std::shared_ptr<Mailbox> mailbox, Socket& socket)
+        : _io(io), _mailbox(std::move(mailbox)), _socket(&socket) {}
+
+    void Send(std::string text) override {
+        _mailbox->Post([self = shared_from_this(), text = std::move(text)]() mutable {
+            if (!self->_socket) return;
+            self->_outgoing.push_back(std::move(text));
+            if (!self->_isWriting) asio::co_spawn(self->_io, self->Write(), asio::detached);
+        });
+    }
+
+    void Close() override {
+        _mailbox->Post([self = shared_from_this()] { self->Cut(); });
+    }
+
+    /// Tells the handler once that the connection is over.
+    void Report() {
+        if (const std::shared_ptr<SocketHandler> handler = std::exchange(_handler, nullptr)) handler->OnClose();
+    }
+
+    std::shared_ptr<SocketHandler> _handler;
+
+    void Cut() {
+        if (!_socket) return;
+        beast::error_code ignored;
+        beast::get_lowest_layer(*_socket).socket().close(ignored);
+    }
+
+    /// Once the reading has ended: lets a running write finish before the socket goes.
+    asio::awaitable<void> Retire() {
+        Cut();
+        _outgoing.clear();
+        asio::steady_timer pause(_io);
+        while (_isWriting) {
+            pause.expires_after(kDrainPause);
+            co_await pause.async_wait(use_awaitable);
+        }
+        _socket = nullptr;
+    }
+
+    bool IsOpen() const { return _socket != nullptr; }
+
+private:
+    asio::awaitable<void> Write() {
+        _isWriting = true;
+        beast::error_code error;
+        while (_socket && !_outgoing.empty() && !error) {
+            co_await _socket->async_write(asio::buffer(_outgoing.front()), asio::redirect_error(use_awaitable, error));
+            if (!_outgoing.empty()) _outgoing.pop_front();
+        }
+        _isWriting = false;
+    }
+
+    asio::io_context& _io;
+    const std::shared_ptr<Mailbox> _mailbox;
+    Socket* _socket;
+    std::deque<std::string> _outgoing;
+    bool _isWriting = false;
+};
+
 }  // namespace
 
 class Listener::Loop {
 public:
-    Loop(const tcp::endpoint& endpoint, const crypto::Credentials& credentials, Handler handler)
-        : _handler(std::move(handler)), _acceptor(_io, endpoint), _port(_acceptor.local_endpoint().port()) {
+    Loop(const tcp::endpoint& endpoint, const crypto::Credentials& credentials, Handler handler, Upgrader upgrader)
+        : _handler(std::move(handler)),
+          _upgrader(std::move(upgrader)),
+          _acceptor(_io, endpoint),
+          _port(_acceptor.local_endpoint().port()) {
         _tls.use_certificate_chain(asio::buffer(credentials.certificate));
         _tls.use_private_key(asio::buffer(credentials.privateKey), asio::ssl::context::pem);
         asio::co_spawn(_io, Accept(), asio::detached);
         _thread = std::jthread([this] { _io.run(); });
     }
-    ~Loop() { _io.stop(); }
+    ~Loop() {
+        {
+            const std::scoped_lock lock(_mailbox->mutex);
+            _mailbox->io = nullptr;
+        }
+        _io.stop();
+        _thread.join();
+        // Their coroutines never end now, so their handlers hear it here.
+        for (const std::weak_ptr<Peer>& entry : _peers) {
+            if (const std::shared_ptr<Peer> peer = entry.lock()) peer->Report();
+        }
+    }
 
     int Port() const { return _port; }
 
@@ -98,8 +195,15 @@ private:
         parser.body_limit(kMaxBodySize);
         beast::error_code error;
         co_await http::async_read(stream, buffer, parser, asio::redirect_error(use_awaitable, error));
-        const HttpReply reply = error ? HttpReply{.status = error == http::error::body_limit ? 413 : 400}
-                                      : _handler(ToRequest(parser.release()));
+        HttpReply reply;
+        if (error) {
+            reply.status = error == http::error::body_limit ? 413 : 400;
+        } else if (ws::is_upgrade(parser.get())) {
+            co_await Upgrade(stream, parser.release());
+            co_return;
+        } else {
+            reply = _handler(ToRequest(parser.release()));
+        }
 
         if (!reply.isWithheld) {
             const std::string bytes = ToBytes(reply);
@@ -109,7 +213,50 @@ private:
         co_await AwaitClose(stream);
     }
 
+    asio::awaitable<void> Upgrade(Stream& stream, http::request<http::string_body> message) {
+        Socket socket(stream);
+        const auto peer = std::make_shared<Peer>(_io, _mailbox, socket);
+        const std::shared_ptr<SocketHandler> handler = _upgrader ? _upgrader(ToRequest(message), peer) : nullptr;
+        peer->_handler = handler;
+        std::erase_if(_peers, [](const std::weak_ptr<Peer>& entry) { return entry.expired(); });
+        _peers.push_back(peer);
+        if (!handler) {
+            const std::string bytes = ToBytes({.status = 404});
+            co_await asio::async_write(stream, asio::buffer(bytes), use_awaitable);
+            co_return;
+        }
+        stream.next_layer().expires_never();
+        socket.set_option(ws::stream_base::timeout::suggested(beast::role_type::server));
+        socket.read_message_max(kMaxFrameSize);
+        beast::error_code error;
+        co_await socket.async_accept(message, asio::redirect_error(use_awaitable, error));
+        if (!error) {
+            asio::co_spawn(_io, Tick(peer, handler), asio::detached);
+            beast::flat_buffer buffer;
+            while (!error) {
+                co_await socket.async_read(buffer, asio::redirect_error(use_awaitable, error));
+                if (!error) handler->OnText(beast::buffers_to_string(buffer.data()));
+                buffer.consume(buffer.size());
+            }
+        }
+        co_await peer->Retire();
+        peer->Report();
+    }
+
+    asio::awaitable<void> Tick(std::shared_ptr<Peer> peer, std::shared_ptr<SocketHandler> handler) {
+        asio::steady_timer timer(_io);
+        while (true) {
+            timer.expires_after(kTickTime);
+            co_await timer.async_wait(use_awaitable);
+            if (!peer->IsOpen()) co_return;
+            handler->OnTick();
+        }
+    }
+
     Handler _handler;
+    Upgrader _upgrader;
+    std::shared_ptr<Mailbox> _mailbox = std::make_shared<Mailbox>(&_io);
+    std::vector<std::weak_ptr<Peer>> _peers;
     asio::ssl::context _tls{asio::ssl::context::tls_server};
     asio::io_context _io{1};
     tcp::acceptor _acceptor;
@@ -117,10 +264,11 @@ private:
     std::jthread _thread;
 };
 
-Listener::Listener(const std::string& address, int port, const crypto::Credentials& credentials, Handler handler) {
+Listener::Listener(const std::string& address, int port, const crypto::Credentials& credentials, Handler handler,
+                   Upgrader upgrader) {
     try {
         const tcp::endpoint endpoint(asio::ip::make_address_v4(address), static_cast<uint16_t>(port));
-        _loop = std::make_unique<Loop>(endpoint, credentials, std::move(handler));
+        _loop = std::make_unique<Loop>(endpoint, credentials, std::move(handler), std::move(upgrader));
     } catch (const boost::system::system_error& error) {
         throw std::runtime_error(fmt::format("cannot listen on {}:{}: {}", address, port, error.code().message()));
     }

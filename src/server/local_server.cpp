@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "server/listener.h"
+#include "server/socket_peer.h"
 
 namespace veltrune::server {
 namespace {
@@ -34,6 +35,34 @@ HostSet HostsAt(const std::string& host, int port) {
     return {authority, authority, host, port};
 }
 
+/// Lets a connection's calls take turns with the API's requests.
+class LockedHandler : public SocketHandler {
+public:
+    LockedHandler(std::mutex& mutex, std::unique_ptr<SocketHandler> handler)
+        : _mutex(mutex), _handler(std::move(handler)) {}
+    ~LockedHandler() override {
+        const std::scoped_lock lock(_mutex);
+        _handler.reset();
+    }
+
+    void OnText(std::string_view text) override {
+        const std::scoped_lock lock(_mutex);
+        _handler->OnText(text);
+    }
+    void OnTick() override {
+        const std::scoped_lock lock(_mutex);
+        _handler->OnTick();
+    }
+    void OnClose() override {
+        const std::scoped_lock lock(_mutex);
+        _handler->OnClose();
+    }
+
+private:
+    std::mutex& _mutex;
+    std::unique_ptr<SocketHandler> _handler;
+};
+
 }  // namespace
 
 LocalServer::LocalServer(ServerOptions options)
@@ -58,10 +87,18 @@ void LocalServer::Halt() { _listener.reset(); }
 void LocalServer::Resume() {
     if (_listener) return;
     const auto credentials = crypto::IssueServerCertificate(_keys.root, {_options.host, kLoopbackName});
-    _listener =
-        std::make_unique<Listener>(_options.address, _options.port, credentials, [this](const HttpRequest& request) {
+    _listener = std::make_unique<Listener>(
+        _options.address, _options.port, credentials,
+        [this](const HttpRequest& request) {
             const std::scoped_lock lock(_mutex);
             return _dispatcher.Handle(request);
+        },
+        [this](const HttpRequest& request, const std::shared_ptr<SocketPeer>& peer) -> std::unique_ptr<SocketHandler> {
+            const SocketRoute* route = SocketRoutes::Find(request.target.substr(0, request.target.find('?')));
+            if (!route) return nullptr;
+            const std::scoped_lock lock(_mutex);
+            std::unique_ptr<SocketHandler> handler = route->open(_context, request, peer);
+            return handler ? std::make_unique<LockedHandler>(_mutex, std::move(handler)) : nullptr;
         });
     _options.port = _listener->Port();
 }

@@ -19,11 +19,6 @@ constexpr int kPollMilliseconds = 50;
 std::mutex settingsMutex;
 Settings currentSettings;
 
-Settings CurrentSettings() {
-    const std::scoped_lock lock(settingsMutex);
-    return currentSettings;
-}
-
 Failure FailureOf(CURLcode code) {
     switch (code) {
         case CURLE_OK: return Failure::kNone;
@@ -137,6 +132,11 @@ private:
 };
 
 }  // namespace
+
+Settings CurrentSettings() {
+    const std::scoped_lock lock(settingsMutex);
+    return currentSettings;
+}
 
 void Configure(Settings settings) {
     const std::scoped_lock lock(settingsMutex);

@@ -40,6 +40,8 @@ struct Settings {
 };
 
 void Configure(Settings settings);
+/// What `Configure` set last; the sockets trust the same authority.
+Settings CurrentSettings();
 
 /// Blocks until the exchange has ended. Safe on any thread; failures are reported, not thrown.
 Response Send(const Request& request);

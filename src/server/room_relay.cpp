@@ -1,0 +1,266 @@
+#include "server/room_relay.h"
+
+#include <algorithm>
+
+#include "engine/base/log.h"
+#include "server/api.h"
+#include "server/context.h"
+
+namespace veltrune::server {
+namespace {
+
+constexpr size_t kMaxNameLength = 64;
+constexpr size_t kMaxVersionLength = 64;
+
+enum class Target { kAll = 0, kAllBuffered = 1, kHost = 2, kOther = 3, kOtherBuffered = 4 };
+
+std::string Frame(const char* op, Json members = Json::object()) {
+    members["op"] = op;
+    return DumpJson(members);
+}
+
+const std::string* TextMember(const Json& frame, const char* key, size_t maxLength) {
+    const auto found = frame.find(key);
+    if (found == frame.end() || !found->is_string()) return nullptr;
+    const std::string& text = found->get_ref<const std::string&>();
+    return text.empty() || text.size() > maxLength ? nullptr : &text;
+}
+
+}  // namespace
+
+struct RoomRelay::Room {
+    std::string name;
+    uint32_t hostOwnId = 0;
+    int64_t emptyTime = kMaxEmptyTime;
+    /// When the last member left; 0 while there is one.
+    int64_t emptySince = 0;
+    std::vector<Connection*> members;
+    /// The "rpc" frames as the members receive them.
+    std::vector<std::string> buffered;
+};
+
+class RoomRelay::Connection : public SocketHandler {
+public:
+    Connection(RoomRelay& relay, std::shared_ptr<SocketPeer> peer) : _relay(relay), peer(std::move(peer)) {
+        _relay._connections.insert(this);
+    }
+    ~Connection() override { _relay._connections.erase(this); }
+
+    void OnText(std::string_view text) override {
+        if (isDisplaced) return;
+        const std::optional<Json> frame = ParseJson(text);
+        const std::string* op = frame && frame->is_object() ? TextMember(*frame, "op", 16) : nullptr;
+        if (!op) return;
+        if (*op == "hello") return _relay.Hello(*this, *frame);
+        if (ownId == 0) return;
+        if (*op == "create") return _relay.Create(*this, *frame);
+        if (*op == "join") return _relay.Join(*this, *frame);
+        if (*op == "leave") return _relay.Leave(*this);
+        if (*op == "rpc") return _relay.Relay(*this, *frame);
+    }
+
+    void OnTick() override {
+        if (!isDisplaced) peer->Send(Frame("beat"));
+        _relay.Tick();
+    }
+
+    void OnClose() override { _relay.Close(*this); }
+
+    RoomRelay& _relay;
+    const std::shared_ptr<SocketPeer> peer;
+    uint32_t ownId = 0;
+    std::string version;
+    Room* room = nullptr;
+    /// Another connection of the same player took over.
+    bool isDisplaced = false;
+};
+
+RoomRelay::RoomRelay(Context& context) : _context(context) {}
+
+RoomRelay::~RoomRelay() {
+    for (Connection* connection : _connections) connection->room = nullptr;
+}
+
+std::unique_ptr<SocketHandler> RoomRelay::Open(std::shared_ptr<SocketPeer> peer) {
+    return std::make_unique<Connection>(*this, std::move(peer));
+}
+
+void RoomRelay::Admit(const std::string& roomName, uint32_t ownId) { _admitted[roomName].insert(ownId); }
+
+const RoomRelay::Room* RoomRelay::FindAny(const std::string& name) const {
+    for (const auto& [version, rooms] : _rooms) {
+        if (const auto found = rooms.find(name); found != rooms.end()) return found->second.get();
+    }
+    return nullptr;
+}
+
+std::vector<uint32_t> RoomRelay::Members(const std::string& roomName) const {
+    std::vector<uint32_t> ownIds;
+    if (const Room* room = FindAny(roomName)) {
+        for (const Connection* member : room->members) ownIds.push_back(member->ownId);
+    }
+    return ownIds;
+}
+
+bool RoomRelay::IsMember(const std::string& roomName, uint32_t ownId) const {
+    return std::ranges::count(Members(roomName), ownId) > 0;
+}
+
+bool RoomRelay::IsConnected(uint32_t ownId) const {
+    return std::ranges::any_of(_connections, [&](const Connection* c) { return c->ownId == ownId && !c->isDisplaced; });
+}
+
+void RoomRelay::Drop(uint32_t ownId) {
+    for (Connection* connection : _connections) {
+        if (connection->ownId == ownId) connection->peer->Close();
+    }
+}
+
+void RoomRelay::Hello(Connection& connection, const Json& frame) {
+    const std::string* version = TextMember(frame, "version", kMaxVersionLength);
+    const std::string* auth = TextMember(frame, "auth", 4096);
+    if (connection.ownId != 0 || !version || !auth) return;
+    try {
+        Database::Transaction transaction(_context.db);
+        Call call{_context, _context.db, _context.Now(), _context.OpenEnvelope(*auth)};
+        Gate::Admit(call);
+        transaction.Commit();
+        connection.ownId = call.ownId;
+    } catch (const Refusal& refusal) {
+        Log::Warning("The relay refused a connection: {}", refusal.what());
+        connection.peer->Send(Frame("refused"));
+        return connection.peer->Close();
+    }
+    // A player has one connection: the older one is a link that broke unnoticed.
+    for (Connection* other : _connections) {
+        if (other == &connection || other->ownId != connection.ownId || other->isDisplaced) continue;
+        Leave(*other);
+        other->isDisplaced = true;
+        other->peer->Close();
+    }
+    connection.version = *version;
+    connection.peer->Send(Frame("lobby", {{"own_id", connection.ownId}}));
+}
+
+RoomRelay::Room* RoomRelay::Find(const std::string& version, const std::string& name) {
+    ForgetExpired();
+    auto& rooms = _rooms[version];
+    const auto found = rooms.find(name);
+    return found == rooms.end() ? nullptr : found->second.get();
+}
+
+void RoomRelay::Create(Connection& connection, const Json& frame) {
+    const std::string* name = TextMember(frame, "room", kMaxNameLength);
+    const bool isAdmitted = name && _admitted.contains(*name) && _admitted[*name].contains(connection.ownId);
+    if (!isAdmitted || Find(connection.version, *name) || FindAny(*name)) {
+        return connection.peer->Send(Frame("create_failed"));
+    }
+    auto room = std::make_unique<Room>();
+    room->name = *name;
+    room->hostOwnId = connection.ownId;
+    const int64_t emptyTime = NumberAt<int64_t>(frame, "ttl", kMaxEmptyTime * 1000) / 1000;
+    room->emptyTime = std::clamp<int64_t>(emptyTime, 0, kMaxEmptyTime);
+    Room& created = *room;
+    _rooms[connection.version][*name] = std::move(room);
+    Leave(connection);
+    created.members.push_back(&connection);
+    connection.room = &created;
+    connection.peer->Send(Frame("created", {{"host", connection.ownId}}));
+}
+
+void RoomRelay::Join(Connection& connection, const Json& frame) {
+    const std::string* name = TextMember(frame, "room", kMaxNameLength);
+    const bool isAdmitted = name && _admitted.contains(*name) && _admitted[*name].contains(connection.ownId);
+    Room* room = isAdmitted ? Find(connection.version, *name) : nullptr;
+    if (!room) {
+        Log::Info("The relay let {} into no room \"{}\"{}", connection.ownId, name ? *name : "",
+                  isAdmitted ? "" : ": not admitted");
+        return connection.peer->Send(Frame("join_failed"));
+    }
+    if (connection.room == room) Leave(connection);
+    Leave(connection);
+    Enter(connection, *room);
+}
+
+void RoomRelay::Enter(Connection& connection, Room& room) {
+    Json members = Json::array();
+    for (const Connection* member : room.members) members.push_back(member->ownId);
+    for (Connection* member : room.members) member->peer->Send(Frame("entered", {{"member", connection.ownId}}));
+    room.members.push_back(&connection);
+    room.emptySince = 0;
+    connection.room = &room;
+    connection.peer->Send(Frame("joined", {{"host", room.hostOwnId}, {"members", members}}));
+    for (const std::string& call : room.buffered) connection.peer->Send(call);
+}
+
+void RoomRelay::Leave(Connection& connection) {
+    Room* room = std::exchange(connection.room, nullptr);
+    if (!room) return;
+    std::erase(room->members, &connection);
+    for (Connection* member : room->members) member->peer->Send(Frame("left", {{"member", connection.ownId}}));
+    if (room->members.empty()) room->emptySince = std::max<int64_t>(_context.Now(), 1);
+}
+
+void RoomRelay::Relay(Connection& connection, const Json& frame) {
+    Room* room = connection.room;
+    const std::string* object = TextMember(frame, "object", kMaxNameLength);
+    const std::string* method = TextMember(frame, "method", kMaxNameLength);
+    const auto target = NumberAt<int>(frame, "target", -1);
+    const auto param = frame.find("param");
+    const bool isParamValid = param == frame.end() || param->is_null() || param->is_string();
+    if (!room || !object || !method || target < 0 || target > 4 || !isParamValid) return;
+
+    Json call{{"sender", connection.ownId}, {"object", *object}, {"method", *method}};
+    if (param != frame.end() && param->is_string()) call["param"] = *param;
+    const std::string text = Frame("rpc", std::move(call));
+    const auto kind = static_cast<Target>(target);
+    if (kind == Target::kAllBuffered || kind == Target::kOtherBuffered) {
+        if (room->buffered.size() >= kMaxBuffered) {
+            Log::Warning("The room {} keeps no more calls", room->name);
+            return;
+        }
+        room->buffered.push_back(text);
+    }
+    for (Connection* member : room->members) {
+        const bool isSender = member == &connection;
+        const bool isReached = kind == Target::kHost                                  ? member->ownId == room->hostOwnId
+                               : kind == Target::kAll || kind == Target::kAllBuffered ? true
+                                                                                      : !isSender;
+        if (isReached) member->peer->Send(text);
+    }
+}
+
+void RoomRelay::Close(Connection& connection) {
+    if (!connection.isDisplaced) Leave(connection);
+    connection.room = nullptr;
+}
+
+void RoomRelay::Tick() { ForgetExpired(); }
+
+void RoomRelay::ForgetExpired() {
+    const int64_t now = _context.Now();
+    for (auto& [version, rooms] : _rooms) {
+        std::erase_if(rooms, [&](const auto& entry) {
+            const Room& room = *entry.second;
+            const bool isExpired =
+                room.members.empty() && room.emptySince != 0 && now - room.emptySince >= room.emptyTime;
+            if (isExpired) {
+                Log::Info("The room \"{}\" has been empty for {} s", room.name, now - room.emptySince);
+                _admitted.erase(room.name);
+            }
+            return isExpired;
+        });
+    }
+}
+
+namespace {
+
+std::unique_ptr<SocketHandler> OpenRelay(Context& server, const HttpRequest&, const std::shared_ptr<SocketPeer>& peer) {
+    return server.Service<RoomRelay>().Open(peer);
+}
+
+const SocketRoutes kSockets{{RoomRelay::kPath, OpenRelay}};
+
+}  // namespace
+
+}  // namespace veltrune::server

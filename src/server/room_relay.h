@@ -1,0 +1,76 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/base/json.h"
+#include "server/socket_peer.h"
+
+namespace veltrune::server {
+
+class Context;
+
+/// The realtime rooms of online battles, behind the WebSocket path "/realtime".
+///
+/// A connection first says "hello" with its game version and a request envelope, which the `Gate` turns into the
+/// player's own id: every call it relays carries that id as its sender, whatever the call itself claims. Players of
+/// one game version share a lobby. A room is made and entered by name, only by players whom the API has admitted to
+/// it; its first member is its host. Calls go to all, to the others or to the host, and buffered calls are kept and
+/// replayed in order to everyone who enters later, their own included. An empty room lasts as long as its creator
+/// asked, at most `kMaxEmptyTime` seconds. Every connection hears something once a second.
+///
+/// Frames are JSON objects with an "op": from the client "hello", "create", "join", "leave" and "rpc"; from the
+/// server "lobby", "refused", "created", "create_failed", "joined", "join_failed", "entered", "left", "rpc" and
+/// "beat". Anything else, or anything malformed, is dropped.
+class RoomRelay {
+public:
+    static constexpr char kPath[] = "/realtime";
+    static constexpr int64_t kMaxEmptyTime = 300;
+    /// Buffered calls that one room keeps; later ones are refused.
+    static constexpr size_t kMaxBuffered = 20'000;
+
+    explicit RoomRelay(Context& context);
+    ~RoomRelay();
+
+    /// The handler of a new connection.
+    std::unique_ptr<SocketHandler> Open(std::shared_ptr<SocketPeer> peer);
+
+    /// Lets the player create or enter the room of that name.
+    void Admit(const std::string& roomName, uint32_t ownId);
+    /// The own ids in the room now, in order of entry. Empty when there is no such room.
+    std::vector<uint32_t> Members(const std::string& roomName) const;
+    bool IsMember(const std::string& roomName, uint32_t ownId) const;
+    bool IsConnected(uint32_t ownId) const;
+
+    /// Ends the player's connection, as a broken link would.
+    void Drop(uint32_t ownId);
+
+private:
+    class Connection;
+    struct Room;
+
+    void Hello(Connection& connection, const Json& frame);
+    void Create(Connection& connection, const Json& frame);
+    void Join(Connection& connection, const Json& frame);
+    void Leave(Connection& connection);
+    void Relay(Connection& connection, const Json& frame);
+    void Close(Connection& connection);
+    void Tick();
+
+    Room* Find(const std::string& version, const std::string& name);
+    const Room* FindAny(const std::string& name) const;
+    void Enter(Connection& connection, Room& room);
+    void ForgetExpired();
+
+    Context& _context;
+    std::set<Connection*> _connections;
+    /// By game version, then by name.
+    std::map<std::string, std::map<std::string, std::unique_ptr<Room>>> _rooms;
+    std::map<std::string, std::set<uint32_t>> _admitted;
+};
+
+}  // namespace veltrune::server

@@ -1,0 +1,270 @@
+#include "server/room_relay.h"
+
+#include <chrono>
+#include <numeric>
+#include <thread>
+
+#include "engine/transport/websocket.h"
+#include "net/common_define.h"
+#include "net/crypto.h"
+#include "server/player/starting_state.h"
+#include "support/game_test.h"
+
+namespace veltrune::server {
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+constexpr char kVersion[] = "1.0.0_kVersus";
+
+/// One connection to the relay, spoken to frame by frame.
+class RelayPeer {
+public:
+    explicit RelayPeer(const Identity& identity, const std::string& version = kVersion)
+        : ownId(identity.ownId), _socket("wss://" + CommonDefine::GetServerDomain() + RoomRelay::kPath) {
+        const Json credentials{{"uuid", identity.uuid}, {"os_type", CommonDefine::kOSType}};
+        Send({{"op", "hello"}, {"version", version}, {"auth", DumpJson(RSACrypto().Encrypt(DumpJson(credentials)))}});
+    }
+
+    void Send(const Json& frame) { _socket.Send(DumpJson(frame)); }
+    void SendText(std::string text) { _socket.Send(std::move(text)); }
+    void Call(int target, const std::string& method, const Json& param = nullptr) {
+        Json frame{{"op", "rpc"}, {"target", target}, {"object", "SceneManager"}, {"method", method}};
+        if (!param.is_null()) frame["param"] = DumpJson(param);
+        Send(frame);
+    }
+
+    /// The next frame of that op; the others before it are kept in `seen`. Null after the time-out.
+    Json Await(const std::string& op, std::chrono::milliseconds limit = 5s) {
+        const auto end = Clock::now() + limit;
+        while (Clock::now() < end) {
+            for (auto found = _pending.begin(); found != _pending.end(); ++found) {
+                if ((*found)["op"] != op) continue;
+                Json frame = std::move(*found);
+                _pending.erase(found);
+                return frame;
+            }
+            if (!Pump()) std::this_thread::sleep_for(2ms);
+        }
+        return nullptr;
+    }
+
+    /// The calls received so far, as (sender, method, payload).
+    std::vector<Json> Calls() {
+        Pump();
+        std::vector<Json> calls;
+        std::erase_if(_pending, [&](const Json& frame) {
+            if (frame["op"] != "rpc") return false;
+            calls.push_back(frame);
+            return true;
+        });
+        return calls;
+    }
+
+    bool IsClosed() {
+        Pump();
+        return _isClosed;
+    }
+
+    const uint32_t ownId;
+
+private:
+    bool Pump() {
+        bool any = false;
+        for (websocket::Event& event : _socket.Poll()) {
+            any = true;
+            if (event.kind == websocket::Event::Kind::kClosed) _isClosed = true;
+            if (event.kind != websocket::Event::Kind::kText) continue;
+            Json frame = Json::parse(event.text);
+            if (frame["op"] != "beat") _pending.push_back(std::move(frame));
+        }
+        return any;
+    }
+
+    websocket::Client _socket;
+    std::vector<Json> _pending;
+    bool _isClosed = false;
+};
+
+class RoomRelayTest : public GameTest {
+protected:
+    RoomRelayTest() { Start(""); }
+
+    Identity NewPlayer() {
+        return Server().With([](Context& context) { return CreateVeteran(context); });
+    }
+    void Admit(const std::string& room, const std::vector<uint32_t>& ownIds) {
+        Server().With([&](Context& context) {
+            for (const uint32_t ownId : ownIds) context.Service<RoomRelay>().Admit(room, ownId);
+        });
+    }
+    static std::vector<std::string> Methods(const std::vector<Json>& calls) {
+        std::vector<std::string> methods;
+        for (const Json& call : calls) methods.push_back(call["method"]);
+        return methods;
+    }
+};
+
+TEST_F(RoomRelayTest, CarriesCallsWithTheTrueSenderAndReplaysBufferedOnesInOrder) {
+    const Identity host = NewPlayer(), guest = NewPlayer(), watcher = NewPlayer(), stranger = NewPlayer();
+    Admit("room1", {host.ownId, guest.ownId, watcher.ownId});
+
+    RelayPeer a(host), b(guest);
+    ASSERT_EQ(a.Await("lobby")["own_id"], host.ownId);
+    ASSERT_FALSE(b.Await("lobby").is_null());
+    a.Send({{"op", "create"}, {"room", "room1"}, {"ttl", 180000}});
+    ASSERT_EQ(a.Await("created")["host"], host.ownId);
+    b.Send({{"op", "create"}, {"room", "room1"}});
+    EXPECT_FALSE(b.Await("create_failed").is_null()) << "the room exists";
+    b.Send({{"op", "join"}, {"room", "room1"}});
+    ASSERT_EQ(b.Await("joined")["host"], host.ownId);
+    EXPECT_EQ(a.Await("entered")["member"], guest.ownId);
+
+    // The payload may claim anything; the envelope names the connection's player.
+    a.Call(4, "First", {{"sender_id", guest.ownId}});
+    a.Call(3, "Hover");
+    b.Call(2, "ToHost");
+    b.Call(0, "ToAll");
+    a.Call(1, "Second");
+    for (const std::string& junk : {std::string("{"), std::string("[]"), std::string(R"({"op":"rpc","target":9})"),
+                                    std::string(R"({"op":"rpc","target":0,"object":"A","method":"M","param":7})"),
+                                    std::string(R"({"op":"join"})"), std::string(R"({"op":"hello"})")}) {
+        b.SendText(junk);
+    }
+    const Json first = b.Await("rpc");
+    EXPECT_EQ(first["method"], "First");
+    EXPECT_EQ(first["sender"], host.ownId);
+    EXPECT_EQ(first["param"], DumpJson({{"sender_id", guest.ownId}})) << "the client judges the claim";
+    const Json toHost = a.Await("rpc");
+    EXPECT_EQ(toHost["method"], "ToHost");
+    EXPECT_EQ(toHost["sender"], guest.ownId);
+    std::this_thread::sleep_for(200ms);
+    // Only the calls of one sender have an order among themselves.
+    EXPECT_THAT(Methods(b.Calls()), testing::UnorderedElementsAre("Hover", "ToAll", "Second"));
+    EXPECT_THAT(Methods(a.Calls()), testing::UnorderedElementsAre("ToAll", "Second"));
+
+    // A late member gets every buffered call, in order.
+    RelayPeer c(watcher);
+    ASSERT_FALSE(c.Await("lobby").is_null());
+    c.Send({{"op", "join"}, {"room", "room1"}});
+    const Json joined = c.Await("joined");
+    EXPECT_EQ(joined["members"], Json::array({host.ownId, guest.ownId}));
+    EXPECT_EQ(c.Await("rpc")["method"], "First");
+    std::this_thread::sleep_for(200ms);
+    EXPECT_THAT(Methods(c.Calls()), testing::ElementsAre("Second"));
+
+    // Nobody enters a room without the server's leave, nor speaks before saying who it is.
+    RelayPeer d(stranger);
+    d.Send({{"op", "join"}, {"room", "room1"}});
+    ASSERT_FALSE(d.Await("lobby").is_null());
+    d.Send({{"op", "join"}, {"room", "room1"}});
+    EXPECT_FALSE(d.Await("join_failed").is_null());
+    EXPECT_THAT(Server().With([](Context& context) { return context.Service<RoomRelay>().Members("room1"); }),
+                testing::ElementsAre(host.ownId, guest.ownId, watcher.ownId));
+
+    Identity forged = guest;
+    forged.uuid = "someone-else";
+    RelayPeer e(forged);
+    EXPECT_FALSE(e.Await("refused").is_null());
+    const auto end = Clock::now() + 5s;
+    while (!e.IsClosed() && Clock::now() < end) std::this_thread::sleep_for(5ms);
+    EXPECT_TRUE(e.IsClosed());
+}
+
+TEST_F(RoomRelayTest, AnEmptyRoomLastsItsTimeAndAReturningPlayerReplacesItsOldLink) {
+    const Identity host = NewPlayer(), guest = NewPlayer();
+    Admit("room2", {host.ownId, guest.ownId});
+    {
+        RelayPeer a(host);
+        ASSERT_FALSE(a.Await("lobby").is_null());
+        a.Send({{"op", "create"}, {"room", "room2"}, {"ttl", 180000}});
+        ASSERT_FALSE(a.Await("created").is_null());
+        a.Call(4, "Kept");
+    }
+    RelayPeer b(guest);
+    ASSERT_FALSE(b.Await("lobby").is_null());
+    Server().AdvanceClock(170);
+    b.Send({{"op", "join"}, {"room", "room2"}});
+    ASSERT_FALSE(b.Await("joined").is_null()) << b.Await("join_failed", 10ms);
+    EXPECT_EQ(b.Await("rpc")["method"], "Kept") << "a leaving player's calls stay";
+
+    // The host comes back on a new link while the old one is still thought alive.
+    RelayPeer a1(host);
+    ASSERT_FALSE(a1.Await("lobby").is_null());
+    a1.Send({{"op", "join"}, {"room", "room2"}});
+    ASSERT_FALSE(a1.Await("joined").is_null());
+    RelayPeer a2(host);
+    ASSERT_FALSE(a2.Await("lobby").is_null());
+    EXPECT_EQ(b.Await("left")["member"], host.ownId);
+    a2.Send({{"op", "join"}, {"room", "room2"}});
+    ASSERT_FALSE(a2.Await("joined").is_null());
+    EXPECT_EQ(a2.Await("rpc")["method"], "Kept") << "its own buffered calls come back to it";
+    EXPECT_THAT(Server().With([](Context& context) { return context.Service<RoomRelay>().Members("room2"); }),
+                testing::ElementsAre(guest.ownId, host.ownId));
+    EXPECT_FALSE(a1.Await("beat", 1500ms).is_null() && !a1.IsClosed()) << "the old link is closed";
+
+    b.Send({{"op", "leave"}});
+    a2.Send({{"op", "leave"}});
+    std::this_thread::sleep_for(100ms);
+    Server().AdvanceClock(181);
+    b.Send({{"op", "join"}, {"room", "room2"}});
+    EXPECT_FALSE(b.Await("join_failed").is_null()) << "the room has gone";
+}
+
+/// 100 rooms of two, each player sending 5 calls a second for 30 s.
+TEST_F(RoomRelayTest, HoldsAHundredBusyRoomsWithoutLosingOrReorderingACall) {
+    constexpr int kRooms = 100;
+    constexpr int kCallsPerSecond = 5;
+    constexpr int kSeconds = 30;
+    std::vector<std::unique_ptr<RelayPeer>> peers;
+    for (int room = 0; room < kRooms; ++room) {
+        const Identity host = NewPlayer(), guest = NewPlayer();
+        const std::string name = "load" + std::to_string(room);
+        Admit(name, {host.ownId, guest.ownId});
+        peers.push_back(std::make_unique<RelayPeer>(host));
+        peers.push_back(std::make_unique<RelayPeer>(guest));
+    }
+    for (int room = 0; room < kRooms; ++room) {
+        RelayPeer& host = *peers[2 * room];
+        RelayPeer& guest = *peers[2 * room + 1];
+        ASSERT_FALSE(host.Await("lobby").is_null());
+        host.Send({{"op", "create"}, {"room", "load" + std::to_string(room)}, {"ttl", 180000}});
+        ASSERT_FALSE(host.Await("created").is_null());
+        ASSERT_FALSE(guest.Await("lobby").is_null());
+        guest.Send({{"op", "join"}, {"room", "load" + std::to_string(room)}});
+        ASSERT_FALSE(guest.Await("joined").is_null());
+    }
+
+    std::vector<std::vector<int>> received(peers.size());
+    const auto take = [&] {
+        for (size_t index = 0; index < peers.size(); ++index) {
+            for (const Json& call : peers[index]->Calls()) {
+                received[index].push_back(Json::parse(call["param"].get<std::string>())["n"]);
+            }
+        }
+    };
+    const auto start = Clock::now();
+    for (int tick = 0; tick < kCallsPerSecond * kSeconds; ++tick) {
+        for (const auto& peer : peers) peer->Call(4, "Step", {{"n", tick}});
+        std::this_thread::sleep_until(start + tick * 1000ms / kCallsPerSecond);
+        take();
+    }
+    const auto end = Clock::now() + 10s;
+    const auto isComplete = [&] {
+        return std::ranges::all_of(received,
+                                   [](const auto& list) { return list.size() >= kCallsPerSecond * kSeconds; });
+    };
+    while (!isComplete() && Clock::now() < end) {
+        std::this_thread::sleep_for(10ms);
+        take();
+    }
+    std::vector<int> expected(kCallsPerSecond * kSeconds);
+    std::iota(expected.begin(), expected.end(), 0);
+    for (size_t index = 0; index < peers.size(); ++index) {
+        ASSERT_EQ(received[index], expected) << "peer " << index;
+    }
+}
+
+}  // namespace
+}  // namespace veltrune::server
