@@ -3,13 +3,12 @@
 #include "battle/model/player/field_card_controller.h"
 #include "data/master/class_master.h"
 #include "data/user/user_card.h"
-#include "engine/scene/camera.h"
 #include "framework/framework.h"
 #include "framework/widget/numbers.h"
 #include "framework/widget/widget_touch.h"
 #include "fx/cutin/anim2d_manager.h"
-#include "net/capture_utils.h"
 #include "scenes/cards/book/all_sell_ui.h"
+#include "scenes/cards/book/page_curl.h"
 #include "scenes/cards/detail/card_detail_popup.h"
 #include "scenes/deck/filter_popup.h"
 #include "scenes/tutorial/tutorial_manager.h"
@@ -23,24 +22,6 @@ constexpr float kCardScale = 28;
 // The paper, in screen pixels.
 constexpr Vec2 kPageCorner{130, 250};
 constexpr Vec2 kPageSize{1180, 1420};
-
-/// A picture of the paper that lies at this height of the interface.
-TexturePtr CapturePage(float y) {
-    const SceneObject camera = UIRootManager::Root().GetChildren("Camera");
-    camera.SetLocalPositionY(y);
-    TexturePtr picture = CaptureUtils::CameraCapture(*camera.GetComponent<Camera>(), kPageCorner, kPageSize);
-    camera.SetLocalPositionY(0);
-    return picture;
-}
-
-Ref<Anim2DBase> CreateAndPlayTurnPagesAnimation(const TexturePtr& texture, bool isReverse) {
-    const auto page = Anim2DManager::Instance().CreateTemplateToUIRoot("Page/Prefab/Page");
-    page->SetLayerAllChildren(LayerKind::kUI2);
-    page->SetAutoDestroy(true);
-    page->ReplaceTexture(0, texture);
-    isReverse ? page->ReversePlay(Anim2DBase::kAnimationNoLoop) : page->Play(Anim2DBase::kAnimationNoLoop);
-    return page;
-}
 
 }  // namespace
 
@@ -177,8 +158,9 @@ Routine PossCardListUI::Rebuild(Curl curl) {
     Ref<Anim2DBase> page;
     if (curl != Curl::kNone) {
         const bool isReverse = curl == Curl::kBackward;
-        page = CreateAndPlayTurnPagesAnimation(CapturePage(isReverse ? _captureListBase.GetLocalPosition().y : 0),
-                                               isReverse);
+        page = PlayPageCurl(
+            "Page/Prefab/Page", 0,
+            CaptureUiPage(isReverse ? _captureListBase.GetLocalPosition().y : 0, kPageCorner, kPageSize), isReverse);
     }
     if (curl != Curl::kBackward) CardMovement();
     co_await Until([page] { return !page || !page->IsPlay(); });

@@ -1,0 +1,28 @@
+#include "scenes/cards/book/page_curl.h"
+
+#include "engine/scene/camera.h"
+#include "framework/framework.h"
+#include "fx/cutin/anim2d_manager.h"
+#include "net/capture_utils.h"
+
+namespace veltrune {
+
+TexturePtr CaptureUiPage(float cameraY, Vec2 corner, Vec2 size) {
+    const SceneObject camera = UIRootManager::Root().GetChildren("Camera");
+    camera.SetLocalPositionY(cameraY);
+    TexturePtr picture = CaptureUtils::CameraCapture(*camera.GetComponent<Camera>(), corner, size);
+    camera.SetLocalPositionY(0);
+    return picture;
+}
+
+Ref<Anim2DBase> PlayPageCurl(const std::string& name, int slot, const TexturePtr& texture, bool isReverse) {
+    const auto page = Anim2DManager::Instance().CreateTemplateToUIRoot(name);
+    if (!page) return nullptr;
+    page->SetLayerAllChildren(LayerKind::kUI2);
+    page->SetAutoDestroy(true);
+    page->ReplaceTexture(slot, texture);
+    isReverse ? page->ReversePlay(Anim2DBase::kAnimationNoLoop) : page->Play(Anim2DBase::kAnimationNoLoop);
+    return page;
+}
+
+}  // namespace veltrune

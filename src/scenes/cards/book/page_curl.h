@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+
+#include "engine/base/math.h"
+#include "engine/core/ref.h"
+#include "engine/draw/texture.h"
+
+namespace veltrune {
+
+class Anim2DBase;
+
+/// A picture of a rectangle of the logical screen, given by its bottom left corner, as the interface camera sees it
+/// when it is moved to the height `cameraY`. The camera goes back at once.
+TexturePtr CaptureUiPage(float cameraY, Vec2 corner, Vec2 size);
+
+/// Plays a page-turn cut-in once over the interface, forwards or backwards, with `texture` in its cell `slot`. It
+/// destroys itself at its end.
+Ref<Anim2DBase> PlayPageCurl(const std::string& name, int slot, const TexturePtr& texture, bool isReverse);
+
+}  // namespace veltrune
