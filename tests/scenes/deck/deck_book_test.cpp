@@ -7,6 +7,7 @@
 #include "engine/platform/device.h"
 #include "engine/scene/scenes.h"
 #include "engine/ui/image_widgets.h"
+#include "scenes/deck/book/deck_card_list_scene_manager.h"
 #include "scenes/deck/book/deck_main_deck_card_table.h"
 #include "scenes/deck/deck_main_scene_manager.h"
 #include "server/player/player.h"
@@ -236,6 +237,18 @@ TEST_F(DeckBookTest, IssuesACodeAndRefusesAnUnknownOne) {
     Go("DeckCodeEmptyPopup/Popup/ConsentButton");
     EXPECT_EQ(Server().Requests().size(), 1u);
     EXPECT_TRUE(CanTap("CodeInputButton"));
+
+    // The full-screen list of a deck's cards has no way back but its actions.
+    DeckCardListSceneManager::ReplaceScene(1);
+    WaitScene("DeckCardListScene");
+    Frames(20);
+    Snap("card-list-scene");
+    EXPECT_EQ(Text("BG/Title/Label"), UserDeck::Instance().GetValueFromPrimaryKey(1)->_name);
+    Go("DeckCardListFrame0");
+    Go("CardDetailPopup/Popup/CloseButton");
+    Back();
+    Frames(30);
+    EXPECT_EQ(Scenes::CurrentName(), "DeckCardListScene");
 }
 
 TEST_F(DeckBookTest, ShowsTheSleeveAndMatSetOnADeck) {
