@@ -210,6 +210,44 @@ TEST_F(DeckBookTest, CopiesADeckMakesOneFromATemplateAndOneFromACode) {
               UserDeck::Instance().GetValueFromPrimaryKey(source)->GetCardIds());
 }
 
+TEST_F(DeckBookTest, ATimedOutOrRefusedRequestLosesAndDoublesNothing) {
+    Options().timeout = std::chrono::seconds(2);
+    OpenBook();
+    const std::vector<uint32_t> before = DeckOrder();
+
+    // A delete that times out and is sent again deletes one deck.
+    Go("DeckMainDeckSelectTableCell0");
+    Go("FrontPanel/Buttons/DeleteButton");
+    Server().Inject("/deck/delete.php", server::Fault::Stall());
+    Tap("DeckDeletePopup/Popup/ConsentButton");
+    WaitText("タイムアウト");
+    ExpectErrors("");
+    Go("Popup/AddButton");
+    Go("DeckDeleteEndPopup/Popup/ConsentButton");
+    EXPECT_EQ(DeckOrder(), std::vector(before.begin() + 1, before.end()));
+
+    // A refused sort changes nothing, here or on the server, and leads to the title.
+    Go("SortButton");
+    Go("DeckMainDeckSelectTableCell0/downButton");
+    Server().Inject("/deck/sort_conf.php", server::Fault::Code(ServerReturnCode::kConnectError));
+    Go("SaveButton");
+    WaitText("予期せぬエラーが発生しました。");
+    ExpectErrors("failed with return code");
+    EXPECT_EQ(DeckOrder(), std::vector(before.begin() + 1, before.end()));
+    Tap("Popup/CloseButton");
+    WaitScene("TitleScene");
+    std::vector<uint32_t> stored;
+    WithMe([&](server::Player& player) {
+        std::vector<std::pair<int64_t, uint32_t>> places;
+        for (const server::Row& deck : player.Rows(server::kUserDeck)) {
+            if (deck.Int("class") != 0) places.emplace_back(deck.Int("sort_id"), deck.Int("u_id"));
+        }
+        std::ranges::sort(places);
+        for (const auto& [sortId, deckNo] : places) stored.push_back(deckNo);
+    });
+    EXPECT_EQ(stored, std::vector(before.begin() + 1, before.end()));
+}
+
 TEST_F(DeckBookTest, IssuesACodeAndRefusesAnUnknownOne) {
     OpenBook(BookKind::kDeckMenu, 1);
     EXPECT_FALSE(CanTap("BackButton"));
