@@ -9,6 +9,7 @@
 #include "data/data_manager.h"
 #include "debug/ai_battle_setting_scene_manager.h"
 #include "debug/debug_window.h"
+#include "debug/special_card_check_scene_manager.h"
 #include "engine/core/time.h"
 #include "framework/scene/scene_base.h"
 #include "net/common_define.h"
@@ -67,6 +68,7 @@ std::vector<ConsoleEntry> DebugOptions::ConsoleEntries() {
         Button("UserDelete", "UserDelete", "UserDelete\n※ユーザーデータがある場合に限る", &DebugOptions::UserDelete),
         Button("RemoveBattleSnapshot", "Battle", "戦闘復帰データを削除\n※戦闘中は使用しないでください",
                &DebugOptions::RemoveBattleSnapshot),
+        Button("SpecialCardCheckScene", "SceneMove", "", &DebugOptions::SpecialCardCheckScene),
         Button("AIBattleScene", "SceneMove", "", &DebugOptions::AIBattleScene),
     };
 }
@@ -106,6 +108,8 @@ void DebugOptions::RemoveBattleSnapshot() {
     BattleSnapshotManager::DelInstance();
     FieldEventManager::Instance().SetEventAvailable(false);
 }
+
+void DebugOptions::SpecialCardCheckScene() { SpecialCardCheckSceneManager::ReplaceScene(); }
 
 void DebugOptions::AIBattleScene() { AIBattleSettingSceneManager::ReplaceScene(); }
 

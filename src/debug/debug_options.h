@@ -32,6 +32,7 @@ public:
 
     void UserDelete();
     void RemoveBattleSnapshot();
+    void SpecialCardCheckScene();
     void AIBattleScene();
 
 private:

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "battle/model/battle_manager.h"
+#include "battle/model/player/field_card_controller.h"
 #include "battle/model/snapshot/battle_snapshot_manager.h"
+#include "data/master/card_master.h"
 #include "debug/ai_battle_setting_scene_main_ui_manager.h"
 #include "debug/debug_options.h"
+#include "debug/special_card_check_scene_manager.h"
+#include "debug/special_card_editor_scene_manager.h"
 #include "engine/core/time.h"
 #include "engine/platform/debug_console.h"
 #include "engine/scene/scenes.h"
@@ -143,6 +147,94 @@ TEST_F(DebugToolsTest, TheDebugBattleStartsAtATouchAndTheSimulatorPlaysItsScenar
                   "the scenario once more");
         WaitScene("ScenarioScene");
     }
+}
+
+}  // namespace
+}  // namespace veltrune
+
+namespace veltrune {
+namespace {
+
+class SpecialCardTest : public DebugToolsTest {
+protected:
+    /// Through the title and its downloads, which bring the special cards' bundles.
+    void ArriveHomeWithTheBundles() {
+        StartAsVeteran();
+        WaitScene("TitleScene");
+        Tap("TouchField");
+        while (true) {
+            WaitUntil([] { return Scenes::CurrentName() == "HomeScene" || CanTap(kDownload); }, "home or a download");
+            if (Scenes::CurrentName() == "HomeScene") break;
+            Tap(kDownload);
+            WaitGone("ConfirmDownloadPopup");
+        }
+        WaitScene("HomeScene");
+    }
+
+    static constexpr char kDownload[] = "ConfirmDownloadPopup/Popup/OKButton";
+};
+
+TEST_F(SpecialCardTest, PreviewsASpecialCardInGreyWithoutChangingTheCardTable) {
+    ArriveHomeWithTheBundles();
+    Console([] { DebugConsole::Press("SpecialCardCheckScene"); });
+    WaitScene("SpecialCardCheckScene");
+    WaitIdle();
+    Tap("Rarity/SelectButton");
+    Tap("Popup/ItemParent/Gold");
+    WaitIdle();
+    const auto view = Find("MainUI")->GetComponent<SpecialCardCheckSceneMainUIManager>();
+    EXPECT_FALSE(view->GetCard()) << "no card before an animation is chosen";
+
+    Tap("SS/SelectButton");
+    WaitIdle();
+    Snap("animations");
+    Tap("SelectItemSP31000");
+    WaitIdle();
+    Tap("Particle/SelectButton");
+    Tap("SelectItemPaticleなし");
+    WaitIdle();
+    EXPECT_EQ(Text("Particle/SelectedName"), "Not Select.");
+    ASSERT_TRUE(view->GetCard());
+    const uint32_t cardId = view->GetCard()->GetCardId();
+    EXPECT_EQ(CardMaster::Instance().GetValueFromPrimaryKey(cardId)->GetRarity(), CardRare::kG);
+    EXPECT_FALSE(CardMaster::Instance().GetValueFromPrimaryKey(cardId)->_specialCard);
+    Frames(20);
+    Snap("special_card");
+
+    Tap("SetGrayScaleButton");
+    EXPECT_TRUE(view->IsGray());
+    Frames(10);
+    Snap("special_card_grey");
+    Tap("Particle/SelectButton");
+    Tap("SelectItemSP31000");
+    WaitIdle();
+    EXPECT_TRUE(view->IsGray()) << "the next card keeps the grey";
+}
+
+TEST_F(DebugToolsTest, TheEditorCyclesItsThreeViewsAndTurnsGreyAndHolographic) {
+    InstallVeteran();
+    Start("SpecialCardEditorScene");
+    WaitObject("SystemButtons/ViewMode/Button");
+    WaitUntil([] { return Text("SystemUI/SSName") == "SP11000"; }, "the editor's cards");
+    const auto editor = Find("SceneManager")->GetComponent<SpecialCardEditorSceneManager>();
+    using Mode = SpecialCardEditorSceneManager::ViewMode;
+    Frames(10);
+    Snap("editor_both");
+    const std::pair<Mode, std::string> cycle[] = {{Mode::k3D, "3D"}, {Mode::kUI, "UI"}, {Mode::k3DAndUI, "3D&UI"}};
+    for (const auto& [mode, label] : cycle) {
+        Tap("SystemButtons/ViewMode/Button");
+        EXPECT_EQ(editor->GetViewMode(), mode);
+        EXPECT_EQ(Text("SystemButtons/ViewMode/Button/Label"), label);
+        Frames(5);
+        Snap("editor_" + label);
+    }
+    Tap("SystemButtons/GrayScale/Button");
+    Tap("SystemButtons/Hologram/Button");
+    EXPECT_TRUE(editor->IsGray());
+    EXPECT_TRUE(editor->IsHologram());
+    EXPECT_EQ(Text("SystemButtons/Hologram/Button/Label"), "ON");
+    Frames(10);
+    Snap("editor_grey_hologram");
 }
 
 }  // namespace

@@ -93,6 +93,9 @@ public:
     std::string GetKomaTexturePath() const;
     const std::string& GetSpecialCardParticlePath() const { return _specialCardParticlePath; }
     const std::string& GetSpecialCardAnim2DPath() const { return _specialCardAnim2DPath; }
+    /// For previews on a copy of the row: other art than the contents id's.
+    void SetSpecialCardParticlePath(std::string path) { _specialCardParticlePath = std::move(path); }
+    void SetSpecialCardAnim2DPath(std::string path) { _specialCardAnim2DPath = std::move(path); }
     static std::string GetCommonEquipmentAnim2DPath(CardRare rare);
 
     /// The wrapped rules text with its glossary terms coloured, in bracket or in tag markup.
