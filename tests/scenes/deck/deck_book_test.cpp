@@ -134,6 +134,22 @@ TEST_F(DeckBookTest, ReordersDeletesAndWalksHomeByTheBackKeyAlone) {
     EXPECT_EQ(UserDeck::Instance().GetValueToList().size(), 15u);
     EXPECT_EQ(Text("DeckNumBase/DeckNum"), fmt::format("{}/15", before.size() - 1));
 
+    // Renaming: an unusable word is refused and asked again, a good name shows at once.
+    Go("DeckMainDeckSelectTableCell0");
+    const uint32_t renamed = DeckOrder().at(0);
+    Go("DeckNameBase/DeckNameInputButton");
+    Fill("DeckNameInputPopup/Popup/DeckNameBase/InputLabel", "ばか");
+    Go("DeckNameInputPopup/Popup/ConsentButton");
+    WaitText("使用できない文字列が\n含まれています。");
+    Go("CommonPopup/Popup/CloseButton");
+    Fill("DeckNameInputPopup/Popup/DeckNameBase/InputLabel", "炎の軍勢");
+    Go("DeckNameInputPopup/Popup/ConsentButton");
+    Go("DeckNameInputEndPopup/Popup/ConsentButton");
+    EXPECT_EQ(Text("DeckNameBase/DeckName"), "炎の軍勢");
+    EXPECT_EQ(UserDeck::Instance().GetValueFromPrimaryKey(renamed)->_name, "炎の軍勢");
+    Go("FrontPanel/ReturnButton");
+    EXPECT_EQ(Text("DeckMainDeckSelectTableCell0/DeckName"), "炎の軍勢");
+
     // A page, then the creation menu, then home, each by the back key.
     Go("DeckMainDeckSelectTableCell0");
     Back();
@@ -161,8 +177,8 @@ TEST_F(DeckBookTest, CopiesADeckMakesOneFromATemplateAndOneFromACode) {
     Server().RecordRequests();
     Tap("DeckCopyCheckPopup/Popup/ConsentButton");
     // Neither a second consent nor the cancel button may act while the copy is asked for.
-    TapAt({260, -360});
-    TapAt({-260, -360});
+    TapAt({260, -416});
+    TapAt({-260, -416});
     WaitScene("EditDeckScene");
     EXPECT_EQ(std::ranges::count(Server().Requests(), "/deck/create.php", &server::RequestRecord::path), 1);
     EXPECT_EQ(UserDeck::Instance().GetDeckNumber(), decks + 1);

@@ -102,6 +102,7 @@ private:
 
 bool AutoCreateDeckSceneMainUIManager::Init() {
     if (!SceneMainUIBase::Init()) return false;
+    Header::SetTitlePosition(GetChildren("ReturnButton"));
     SetButtonMotionAndCallback("ReturnButton", Action(ReturnToPicker), SoundEffectDefine::kNegativeTouch);
     return true;
 }

@@ -101,6 +101,7 @@ bool DeckCopySceneMainUIManager::Init() {
     table->SetScrollBarLocalPosition(16, 90, 0);
     table->SetCellTouchCallback(Bind(&DeckCopySceneMainUIManager::CellTouched));
     SetSortingLayerAllChildren(SortingLayerKind::kMainUILayer);
+    Header::SetTitlePosition(GetChildren("ReturnButton"));
     SetButtonMotionAndCallback("ReturnButton", Action(ReturnToMenu), SoundEffectDefine::kNegativeTouch);
     return true;
 }
