@@ -1,7 +1,10 @@
+#include <gmock/gmock.h>
+
 #include "data/user/user_card.h"
 #include "data/user/user_deck.h"
 #include "scenes/deck/edit/card_list_ui.h"
 #include "scenes/deck/edit/deck_card_list_ui.h"
+#include "scenes/deck/edit/deck_in.h"
 #include "scenes/deck/edit/edit_deck_scene_manager.h"
 #include "scenes/story/practice_scene_manager.h"
 #include "support/journey_test.h"
@@ -59,6 +62,10 @@ protected:
         WaitPool();
     }
 
+    /// The in-deck badges of the page in view.
+    static std::vector<Ref<DeckIn>> Badges() { return Pool()->GetObject().GetComponentsInChildren<DeckIn>(); }
+    static uint32_t PoolCardId(int index) { return Pool()->GetCardDataList().at(index)->_cardId; }
+
     static uint32_t NewestDeck() {
         uint32_t newest = 0;
         uint32_t sortId = 0;
@@ -112,6 +119,143 @@ TEST_F(DeckEditorTest, BuildsABattleDeckByHandThatOutlastsARestart) {
     EXPECT_EQ(Text(cell + "/DeckName"), "炎の軍勢");
     Tap(cell);
     WaitText("対戦相手クラス選択");
+}
+
+TEST_F(DeckEditorTest, RefusesWhatTheRulesForbidAndKeepsBadgesAndTotalsInStep) {
+    GoHome();
+    OpenEditor(CardClass::kSev, 0);
+    Filter("RarityFirst/RarityButton4");
+    ASSERT_GE(Pool()->GetCardDataList().size(), 4u);
+    for (int place = 0; place < 4; ++place) DragIn(place);
+    EXPECT_EQ(Deck()->GetDeckCardTotalNum(), 3u) << "a fourth rainbow card";
+    EXPECT_EQ(Text("RainbowFrame/Label"), "3/3");
+    EXPECT_EQ(Badges().size(), 4u);
+    for (const auto& badge : Badges()) EXPECT_TRUE(badge->IsMax());
+    Snap("rainbow-limit");
+
+    DragOut(0);
+    EXPECT_EQ(Text("RainbowFrame/Label"), "2/3");
+    for (const auto& badge : Badges()) EXPECT_FALSE(badge->IsMax());
+
+    ReleaseFilter();
+    Filter("RarityFirst/RarityButton1");
+    for (int copy = 0; copy < 4; ++copy) DragIn(0);
+    EXPECT_EQ(Deck()->GetDeckCardNum(PoolCardId(0), false), 3) << "a fourth copy";
+    EXPECT_EQ(Text("DeckInfo/NowCardNum"), "5 / 30");
+    EXPECT_EQ(Text("UnitNum/Label"), "5");
+
+    for (int place = 1; place < 12; ++place) {
+        for (int copy = 0; copy < 3; ++copy) DragIn(place);
+    }
+    TurnPage("RightButton");
+    DragIn(0);
+    DragIn(0);
+    EXPECT_EQ(Text("DeckInfo/NowCardNum"), "40 / 30");
+    DragIn(0);
+    WaitText("デッキに入れられるカードは");
+    EXPECT_EQ(Text("EditDeckCardOverPopup/Popup/Label"), "デッキに入れられるカードは\n40枚までです。");
+    Snap("forty");
+    Tap("EditDeckCardOverPopup/Popup/Button");
+    WaitGone("EditDeckCardOverPopup");
+    EXPECT_EQ(Deck()->GetDeckCardTotalNum(), 40u);
+
+    DragOut(0);
+    EXPECT_EQ(Text("DeckInfo/NowCardNum"), "39 / 30");
+    Tap("ReturnButton");
+    Tap("EditDeckEditCheckPopup/Popup/CancelButton");
+    WaitScene("DeckMainScene");
+}
+
+TEST_F(DeckEditorTest, SavesUnownedCopiesThroughBothQuestionsAndCreatesOneFromItsDetail) {
+    GoHome();
+    OpenEditor(CardClass::kSev, 0);
+    Tap("ListButton");
+    WaitPool();
+    Filter("RarityFirst/RarityButton3");
+    const uint32_t gold = PoolCardId(0);
+    const uint32_t owned = UserCard::Instance().GetCardNum(gold);
+    ASSERT_LT(owned, 3u);
+    for (int copy = 0; copy < 3; ++copy) DragIn(0);
+    EXPECT_EQ(Deck()->GetNotPossNum(), static_cast<int>(3 - owned));
+
+    Tap("SaveButton");
+    WaitObject("EditDeckNumCheckPopup/Popup/CautionLabel");
+    EXPECT_EQ(Text("EditDeckNumCheckPopup/Popup/CautionLabel"), "デッキ枚数が27枚少ないです｡");
+    Snap("count-question");
+    Tap("EditDeckNumCheckPopup/Popup/ConsentButton");
+    WaitObject("EditDeckNotPossPopup/Popup/CautionLabel");
+    EXPECT_EQ(Text("EditDeckNotPossPopup/Popup/CautionLabel"), fmt::format("{}枚入っています｡", 3 - owned));
+    Tap("EditDeckNotPossPopup/Popup/ConsentButton");
+    Tap("EditDeckSavePopup/Popup/ConsentButton");
+    WaitScene("DeckMainScene");
+    const auto deck = UserDeck::Instance().TryGetValue(NewestDeck());
+    ASSERT_TRUE(deck);
+    EXPECT_EQ(deck->GetBattleCardIds().size(), owned);
+    EXPECT_FALSE(deck->IsUseBattle());
+
+    // Made for the player, the deck is announced by its missing copies alone.
+    OpenEditor(CardClass::kSev, deck->_uId, AutoStatus::kDeckCode);
+    WaitObject("EditDeckNotPossCreatePopup/Popup/Label");
+    EXPECT_FALSE(Find("EditDeckCodeCreatePopup"));
+    EXPECT_THAT(Text("EditDeckNotPossCreatePopup/Popup/Label"), testing::HasSubstr(fmt::format("{}枚", 3 - owned)));
+    Tap("EditDeckNotPossCreatePopup/Popup/Button");
+    WaitGone("EditDeckNotPossCreatePopup");
+    const auto& entries = Deck()->GetViewCardIdList();
+    const auto unowned = std::ranges::find(entries, std::pair(gold, false));
+    ASSERT_NE(unowned, entries.end());
+    TapAt(DeckCard(static_cast<int>(unowned - entries.begin())));
+    Tap("CardDetailPopup/Popup/CreateButton");
+    Tap("CardCreatePopup/Popup/CreateButton");
+    WaitGone("CardCreatePopup");
+    WaitPool();
+    EXPECT_EQ(Deck()->GetNotPossNum(), static_cast<int>(2 - owned));
+    EXPECT_EQ(std::ranges::count(entries, std::pair(gold, false)), owned == 2 ? 0 : 1);
+    Snap("created");
+}
+
+TEST_F(DeckEditorTest, LeavesWithoutAskingWhenNothingChanged) {
+    GoHome();
+    OpenEditor(CardClass::kSev, 1, AutoStatus::kDeckCopy);
+    Tap("EditDeckCopyCreatePopup/Popup/Button");
+    WaitGone("EditDeckCopyCreatePopup");
+    Back();
+    WaitScene("DeckMainScene");
+
+    OpenEditor(CardClass::kRud, 0);
+    EXPECT_EQ(Text("DeckInfo/ClassName"), "ルドヴェリオ");
+    DragIn(0);
+    EXPECT_EQ(Deck()->GetDeckCardTotalNum(), 1u);
+    DragOut(0);
+    EXPECT_EQ(Deck()->GetDeckCardTotalNum(), 0u);
+    Tap("ReturnButton");
+    WaitScene("CreateNewDeckScene");
+}
+
+TEST_F(DeckEditorTest, PagesAFilteredPoolBothWaysAndReleasesTheFilter) {
+    GoHome();
+    OpenEditor(CardClass::kSev, 0);
+    const int allPages = Pool()->GetPageMax();
+    Filter("RarityFirst/RarityButton1");
+    const int pages = Pool()->GetPageMax();
+    ASSERT_GE(pages, 2);
+    EXPECT_LT(pages, allPages);
+
+    Tap("CardListUI/RightButton");
+    Frames(17);
+    Snap("page-curl");
+    WaitPool();
+    EXPECT_EQ(Pool()->GetPage(), 1);
+    TurnPage("LeftButton");
+    EXPECT_EQ(Pool()->GetPage(), 0);
+    Tap("CardListUI/LeftButton");
+    Frames(15);
+    Snap("page-curl-back");
+    WaitPool();
+    EXPECT_EQ(Pool()->GetPage(), pages - 1);
+
+    ReleaseFilter();
+    EXPECT_EQ(Pool()->GetPageMax(), allPages);
+    EXPECT_EQ(Pool()->GetPage(), 0);
 }
 
 }  // namespace

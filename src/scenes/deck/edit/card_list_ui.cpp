@@ -40,8 +40,9 @@ constexpr char kPageTurn[] = "PageS/Prefab/PageS";
 constexpr int kPageTurnSlot = 1;
 // The spare container lies a screen lower, where the interface camera sees it once it is moved there.
 constexpr float kSpareOffset = -1920;
-// The pool's paper, centred on the main container; the page turn shows a picture of it.
+// The pool's paper, around the cards of the main container; the page turn shows a picture of it.
 constexpr Vec2 kPaperSize{1040, 760};
+constexpr Vec3 kPaperOffset{0, -50, 0};
 constexpr Color kModeSelected = Color::Hex(0xb4afaf);
 constexpr Color kReleaseEnabled = Color::Hex(0xffffff);
 constexpr Color kReleaseDisabled = Color::Hex(0x666666);
@@ -245,7 +246,7 @@ void CardListUI::LeftButtonCallback() {
 
 Routine CardListUI::TurnPage(bool isForward, bool isEndStep) {
     _pageAnimationFlg = true;
-    const Vec3 paper = _mainListBase.GetLocalPosition() + GetSceneObject().GetLocalPosition();
+    const Vec3 paper = _mainListBase.GetLocalPosition() + GetSceneObject().GetLocalPosition() + kPaperOffset;
     const Vec2 corner = Vec2(720, 960) + Vec2(paper) - kPaperSize / 2.0f;
     TexturePtr picture;
     if (isForward) picture = CaptureUiPage(0, corner, kPaperSize);

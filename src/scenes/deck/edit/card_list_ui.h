@@ -46,6 +46,7 @@ public:
     bool GetEditFlg() const { return _editFlg; }
     bool GetDefaultEmptyFlg() const { return _defaultEmpty; }
     int GetPage() const { return _page; }
+    const CardMaster::RowList& GetCardDataList() const { return _cardDataList; }
     int GetPageMax() const { return _pageMax; }
     Ref<DeckCardListUI> GetDeckCardListUI() const { return _deckCardListUI; }
 

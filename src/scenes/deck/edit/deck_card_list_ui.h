@@ -69,9 +69,12 @@ public:
     /// The lower edge of the deck area, in interface units.
     float GetBaseBottom() const;
 
-private:
     using ViewEntry = std::pair<uint32_t, bool>;
+    /// What the list draws: a card id, and whether the entry stands for owned copies.
+    const std::vector<ViewEntry>& GetViewCardIdList() const { return _viewCardIdList; }
+    int GetPage() const { return _page; }
 
+private:
     void SetViewCardId();
     void SetPageCardNum();
     void SetPageMax();
