@@ -483,9 +483,6 @@ bool TutorialBattleSceneManager::OnTouchEndedCardForCharacter_ActiveState(bool i
 
 bool TutorialBattleSceneManager::OnTouchEndedCardForOthers_ActiveState(bool isCombo, PlayerData& playerData) {
     if (IsThirdLesson()) return BattleSceneManager::OnTouchEndedCardForOthers_ActiveState(isCombo, playerData);
-    if (!_inductionTargets.empty() && _selectedFieldCard && !IsAnySource(_selectedFieldCard->GetSceneObject())) {
-        return false;
-    }
     const bool played = BattleSceneManager::OnTouchEndedCardForOthers_ActiveState(isCombo, playerData);
     if (played && !_inductionTargets.empty()) {
         for (const Induction& induction : _inductionTargets) {
@@ -500,9 +497,6 @@ bool TutorialBattleSceneManager::OnTouchEndedCardForOthers_ActiveState(bool isCo
 
 bool TutorialBattleSceneManager::OnTouchEndedSelectCard_ActiveState(bool isCombo, PlayerData& playerData) {
     if (IsThirdLesson()) return BattleSceneManager::OnTouchEndedSelectCard_ActiveState(isCombo, playerData);
-    if (!_inductionTargets.empty() && _selectedFieldCard && !IsAnySource(_selectedFieldCard->GetSceneObject())) {
-        return false;
-    }
     const bool played = BattleSceneManager::OnTouchEndedSelectCard_ActiveState(isCombo, playerData);
     if (played && !_inductionTargets.empty()) {
         for (const Induction& induction : _inductionTargets) {

@@ -335,6 +335,11 @@ void TutorialBattleSceneManager::NavigationRemoveMark(Action callback) {
     const auto mark = std::exchange(_markGuide, nullptr);
     if (!mark) return Call(callback);
     mark->AutoDestroy = true;
+    // A mark that is not open, or already closing, would never call back: the script must not wait for it.
+    if (mark->GetState() == MarkGuide::State::kNone || mark->GetState() == MarkGuide::State::kClosing) {
+        if (mark->GetState() == MarkGuide::State::kNone) mark->DestroySceneObject();
+        return Call(callback);
+    }
     mark->Close(std::move(callback));
 }
 
