@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string_view>
 
 #include "engine/base/action.h"
 #include "engine/core/routine.h"
@@ -59,6 +60,9 @@ public:
     void StartEndScenario();
     /// Opens the scenario scene in tutorial mode; without a skip action a skip counts as the end.
     void GotoScenarioScene(uint32_t scenarioID, Action scenarioEndCallback, Action scenarioSkipCallback);
+    void StartBattleFirst();
+    void StartBattleSecond();
+    void StartBattleThird();
 
 private:
     void LoadDescFlg();
@@ -66,6 +70,10 @@ private:
     void FinishStep(Action enterNext);
     Routine EnterStep();
     bool IsDownloadStep() const;
+    /// The step's start scenario; a skip plays its skip scenario, if it has one, on the way to `endAction`.
+    void StartStepScenario(Action endAction);
+    void StartBattle(bool firstTurn);
+    void FailStep(std::string_view table);
 
     int64_t _descriptionFlgs = 0;
     bool _tutorialStandalone = false;
@@ -73,6 +81,8 @@ private:
     std::shared_ptr<const TutorialScenarioMasterValue> _nowScenario;
     uint32_t _playingScenarioID = 0;
     TutorialProgress _nowProgress;
+    /// The end of the current step has been reported and the answer is awaited.
+    bool _isReportingStep = false;
 };
 
 }  // namespace veltrune

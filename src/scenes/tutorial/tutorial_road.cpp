@@ -10,7 +10,10 @@
 #include "scenes/home/home_scene_manager.h"
 #include "scenes/startup/download_scene_manager.h"
 #include "scenes/startup/title_scene_manager.h"
+#include "scenes/story/scenario/scenario_manager.h"
 #include "scenes/story/scenario_scene_manager.h"
+#include "scenes/tutorial/battle/tutorial_battle_scene_manager.h"
+#include "scenes/tutorial/home/tutorial_home_scene_manager.h"
 #include "scenes/tutorial/tutorial_manager.h"
 
 namespace veltrune {
@@ -65,13 +68,17 @@ void TutorialManager::NextProgressNotPrepared() {
 }
 
 void TutorialManager::FinishStep(Action enterNext) {
+    // A step ends once: a second ending of the same step would report the step after it as finished.
+    if (std::exchange(_isReportingStep, true)) return;
     SetProgressRequest(_nowProgress, [this, enterNext] {
+        _isReportingStep = false;
         if (IsExistsNextTutorial()) return enterNext();
         HomeSceneManager::ReplaceScene(FooterKind::kBattle, HomeSceneBattleUI::ViewKind::kMain);
     });
 }
 
 void TutorialManager::GotoTutorialScene(bool standalone, TutorialProgress progress) {
+    _isReportingStep = false;
     _tutorialStandalone = standalone;
     _standaloneProgress = progress;
     // This owner outlives the scene that asks.
@@ -83,13 +90,21 @@ bool TutorialManager::IsDownloadStep() const {
 }
 
 Routine TutorialManager::EnterStep() {
-    const auto loading = NowLoading::Show();
     co_await NextFrame();
+    const auto loading = NowLoading::Show();
     MasterSets::RequestTutorial();
     co_await Until(AreRequestsSettled);
+    if (HttpManager::Instance().IsError()) {
+        if (loading) loading->DestroySceneObject();
+        co_return;
+    }
 
-    const auto downloader = std::make_shared<FileDownloader>();
-    if (HttpManager::Instance().IsWait() && !_tutorialStandalone) {
+    ScenarioManager::CopyFromStreamingAssets();
+    co_await Until(ScenarioManager::IsReady);
+
+    std::shared_ptr<FileDownloader> downloader;
+    if (!_tutorialStandalone) {
+        downloader = std::make_shared<FileDownloader>();
         if (_nowProgress >= kDownloadSecond) {
             TitleSceneManager::GetDownloadListRoutine(downloader);
         } else if (_nowProgress >= kDownloadFirst) {
@@ -100,20 +115,67 @@ Routine TutorialManager::EnterStep() {
     if (loading) loading->DestroySceneObject();
     if (HttpManager::Instance().IsError()) co_return;
 
-    if (!downloader->NeedsDownload()) co_return IsDownloadStep() ? NextProgress() : GotoTutorialReplaceScene();
-    const auto popup = ConfirmDownloadPopup::Create(
-        downloader, [this] { IsDownloadStep() ? NextProgressNotPrepared() : GotoTutorialReplaceScene(); });
-    popup->SetCloseCallback(TitleSceneManager::ReplaceScene);
-    popup->Open();
+    if (downloader && downloader->NeedsDownload()) {
+        const auto popup = ConfirmDownloadPopup::Create(
+            downloader, [this] { IsDownloadStep() ? NextProgressNotPrepared() : GotoTutorialReplaceScene(); });
+        popup->SetCloseCallback(TitleSceneManager::ReplaceScene);
+        popup->Open();
+        co_return;
+    }
+    IsDownloadStep() ? NextProgress() : GotoTutorialReplaceScene();
 }
 
 void TutorialManager::GotoTutorialReplaceScene() {
-    _nowScenario = TutorialScenarioMaster::Instance().GetValueFromTutorialProgress(GetNowProgress());
-    if (GetNowProgress() == kNoPlayerName) return TitleSceneManager::ReplaceScene();
-    // TODO: the opening story, the three lessons and the guide to the home screen, with the copy of the packaged
-    // scenarios before them. Until they exist, each of these steps is reported as finished as soon as it is entered.
-    if (_tutorialStandalone) return CommonPopup::Create("チュートリアルは準備中です。")->Open();
-    NextProgress();
+    _isReportingStep = false;
+    const TutorialProgress progress = GetNowProgress();
+    _nowScenario = TutorialScenarioMaster::Instance().GetValueFromTutorialProgress(progress);
+    switch (progress) {
+        case kNoPlayerName: return TitleSceneManager::ReplaceScene();
+        case kStoryFirst: return StartStepScenario([this] { StartEndScenario(); });
+        case kBattleFirst: return StartStepScenario([this] { StartBattleFirst(); });
+        case kBattleSecond: return StartStepScenario([this] { StartBattleSecond(); });
+        case kBattleThird: return StartStepScenario([this] { StartBattleThird(); });
+        case kHomeGuide: return TutorialHomeSceneManager::ReplaceScene();
+        default: return;
+    }
+}
+
+void TutorialManager::StartStepScenario(Action endAction) {
+    // Without its scenario the step cannot be played; the title lets the player try again.
+    if (!_nowScenario) return FailStep("tutorial_scenario_master");
+    const auto row = _nowScenario;
+    const Action skipAction = [this, row, endAction] {
+        if (row->_skipScenarioId == 0) return endAction();
+        GotoScenarioScene(row->_skipScenarioId, endAction, nullptr);
+    };
+    GotoScenarioScene(row->_startScenarioId, endAction, skipAction);
+}
+
+void TutorialManager::FailStep(std::string_view table) {
+    Log::Error("{} has no row for the tutorial step {}", table, static_cast<int>(GetNowProgress()));
+    const auto popup = CommonPopup::Create("チュートリアルのデータを読み込めませんでした。\nタイトルに戻ります。");
+    popup->SetCloseEndCallback(TitleSceneManager::ReplaceScene);
+    popup->Open();
+}
+
+void TutorialManager::StartBattleFirst() { StartBattle(true); }
+
+void TutorialManager::StartBattleSecond() { StartBattle(false); }
+
+void TutorialManager::StartBattleThird() { StartBattle(Random::Cosmetic().Range(0, 1) == 1); }
+
+void TutorialManager::StartBattle(bool firstTurn) {
+    const TutorialProgress progress = GetNowProgress();
+    const TutorialDeckMaster& decks = TutorialDeckMaster::Instance();
+    const auto mine = decks.TryGetValue(static_cast<uint32_t>(progress), static_cast<uint32_t>(PlayerCamp::kMy));
+    const auto theirs = decks.TryGetValue(static_cast<uint32_t>(progress), static_cast<uint32_t>(PlayerCamp::kEnemy));
+    if (!mine || !theirs) return FailStep("tutorial_deck_master");
+    // Only the last lesson is played against the computer's own judgement.
+    const bool isFree = progress == kBattleThird;
+    TutorialBattleSceneManager::ReplaceSceneForTutorial(
+        mine->GetDeck(), theirs->GetDeck(), mine->_skinId, theirs->_skinId, mine->_sleeveId, theirs->_sleeveId,
+        mine->_matId, theirs->_matId, firstTurn, isFree ? theirs->_commonAiId : 0, isFree ? theirs->_classAiId : 0,
+        isFree ? theirs->_aiStrengthId : 0);
 }
 
 void TutorialManager::StartEndScenario() {

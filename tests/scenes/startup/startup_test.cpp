@@ -7,6 +7,7 @@
 #include "scenes/tutorial/tutorial_manager.h"
 #include "support/battle_driver.h"
 #include "support/journey_test.h"
+#include "support/tutorial_journey.h"
 
 namespace veltrune {
 namespace {
@@ -61,6 +62,9 @@ TEST_F(StartupTest, ANewPlayerIsNamedAndArrivesHomeAndNextTimeInOneTap) {
     Tap("PlayerNameCheckPopup/Popup/CancelButton");
     Tap("PlayerNameInputPopup/Popup/OKButton");
     Tap("PlayerNameCheckPopup/Popup/OKButton");
+    TutorialJourney tutorial(*this);
+    tutorial.GoOnToHomeGuide();
+    tutorial.FollowHomeGuide();
     GoOnToHome();
     EXPECT_EQ(UserData::Instance().GetValue()->_name, "bミラ");
     EXPECT_TRUE(TutorialManager::Instance().IsAllCleard());

@@ -1,0 +1,95 @@
+#include "data/user/user_data.h"
+#include "scenes/tutorial/tutorial_manager.h"
+#include "support/journey_test.h"
+#include "support/tutorial_journey.h"
+
+namespace veltrune {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+class TutorialRoadTest : public JourneyTest {
+protected:
+    TutorialRoadTest() { Server().RecordRequests(); }
+
+    /// The steps that the client has reported as finished, in order.
+    std::vector<int> ReportedSteps() {
+        std::vector<int> steps;
+        for (const auto& request : Server().Requests()) {
+            if (request.path == "/tutorial/set_progress.php") steps.push_back(request.param.value("end_progress", -1));
+        }
+        return steps;
+    }
+
+    /// The names of what the navigator holds up.
+    static std::vector<std::string> Lifted() {
+        std::vector<std::string> names;
+        if (const auto panel = Find("Navigation/PickupPanel")) {
+            for (const Ref<Object>& child : panel->Children()) names.push_back(child->Name());
+        }
+        return names;
+    }
+
+    TutorialJourney _tutorial{*this};
+};
+
+TEST_F(TutorialRoadTest, ANewInstallIsTaughtFromItsNameToTheHomeScreen) {
+    Start();
+    _tutorial.EnterName("ミラ");
+    _tutorial.GoOnToHomeGuide();
+
+    std::map<int, std::vector<std::string>> lifted;
+    const std::vector<std::string> lines = _tutorial.FollowHomeGuide([&](int line, const std::string&) {
+        lifted[line] = Lifted();
+        if (line == 2 || line == 9 || line == 12) Snap(fmt::format("guide{}", line));
+    });
+    ASSERT_EQ(lines.size(), 22u);
+    EXPECT_EQ(lines.front(), "最後にバトルメニューの説明を\n軽くしておくわね");
+    EXPECT_EQ(lines.back(), "ヴェルトルーンの世界を\n思う存分楽しんでいってね！");
+    EXPECT_THAT(lifted[2], ElementsAre("FriendButton", "InfoButton", "PresentButton", "QuestButton"));
+    EXPECT_THAT(lifted[3], ElementsAre("FriendButton"));
+    EXPECT_THAT(lifted[13], ElementsAre("FooterBattle"));
+    EXPECT_THAT(lifted[18], ElementsAre("FooterOthers"));
+    EXPECT_THAT(lifted[19], IsEmpty());
+
+    WaitScene("HomeScene");
+    EXPECT_TRUE(TutorialManager::Instance().IsAllCleard());
+    EXPECT_EQ(UserData::Instance().GetValue()->_name, "ミラ");
+    EXPECT_THAT(ReportedSteps(), ElementsAre(10, 15, 20, 30, 40, 50, 55, 60));
+}
+
+TEST_F(TutorialRoadTest, ASkippedScenarioIsReportedOnceAndAQuitStepStartsAgain) {
+    Start();
+    _tutorial.EnterName("ミラ");
+    WaitUntil([] { return Scenes::CurrentName() == "ScenarioScene" || CanTap(TutorialJourney::kDownload); },
+              "the first step");
+    if (CanTap(TutorialJourney::kDownload)) Tap(TutorialJourney::kDownload);
+    // The opening story has no skip scenario: its skip ends the step.
+    _tutorial.SkipScenario();
+    // The first lesson's has one, which cannot be skipped in turn.
+    _tutorial.SkipScenario();
+    const Ref<SceneBase> skipScenario = _tutorial.WaitNewScenario();
+    EXPECT_TRUE(TutorialManager::Instance().IsSkipScenario());
+    EXPECT_FALSE(CanTap("MainUI/SkipButton"));
+    _tutorial.ReadScenario(skipScenario);
+    EXPECT_THAT(ReportedSteps(), ElementsAre(10, 15, 20));
+
+    // Leave the game in the second lesson, and come back: the lesson starts again, and no battle is resumed.
+    for (int scenario = 0;
+         scenario < 8 && TutorialManager::Instance().GetNowProgress() < TutorialProgress::kBattleSecond; ++scenario) {
+        _tutorial.ReadScenario();
+    }
+    WaitScene("ScenarioScene");
+    ASSERT_EQ(TutorialManager::Instance().GetNowProgress(), TutorialProgress::kBattleSecond);
+    Start("TitleScene");
+    WaitScene("TitleScene");
+    Tap("TouchField");
+    WaitScene("ScenarioScene");
+    EXPECT_FALSE(Find("BattleRestartCheckPopup"));
+    EXPECT_EQ(TutorialManager::Instance().GetNowProgress(), TutorialProgress::kBattleSecond);
+    EXPECT_THAT(ReportedSteps(), ElementsAre(10, 15, 20, 30));
+}
+
+}  // namespace
+}  // namespace veltrune
