@@ -20,6 +20,9 @@ public:
 
     explicit TutorialJourney(UiDriver& driver) : _driver(driver) {}
 
+    /// How a lesson is passed on the way; by default it is skipped.
+    void SetLessonPlayer(std::function<void()> playLesson) { _playLesson = std::move(playLesson); }
+
     /// From the title's name entry.
     void EnterName(const std::string& name) {
         _driver.WaitScene("TitleScene");
@@ -87,7 +90,7 @@ public:
                 [] {
                     const std::string& scene = Scenes::CurrentName();
                     return scene == "TutorialHomeScene" || scene == "ScenarioScene" || scene == "HomeScene" ||
-                           UiDriver::CanTap(kDownload);
+                           scene == "TutorialBattleScene" || UiDriver::CanTap(kDownload);
                 },
                 "the next step of the tutorial");
             const std::string scene = Scenes::CurrentName();
@@ -96,10 +99,32 @@ public:
                 _driver.WaitGone("ConfirmDownloadPopup");
             } else if (scene == "ScenarioScene") {
                 ReadScenario();
+            } else if (scene == "TutorialBattleScene") {
+                _playLesson ? _playLesson() : SkipLesson();
             } else {
                 return;
             }
         }
+    }
+
+    /// Taps the navigator on until the option popup can be opened, and leaves the lesson through it.
+    void SkipLesson() {
+        _driver.WaitScene("TutorialBattleScene");
+        constexpr char kSkip[] = "TutorialBattleOptionPopup/Option/SkipButton";
+        for (int frame = 0; frame < 20000 && !UiDriver::CanTap(kSkip); ++frame) {
+            if (SceneBase::IsClickLocked()) {
+                _driver.Frames(1);
+            } else if (UiDriver::CanTap(kNavigatorMask)) {
+                _driver.Tap(kNavigatorMask);
+            } else if (UiDriver::CanTap("OptionButton")) {
+                _driver.Tap("OptionButton");
+            } else {
+                _driver.Frames(1);
+            }
+        }
+        _driver.Tap(kSkip);
+        _driver.Tap("TutorialBattleOptionPopup/Skip/SkipButton");
+        _driver.WaitUntil([] { return Scenes::CurrentName() != "TutorialBattleScene"; }, "the lesson to be left");
     }
 
     /// Until a scenario other than the last one is on the screen.
@@ -115,6 +140,7 @@ public:
 private:
     UiDriver& _driver;
     Ref<SceneBase> _lastScenario;
+    std::function<void()> _playLesson;
 };
 
 }  // namespace veltrune

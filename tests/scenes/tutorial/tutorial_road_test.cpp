@@ -59,7 +59,7 @@ TEST_F(TutorialRoadTest, ANewInstallIsTaughtFromItsNameToTheHomeScreen) {
     EXPECT_THAT(ReportedSteps(), ElementsAre(10, 15, 20, 30, 40, 50, 55, 60));
 }
 
-TEST_F(TutorialRoadTest, ASkippedScenarioIsReportedOnceAndAQuitStepStartsAgain) {
+TEST_F(TutorialRoadTest, SkippedStepsAreReportedOnceAndALessonLeftHalfwayStartsAgain) {
     Start();
     _tutorial.EnterName("ミラ");
     WaitUntil([] { return Scenes::CurrentName() == "ScenarioScene" || CanTap(TutorialJourney::kDownload); },
@@ -73,14 +73,15 @@ TEST_F(TutorialRoadTest, ASkippedScenarioIsReportedOnceAndAQuitStepStartsAgain) 
     EXPECT_TRUE(TutorialManager::Instance().IsSkipScenario());
     EXPECT_FALSE(CanTap("MainUI/SkipButton"));
     _tutorial.ReadScenario(skipScenario);
-    EXPECT_THAT(ReportedSteps(), ElementsAre(10, 15, 20));
+    _tutorial.SkipLesson();
+    // The end scenario of the first lesson, and the start of the second.
+    _tutorial.ReadScenario();
+    _tutorial.ReadScenario();
+    EXPECT_THAT(ReportedSteps(), ElementsAre(10, 15, 20, 30));
 
     // Leave the game in the second lesson, and come back: the lesson starts again, and no battle is resumed.
-    for (int scenario = 0;
-         scenario < 8 && TutorialManager::Instance().GetNowProgress() < TutorialProgress::kBattleSecond; ++scenario) {
-        _tutorial.ReadScenario();
-    }
-    WaitScene("ScenarioScene");
+    WaitScene("TutorialBattleScene");
+    Frames(90);
     ASSERT_EQ(TutorialManager::Instance().GetNowProgress(), TutorialProgress::kBattleSecond);
     Start("TitleScene");
     WaitScene("TitleScene");
@@ -88,6 +89,8 @@ TEST_F(TutorialRoadTest, ASkippedScenarioIsReportedOnceAndAQuitStepStartsAgain) 
     WaitScene("ScenarioScene");
     EXPECT_FALSE(Find("BattleRestartCheckPopup"));
     EXPECT_EQ(TutorialManager::Instance().GetNowProgress(), TutorialProgress::kBattleSecond);
+    _tutorial.ReadScenario();
+    WaitScene("TutorialBattleScene");
     EXPECT_THAT(ReportedSteps(), ElementsAre(10, 15, 20, 30));
 }
 
