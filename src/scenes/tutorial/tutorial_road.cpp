@@ -162,7 +162,7 @@ void TutorialManager::StartBattleFirst() { StartBattle(true); }
 
 void TutorialManager::StartBattleSecond() { StartBattle(false); }
 
-void TutorialManager::StartBattleThird() { StartBattle(Random::Cosmetic().Range(0, 1) == 1); }
+void TutorialManager::StartBattleThird() { StartBattle(Random::Cosmetic().Range(0, 2) == 1); }
 
 void TutorialManager::StartBattle(bool firstTurn) {
     const TutorialProgress progress = GetNowProgress();

@@ -43,6 +43,12 @@ TEST_F(TutorialRoadTest, ANewInstallIsTaughtFromItsNameToTheHomeScreen) {
     const std::vector<std::string> lines = _tutorial.FollowHomeGuide([&](int line, const std::string&) {
         lifted[line] = Lifted();
         if (line == 2 || line == 9 || line == 12) Snap(fmt::format("guide{}", line));
+        // The back key never leaves the guide.
+        if (line == 5) {
+            Back();
+            WaitText("このページではバックキーは使用できません。");
+            EXPECT_EQ(Scenes::CurrentName(), "TutorialHomeScene");
+        }
     });
     ASSERT_EQ(lines.size(), 22u);
     EXPECT_EQ(lines.front(), "最後にバトルメニューの説明を\n軽くしておくわね");
@@ -92,6 +98,21 @@ TEST_F(TutorialRoadTest, SkippedStepsAreReportedOnceAndALessonLeftHalfwayStartsA
     _tutorial.ReadScenario();
     WaitScene("TutorialBattleScene");
     EXPECT_THAT(ReportedSteps(), ElementsAre(10, 15, 20, 30));
+}
+
+TEST_F(TutorialRoadTest, ALessonReplayedFromHomeTouchesNoProgress) {
+    GoHome();
+    Tap("SingleButton");
+    Tap("SingleUI/TutorialButton");
+    Tap("TutorialUI/Ch2Button");
+    _tutorial.ReadScenario();
+    EXPECT_EQ(TutorialManager::Instance().GetNowProgress(), TutorialProgress::kBattleSecond);
+    _tutorial.SkipLesson();
+    WaitScene("HomeScene");
+    WaitObject("TutorialUI/Ch1Button");
+    EXPECT_TRUE(TutorialManager::Instance().IsAllCleard());
+    EXPECT_THAT(ReportedSteps(), IsEmpty());
+    for (const auto& request : Server().Requests()) EXPECT_NE(request.path, "/tutorial/check_progress.php");
 }
 
 }  // namespace
