@@ -210,5 +210,30 @@ TEST_F(PlayerTest, TheTutorialAdvancesOnlyFromItsCurrentStep) {
     EXPECT_EQ(Post("/tutorial/set_progress.php", {{"end_progress", 0}})["progress"], 0);
 }
 
+TEST_F(PlayerTest, DecksAreOrderedAsAWholeAndDeletedOneSlotAtATime) {
+    const auto slot = [](const Json& reply, int deckNo) {
+        for (const auto& [key, row] : reply["user_deck"].items()) {
+            if (row["u_id"] == std::to_string(deckNo)) return row;
+        }
+        return Json();
+    };
+    for (int deckNo = 2; deckNo <= 3; ++deckNo) Post("/deck/create_from_code.php", {{"code", "SHOP1"}});
+    const Json sorted = Post("/deck/sort_conf.php", {{"sort_data", "1:3,2:1,3:2"}});
+    EXPECT_EQ(slot(sorted, 1)["sort_id"], "3");
+    EXPECT_EQ(slot(sorted, 2)["sort_id"], "1");
+    for (const char* refused : {"1:1,2:1,3:2", "1:1,2:2", "1:0,2:1,3:2", "1:1,2:2,4:3", "1:1,2:2,3"}) {
+        SCOPED_TRACE(refused);
+        EXPECT_THROW(Post("/deck/sort_conf.php", {{"sort_data", refused}}), Refusal);
+    }
+
+    const Json left = Post("/deck/delete.php", {{"deck_no", "2"}});
+    EXPECT_EQ(left["user_deck"].size(), static_cast<size_t>(SettingMax::kUserDeck));
+    EXPECT_EQ(slot(left, 2)["class"], "0");
+    EXPECT_EQ(slot(left, 2)["sort_id"], "0");
+    EXPECT_EQ(slot(left, 2)["id1"], "0");
+    EXPECT_THROW(Post("/deck/delete.php", {{"deck_no", "2"}}), Refusal);
+    EXPECT_EQ(slot(Post("/deck/sort_conf.php", {{"sort_data", "3:1,1:2"}}), 3)["sort_id"], "1");
+}
+
 }  // namespace
 }  // namespace veltrune::server

@@ -43,7 +43,8 @@ private:
 
 void AutoCreateDeckCheckPopup::Setup(uint32_t deckId) {
     _deckId = deckId;
-    const auto cell = DeckMainDeckSelectTable::CreateCell(*AutoDeckMaster::Instance().GetValueFromPrimaryKey(deckId));
+    const auto cell = DeckMainDeckSelectTable::CreateCell(
+        *AutoDeckMaster::Instance().GetValueFromPrimaryKey(deckId)->ToUserDeckValueForCell());
     cell->GetSceneObject().SetParent(GetChildren("Popup/DeckCell"));
     cell->GetSceneObject().SetLocalPosition(0, 0, 0);
     SetButtonMotionAndCallback("Popup/ConsentButton", Bind(&AutoCreateDeckCheckPopup::DeckCopyRequest));
@@ -121,7 +122,7 @@ void AutoCreateDeckSceneMainUIManager::SetDeckList(AutoDeckMaster::RowList deckL
 
 void AutoCreateDeckSceneMainUIManager::CreateCell(CommonTableCell& cell, int cellIndex) const {
     const auto& deck = _deckList.at(cellIndex);
-    if (deck->_class != CardClass{}) DeckMainDeckSelectTable::CreateCell(cell, *deck);
+    if (deck->_class != CardClass{}) DeckMainDeckSelectTable::CreateCell(cell, *deck->ToUserDeckValueForCell());
 }
 
 void AutoCreateDeckSceneManager::ReplaceScene(CardClass deckClass) {
