@@ -2,10 +2,10 @@
 
 #include <cstdint>
 #include <deque>
-#include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -269,7 +269,7 @@ private:
     Routine GuideEndCheckRoutine();
     void GuideEnd();
     static void TutoLog(std::string_view) {}
-    void SetBoardPartLayer(std::initializer_list<std::string_view> names, LayerKind layer);
+    void SetBoardPartLayer(std::span<const std::string_view> names, LayerKind layer);
     void SpotLayer(SceneObject object, bool on);
 
     // tutorial_battle_ch1.cpp

@@ -38,7 +38,8 @@ constexpr Vec2 kCardDetailMarkSize{600, 330};
 // The parts of the board that a spotlight lifts as a whole.
 constexpr std::string_view kMyMat[] = {"PlayerMat"};
 constexpr std::string_view kEnemyMat[] = {"EnemyMat"};
-constexpr std::string_view kMyScoreBoard[] = {"SoulPlatePlayer", "FontPlayer", "NumberPlayer"};
+/// The player's also shows the turns, on the turn button.
+constexpr std::string_view kMyScoreBoard[] = {"SoulPlatePlayer", "FontPlayer", "NumberPlayer", "TurnEnd"};
 constexpr std::string_view kEnemyScoreBoard[] = {"SoulPlateEnemy", "FontEnemy", "NumberEnemy"};
 
 template <class List>
@@ -168,30 +169,28 @@ void TutorialBattleSceneManager::NavigationRemoveSpotOnDrawCard(int num, bool ma
     }
 }
 
-void TutorialBattleSceneManager::SetBoardPartLayer(std::initializer_list<std::string_view> names, LayerKind layer) {
+void TutorialBattleSceneManager::SetBoardPartLayer(std::span<const std::string_view> names, LayerKind layer) {
     for (const std::string_view name : names) {
         if (const SceneObject part = _3dUI->GetChildren(name)) part.SetLayerAllChildren(layer);
     }
 }
 
-void TutorialBattleSceneManager::NavigationSpotOnMyMat() { SetBoardPartLayer({kMyMat[0]}, LayerKind::kDefault2); }
-void TutorialBattleSceneManager::NavigationSpotOnEnemyMat() { SetBoardPartLayer({kEnemyMat[0]}, LayerKind::kDefault2); }
-void TutorialBattleSceneManager::NavigationRemoveSpotOnMyMat() { SetBoardPartLayer({kMyMat[0]}, LayerKind::kDefault); }
-void TutorialBattleSceneManager::NavigationRemoveSpotOnEnemyMat() {
-    SetBoardPartLayer({kEnemyMat[0]}, LayerKind::kDefault);
-}
+void TutorialBattleSceneManager::NavigationSpotOnMyMat() { SetBoardPartLayer(kMyMat, LayerKind::kDefault2); }
+void TutorialBattleSceneManager::NavigationSpotOnEnemyMat() { SetBoardPartLayer(kEnemyMat, LayerKind::kDefault2); }
+void TutorialBattleSceneManager::NavigationRemoveSpotOnMyMat() { SetBoardPartLayer(kMyMat, LayerKind::kDefault); }
+void TutorialBattleSceneManager::NavigationRemoveSpotOnEnemyMat() { SetBoardPartLayer(kEnemyMat, LayerKind::kDefault); }
 
 void TutorialBattleSceneManager::NavigationSpotOnMyScoreBoard() {
-    SetBoardPartLayer({kMyScoreBoard[0], kMyScoreBoard[1], kMyScoreBoard[2]}, LayerKind::kDefault2);
+    SetBoardPartLayer(kMyScoreBoard, LayerKind::kDefault2);
 }
 void TutorialBattleSceneManager::NavigationSpotOnEnemyScoreBoard() {
-    SetBoardPartLayer({kEnemyScoreBoard[0], kEnemyScoreBoard[1], kEnemyScoreBoard[2]}, LayerKind::kDefault2);
+    SetBoardPartLayer(kEnemyScoreBoard, LayerKind::kDefault2);
 }
 void TutorialBattleSceneManager::NavigationRemoveSpotOnMyScoreBoard() {
-    SetBoardPartLayer({kMyScoreBoard[0], kMyScoreBoard[1], kMyScoreBoard[2]}, LayerKind::kDefault);
+    SetBoardPartLayer(kMyScoreBoard, LayerKind::kDefault);
 }
 void TutorialBattleSceneManager::NavigationRemoveSpotOnEnemyScoreBoard() {
-    SetBoardPartLayer({kEnemyScoreBoard[0], kEnemyScoreBoard[1], kEnemyScoreBoard[2]}, LayerKind::kDefault);
+    SetBoardPartLayer(kEnemyScoreBoard, LayerKind::kDefault);
 }
 
 void TutorialBattleSceneManager::NavigationSpotOnMyDeck() {
