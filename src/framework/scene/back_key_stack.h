@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/base/action.h"
+#include "framework/singleton.h"
 
 namespace veltrune {
 
@@ -19,6 +20,23 @@ public:
 
 private:
     std::vector<Action> _callbackList;
+};
+
+/// The back-key operations that a scene class offers as statics. Each `Self` has a stack of its own.
+template <class Self>
+class SceneBackKeys {
+public:
+    static void SetBackKeyEnable(bool enable) { BackKeys()._backKeyEnable = enable; }
+    static bool GetBackKeyEnable() { return BackKeys()._backKeyEnable; }
+    /// Null pops.
+    static void SetBackKeyCallback(Action callback) { BackKeys().Set(std::move(callback)); }
+    static void ResetBackKeyCallback() { BackKeys().Clear(); }
+
+protected:
+    static BackKeyStack& BackKeys() { return Stack::Instance(); }
+
+private:
+    struct Stack : BackKeyStack, Singleton<Stack> {};
 };
 
 }  // namespace veltrune

@@ -12,22 +12,12 @@ namespace {
 
 constexpr int kHeaderDepth = 3;
 
-struct LobbyBackKeys : BackKeyStack, Singleton<LobbyBackKeys> {};
-
 }  // namespace
 
 void CasualBattleSceneManager::ReplaceScene(BattleKind kind) {
-    LobbyBackKeys::Instance().Clear();
+    ResetBackKeyCallback();
     SetBattleKind(kind);
     SceneBase::ReplaceScene(kSceneName);
-}
-
-void CasualBattleSceneManager::SetBackKeyEnable(bool enable) { LobbyBackKeys::Instance()._backKeyEnable = enable; }
-
-bool CasualBattleSceneManager::GetBackKeyEnable() { return LobbyBackKeys::Instance()._backKeyEnable; }
-
-void CasualBattleSceneManager::SetBackKeyCallback(Action callback) {
-    LobbyBackKeys::Instance().Set(std::move(callback));
 }
 
 void CasualBattleSceneManager::CreateSceneLayout() {
@@ -48,8 +38,7 @@ void CasualBattleSceneManager::SceneTransitionFinish() {
 
 void CasualBattleSceneManager::SceneAndroidBackKey() {
     if (!GetBackKeyEnable()) return CreateSystemWindow();
-    if (!LobbyBackKeys::Instance().GoBack())
-        HomeSceneManager::ReplaceScene(FooterKind::kBattle, HomeSceneBattleUI::ViewKind::kMain);
+    if (!BackKeys().GoBack()) HomeSceneManager::ReplaceScene(FooterKind::kBattle, HomeSceneBattleUI::ViewKind::kMain);
 }
 
 VELTRUNE_COMPONENT(CasualBattleSceneManager);

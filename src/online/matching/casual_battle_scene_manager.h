@@ -5,19 +5,14 @@
 
 namespace veltrune {
 
-/// The lobby of ranked and casual battles: the player picks a deck, confirms it, and waits for an opponent.
-class CasualBattleSceneManager : public MatchingSceneBase {
+/// The lobby of ranked and casual battles: the player picks a deck, confirms it, and waits for an opponent. The
+/// waiting popup pushes its cancel onto the lobby's back keys in the event scene too.
+class CasualBattleSceneManager : public MatchingSceneBase, public SceneBackKeys<CasualBattleSceneManager> {
 public:
     static constexpr char kSceneName[] = "CasualBattleScene";
 
     /// `kind` is kCasual or kRank. Starts with an empty back-key stack.
     static void ReplaceScene(BattleKind kind);
-
-    // The lobby's back key. The waiting popup pushes its cancel here in the event scene too.
-    static void SetBackKeyEnable(bool enable);
-    static bool GetBackKeyEnable();
-    /// Null pops.
-    static void SetBackKeyCallback(Action callback);
 
     std::string GetSceneName() const override { return kSceneName; }
 

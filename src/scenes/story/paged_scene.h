@@ -5,7 +5,6 @@
 #include "framework/game_hooks.h"
 #include "framework/scene/back_key_stack.h"
 #include "framework/scene/scene_base.h"
-#include "framework/singleton.h"
 
 namespace veltrune {
 
@@ -22,14 +21,13 @@ protected:
 
 /// A scene whose back key leads back page by page. Each `Self` has a stack of its own.
 template <class Self>
-class PagedScene : public SceneBase {
+class PagedScene : public SceneBase, public SceneBackKeys<Self> {
 public:
-    static void SetBackKeyEnable(bool enable) { BackKeys()._backKeyEnable = enable; }
-    static bool GetBackKeyEnable() { return BackKeys()._backKeyEnable; }
-    /// Null pops.
-    static void SetBackKeyCallback(Action callback) { BackKeys().Set(std::move(callback)); }
-
-    static void ResetBackKeyCallback() { BackKeys().Clear(); }
+    using Keys = SceneBackKeys<Self>;
+    using Keys::GetBackKeyEnable;
+    using Keys::ResetBackKeyCallback;
+    using Keys::SetBackKeyCallback;
+    using Keys::SetBackKeyEnable;
 
     std::string GetSceneName() const override { return Self::kSceneName; }
 
@@ -46,14 +44,10 @@ protected:
     }
     void SceneAndroidBackKey() override {
         if (!GetBackKeyEnable()) return CreateSystemWindow();
-        if (!BackKeys().GoBack()) LeaveByBackKey();
+        if (!Keys::BackKeys().GoBack()) LeaveByBackKey();
     }
     /// The back key was pressed on the first page.
     virtual void LeaveByBackKey() { Hooks().goToHome(FooterKind::kBattle); }
-
-private:
-    struct Stack : BackKeyStack, Singleton<Stack> {};
-    static BackKeyStack& BackKeys() { return Stack::Instance(); }
 };
 
 }  // namespace veltrune

@@ -3,7 +3,6 @@
 #include "data/master/event_master.h"
 #include "data/user/user_records.h"
 #include "framework/framework.h"
-#include "framework/scene/back_key_stack.h"
 #include "framework/widget/footer.h"
 #include "framework/widget/header.h"
 #include "scenes/home/home_scene_manager.h"
@@ -15,7 +14,7 @@ namespace {
 
 constexpr int kHeaderDepth = 4;
 
-struct EventSceneState : BackKeyStack, Singleton<EventSceneState> {
+struct EventSceneState : Singleton<EventSceneState> {
     uint32_t eventId = 0;
     bool rewardCheckFlg = false;
 };
@@ -25,7 +24,7 @@ EventSceneState& State() { return EventSceneState::Instance(); }
 }  // namespace
 
 void EventSceneManager::ReplaceScene(uint32_t eventId, bool rewardCheckFlg) {
-    State().Clear();
+    ResetBackKeyCallback();
     State().eventId = eventId;
     SetBattleKind(BattleKind::kEvent);
     State().rewardCheckFlg = rewardCheckFlg;
@@ -33,12 +32,6 @@ void EventSceneManager::ReplaceScene(uint32_t eventId, bool rewardCheckFlg) {
 }
 
 uint32_t EventSceneManager::GetEventId() { return State().eventId; }
-
-void EventSceneManager::SetBackKeyEnable(bool enable) { State()._backKeyEnable = enable; }
-
-bool EventSceneManager::GetBackKeyEnable() { return State()._backKeyEnable; }
-
-void EventSceneManager::SetBackKeyCallback(Action callback) { State().Set(std::move(callback)); }
 
 void EventSceneManager::CreateSceneLayout() {
     const auto view = WidgetManager::CreateTemplate<EventUIManager>("UI/Scenes/EventScene/EventUI");
@@ -67,7 +60,7 @@ void EventSceneManager::SceneTransitionFinish() {
 void EventSceneManager::SceneAndroidBackKey() {
     if (!GetBackKeyEnable()) return CreateSystemWindow();
     SoundManager::SoundEffectPlay(SoundEffectDefine::kNegativeTouch);
-    if (!State().GoBack()) HomeSceneManager::ReplaceScene(FooterKind::kBattle, HomeSceneBattleUI::ViewKind::kMain);
+    if (!BackKeys().GoBack()) HomeSceneManager::ReplaceScene(FooterKind::kBattle, HomeSceneBattleUI::ViewKind::kMain);
 }
 
 VELTRUNE_COMPONENT(EventSceneManager);

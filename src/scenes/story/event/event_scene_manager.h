@@ -2,24 +2,20 @@
 
 #include <cstdint>
 
+#include "framework/scene/back_key_stack.h"
 #include "online/matching/matching_scene_base.h"
 
 namespace veltrune {
 
 /// An event's page: its board of wins and rewards, and the choice of one of the event's decks, with which the player
 /// is matched against another.
-class EventSceneManager : public MatchingSceneBase {
+class EventSceneManager : public MatchingSceneBase, public SceneBackKeys<EventSceneManager> {
 public:
     static constexpr char kSceneName[] = "EventScene";
 
     /// With `rewardCheckFlg`, a reward that the last battle reached is shown on arrival.
     static void ReplaceScene(uint32_t eventId, bool rewardCheckFlg);
     static uint32_t GetEventId();
-
-    static void SetBackKeyEnable(bool enable);
-    static bool GetBackKeyEnable();
-    /// Null pops.
-    static void SetBackKeyCallback(Action callback);
 
     std::string GetSceneName() const override { return kSceneName; }
 
