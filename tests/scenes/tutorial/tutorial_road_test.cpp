@@ -1,3 +1,4 @@
+#include "data/master/tutorial_master.h"
 #include "data/user/user_data.h"
 #include "scenes/tutorial/tutorial_manager.h"
 #include "support/journey_test.h"
@@ -113,6 +114,17 @@ TEST_F(TutorialRoadTest, ALessonReplayedFromHomeTouchesNoProgress) {
     EXPECT_TRUE(TutorialManager::Instance().IsAllCleard());
     EXPECT_THAT(ReportedSteps(), IsEmpty());
     for (const auto& request : Server().Requests()) EXPECT_NE(request.path, "/tutorial/check_progress.php");
+}
+
+TEST_F(TutorialRoadTest, AStepWithoutItsScenarioRowSaysSoAndGoesBackToTheTitle) {
+    GoHome();
+    TutorialScenarioMaster::Instance().DelValue(static_cast<uint32_t>(TutorialProgress::kStoryFirst));
+    TutorialManager::Instance().SetNowProgress(TutorialProgress::kStoryFirst);
+    TutorialManager::Instance().GotoTutorialReplaceScene();
+    ExpectErrors("tutorial_scenario_master has no row");
+    WaitText("チュートリアルのデータを読み込めませんでした。");
+    Tap("CommonPopup/Popup/CloseButton");
+    WaitScene("TitleScene");
 }
 
 }  // namespace
