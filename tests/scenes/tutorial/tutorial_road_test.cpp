@@ -41,8 +41,23 @@ TEST_F(TutorialRoadTest, ANewInstallIsTaughtFromItsNameToTheHomeScreen) {
     _tutorial.GoOnToHomeGuide();
 
     std::map<int, std::vector<std::string>> lifted;
+    Vec2 friendButton{0};
+    Vec2 shopTab{0};
     const std::vector<std::string> lines = _tutorial.FollowHomeGuide([&](int line, const std::string&) {
         lifted[line] = Lifted();
+        // What she holds up stays where it was.
+        if (line == 1) {
+            friendButton = PointOf(*Find("TopUI/FriendButton"));
+            shopTab = PointOf(*Find("Footer/Base/Shop"));
+        }
+        if (line == 2) EXPECT_EQ(PointOf(*Find("PickupPanel/FriendButton")), friendButton);
+        // Nor can it be pressed.
+        if (line == 3) {
+            TapAt(friendButton);
+            WaitIdle();
+            EXPECT_FALSE(Find("FriendPopup"));
+        }
+        if (line == 12) EXPECT_EQ(PointOf(*Find("PickupPanel/FooterShop")), shopTab);
         if (line == 2 || line == 9 || line == 12) Snap(fmt::format("guide{}", line));
         // The back key never leaves the guide.
         if (line == 5) {
