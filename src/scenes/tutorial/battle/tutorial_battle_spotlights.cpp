@@ -32,8 +32,9 @@ constexpr float kGoodDuration = 1;
 constexpr int kGoodSortingOrder = 10;
 constexpr float kGoodShift = 0.1f;
 constexpr float kOrShift = 0.5f;
-constexpr Vec2 kCardDetailMarkPosition{0, -650};
-constexpr Vec2 kCardDetailMarkSize{600, 330};
+/// The text of the abilities on the back of a picked-up card.
+constexpr Vec2 kCardDetailMarkPosition{0, -350};
+constexpr Vec2 kCardDetailMarkSize{600, 190};
 
 // The parts of the board that a spotlight lifts as a whole.
 constexpr std::string_view kMyMat[] = {"PlayerMat"};
