@@ -67,7 +67,9 @@ void Play(const Arguments& arguments) {
     const AudioDevice audio;
     std::optional<server::LocalServer> embedded;
     if (isEmbedded) {
-        embedded.emplace(server::ServerOptions{options.dataFolder + "/Server", Storage::ContentPath() + "/server"});
+        embedded.emplace(server::ServerOptions{.dataFolder = options.dataFolder + "/Server",
+                                               .contentFolder = Storage::ContentPath() + "/server",
+                                               .isDebug = options.isDebug});
         options.profile = embedded->Profile();
     }
     options.host = &window;

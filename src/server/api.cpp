@@ -52,9 +52,13 @@ Routes::Routes(std::initializer_list<ApiRoute> routes) { Register(routes); }
 
 Routes::Routes(std::initializer_list<GetRoute> routes) { Register(routes); }
 
+Routes::Routes(std::initializer_list<FormRoute> routes) { Register(routes); }
+
 const ApiRoute* Routes::FindApi(const std::string& path) { return Find<ApiRoute>(path); }
 
 const GetRoute* Routes::FindGet(const std::string& path) { return Find<GetRoute>(path); }
+
+const FormRoute* Routes::FindForm(const std::string& path) { return Find<FormRoute>(path); }
 
 Gate::Gate(void (*check)(Call&)) { gateCheck = check; }
 

@@ -7,6 +7,7 @@
 
 #include "engine/base/json.h"
 #include "server/context.h"
+#include "server/http_message.h"
 #include "shared/php_define.h"
 
 namespace veltrune::server {
@@ -66,13 +67,22 @@ struct GetRoute {
     Document (*handler)(Call&);
 };
 
+/// A POST of a plain form, without an envelope, open to anyone: the handler reads the request itself. A refusal is
+/// answered with status 403.
+struct FormRoute {
+    const char* path;
+    Json (*handler)(Call&, const HttpRequest&);
+};
+
 /// Registers handlers, at namespace scope: `const Routes kRoutes{{"/deck/create.php", Create}, ...};`
 struct Routes {
     Routes(std::initializer_list<ApiRoute> routes);
     Routes(std::initializer_list<GetRoute> routes);
+    Routes(std::initializer_list<FormRoute> routes);
 
     static const ApiRoute* FindApi(const std::string& path);
     static const GetRoute* FindGet(const std::string& path);
+    static const FormRoute* FindForm(const std::string& path);
 };
 
 /// Registers the one check that runs before every `kPlayer` route: it sets `ownId` from the payload's uuid, or refuses.

@@ -48,6 +48,9 @@ HttpReply Dispatcher::Handle(const HttpRequest& request) {
 }
 
 HttpReply Dispatcher::Answer(const HttpRequest& request, RequestRecord& record) {
+    if (const FormRoute* form = request.isPost ? Routes::FindForm(record.path) : nullptr) {
+        return RunForm(*form, request);
+    }
     record.param = request.isPost ? _context.OpenEnvelope(EnvelopeOf(request.body)) : ParseQuery(request.target);
     if (const std::optional<Fault> fault = TakeFault(record.path, request.isPost)) {
         return fault->reply ? *fault->reply : Envelope(fault->code, fault->text);
@@ -76,6 +79,19 @@ HttpReply Dispatcher::RunGet(const std::string& path, const Json& query) {
     Document document = route->handler(call);
     transaction.Commit();
     return {.contentType = std::move(document.contentType), .body = std::move(document.body)};
+}
+
+HttpReply Dispatcher::RunForm(const FormRoute& route, const HttpRequest& request) {
+    Database::Transaction transaction(_context.db);
+    Call call{_context, _context.db, _context.Now(), Json::object()};
+    try {
+        Json reply = route.handler(call, request);
+        transaction.Commit();
+        return {.contentType = "application/json", .body = DumpJson(reply.is_null() ? Json::object() : reply)};
+    } catch (const Refusal& refusal) {
+        Log::Warning("The server refused {}: {}", https::Escape(route.path, "/"), refusal.what());
+        return {.status = 403, .body = refusal.what()};
+    }
 }
 
 HttpReply Dispatcher::Envelope(ServerReturnCode code, const std::string& text) const {

@@ -12,6 +12,7 @@
 namespace veltrune::server {
 
 class Context;
+struct FormRoute;
 
 /// A misbehaviour that a test asks of the server.
 struct Fault {
@@ -57,6 +58,7 @@ public:
 private:
     HttpReply Answer(const HttpRequest& request, RequestRecord& record);
     HttpReply RunGet(const std::string& path, const Json& query);
+    HttpReply RunForm(const FormRoute& route, const HttpRequest& request);
     HttpReply Envelope(ServerReturnCode code, const std::string& text) const;
     std::optional<Fault> TakeFault(const std::string& path, bool isPost);
 

@@ -10,6 +10,7 @@ struct HttpRequest {
     /// The path and the query.
     std::string target;
     std::string userAgent;
+    std::string contentType;
     std::string body;
 };
 

@@ -46,6 +46,7 @@ HttpRequest ToRequest(http::request<http::string_body> message) {
             .host = message[http::field::host],
             .target = message.target(),
             .userAgent = message[http::field::user_agent],
+            .contentType = message[http::field::content_type],
             .body = std::move(message.body())};
 }
 

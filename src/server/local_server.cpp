@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "server/debug_uploads.h"
 #include "server/listener.h"
 #include "server/socket_peer.h"
 
@@ -70,6 +71,7 @@ LocalServer::LocalServer(ServerOptions options)
       _keys(ServerKeys::LoadOrCreate(_options.keyFolder)),
       _context(PrepareDatabaseFile(_options.dataFolder), _options.contentFolder, _keys.signingKey) {
     Resume();
+    if (_options.isDebug) _context.Service<DebugUploads>() = {.isOpen = true, .folder = _options.dataFolder};
     _profile.hosts = HostsAt(_options.host, _options.port);
     // There is no second server: on loopback its other name stands for one.
     _profile.alternateHosts = HostsAt(_options.host == kLoopback ? kLoopbackName : _options.host, _options.port);

@@ -28,6 +28,8 @@ struct ServerOptions {
     std::string host;
     /// 0 takes a free one.
     int port = 0;
+    /// Accepts the debug tools' uploads, as `--debug` does.
+    bool isDebug = false;
     /// What clients encrypt their files with. Changing it makes their caches and saved battles unreadable.
     std::string aesKey = "4817305926104738";
 };

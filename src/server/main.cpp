@@ -25,6 +25,7 @@ void DescribeOptions(CLI::App& app, server::ServerOptions& options) {
         ->capture_default_str();
     app.add_option("--host", options.host, "Name by which players reach this machine (default: the address)")
         ->type_name("NAME");
+    app.add_flag("--debug", options.isDebug, "Accept the debug tools' uploads");
     app.add_flag_callback("--log", [] { Log::SetForced(true); }, "Print the log");
 }
 

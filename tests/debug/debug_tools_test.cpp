@@ -1,22 +1,34 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include "battle/model/battle_manager.h"
 #include "battle/model/player/field_card_controller.h"
 #include "battle/model/snapshot/battle_snapshot_manager.h"
 #include "data/master/card_master.h"
 #include "debug/ai_battle_setting_scene_main_ui_manager.h"
+#include "debug/create_web_card_texture_manager.h"
 #include "debug/debug_options.h"
+#include "debug/linux_process.h"
 #include "debug/special_card_check_scene_manager.h"
 #include "debug/special_card_editor_scene_manager.h"
+#include "engine/base/text.h"
 #include "engine/core/time.h"
 #include "engine/platform/debug_console.h"
 #include "engine/scene/scenes.h"
+#include "engine/storage/files.h"
 #include "framework/scene/scene_base.h"
 #include "net/file_utils.h"
+#include "server/context.h"
+#include "server/debug_uploads.h"
 #include "support/journey_test.h"
 
 namespace veltrune {
 namespace {
+
+using testing::Optional;
+using testing::StartsWith;
 
 class DebugToolsTest : public JourneyTest {
 protected:
@@ -44,6 +56,16 @@ TEST_F(DebugToolsTest, StayOutOfReachWithoutTheDebugSwitch) {
     EXPECT_FALSE(DebugConsole::IsEnabled());
     DebugConsole::SetOpen(true);
     EXPECT_FALSE(DebugConsole::IsOpen());
+
+    // Nor does the server take a picture.
+    const std::string fileName = CreateWebCardTextureManager::FileName(11000);
+    FileUtils::Save(CreateWebCardTextureManager::Folder() + fileName, std::string("\x89PNG\r\n\x1a\n") + "picture",
+                    FileUtils::FileType::kNone);
+    EXPECT_TRUE(LinuxProcess::Start(CreateWebCardTextureManager::kUploadProgram,
+                                    CreateWebCardTextureManager::UploadOptions(fileName))
+                    .empty());
+    EXPECT_THAT(FileUtils::Load(LinuxProcess::LogPath(LinuxProcess::kCheckLog), FileUtils::FileType::kNone),
+                Optional(StartsWith("Failure Time: ")));
 }
 
 TEST_F(DebugToolsTest, TheConsoleSetsTheTimeScaleDeletesTheResumeDataAndOpensTheWindow) {
@@ -235,6 +257,68 @@ TEST_F(DebugToolsTest, TheEditorCyclesItsThreeViewsAndTurnsGreyAndHolographic) {
     EXPECT_EQ(Text("SystemButtons/Hologram/Button/Label"), "ON");
     Frames(10);
     Snap("editor_grey_hologram");
+}
+
+}  // namespace
+}  // namespace veltrune
+
+namespace veltrune {
+namespace {
+
+TEST_F(DebugToolsTest, CapturesEveryCardToAPictureOnDiskAndOnTheServer) {
+    InstallVeteran();
+    Start("CreateWebCardTexture");
+    WaitUntil([] { return Find("SceneManager") != nullptr; }, "the tool");
+    const auto tool = Find("SceneManager")->GetComponent<CreateWebCardTextureManager>();
+    WaitUntil([tool] { return tool && tool->IsFinished(); }, "every card's picture", 20000);
+
+    const std::filesystem::path uploaded = Server().With([](server::Context& context) {
+        return context.Service<server::DebugUploads>().folder;
+    }) / "WebTexture";
+    const auto cards = CardMaster::Instance().GetValueToList();
+    ASSERT_FALSE(cards.empty());
+    for (const auto& card : cards) {
+        const std::string fileName = CreateWebCardTextureManager::FileName(card->_cardId);
+        const auto local =
+            FileUtils::Load(CreateWebCardTextureManager::Folder() + fileName, FileUtils::FileType::kNone);
+        ASSERT_TRUE(local) << fileName;
+        EXPECT_TRUE(local->starts_with("\x89PNG"));
+        EXPECT_EQ(files::Read(uploaded / fileName), local) << fileName;
+    }
+    if (const char* shots = std::getenv("VELTRUNE_SHOTS")) {
+        const std::string first = CreateWebCardTextureManager::FileName(cards.front()->_cardId);
+        files::Write(std::filesystem::path(shots) / "captured_card.png", *files::Read(uploaded / first));
+    }
+    const std::string log =
+        FileUtils::Load(LinuxProcess::LogPath(LinuxProcess::kCheckLog), FileUtils::FileType::kNone).value_or("");
+    EXPECT_EQ(std::ranges::count(log, '\n'), std::ssize(cards));
+    EXPECT_FALSE(Contains(log, "Failure"));
+    // A name the server would not keep.
+    FileUtils::Save(CreateWebCardTextureManager::Folder() + "Card/x.png", std::string("\x89PNG\r\n\x1a\n"),
+                    FileUtils::FileType::kNone);
+    EXPECT_TRUE(LinuxProcess::Start(CreateWebCardTextureManager::kUploadProgram,
+                                    CreateWebCardTextureManager::UploadOptions("Card/x.png"))
+                    .empty());
+}
+
+TEST_F(DebugToolsTest, TheRunnerPassesArgumentsUnchangedReadsAllItsOutputAndCountsAFailedExit) {
+    Start("");
+    const std::string awkward = "/tmp/a folder/it's \"odd\";type=text,x.png";
+    EXPECT_EQ(LinuxProcess::Start("printf", {"%s\n", awkward}), (std::vector<std::string>{awkward, ""}));
+    // More than a pipe holds.
+    EXPECT_EQ(LinuxProcess::Start("seq", {"1", "200000"}).size(), 200001u);
+    EXPECT_TRUE(LinuxProcess::Start("false", {}).empty());
+    EXPECT_TRUE(LinuxProcess::Start("no-such-program-here", {}).empty());
+    std::vector<std::string> runs;
+    for (const std::string& line :
+         Split(FileUtils::Load(LinuxProcess::LogPath(LinuxProcess::kCheckLog), FileUtils::FileType::kNone).value_or(""),
+               '\n')) {
+        if (Contains(line, " Time: ")) runs.push_back(line.substr(0, line.find(' ')));
+    }
+    EXPECT_EQ(runs, (std::vector<std::string>{"Success", "Success", "Failure", "Failure"}));
+    EXPECT_THAT(FileUtils::Load(LinuxProcess::LogPath(LinuxProcess::kFailureLog), FileUtils::FileType::kNone),
+                Optional(testing::HasSubstr("ended with code 1")));
+    EXPECT_EQ(QuotedFormValue(awkward), R"("/tmp/a folder/it's \"odd\";type=text,x.png")");
 }
 
 }  // namespace

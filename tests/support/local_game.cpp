@@ -19,7 +19,8 @@ LocalGame::LocalGame(std::filesystem::path folder, std::optional<ServerProfile> 
 server::LocalServer& LocalGame::Server() {
     if (_server) return *_server;
     const std::filesystem::path content = Storage::ContentPath();
-    server::ServerOptions options{.dataFolder = _folder / "Server", .contentFolder = content / "server"};
+    server::ServerOptions options{
+        .dataFolder = _folder / "Server", .contentFolder = content / "server", .isDebug = _options.isDebug};
     // Making keys takes longer than most tests, so all throw-away servers of a build share one set.
     if (_folder == _temporary.Path()) options.keyFolder = content.parent_path() / "test-keys";
     return _server.emplace(std::move(options));
