@@ -102,13 +102,6 @@ protected:
         battle.TapSlot(slot);
     }
 
-    /// Skips the lesson from its options.
-    void Skip() {
-        Tap("OptionButton");
-        Tap("Option/SkipButton");
-        Tap("Skip/SkipButton");
-    }
-
     void TapTurnButton() {
         TapAt(BattleDriver::TouchPoint(Battle3DUI::GetInstance()->GetTurnEndButton()->GetPosition()));
     }
@@ -311,13 +304,22 @@ TEST_F(TutorialBattleTest, ThirdLessonExchangesOnlyTheMiddleCardAndThenPlaysSeve
     ExpectBackHomeWithLiveCards();
 }
 
-TEST_F(TutorialBattleTest, SkippingALessonLeavesAtOnceAndTakesTheLessonsCardsAway) {
+TEST_F(TutorialBattleTest, TheBackKeyWaitsForTheNavigatorAndASkipLeavesAtOnceWithoutTheLessonsCards) {
     Replay(2);
+    WaitUntil(IsSpeaking, "the navigator");
+    Back();
+    Frames(5);
+    EXPECT_EQ(Scene()->GetSystemMessage(), SystemMessage::kNotUseAndroidBackKey);
+    EXPECT_FALSE(Find("Option/SkipButton"));
     Listen();
     Listen();
     Listen();
     WaitForInduction();
-    Skip();
+
+    // Between the lines the back key opens the options, from which the lesson is skipped.
+    Back();
+    Tap("Option/SkipButton");
+    Tap("Skip/SkipButton");
     ExpectBackHomeWithLiveCards();
 }
 
