@@ -282,6 +282,13 @@ TEST_F(TutorialBattleTest, ThirdLessonExchangesOnlyTheMiddleCardAndThenPlaysSeve
     EXPECT_EQ(Listen({{5, "lesson3-exchange-area"}, {8, "lesson3-middle-card"}}).size(), 9u);
     Frames(20);
     Snap("lesson3-exchange-guide");
+    // The options show above the opening hand, which comes back when they close.
+    Tap("ForePanel/OptionButton");
+    WaitObject("Option/CloseButton");
+    Frames(15);
+    Snap("lesson3-options");
+    Tap("Option/CloseButton");
+    WaitGone("Option/CloseButton");
     WaitUntil(BattleDriver::IsExchanging, "the opening exchange");
     Frames(30);
     const auto middle = Player(kMy).GetHand(1);

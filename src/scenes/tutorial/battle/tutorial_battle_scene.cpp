@@ -357,7 +357,13 @@ void TutorialBattleSceneManager::OptionButtonCallback() {
         TutorialBattleOptionPopup::Create(ChapterNumber(), _myPlayerData->GetSkinId(), _enemyPlayerData->GetSkinId());
     popup->SetSortingOrderAllChildren(kOptionSortingOrder);
     popup->SetSkipCallback(Bind(&TutorialBattleSceneManager::TutorialEnd));
-    popup->SetCloseEndCallback(Bind([this] { SetIsTouchActive(true); }));
+    // The opening hand is drawn above all else, and would cover the popup.
+    const bool isOpeningHand = Battle().IsSceneState(SceneState::kPreparation);
+    popup->SetCloseEndCallback(Bind([this, isOpeningHand] {
+        if (isOpeningHand) _myPlayerData->SetHandLayer(LayerKind::kDefault2);
+        SetIsTouchActive(true);
+    }));
+    if (isOpeningHand) _myPlayerData->SetHandLayer(LayerKind::kDefault);
     SetIsTouchActive(false, true);
     popup->Open();
 }
