@@ -4,10 +4,15 @@
 #include <filesystem>
 
 #include "battle/model/battle_manager.h"
+#include "battle/model/field.h"
+#include "battle/model/field_character_controller.h"
+#include "battle/model/field_controller.h"
 #include "battle/model/player/field_card_controller.h"
+#include "battle/model/player/player_data.h"
 #include "battle/model/snapshot/battle_snapshot_manager.h"
 #include "data/master/card_master.h"
 #include "debug/ai_battle_setting_scene_main_ui_manager.h"
+#include "debug/battle_simulator_scene_manager.h"
 #include "debug/create_web_card_texture_manager.h"
 #include "debug/debug_options.h"
 #include "debug/linux_process.h"
@@ -319,6 +324,31 @@ TEST_F(DebugToolsTest, TheRunnerPassesArgumentsUnchangedReadsAllItsOutputAndCoun
     EXPECT_THAT(FileUtils::Load(LinuxProcess::LogPath(LinuxProcess::kFailureLog), FileUtils::FileType::kNone),
                 Optional(testing::HasSubstr("ended with code 1")));
     EXPECT_EQ(QuotedFormValue(awkward), R"("/tmp/a folder/it's \"odd\";type=text,x.png")");
+}
+
+}  // namespace
+}  // namespace veltrune
+
+namespace veltrune {
+namespace {
+
+TEST_F(DebugToolsTest, TheBattleSimulatorShowsFourIdleUnits) {
+    InstallVeteran();
+    Start("BattleImuratorScene");
+    WaitUntil([] { return Find("SceneManager") != nullptr; }, "the simulator");
+    const auto simulator = Find("SceneManager")->GetComponent<BattleSimulatorSceneManager>();
+    WaitUntil([simulator] { return simulator && simulator->IsSetUp(); }, "the board");
+    const auto idle = [] {
+        return std::ranges::all_of(CharacterSimulator::kAvailableFieldList, [](int index) {
+            const auto slot = Field::GetFieldControllerFromFieldIndex(index);
+            return slot && slot->IsSummon() && !slot->GetFieldCharacter()->IsPreparation();
+        });
+    };
+    WaitUntil(idle, "four idle units");
+    EXPECT_EQ(PlayerData::GetPlayerData(PlayerCamp::kMy)->GetPlayerName(), "プレイヤーA");
+    EXPECT_EQ(Field::GetFieldControllerFromFieldIndex(9)->GetPlayerCamp(), PlayerCamp::kEnemy);
+    Frames(30);
+    Snap("battle_simulator");
 }
 
 }  // namespace
