@@ -4,6 +4,7 @@
 #include "battle/model/snapshot/battle_snapshot_manager.h"
 #include "battle/scene/battle_scene_manager.h"
 #include "framework/game_hooks.h"
+#include "online/presence/socket_io_service.h"
 #include "scenes/cards/reward/items_excess_popup.h"
 #include "scenes/home/home_scene_manager.h"
 #include "scenes/home/profile/profile_popup.h"
@@ -39,6 +40,7 @@ void InstallHooks() {
         profile.GetComponent<ProfilePopup>()->AllClose(std::move(onClosed));
     };
     hooks.openItemsExcess = ItemsExcessPopup::Create;
+    hooks.connectPresence = [] { SocketIoServiceLocator::GetService().Connect(); };
     hooks.deleteBattleSnapshot = [] { BattleSnapshotManager::Instance().DeleteSnapshot(); };
     hooks.isBattleResultShown = [] {
         // The last battle's phase outlives its scene.

@@ -17,6 +17,7 @@
 
 namespace veltrune {
 
+class NowLoading;
 struct UserDeckValue;
 
 enum class BattleRestartState { kForcedDefeat, kRestart, kNogame };
@@ -73,6 +74,13 @@ public:
     void TryTradeBattleOperation() {}
     void TryUpdateBattleOperation(uint32_t activeOwnId) {}
     void EndBattleOperationHook() {}
+    // TODO: spectators' buffering of battle messages.
+    void BeginBattleOperationHook() {}
+    // TODO: the battle kind of the match, and the spectator's set-up.
+    void SetBattleKind(BattleKind kind) {}
+    void GetWatchingDataRequest(uint32_t ownId, std::function<void(const MatchingResponseData&)> callback) {}
+    /// The room-not-found message, then the home screen's versus page.
+    void PrivateBattleRoomJoinFailure();
 
     // Random matching
     // TODO: the realtime client, "/battle/matching.php" and the hand-shake. Until then a matching waits for ever.
@@ -113,7 +121,7 @@ public:
     void EnemyRestartCheck(ReplyCallback callback) {}
     void IsPlayerInterrupted(ReplyCallback callback) {}
     void BattleEnd(BattleResult result, bool ownRetire, CardClass playerClass, BattleEndDelegate callback) {}
-    void ReturnToPrivateBattleRoom() {}
+    void ReturnToPrivateBattleRoom();
 
     // Battle messages
 
@@ -148,7 +156,83 @@ public:
     void SendHandOperation(int handIndex, uint32_t cardId) {}
     void SendEndHandOperation() {}
 
+    // Private rooms
+
+    /// One side of a private room, as the room data gives it.
+    struct PrivateBattlePlayerData {
+        std::string name;
+        uint32_t rankId = 0;
+        /// None for an empty text or "{}".
+        std::shared_ptr<const UserDeckValue> deck;
+        int32_t winCnt = 0;
+
+        /// Throws FormatError for a deck that is not a JSON object.
+        void Assign(std::string playerName, uint32_t playerRankId, const std::string& deckData, int32_t playerWinCnt);
+    };
+    using PrivateRoomCreateCallback =
+        std::function<void(const std::string& searchId, int32_t winCnt, std::shared_ptr<const UserDeckValue> deck)>;
+    using PrivateRoomDataCallback =
+        std::function<void(PrivateBattlePlayerData myself, PrivateBattlePlayerData opponent)>;
+
+    void PrivateBattleRoomCreateRequest(const std::string& password, bool isCreateWatch, uint32_t clientOwnId,
+                                        PrivateRoomCreateCallback successCallback);
+    /// `refusedCallback` runs after the server's refusal has been shown.
+    void PrivateBattleJoinRequest(const std::string& roomId, uint32_t watchingOwnId, Action successCallback,
+                                  Action refusedCallback = nullptr);
+    void PrivateBattleRoomJoin(const std::string& roomId, PrivateRoomDataCallback successCallback,
+                               Action failureCallback);
+    void GetPrivateRoomData(PrivateRoomDataCallback callback);
+    void SetDeckDataRequest(const UserDeckValue& deckData);
+    void PrivateBattleReady();
+    void PrivateBattleSetRoomStateBattle(Action callback);
+    void PrivateBattleLeave(Action callback);
+
+    bool IsPrivateBattleHost() const { return _isPrivateBattleHost; }
+    bool IsPrivateBattleMyReady() const;
+    bool IsPrivateBattleEnemyReady() const;
+    /// The room's maker, as the relay vouches; the room data's word until the relay has said.
+    uint32_t PrivateBattleRoomHostOwnId() const;
+
+    void SetPrivateBattleOtherUserJoinCallback(PlayerCallback callback) {
+        _privateBattleOtherUserJoinCallback = std::move(callback);
+    }
+    void SetPrivateBattleOtherUserLeaveCallback(PlayerCallback callback) {
+        _privateBattleOtherUserLeaveCallback = std::move(callback);
+    }
+    bool CallbackPrivateBattleOtherUserJoin(const std::string& playerName);
+    bool CallbackPrivateBattleOtherUserLeave(const std::string& playerName);
+
+    void PrivateBattleNowDeckSelect(uint32_t senderOwnId);
+    void PrivateBattleSendMessage(uint32_t senderOwnId, const std::string& message);
+    void PrivateBattleKick();
+    void BothReadyForPrivateBattle();
+    void AllReadyForPrivateBattle();
+    void PrivateBattleGotoBattleScene();
+
 private:
+    // Private rooms
+    void ShowPrivateBattleLoading();
+    void RemovePrivateBattleLoading();
+    void MakePrivateBattleClient(OnlineMultiClient::NetworkingCallback lobbyJoined);
+    void DisconnectPrivateBattleClient();
+    void PrivateBattleUnexpectedLeave();
+    bool OnPrivateRoomCreated(const Json& reply);
+    void SetPrivateRoomMemberActions();
+    void SendPrivateRoomMessage(OnlineMultiClient::SendTarget target, const std::string& method,
+                                const std::optional<Json>& param);
+
+    Ref<OnlineMultiClient> _onlinemultiClient;
+    bool _isPrivateBattleHost = false;
+    bool _isPrivateBattleHostReady = false;
+    bool _isPrivateBattleClientReady = false;
+    std::string _privateBattlePassword;
+    bool _isPrivateBattleWatchable = false;
+    uint32_t _privateBattleRoomHostOwnId = 0;
+    PrivateRoomCreateCallback _privateRoomCreateSuccessCallback;
+    Action _privateBattleJoinRequestCallback;
+    PlayerCallback _privateBattleOtherUserJoinCallback;
+    PlayerCallback _privateBattleOtherUserLeaveCallback;
+    Ref<NowLoading> _nowLoading;
     uint32_t _userOwnId = 0;
     uint32_t _enemyOwnId = 0;
     int _sendMethodCnt = 0;

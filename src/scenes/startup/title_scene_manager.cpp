@@ -13,6 +13,7 @@
 #include "net/common_define.h"
 #include "net/http_manager.h"
 #include "net/notification.h"
+#include "online/presence/socket_io_service.h"
 #include "online/versus_manager.h"
 #include "scenes/home/home_scene_manager.h"
 #include "scenes/startup/download_scene_manager.h"
@@ -95,6 +96,8 @@ void TitleSceneManager::SceneInitRequest() {
     Notification::Instance().RegisterForNotifications();
     // The realtime client outlives scenes, and the new manager would not know of it.
     Hooks().disconnectRealtime();
+    // The next login connects it again.
+    SocketIoServiceLocator::DestoryService();
     VersusManager::DelInstance();
     FieldEventManager::DelInstance();
 }

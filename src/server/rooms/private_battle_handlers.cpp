@@ -4,6 +4,7 @@
 #include "server/player/accounts.h"
 #include "server/player/decks.h"
 #include "server/player/player_tables.h"
+#include "server/room_relay.h"
 #include "server/rooms/private_rooms.h"
 
 namespace veltrune::server {
@@ -74,8 +75,10 @@ void SetRoom(Call& call, const std::string& roomId, const std::string& column, c
     call.db.Run(fmt::format("UPDATE private_room SET {} = ? WHERE room_id = ?", column), value, roomId);
 }
 
+/// Only the players that these requests let in may make or enter the realtime room.
 void SetRoomIdOfPlayer(Call& call, uint32_t ownId, const std::string& roomId) {
     Player(call, ownId).Set(kUserBattle, {}, {{"room_id", roomId}});
+    call.server.Service<RoomRelay>().Admit(roomId, ownId);
 }
 
 PrivateRoom RequireRoomOf(Call& call) {

@@ -1,0 +1,178 @@
+#include "server/presence/presence.h"
+
+#include <fmt/format.h>
+
+#include "engine/base/log.h"
+#include "server/api.h"
+#include "server/player/accounts.h"
+#include "server/player/player_tables.h"
+#include "server/rooms/private_rooms.h"
+#include "shared/socket_io_frame.h"
+
+namespace veltrune::server {
+namespace {
+
+constexpr const char* kInviteEvent = "invite for private battle";
+/// A handshake that is not upgraded within this many seconds is forgotten.
+constexpr int64_t kUpgradeSeconds = 60;
+
+/// The Engine.IO payload form of a polling reply: each packet after its length and a colon.
+std::string PollingRecord(std::string_view packet) { return fmt::format("{}:{}", Utf16Length(packet), packet); }
+
+}  // namespace
+
+/// One upgraded connection: probe, upgrade, pings, and the signed events of one player.
+class Presence::Connection : public SocketHandler {
+public:
+    Connection(Presence& presence, std::string sid) : _presence(presence), _sid(std::move(sid)) {}
+
+    void OnText(std::string_view text) override {
+        _silentTicks = 0;
+        if (text == "2probe") return Send("3probe");
+        if (text == "2") return Send("3");
+        if (text == "5") return Send("40");
+        if (text.size() < 2 || text[0] != static_cast<char>(SocketIo::PacketTypeId::Message)) return;
+        if (text[1] == static_cast<char>(SocketIo::MessageTypeId::Disconnect)) {
+            if (Session* session = Find()) session->isOnline = false;
+            return;
+        }
+        if (text[1] != static_cast<char>(SocketIo::MessageTypeId::Event)) return;
+        const std::optional<SocketIo::Frame> frame = SocketIo::Frame::Read(text);
+        const std::optional<Json> array = frame ? ParseJson(frame->rest) : std::nullopt;
+        // Every event of ours is [name, the data as text, its signature].
+        if (!array || !array->is_array() || array->size() != 3 || !(*array)[0].is_string() ||
+            !(*array)[1].is_string() || !(*array)[2].is_string()) {
+            return;
+        }
+        try {
+            OnEvent((*array)[0].get<std::string>(), (*array)[1].get<std::string>(), (*array)[2].get<std::string>());
+        } catch (const std::exception& error) {
+            Log::Warning("The presence channel dropped an event: {}", error.what());
+        }
+    }
+
+    void OnTick() override {
+        // The client pings every 25 s; one that stays silent for a minute is gone.
+        if (++_silentTicks > Presence::kPingTimeout / 1000) {
+            if (Session* session = Find()) session->peer->Close();
+        }
+    }
+
+    void OnClose() override { _presence._sessions.erase(_sid); }
+
+private:
+    Session* Find() {
+        const auto found = _presence._sessions.find(_sid);
+        return found == _presence._sessions.end() ? nullptr : &found->second;
+    }
+
+    void Send(std::string text) {
+        if (Session* session = Find()) session->peer->Send(std::move(text));
+    }
+
+    /// The sender of a signed event: the account of the device that signed it.
+    std::optional<uint32_t> Sender(Call& call, const std::string& text, const std::string& signature) {
+        if (!_presence._server.IsDigestOf(text, signature)) return std::nullopt;
+        const std::optional<Accounts::Device> device = Accounts(call).FindDevice(TextAt(call.param, "uuid"));
+        if (!device || device->isRetired) return std::nullopt;
+        return device->ownId;
+    }
+
+    void OnEvent(const std::string& name, const std::string& text, const std::string& signature) {
+        Session* session = Find();
+        const std::optional<Json> data = ParseJson(text);
+        if (!session || !data || !data->is_object()) return;
+        Context& server = _presence._server;
+        Database::Transaction transaction(server.db);
+        Call call{server, server.db, server.Now(), *data};
+        const std::optional<uint32_t> sender = Sender(call, text, signature);
+        if (!sender) return;
+
+        if (name == "online" || name == "offline") {
+            // Only the connection's own id may be announced.
+            if (TextAt(*data, "socket_id") != _sid || (session->ownId != 0 && session->ownId != *sender)) return;
+            session->ownId = *sender;
+            session->isOnline = name == "online";
+        } else if (name == kInviteEvent) {
+            if (session->ownId != *sender || !session->isOnline) return;
+            const auto guest = NumberAt<uint32_t>(*data, "guest_own_id");
+            // Only a host whose invitation the server has recorded may notify that friend.
+            const std::optional<PrivateRoom> room = FindPrivateRoomOf(call, *sender);
+            if (!room || room->hostOwnId != *sender || !Player(call, guest).Has(kInvitation, *sender)) return;
+            const std::string hostName = Player(call, *sender).Get(kUserData).Text("name");
+            _presence.SendEvent(guest, kInviteEvent, hostName + "さんからプライベートバトルに招待されました。");
+        }
+        transaction.Commit();
+    }
+
+    Presence& _presence;
+    const std::string _sid;
+    int _silentTicks = 0;
+};
+
+std::string Presence::Open() {
+    const int64_t now = _server.Now();
+    std::erase_if(_sessions,
+                  [&](const auto& entry) { return !entry.second.peer && now - entry.second.made > kUpgradeSeconds; });
+    std::string sid = RandomToken(kReadableCharacters, 20);
+    _sessions[sid] = {.made = now};
+    return sid;
+}
+
+std::unique_ptr<SocketHandler> Presence::Upgrade(const std::string& sid, std::shared_ptr<SocketPeer> peer) {
+    const auto found = _sessions.find(sid);
+    if (found == _sessions.end() || found->second.peer) return nullptr;
+    found->second.peer = std::move(peer);
+    return std::make_unique<Connection>(*this, sid);
+}
+
+bool Presence::IsOnline(uint32_t ownId) const {
+    return std::ranges::any_of(_sessions, [&](const auto& entry) {
+        return entry.second.isOnline && entry.second.ownId == ownId && entry.second.peer;
+    });
+}
+
+void Presence::SendEvent(uint32_t ownId, const std::string& name, const Json& argument) {
+    const std::string frame =
+        SocketIo::MessageFrame(SocketIo::MessageTypeId::Event, DumpJson(Json::array({name, argument})));
+    for (auto& [sid, session] : _sessions) {
+        if (session.isOnline && session.ownId == ownId && session.peer) session.peer->Send(frame);
+    }
+}
+
+namespace {
+
+/// The polling handshake: an open record, and the namespace connect that a polling client would read next.
+Document Handshake(Call& call) {
+    Require(TextAt(call.param, "EIO") == "3" && TextAt(call.param, "transport") == "polling", "not a handshake");
+    Require(!call.Has("sid"), "this server does not poll");
+    const std::string sid = call.server.Service<Presence>().Open();
+    const Json open = {{"sid", sid},
+                       {"upgrades", Json::array({"websocket"})},
+                       {"pingInterval", Presence::kPingInterval},
+                       {"pingTimeout", Presence::kPingTimeout}};
+    return {.body = PollingRecord("0" + DumpJson(open)) + PollingRecord("40"),
+            .contentType = "text/plain; charset=UTF-8"};
+}
+
+std::unique_ptr<SocketHandler> OpenPresence(Context& server, const HttpRequest& request,
+                                            const std::shared_ptr<SocketPeer>& peer) {
+    std::string sid;
+    bool isWebSocket = false;
+    bool isRevision = false;
+    const size_t mark = request.target.find('?');
+    if (mark == std::string::npos) return nullptr;
+    for (const std::string& pair : Split(std::string_view(request.target).substr(mark + 1), '&')) {
+        if (pair == "transport=websocket") isWebSocket = true;
+        if (pair == "EIO=3") isRevision = true;
+        if (pair.starts_with("sid=")) sid = pair.substr(4);
+    }
+    if (!isWebSocket || !isRevision || sid.empty()) return nullptr;
+    return server.Service<Presence>().Upgrade(sid, peer);
+}
+
+const Routes kRoutes{{Presence::kPath, Handshake}};
+const SocketRoutes kSockets{{Presence::kPath, OpenPresence}};
+
+}  // namespace
+}  // namespace veltrune::server

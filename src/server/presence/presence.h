@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "server/context.h"
+#include "server/socket_peer.h"
+
+namespace veltrune::server {
+
+/// Who is connected to the presence channel, by connection id. A `Context::Service`; it is used only under the
+/// server's lock, as sockets and requests take turns.
+class Presence {
+public:
+    static constexpr const char* kPath = "/socket.io/";
+    static constexpr int kPingInterval = 25'000;
+    static constexpr int kPingTimeout = 60'000;
+
+    explicit Presence(Context& server) : _server(server) {}
+
+    /// A new connection id, waiting for its upgrade.
+    std::string Open();
+    /// Null unless the id is waiting for its upgrade.
+    std::unique_ptr<SocketHandler> Upgrade(const std::string& sid, std::shared_ptr<SocketPeer> peer);
+
+    bool IsOnline(uint32_t ownId) const;
+    /// To every connection of that player that said it is online.
+    void SendEvent(uint32_t ownId, const std::string& name, const Json& argument);
+
+private:
+    class Connection;
+    struct Session {
+        int64_t made = 0;
+        std::shared_ptr<SocketPeer> peer;
+        uint32_t ownId = 0;
+        bool isOnline = false;
+    };
+
+    Context& _server;
+    std::map<std::string, Session> _sessions;
+};
+
+}  // namespace veltrune::server
