@@ -29,13 +29,6 @@ constexpr float kEnemyTalkDelay = 1.0f;
 constexpr Vec2 kSoulMarkPosition{-250, -100};
 constexpr Vec2 kSoulMarkSize{250, 250};
 
-Ref<FieldCharacterController> UnitOn(int slot) {
-    const auto field = Field::GetFieldControllerFromFieldIndex(slot);
-    return field ? field->GetFieldCharacter() : nullptr;
-}
-
-Ref<FieldController> SlotAt(int slot) { return Field::GetFieldControllerFromFieldIndex(slot); }
-
 }  // namespace
 
 NavigationEventTutorialBattleCh1* TutorialBattleSceneManager::_navigationEventCh1() const {
@@ -43,19 +36,7 @@ NavigationEventTutorialBattleCh1* TutorialBattleSceneManager::_navigationEventCh
 }
 
 void TutorialBattleSceneManager::SetNavigationEventCh1(SectionCh1 section, float startDelay) {
-    const auto event = _navigationEventCh1();
-    if (section == Section::kNone || !event) return;
-    if (const auto found = _navigationActionCh1.find(section); found != _navigationActionCh1.end()) {
-        const Actions actions = std::move(found->second);
-        _navigationActionCh1.erase(found);
-        for (const Line& line : actions) event->EnqueueAction(line);
-    }
-    if (const auto found = _navigationEndCallbackCh1.find(section); found != _navigationEndCallbackCh1.end()) {
-        event->SetEndEventCallback(std::move(found->second));
-        _navigationEndCallbackCh1.erase(found);
-    }
-    event->NowSection = section;
-    event->Wait(startDelay);
+    OpenSection(_navigationEventCh1(), _navigationActionCh1, _navigationEndCallbackCh1, section, startDelay);
 }
 
 // The states

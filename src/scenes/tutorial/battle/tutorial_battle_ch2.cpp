@@ -22,13 +22,6 @@ constexpr float kSupportLessonDelay = 0.5f;
 constexpr float kTurnDelay = 0.25f;
 constexpr float kMarkDelay = 0.2f;
 
-Ref<FieldCharacterController> UnitOn(int slot) {
-    const auto field = Field::GetFieldControllerFromFieldIndex(slot);
-    return field ? field->GetFieldCharacter() : nullptr;
-}
-
-Ref<FieldController> SlotAt(int slot) { return Field::GetFieldControllerFromFieldIndex(slot); }
-
 }  // namespace
 
 NavigationEventTutorialBattleCh2* TutorialBattleSceneManager::_navigationEventCh2() const {
@@ -36,19 +29,7 @@ NavigationEventTutorialBattleCh2* TutorialBattleSceneManager::_navigationEventCh
 }
 
 void TutorialBattleSceneManager::SetNavigationEventCh2(SectionCh2 section) {
-    const auto event = _navigationEventCh2();
-    if (section == Section::kNone || !event) return;
-    if (const auto found = _navigationActionCh2.find(section); found != _navigationActionCh2.end()) {
-        const Actions actions = std::move(found->second);
-        _navigationActionCh2.erase(found);
-        for (const Line& line : actions) event->EnqueueAction(line);
-    }
-    if (const auto found = _navigationEndCallbackCh2.find(section); found != _navigationEndCallbackCh2.end()) {
-        event->SetEndEventCallback(std::move(found->second));
-        _navigationEndCallbackCh2.erase(found);
-    }
-    event->NowSection = section;
-    event->Wait(0);
+    OpenSection(_navigationEventCh2(), _navigationActionCh2, _navigationEndCallbackCh2, section, 0);
 }
 
 // The states

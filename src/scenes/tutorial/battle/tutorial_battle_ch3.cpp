@@ -28,19 +28,7 @@ NavigationEventTutorialBattleCh3* TutorialBattleSceneManager::_navigationEventCh
 }
 
 void TutorialBattleSceneManager::SetNavigationEventCh3(SectionCh3 section) {
-    const auto event = _navigationEventCh3();
-    if (section == Section::kNone || !event) return;
-    if (const auto found = _navigationActionCh3.find(section); found != _navigationActionCh3.end()) {
-        const Actions actions = std::move(found->second);
-        _navigationActionCh3.erase(found);
-        for (const Line& line : actions) event->EnqueueAction(line);
-    }
-    if (const auto found = _navigationEndCallbackCh3.find(section); found != _navigationEndCallbackCh3.end()) {
-        event->SetEndEventCallback(std::move(found->second));
-        _navigationEndCallbackCh3.erase(found);
-    }
-    event->NowSection = section;
-    event->Wait(0);
+    OpenSection(_navigationEventCh3(), _navigationActionCh3, _navigationEndCallbackCh3, section, 0);
 }
 
 // The states

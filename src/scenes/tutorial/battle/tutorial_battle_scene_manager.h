@@ -272,6 +272,25 @@ private:
     void SetBoardPartLayer(std::span<const std::string_view> names, LayerKind layer);
     void SpotLayer(SceneObject object, bool on);
 
+    /// Hands a section's lines and end hook to the navigator, once: a section never plays twice.
+    template <class Event>
+    static void OpenSection(Event* event, std::map<typename Event::Section, Actions>& actions,
+                            std::map<typename Event::Section, Action>& endCallbacks, typename Event::Section section,
+                            float startDelay) {
+        if (section == Event::Section::kNone || !event) return;
+        if (const auto found = actions.find(section); found != actions.end()) {
+            const Actions lines = std::move(found->second);
+            actions.erase(found);
+            for (const NavigationEvent::ActionPtr& line : lines) event->EnqueueAction(line);
+        }
+        if (const auto found = endCallbacks.find(section); found != endCallbacks.end()) {
+            event->SetEndEventCallback(std::move(found->second));
+            endCallbacks.erase(found);
+        }
+        event->NowSection = section;
+        event->Wait(startDelay);
+    }
+
     // tutorial_battle_ch1.cpp
     void MakeNavigationEventCh1();
     void SetNavigationEventCh1(SectionCh1 section, float startDelay = 0);

@@ -5,6 +5,9 @@
 #include <string>
 #include <utility>
 
+#include "battle/model/field.h"
+#include "battle/model/field_character_controller.h"
+#include "battle/model/field_controller.h"
 #include "scenes/tutorial/navigator/navigation_event.h"
 
 /// Shorthands for writing the lessons' lines.
@@ -40,6 +43,13 @@ inline void ComposeOnStart(const Line& line, std::function<std::string()> compos
         if (then) then();
         done();
     };
+}
+
+inline Ref<FieldController> SlotAt(int slot) { return Field::GetFieldControllerFromFieldIndex(slot); }
+
+inline Ref<FieldCharacterController> UnitOn(int slot) {
+    const auto field = SlotAt(slot);
+    return field ? field->GetFieldCharacter() : nullptr;
 }
 
 }  // namespace veltrune::tutorial_script
