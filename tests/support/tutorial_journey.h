@@ -1,12 +1,21 @@
 #pragma once
 
+#include <algorithm>
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "battle/model/player/player_data.h"
+#include "battle/ui/battle_3d_ui.h"
+#include "battle/ui/turn_button.h"
 #include "engine/scene/scenes.h"
 #include "framework/scene/scene_base.h"
+#include "scenes/tutorial/battle/tutorial_battle_scene_manager.h"
 #include "scenes/tutorial/home/tutorial_home_scene_manager.h"
+#include "scenes/tutorial/tutorial_manager.h"
+#include "support/battle_driver.h"
 #include "support/ui_driver.h"
 
 namespace veltrune {
@@ -127,6 +136,17 @@ public:
         _driver.WaitUntil([] { return Scenes::CurrentName() != "TutorialBattleScene"; }, "the lesson to be left");
     }
 
+    /// Plays the lesson of the current step by touch, as the navigator asks, until it is left.
+    void PlayLesson() {
+        _driver.WaitScene("TutorialBattleScene");
+        switch (TutorialManager::Instance().GetNowProgress()) {
+            case TutorialProgress::kBattleFirst: PlayFirstLesson(); break;
+            case TutorialProgress::kBattleSecond: PlaySecondLesson(); break;
+            default: PlayThirdLesson(); break;
+        }
+        ListenUntil([] { return Scenes::CurrentName() != "TutorialBattleScene"; }, "the lesson to be left");
+    }
+
     /// Until a scenario other than the last one is on the screen.
     Ref<SceneBase> WaitNewScenario() {
         _driver.WaitUntil(
@@ -138,7 +158,115 @@ public:
     }
 
 private:
+    static constexpr int kLessonFrameLimit = 6000;
+
+    static Ref<TutorialBattleSceneManager> Lesson() {
+        return dynamic_cast<TutorialBattleSceneManager*>(SceneBase::GetInstance().Get());
+    }
+    static bool IsSpeaking() {
+        const auto lesson = Lesson();
+        const NavigationEvent* event = lesson ? lesson->GetNavigationEvent() : nullptr;
+        return event && event->IsEvent();
+    }
+    static bool IsAsking() {
+        const auto lesson = Lesson();
+        return lesson && !IsSpeaking() && std::ranges::any_of(lesson->GetInductionTargets(), [](const auto& induction) {
+                   return !induction->IsSuccess;
+               });
+    }
+    static bool IsAskingForTheTurnEnd() {
+        const auto lesson = Lesson();
+        return lesson && !IsSpeaking() && lesson->GetInductionTargets().empty();
+    }
+
+    /// Taps each of the navigator's lines away once it is typed whole, until `condition` holds.
+    void ListenUntil(const std::function<bool()>& condition, std::string_view what) {
+        for (int frame = 0; frame < kLessonFrameLimit; ++frame) {
+            if (condition()) return;
+            const auto lesson = Lesson();
+            const NavigationEvent* event = lesson ? lesson->GetNavigationEvent() : nullptr;
+            if (event && event->GetMessageState() == NavigationEvent::MessageState::kTouchWait &&
+                !SceneBase::IsClickLocked() && UiDriver::CanTap(kNavigatorMask)) {
+                _driver.Tap(kNavigatorMask);
+            } else {
+                _driver.Frames(1);
+            }
+        }
+        _driver.WaitUntil(condition, what, 1);
+    }
+
+    /// Until the lesson offers a move.
+    void WaitForAsking() {
+        ListenUntil(IsAsking, "a guided move");
+        _battle.WaitForMove();
+    }
+
+    /// The lines that follow a move, and then the turn-end lesson.
+    void EndTurnWhenAsked() {
+        ListenUntil(IsSpeaking, "the navigator");
+        ListenUntil(IsAskingForTheTurnEnd, "the turn-end lesson");
+        _driver.TapAt(BattleDriver::TouchPoint(Battle3DUI::GetInstance()->GetTurnEndButton()->GetPosition()));
+    }
+
+    void PlayLastCard(std::optional<int> slot = std::nullopt) {
+        _battle.PlayCard(PlayerData::GetPlayerData(PlayerCamp::kMy)->GetHandCount() - 1, slot);
+    }
+
+    void PlayFirstLesson() {
+        WaitForAsking();
+        PlayLastCard(1);
+        EndTurnWhenAsked();
+        WaitForAsking();
+        _battle.Attack(1, 9);
+        WaitForAsking();
+        PlayLastCard(2);
+        EndTurnWhenAsked();
+    }
+
+    void PlaySecondLesson() {
+        WaitForAsking();
+        PlayLastCard(4);
+        WaitForAsking();
+        PlayLastCard(6);
+        // The appeal turns the first attack away, and then the lesson asks again.
+        WaitForAsking();
+        _battle.Attack(6, 10);
+        ListenUntil(IsSpeaking, "the appeal lesson");
+        WaitForAsking();
+        _battle.Attack(6, 8);
+        WaitForAsking();
+        PlayLastCard();
+        _driver.WaitUntil(BattleDriver::IsChoosingSlot, "the choice of a target");
+        _battle.TapSlot(10);
+        EndTurnWhenAsked();
+        WaitForAsking();
+        PlayLastCard();
+        _driver.WaitUntil(BattleDriver::IsChoosingOption, "the choice of an effect");
+        _battle.TapOption(1);
+        _driver.WaitUntil(BattleDriver::IsChoosingSlot, "the choice of a row");
+        _battle.TapSlot(10);
+        WaitForAsking();
+        PlayLastCard();
+        _driver.WaitUntil(BattleDriver::IsChoosingSlot, "the unit to equip");
+        _battle.TapSlot(6);
+        EndTurnWhenAsked();
+    }
+
+    void PlayThirdLesson() {
+        ListenUntil([] { return !IsSpeaking() && BattleDriver::IsExchanging(); }, "the opening exchange");
+        _driver.Frames(30);
+        _battle.Exchange({1});
+        // Then seven turns against the computer, with a word from the navigator now and then.
+        for (int turn = 0; turn < 20 && !BattleDriver::IsOver(); ++turn) {
+            ListenUntil([] { return BattleDriver::IsOver() || (!IsSpeaking() && BattleDriver::IsWaitingForMove()); },
+                        "the player's turn");
+            if (BattleDriver::IsOver()) break;
+            _battle.EndTurn();
+        }
+    }
+
     UiDriver& _driver;
+    BattleDriver _battle{_driver};
     Ref<SceneBase> _lastScenario;
     std::function<void()> _playLesson;
 };

@@ -37,6 +37,7 @@ protected:
 
 TEST_F(TutorialRoadTest, ANewInstallIsTaughtFromItsNameToTheHomeScreen) {
     Start();
+    _tutorial.SetLessonPlayer([this] { _tutorial.PlayLesson(); });
     _tutorial.EnterName("ミラ");
     _tutorial.GoOnToHomeGuide();
 
