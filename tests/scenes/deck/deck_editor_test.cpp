@@ -2,7 +2,10 @@
 
 #include "data/user/user_card.h"
 #include "data/user/user_deck.h"
+#include "engine/ui/image_widgets.h"
+#include "framework/widget/widget_utils.h"
 #include "scenes/deck/edit/card_list_ui.h"
+#include "scenes/deck/edit/card_ui_manager.h"
 #include "scenes/deck/edit/deck_card_list_ui.h"
 #include "scenes/deck/edit/deck_in.h"
 #include "scenes/deck/edit/edit_deck_scene_manager.h"
@@ -86,6 +89,13 @@ TEST_F(DeckEditorTest, BuildsABattleDeckByHandThatOutlastsARestart) {
     Snap("editor-empty");
 
     Filter("RarityFirst/RarityButton1");
+    // A card below the deck goes back to its place.
+    Press(PoolCard(0));
+    for (int step = 1; step <= 6; ++step) MoveTo(PoolCard(0) + Vec2(0, 40.0f * step));
+    Snap("dragging");
+    Release();
+    Frames(12);
+    EXPECT_EQ(Deck()->GetDeckCardTotalNum(), 0u);
     for (int place = 0; place < 10; ++place) {
         for (int copy = 0; copy < 3; ++copy) DragIn(place);
     }
@@ -256,6 +266,27 @@ TEST_F(DeckEditorTest, PagesAFilteredPoolBothWaysAndReleasesTheFilter) {
     ReleaseFilter();
     EXPECT_EQ(Pool()->GetPageMax(), allPages);
     EXPECT_EQ(Pool()->GetPage(), 0);
+}
+
+TEST_F(DeckEditorTest, ACardCellCountsWithASignAndUpToTwoDigits) {
+    GoHome();
+    const auto cell = WidgetManager::CreateTemplate<CardUIManager>("UI/Scenes/EditDeckScene/CardUIManager");
+    ASSERT_TRUE(cell);
+    cell->Setup(11000, 1);
+    const auto shown = [&cell] {
+        std::string sprites;
+        for (const char* path : {"Number1", "Number2", "Number3"}) {
+            const auto sprite = cell->GetChildren<SpriteWidget>(path);
+            sprites += sprite->GetObject().IsActiveSelf() ? sprite->SpriteName() : "-";
+        }
+        return sprites;
+    };
+    const std::pair<int, const char*> counts[] = {{1, "---"},  {2, "-x2"},  {9, "-x9"},
+                                                  {10, "x10"}, {99, "x99"}, {100, "---"}};
+    for (const auto& [count, sprites] : counts) {
+        cell->ChangeCardNum(count);
+        EXPECT_EQ(shown(), sprites) << count;
+    }
 }
 
 }  // namespace

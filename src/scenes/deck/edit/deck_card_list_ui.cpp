@@ -42,7 +42,8 @@ Ref<FieldCardController> CreateDragCard(const CardMasterValue::Ptr& row) {
     const auto card = FieldCardController::CreateForUI(PlayerCamp::kMy, row, 0);
     card->SetParent(UIRootManager::Root());
     card->SetLayerAllChildren(LayerKind::kUI);
-    card->SetSortingLayerAllChildren(SortingLayerKind::kMainUILayer);
+    // In front of both lists, which lie on the main layer, and behind popups.
+    card->SetSortingLayerAllChildren(SortingLayerKind::kSecondUILayer);
     card->SetRotate(kCardRotation.x, kCardRotation.y, kCardRotation.z);
     card->SetLocalScale(kCardScale);
     card->SetActive(false);
@@ -429,12 +430,13 @@ void DeckCardListUI::RightButtonCallback() {
 
 void DeckCardListUI::SetArrowHold(Action action) {
     RemoveArrowHold();
-    _arrowHoldEnumerator = StartRoutine(ArrowHoldRoutine(std::move(action)));
+    _arrowHoldCallback = std::move(action);
+    _arrowHoldEnumerator = StartRoutine(ArrowHoldRoutine());
 }
 
-Routine DeckCardListUI::ArrowHoldRoutine(Action action) {
+Routine DeckCardListUI::ArrowHoldRoutine() {
     while (true) {
-        Call(action);
+        Call(_arrowHoldCallback);
         co_await Seconds(kArrowRepeat);
     }
 }

@@ -84,7 +84,7 @@ private:
     void UpdateHeader() const;
     void UpdateKindNum() const;
     void UpdateArrows() const;
-    Routine ArrowHoldRoutine(Action action);
+    Routine ArrowHoldRoutine();
     void OnDragCardDown();
     void OnDragCardMove();
     void OnDragCardEnd(Ref<FieldCardController> card, CardMasterValue::Ptr row);
@@ -109,6 +109,8 @@ private:
     Action _createOrSellCardCallback;
     Ref<SpriteWidget> _leftButton;
     Ref<SpriteWidget> _rightButton;
+    /// The page action that a held arrow repeats.
+    Action _arrowHoldCallback;
     RoutineHandle _arrowHoldEnumerator;
     std::optional<std::string> _inputDeckName;
     bool _isSending = false;
