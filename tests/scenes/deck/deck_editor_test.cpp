@@ -10,6 +10,7 @@
 #include "scenes/deck/edit/deck_in.h"
 #include "scenes/deck/edit/edit_deck_scene_manager.h"
 #include "scenes/story/practice_scene_manager.h"
+#include "server/local_server.h"
 #include "support/journey_test.h"
 
 namespace veltrune {
@@ -239,6 +240,26 @@ TEST_F(DeckEditorTest, LeavesWithoutAskingWhenNothingChanged) {
     EXPECT_EQ(Deck()->GetDeckCardTotalNum(), 0u);
     Tap("ReturnButton");
     WaitScene("CreateNewDeckScene");
+}
+
+TEST_F(DeckEditorTest, ASaveThatTimesOutKeepsTheBackKeyOffUntilItIsSent) {
+    Options().timeout = std::chrono::seconds(2);
+    GoHome();
+    OpenEditor(CardClass::kSev, 1);
+    DragOut(0);
+    Server().Inject("/deck/conf.php", server::Fault::Stall());
+    Tap("SaveButton");
+    Tap("EditDeckNumCheckPopup/Popup/ConsentButton");
+    WaitText("タイムアウト");
+    ExpectErrors("");
+    EXPECT_FALSE(EditDeckSceneManager::GetBackKeyEnable());
+    Tap("Popup/AddButton");
+    WaitObject("EditDeckSavePopup/Popup/ConsentButton");
+    EXPECT_TRUE(EditDeckSceneManager::GetBackKeyEnable());
+    // The saved deck's popup answers the back key itself, and leads to the deck book.
+    Back();
+    WaitScene("DeckMainScene");
+    EXPECT_EQ(UserDeck::Instance().GetValueFromPrimaryKey(1)->GetBattleCardIds().size(), 29u);
 }
 
 TEST_F(DeckEditorTest, PagesAFilteredPoolBothWaysAndReleasesTheFilter) {

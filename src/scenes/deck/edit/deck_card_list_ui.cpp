@@ -222,14 +222,11 @@ void DeckCardListUI::CreateNewDeck() {
                         {"auto_deck_no", std::to_string(_deckId)},
                         {"sleeve_id", SettingDefault::kDeckSleeve},
                         {"name", name}};
-    HttpManager::Instance().PostWithLoading(
-        "/deck/create.php", param,
-        [](const Json& reply) {
-            if (!MergeRequired("CreateNewDeck", reply, UserDeck::Instance())) return false;
-            EditDeckSavePopup::Create();
-            return true;
-        },
-        Bind([this] { _isSending = false; }));
+    HttpManager::Instance().PostWithLoading("/deck/create.php", param, [](const Json& reply) {
+        if (!MergeRequired("CreateNewDeck", reply, UserDeck::Instance())) return false;
+        EditDeckSavePopup::Create();
+        return true;
+    });
 }
 
 void DeckCardListUI::DeckSave() {
@@ -237,20 +234,13 @@ void DeckCardListUI::DeckSave() {
     _isSending = true;
     EditDeckSceneManager::SetBackKeyEnable(false);
     const Json param = {{"card_ids", GetDeckCardIds()}, {"deck_no", _deckUid}};
-    HttpManager::Instance().PostWithLoading(
-        "/deck/conf.php", param,
-        [](const Json& reply) {
-            if (!MergeRequired("DeckSave", reply, UserData::Instance())) return false;
-            if (!MergeRequired("DeckSave", reply, UserDeck::Instance())) return false;
-            EditDeckSceneManager::SetBackKeyEnable(true);
-            EditDeckSavePopup::Create();
-            return true;
-        },
-        // A refused save leaves the editor as it was, and the back key usable again.
-        Bind([this] {
-            _isSending = false;
-            EditDeckSceneManager::SetBackKeyEnable(true);
-        }));
+    HttpManager::Instance().PostWithLoading("/deck/conf.php", param, [](const Json& reply) {
+        if (!MergeRequired("DeckSave", reply, UserData::Instance())) return false;
+        if (!MergeRequired("DeckSave", reply, UserDeck::Instance())) return false;
+        EditDeckSceneManager::SetBackKeyEnable(true);
+        EditDeckSavePopup::Create();
+        return true;
+    });
 }
 
 std::string DeckCardListUI::GetDeckCardIds() const {
