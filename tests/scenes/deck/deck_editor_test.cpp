@@ -104,7 +104,16 @@ TEST_F(DeckEditorTest, BuildsABattleDeckByHandThatOutlastsARestart) {
     EXPECT_EQ(Deck()->GetDeckCardTotalNum(), 30u);
     EXPECT_EQ(Text("DeckInfo/NowCardNum"), "30 / 30");
 
+    // A banned word is refused, and the entry opens again on the name it had.
     Tap("DeckInfo/DeckNameInput");
+    Fill("DeckNameBase/InputLabel", "バカの軍勢");
+    Tap("DeckNameInputPopup/Popup/ConsentButton");
+    WaitText("使用できない文字列が\n含まれています。");
+    Frames(10);
+    Snap("banned");
+    Tap("CommonPopup/Popup/CloseButton");
+    WaitObject("DeckNameInputPopup/Popup/DeckNameBase/InputLabel");
+    EXPECT_EQ(Text("DeckNameBase/InputLabel"), "セヴリナデッキ");
     Fill("DeckNameBase/InputLabel", "炎の[軍勢]");
     Tap("DeckNameInputPopup/Popup/ConsentButton");
     Tap("DeckNameInputEndPopup/Popup/ConsentButton");
