@@ -154,7 +154,11 @@ TEST_F(DeckBookTest, ReordersDeletesAndWalksHomeByTheBackKeyAlone) {
     Go("DeckMainDeckSelectTableCell0");
     Back();
     WaitUntil([] { return CanTap("SortButton"); }, "the deck list");
-    Go("CreateNewDeckButton");
+    // An empty slot leads to the creation menu.
+    const std::string empty = fmt::format("DeckMainDeckSelectTableCell{}", before.size() - 1);
+    ScrollTo(empty);
+    Go(empty);
+    EXPECT_TRUE(CanTap("CodeInputButton"));
     Back();
     WaitUntil([] { return CanTap("SortButton"); }, "the deck list");
     Back();
