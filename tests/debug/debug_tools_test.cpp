@@ -14,16 +14,22 @@
 #include "debug/ai_battle_setting_scene_main_ui_manager.h"
 #include "debug/battle_simulator_scene_manager.h"
 #include "debug/create_web_card_texture_manager.h"
+#include "debug/debug_dropdown.h"
 #include "debug/debug_options.h"
 #include "debug/linux_process.h"
+#include "debug/playable_animator.h"
 #include "debug/special_card_check_scene_manager.h"
 #include "debug/special_card_editor_scene_manager.h"
+#include "debug/test_scenes.h"
 #include "engine/base/text.h"
 #include "engine/core/time.h"
 #include "engine/platform/debug_console.h"
 #include "engine/scene/scenes.h"
 #include "engine/storage/files.h"
 #include "framework/scene/scene_base.h"
+#include "fx/cutin/screen_cutins.h"
+#include "fx/model/fbx_ally_card_motion_controller.h"
+#include "fx/particle/particle_base.h"
 #include "net/file_utils.h"
 #include "server/context.h"
 #include "server/debug_uploads.h"
@@ -349,6 +355,83 @@ TEST_F(DebugToolsTest, TheBattleSimulatorShowsFourIdleUnits) {
     EXPECT_EQ(Field::GetFieldControllerFromFieldIndex(9)->GetPlayerCamp(), PlayerCamp::kEnemy);
     Frames(30);
     Snap("battle_simulator");
+}
+
+}  // namespace
+}  // namespace veltrune
+
+namespace veltrune {
+namespace {
+
+TEST_F(DebugToolsTest, TheViewersShowEveryTemplateAndParticle) {
+    InstallVeteran();
+    Start("TestWidgetScene");
+    WaitScene("TestWidgetScene");
+    const auto widgets = SceneBase::GetInstance().As<TestWidgetSceneManager>();
+    const auto dropdown = Find("Dropdown")->GetComponent<DebugDropdown>();
+    Tap("Dropdown/Caption");
+    Tap("Option1");
+    WaitIdle();
+    EXPECT_TRUE(widgets->Shown());
+    Snap("widget_viewer");
+    for (int value = 2; value < std::ssize(dropdown->Options()); ++value) {
+        dropdown->SetValue(value);
+        Frames(2);
+        EXPECT_TRUE(widgets->Shown()) << dropdown->Options()[value];
+    }
+    dropdown->SetValue(0);
+    Frames(1);
+    EXPECT_FALSE(widgets->Shown());
+
+    Quit();
+    Start("TestParticleScene");
+    WaitScene("TestParticleScene");
+    const auto particles = SceneBase::GetInstance().As<TestParticleSceneManager>();
+    const auto list = Find("Dropdown")->GetComponent<DebugDropdown>();
+    ASSERT_GT(list->Options().size(), 1u);
+    Tap("Dropdown/Caption");
+    Tap("Option1");
+    WaitIdle();
+    Snap("particle_viewer");
+    for (int value = 1; value < std::ssize(list->Options()); ++value) {
+        list->SetValue(value);
+        Frames(2);
+        EXPECT_TRUE(particles->Shown()) << list->Options()[value];
+    }
+    Tap("Canvas/Button");
+    EXPECT_TRUE(particles->Shown());
+}
+
+TEST_F(DebugToolsTest, TheCardTestsPlayThePackClipAndWearTheNewBadge) {
+    InstallVeteran();
+    Start("TestTostrimScene");
+    WaitScene("TestTostrimScene");
+    const auto animator = Find("Cube")->GetComponent<PlayableAnimator>();
+    Frames(30);
+    const Vec3 place = Find("Cube")->Position();
+    EXPECT_NEAR(place.x, 6.2f, 0.01f) << "the clip carries the card to its place";
+    EXPECT_NEAR(place.z, 16.3f, 0.01f);
+    const auto first = animator->Current();
+    animator->Play("Pack1");
+    EXPECT_EQ(animator->Current(), first) << "a second play does nothing";
+    animator->CrossFade("Pack1");
+    Frames(3);
+    EXPECT_NE(Find("Cube")->Position(), place) << "the new clip takes over at once";
+    EXPECT_NE(animator->Current(), first);
+    EXPECT_EQ(animator->Previous(), first);
+    Snap("tostrim");
+
+    Quit();
+    Start("TestWelkodaScene");
+    WaitScene("TestWelkodaScene");
+    const auto card = Object::FindComponentInScene<FBXAllyCardMotionController>();
+    ASSERT_TRUE(card);
+    EXPECT_TRUE(card->GetObject().GetComponentInChildren<Anim2DNew>());
+    Frames(30);
+    Snap("welkoda");
+    Quit();
+    Start("tekitou");
+    WaitScene("tekitou");
 }
 
 }  // namespace
