@@ -236,8 +236,12 @@ TEST_F(DeckEditorTest, SavesUnownedCopiesThroughBothQuestionsAndCreatesOneFromIt
 TEST_F(DeckEditorTest, LeavesWithoutAskingWhenNothingChanged) {
     GoHome();
     OpenEditor(CardClass::kSev, 1, AutoStatus::kDeckCopy);
+    Snap("copied");
     Tap("EditDeckCopyCreatePopup/Popup/Button");
     WaitGone("EditDeckCopyCreatePopup");
+    Tap("CheckButton");
+    Tap("DeckCardListPopup/Popup/CloseButton");
+    WaitGone("DeckCardListPopup");
     Back();
     WaitScene("DeckMainScene");
 
