@@ -226,6 +226,12 @@ void CardListUI::ReloadDisplay(bool pageReset, bool pageAnim, bool viewLoading) 
 }
 
 void CardListUI::CreateOrSellCardCallback() {
+    // A page turn under way gives way: the page in view is built again.
+    if (_pageAnimationFlg) {
+        _pageTurn.Stop();
+        _pageAnimationFlg = false;
+        _captureListBase->DestroyChildren();
+    }
     ReloadDisplay(false, false, false);
     if (_deckCardListUI) _deckCardListUI->SetDeckView(0);
 }
@@ -486,6 +492,7 @@ void CardListUI::RemoveDeckCardCallback(uint32_t cardId, bool ownedCopy) {
 }
 
 void CardListUI::OpenDetail(uint32_t cardId) {
+    if (IsProcessing()) return;
     const auto detail = CardDetailPopup::Create(cardId, false, true, true, true, true);
     if (!detail) return;
     detail->SetCardCreateCallback(Bind(&CardListUI::CreateOrSellCardCallback));
