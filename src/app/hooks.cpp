@@ -5,6 +5,7 @@
 #include "battle/scene/battle_scene_manager.h"
 #include "framework/game_hooks.h"
 #include "online/presence/socket_io_service.h"
+#include "online/versus_manager.h"
 #include "scenes/cards/reward/items_excess_popup.h"
 #include "scenes/home/home_scene_manager.h"
 #include "scenes/home/profile/profile_popup.h"
@@ -20,6 +21,7 @@ void InstallHooks() {
     hooks.goToTitle = [](bool force) {
         force ? TitleSceneManager::ForceReplaceScene() : TitleSceneManager::ReplaceScene();
     };
+    hooks.disconnectRealtime = [] { VersusManager::Instance().RealtimeDisconnect(); };
     hooks.goToLogo = [](bool force) {
         force ? LogoSceneManager::ForceReplaceScene() : LogoSceneManager::ReplaceScene();
     };

@@ -293,10 +293,14 @@ void OnlineMultiClient::OnUpdate() {
     if (_isDestroyed) return;
     if (_reconnectionState != ReconnectionState::kNone) {
         _connectionCheckFrameCount = 0;
+        _lastTrafficTime = std::chrono::steady_clock::now();
         return StepReconnection();
     }
     ++_connectionCheckFrameCount;
-    if (_connectionCheckFrameCount > kConnectionCheckFrames) {
+    // Frames without a window take less than their step; the silence must also be one of real time.
+    const auto silence = std::chrono::steady_clock::now() - _lastTrafficTime;
+    const bool isSilent = silence > std::chrono::duration<double>(kConnectionCheckFrames * Time::kStep);
+    if (_connectionCheckFrameCount > kConnectionCheckFrames && isSilent) {
         Log::Info("The room fell silent: reconnecting");
         _reconnectionState = ReconnectionState::kConnectionOut;
         if (const Action out = _connectionOutCallback) out();
@@ -305,6 +309,7 @@ void OnlineMultiClient::OnUpdate() {
     if (total != _totalCommandsInPackets) {
         _connectionCheckFrameCount = 0;
         _totalCommandsInPackets = total;
+        _lastTrafficTime = std::chrono::steady_clock::now();
     }
 }
 

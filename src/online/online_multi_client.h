@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -172,6 +173,7 @@ private:
     int _nextHandlerHandle = 1;
     int _connectionCheckFrameCount = 0;
     uint64_t _totalCommandsInPackets = 0;
+    std::chrono::steady_clock::time_point _lastTrafficTime = std::chrono::steady_clock::now();
     int _reconnetCount = 0;
     bool _isActiveReconnecting = false;
     float _activeReconnectingCount = 0;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -10,6 +11,7 @@
 
 #include "engine/base/action.h"
 #include "engine/base/json.h"
+#include "engine/core/ref.h"
 #include "framework/singleton.h"
 #include "online/online_multi_client.h"
 #include "shared/php_define.h"
@@ -17,13 +19,38 @@
 
 namespace veltrune {
 
-class NowLoading;
 struct UserDeckValue;
+class NowLoading;
 
-enum class BattleRestartState { kForcedDefeat, kRestart, kNogame };
+enum class BattleRestartState { kForcedDefeat = 0, kRestart = 1, kNogame = 2 };
 
-/// One online match, from the matching to the result.
-// TODO: there is no realtime client yet. These bodies are right for a battle against the computer only.
+/// Holds what a spectator receives of a battle that was under way before it came, and hands it to the battle scene
+/// one message at a time as the replay reaches it.
+class BattleOperationStack {
+public:
+    BattleOperationStack() = default;
+    BattleOperationStack(const BattleOperationStack&) = delete;
+    BattleOperationStack& operator=(const BattleOperationStack&) = delete;
+    ~BattleOperationStack() { EndOperationHook(); }
+
+    void BeginOperationHook(const Ref<OnlineMultiClient>& client);
+    void EndOperationHook();
+    bool IsEmpty() const;
+    /// Takes every message; true.
+    bool OnClientReceivedMessage(uint32_t senderOwnId, const ReceiveData& data);
+    /// Delivers the first opening-hand exchange of each side, dropping what came before it.
+    void TryTradeOperation(uint32_t myselfOwnId, uint32_t opponentOwnId);
+    /// Delivers the next message of the side whose turn it is.
+    void TryUpdateOperation(uint32_t activeOwnId);
+
+private:
+    Ref<OnlineMultiClient> _onlinemultiClient;
+    int _handle = 0;
+    std::optional<std::map<uint32_t, std::deque<ReceiveData>>> _rpcBuffer;
+};
+
+/// One online match, from the matching to the result: the realtime client, both sides' identities, the messages
+/// of the battle, spectating, and every request of an online battle.
 class VersusManager : public Singleton<VersusManager> {
 public:
     struct MatchingResponseData {
@@ -42,89 +69,116 @@ public:
     };
 
     struct WatcherData {
+        explicit WatcherData(uint32_t ownId) : _watchingOwnId(ownId) {}
+        uint32_t GetWatchingOwnId() const { return _watchingOwnId; }
         /// Whether both players are away now.
-        bool LeavePlayer(uint32_t ownId) { return false; }
-        void ResumePlayer(uint32_t ownId) {}
+        bool LeavePlayer(uint32_t ownId);
+        void ResumePlayer(uint32_t ownId);
+        bool IsBothPlayerLeft() const { return _isUserLeft && _isEnemyLeft; }
 
         uint32_t _watchingOwnId = 0;
+        bool _isUserLeft = false;
+        bool _isEnemyLeft = false;
     };
 
+    using MatchingDataDelegate = std::function<void(const MatchingResponseData& data)>;
     /// An object that the reply lacks is null.
     using BattleEndDelegate =
         std::function<void(BattleResult result, uint32_t classExp, const Json& rewardOver, const Json& questClear)>;
     using ReplyCallback = std::function<void(const Json& reply)>;
     using PlayerCallback = std::function<void(uint32_t ownId)>;
 
+    static constexpr char kSceneObjectName[] = "SceneManager";
+
+    // Identity and state
+
     /// The local player's id, or the watched player's.
     uint32_t GetUserOwnId() const { return _userOwnId; }
     void SetUserOwnId(uint32_t ownId) { _userOwnId = ownId; }
     uint32_t GetEnemyOwnId() const { return _enemyOwnId; }
     void SetEnemyOwnId(uint32_t ownId) { _enemyOwnId = ownId; }
-    bool IsPlayableUser() const { return !IsWatcher(); }
+    bool IsEnemyUser(uint32_t ownId) const { return ownId == _enemyOwnId; }
+    /// False for a spectator.
+    bool IsPlayableUser() const;
+    bool IsEnemyInterrupt() const { return _isEnemyInterrupt; }
+    void SetEnemyInterrupt(bool isInterrupt) { _isEnemyInterrupt = isInterrupt; }
+    void SetBattleKind(BattleKind kind) { _battleKind = kind; }
+    BattleKind GetBattleKind() const { return _battleKind; }
+    /// The realtime client of the match; null when there is none.
+    Ref<OnlineMultiClient> Client() const { return _onlinemultiClient; }
+
+    bool IsConnectionOut() const;
+    /// The messages that were held while receiving was suspended.
+    std::deque<ReceiveData>& GetWaitReceiveList();
+    void Resume();
+    void OnTimeout() { CallbackCancel(true); }
+    void SetNowLoading();
+    void RemoveNowLoading();
+
+    // Random matching
+
+    /// The hand-shake's messages go to the handlers of those names on the scene object `objectName`.
+    void RandomMatchingRequest(BattleKind kind, uint32_t deckNo, const std::string& objectName,
+                               const std::string& joinMethodName, const std::string& hostMethodName,
+                               const std::string& successMethodName);
+    /// Runs in place of the popup that says why the server refused; null restores the popup.
+    void SetNotJoinCallback(Action notJoinCallback) { _notJoinCallback = std::move(notJoinCallback); }
+    void SendMatchingHostRequest();
+    void SendMatchingSuccessRequest();
+    void GetMatchingDataRequest(MatchingDataDelegate callback);
+    /// Sets both sides' own ids too.
+    MatchingResponseData ParseMatchingData(const Json& reply);
+    /// Leaves a matching, also one whose request is still on its way.
+    void Cancel(bool setSearchable);
+
+    // The room's members
+
+    void SetOtherPlayerJoinCallback(PlayerCallback callback);
+    void SetOtherPlayerLeaveCallback(PlayerCallback callback);
+
+    // Result, interruption and return
+
+    void BattleEnd(BattleResult result, bool ownRetire, CardClass playerClass, BattleEndDelegate callback);
+    void Interrupt();
+    void RealtimeDisconnect();
+    bool DisconnectCallback();
+    bool CallbackCancel(bool withDestroyClient);
+    void SetBattleDisConnectCallback(Action connectionOutCallback, Action reconnectCallback);
+    void RestartCheck(std::function<void(BattleRestartState)> callback, Action errorCallback);
+    void Restart(const std::string& roomId, std::function<void(bool canRestart)> callback, Action errorCallback);
+    void RestartJoin(Action callback, Action failureCallback);
+    void InterruptEnemy(std::function<void(int limitCount)> callback);
+    void EnemyRestartCheck(ReplyCallback callback);
+    void IsPlayerInterrupted(ReplyCallback callback);
+    void GetPlayerRestartLimitTime(std::function<void(int waitTime)> callback);
+    void LoginCheck();
+    void OnApplicationPause();
+    void OnApplicationResume();
+    void OpenDebugPopup(const std::string& message, Action onClosed);
+    /// The room-not-found message, then the home screen's versus page.
+    void PrivateBattleRoomJoinFailure();
+    /// After a private room's battle: back into the room.
+    void ReturnToPrivateBattleRoom();
 
     // Watching
 
     bool IsWatcher() const { return _watcherData.has_value(); }
     uint32_t WatchingOwnId() const { return _watcherData ? _watcherData->_watchingOwnId : 0; }
     WatcherData* GetWatcherData() { return _watcherData ? &*_watcherData : nullptr; }
-    void MakeWathcerData(uint32_t watchingOwnId) {
-        if (watchingOwnId != 0) _watcherData = WatcherData{watchingOwnId};
-    }
+    /// 0 ends spectating: a player who watched, or was refused a watch, then joins as one who plays.
+    void MakeWathcerData(uint32_t watchingOwnId);
     void ResetWatcher() { _watcherData.reset(); }
-    void TryTradeBattleOperation() {}
-    void TryUpdateBattleOperation(uint32_t activeOwnId) {}
-    void EndBattleOperationHook() {}
-    // TODO: spectators' buffering of battle messages.
-    void BeginBattleOperationHook() {}
-    // TODO: the battle kind of the match, and the spectator's set-up.
-    void SetBattleKind(BattleKind kind) {}
-    void GetWatchingDataRequest(uint32_t ownId, std::function<void(const MatchingResponseData&)> callback) {}
-    /// The room-not-found message, then the home screen's versus page.
-    void PrivateBattleRoomJoinFailure();
-
-    // Random matching
-    // TODO: the realtime client, "/battle/matching.php" and the hand-shake. Until then a matching waits for ever.
-
-    using MatchingDataDelegate = std::function<void(const MatchingResponseData& data)>;
-
-    /// The hand-shake's messages go to the handlers of those names on the scene object `objectName`.
-    void RandomMatchingRequest(BattleKind kind, uint32_t deckNo, const std::string& objectName,
-                               const std::string& joinMethodName, const std::string& hostMethodName,
-                               const std::string& successMethodName) {}
-    /// Runs in place of the popup that says why the server refused; null restores the popup.
-    void SetNotJoinCallback(Action notJoinCallback) {}
-    void SendMatchingHostRequest() {}
-    void SendMatchingSuccessRequest() {}
-    void GetMatchingDataRequest(MatchingDataDelegate callback) {}
-    /// Leaves a matching, also one whose request is still on its way.
-    void Cancel(bool setSearchable) {}
-
-    // The connection
-
-    bool IsConnectionOut() const { return false; }
-    bool IsEnemyInterrupt() const { return _isEnemyInterrupt; }
-    void SetEnemyInterrupt(bool isInterrupt) { _isEnemyInterrupt = isInterrupt; }
-    /// The messages that were held while receiving was suspended.
-    std::deque<ReceiveData>& GetWaitReceiveList() { return _waitReceiveList; }
-    void Resume() {}
-    void OnTimeout() {}
-    void Interrupt() {}
-    void SetOtherPlayerJoinCallback(PlayerCallback callback) {}
-    void SetOtherPlayerLeaveCallback(PlayerCallback callback) {}
-    void SetBattleDisConnectCallback(Action connectionOutCallback, Action reconnectCallback) {}
-    void RestartCheck(std::function<void(BattleRestartState)> callback, Action errorCallback) {
-        callback(BattleRestartState::kNogame);
-    }
-    void Restart(const std::string& roomId, std::function<void(bool canRestart)> callback, Action errorCallback) {}
-    void RestartJoin(Action callback, Action failureCallback) {}
-    void InterruptEnemy(std::function<void(int limitCount)> callback) {}
-    void EnemyRestartCheck(ReplyCallback callback) {}
-    void IsPlayerInterrupted(ReplyCallback callback) {}
-    void BattleEnd(BattleResult result, bool ownRetire, CardClass playerClass, BattleEndDelegate callback) {}
-    void ReturnToPrivateBattleRoom();
+    void GetWatchingDataRequest(uint32_t ownId, MatchingDataDelegate callback);
+    void BeginBattleOperationHook();
+    void EndBattleOperationHook();
+    void TryTradeBattleOperation();
+    void TryUpdateBattleOperation(uint32_t activeOwnId);
 
     // Battle messages
 
+    void RPC(OnlineMultiClient::SendTarget sendMode, const std::string& procedureName, const std::string& objectName,
+             const std::optional<Json>& parameter);
+    void AddCommonParam(Json& param, bool withMethodCnt);
     PlayerCamp GetPlayerCamp(const Json& param) const {
         return NumberAt<uint32_t>(param, "sender_id") == _userOwnId ? PlayerCamp::kMy : PlayerCamp::kEnemy;
     }
@@ -135,26 +189,28 @@ public:
     void ResetSendMethodCnt() { _sendMethodCnt = 0; }
 
     void SendPreparationHandChange(const std::vector<int>& changeIndexList, uint32_t senderOwnId,
-                                   const std::string& randomState) {}
-    void SendTurnEnd(bool timeup) {}
-    void SendTurnAbort() {}
+                                   const std::string& randomState);
+    void SendTurnEnd(bool timeup);
+    void SendTurnAbort();
     void SendSummonAndTrickEvent(int handIndex, uint32_t cardId, int fieldIndex, int selectedIndex,
-                                 int selectedFieldIndex, uint32_t trickSupportId) {}
-    void SendSummonEvent(int handIndex, uint32_t cardId, int fieldIndex, int selectedIndex, int selectedFieldIndex) {}
+                                 int selectedFieldIndex, uint32_t trickSupportId);
+    void SendSummonEvent(int handIndex, uint32_t cardId, int fieldIndex, int selectedIndex, int selectedFieldIndex);
     void SendSummonEvent(int handIndex, uint32_t cardId, int fieldIndex, int selectedIndex, int selectedFieldIndex,
-                         int secondSelectedFieldIndex) {}
+                         int secondSelectedFieldIndex);
     /// The message of any choose-one card is held until `SendSelectSupportEvent`.
-    void SendSupportEvent(int handIndex, uint32_t cardId, int fieldIndex, bool isCombo) {}
-    void SendMultiSupportEvent(int handIndex, uint32_t cardId, int firstFieldIndex, int secondFieldIndex) {}
-    void SendSelectSupportEvent(int selectedIndex) {}
-    void SendAttackEvent(int characterFieldIndex, int targetFieldIndex) {}
-    void SendEvolutionEvent(uint32_t evolutionCardId, int characterFieldIndex, int targetFieldIndex) {}
-    void SendTalk(const std::string& sendMessage, uint32_t expression, uint32_t emotKind) {}
-    void BattleRetire(uint32_t senderOwnId) {}
-    void SendRestartLimit() {}
-    void SendRestart() {}
-    void SendHandOperation(int handIndex, uint32_t cardId) {}
-    void SendEndHandOperation() {}
+    void SendSupportEvent(int handIndex, uint32_t cardId, int fieldIndex, bool isCombo);
+    void SendMultiSupportEvent(int handIndex, uint32_t cardId, int firstFieldIndex, int secondFieldIndex);
+    void SendSelectSupportEvent(int selectedIndex);
+    void SendAttackEvent(int characterFieldIndex, int targetFieldIndex);
+    void SendEvolutionEvent(uint32_t evolutionCardId, int characterFieldIndex, int targetFieldIndex);
+    void SendHandSelected(int handIndex);
+    void SendHandSelectedEnd(int handIndex);
+    void SendTalk(const std::string& sendMessage, uint32_t expression, uint32_t emotKind);
+    void BattleRetire(uint32_t senderOwnId);
+    void SendRestartLimit();
+    void SendRestart();
+    void SendHandOperation(int handIndex, uint32_t cardId);
+    void SendEndHandOperation();
 
     // Private rooms
 
@@ -221,7 +277,32 @@ private:
     void SendPrivateRoomMessage(OnlineMultiClient::SendTarget target, const std::string& method,
                                 const std::optional<Json>& param);
 
+    void CreateClient(Action lobbyJoined);
+    bool CallbackRandomMatchingRequest(const Json& reply);
+    void PostCancel(bool setSearchable);
+
     Ref<OnlineMultiClient> _onlinemultiClient;
+    std::string _matchingMethodkSceneObjectName;
+    std::string _matchingJoinMethodName;
+    std::string _matchingHostMethodName;
+    std::string _matchingSuccessMethodName;
+    MatchingDataDelegate _getMatchingDataCallback;
+    MatchingDataDelegate _getWatchingDataCallback;
+    std::optional<Json> _supportEventStack;
+    int _sendMethodCnt = 0;
+    uint32_t _userOwnId = 0;
+    uint32_t _enemyOwnId = 0;
+    BattleKind _battleKind = BattleKind{0};
+    Ref<NowLoading> _nowLoading;
+    Action _notJoinCallback;
+    std::shared_ptr<BattleOperationStack> _battleOperationStack;
+    bool _isEnemyInterrupt = false;
+    std::optional<WatcherData> _watcherData;
+    /// A matching that was cancelled while its request was on its way.
+    bool _isMatchingCancelled = false;
+    /// What the battle scene holds while there is no client: messages that it delivers itself.
+    std::deque<ReceiveData> _noClientReceiveList;
+
     bool _isPrivateBattleHost = false;
     bool _isPrivateBattleHostReady = false;
     bool _isPrivateBattleClientReady = false;
@@ -232,13 +313,6 @@ private:
     Action _privateBattleJoinRequestCallback;
     PlayerCallback _privateBattleOtherUserJoinCallback;
     PlayerCallback _privateBattleOtherUserLeaveCallback;
-    Ref<NowLoading> _nowLoading;
-    uint32_t _userOwnId = 0;
-    uint32_t _enemyOwnId = 0;
-    int _sendMethodCnt = 0;
-    bool _isEnemyInterrupt = false;
-    std::optional<WatcherData> _watcherData;
-    std::deque<ReceiveData> _waitReceiveList;
 };
 
 }  // namespace veltrune

@@ -5,6 +5,7 @@
 #include "engine/base/log.h"
 #include "server/api.h"
 #include "server/context.h"
+#include "server/rooms/private_rooms.h"
 
 namespace veltrune::server {
 namespace {
@@ -87,6 +88,14 @@ std::unique_ptr<SocketHandler> RoomRelay::Open(std::shared_ptr<SocketPeer> peer)
 
 void RoomRelay::Admit(const std::string& roomName, uint32_t ownId) { _admitted[roomName].insert(ownId); }
 
+bool RoomRelay::IsAdmitted(const std::string& roomName, uint32_t ownId) {
+    if (const auto found = _admitted.find(roomName); found != _admitted.end() && found->second.contains(ownId)) {
+        return true;
+    }
+    // A private room's requests say who belongs to it.
+    return IsPrivateRoom(_context.db, roomName) && IsPrivateRoomMember(_context.db, roomName, ownId);
+}
+
 const RoomRelay::Room* RoomRelay::FindAny(const std::string& name) const {
     for (const auto& [version, rooms] : _rooms) {
         if (const auto found = rooms.find(name); found != rooms.end()) return found->second.get();
@@ -151,7 +160,7 @@ RoomRelay::Room* RoomRelay::Find(const std::string& version, const std::string& 
 
 void RoomRelay::Create(Connection& connection, const Json& frame) {
     const std::string* name = TextMember(frame, "room", kMaxNameLength);
-    const bool isAdmitted = name && _admitted.contains(*name) && _admitted[*name].contains(connection.ownId);
+    const bool isAdmitted = name && IsAdmitted(*name, connection.ownId);
     if (!isAdmitted || Find(connection.version, *name) || FindAny(*name)) {
         return connection.peer->Send(Frame("create_failed"));
     }
@@ -170,7 +179,7 @@ void RoomRelay::Create(Connection& connection, const Json& frame) {
 
 void RoomRelay::Join(Connection& connection, const Json& frame) {
     const std::string* name = TextMember(frame, "room", kMaxNameLength);
-    const bool isAdmitted = name && _admitted.contains(*name) && _admitted[*name].contains(connection.ownId);
+    const bool isAdmitted = name && IsAdmitted(*name, connection.ownId);
     Room* room = isAdmitted ? Find(connection.version, *name) : nullptr;
     if (!room) {
         Log::Info("The relay let {} into no room \"{}\"{}", connection.ownId, name ? *name : "",

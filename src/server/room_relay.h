@@ -19,9 +19,10 @@ class Context;
 /// A connection first says "hello" with its game version and a request envelope, which the `Gate` turns into the
 /// player's own id: every call it relays carries that id as its sender, whatever the call itself claims. Players of
 /// one game version share a lobby. A room is made and entered by name, only by players whom the API has admitted to
-/// it; its first member is its host. Calls go to all, to the others or to the host, and buffered calls are kept and
-/// replayed in order to everyone who enters later, their own included. An empty room lasts as long as its creator
-/// asked, at most `kMaxEmptyTime` seconds. Every connection hears something once a second.
+/// it (or whom a private room's requests let in); its first member is its host. Calls go to all, to the others or to
+/// the host, and buffered calls are kept and replayed in order to everyone who enters later, their own included. An
+/// empty room lasts as long as its creator asked, at most `kMaxEmptyTime` seconds. Every connection hears something
+/// once a second.
 ///
 /// Frames are JSON objects with an "op": from the client "hello", "create", "join", "leave" and "rpc"; from the
 /// server "lobby", "refused", "created", "create_failed", "joined", "join_failed", "entered", "left", "rpc" and
@@ -61,6 +62,7 @@ private:
     void Close(Connection& connection);
     void Tick();
 
+    bool IsAdmitted(const std::string& roomName, uint32_t ownId);
     Room* Find(const std::string& version, const std::string& name);
     const Room* FindAny(const std::string& name) const;
     void Enter(Connection& connection, Room& room);

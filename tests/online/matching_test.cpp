@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
 #include "data/user/user_data.h"
+#include "engine/scene/scenes.h"
 #include "engine/ui/image_widgets.h"
+#include "net/user_agent.h"
 #include "online/matching/casual_battle_scene_manager.h"
+#include "online/versus_manager.h"
 #include "scenes/home/home_scene_manager.h"
 #include "server/player/player.h"
 #include "server/player/player_tables.h"
+#include "server/player/starting_state.h"
 #include "support/journey_test.h"
 
 namespace veltrune {
@@ -96,16 +100,32 @@ TEST_F(MatchingTest, APartnerFoundLocksTheCancelUntilThePartnerLeaves) {
 TEST_F(MatchingTest, TheGuestConfirmsTheMatchAndTheSwordsCross) {
     EnterLobby("CasualButton");
     StartMatching();
+    // Another player comes to the room that this one waits in; the room then carries the last message.
+    const server::Identity rival = Server().With([](server::Context& context) { return CreateVeteran(context); });
+    WaitUntil(
+        [this] {
+            return Server().With([](server::Context& context) {
+                return context.db.Value<int64_t>("SELECT COUNT(*) FROM versus_battle WHERE state = 2").value_or(0);
+            }) == 1;
+        },
+        "the room to be searchable");
+    const Json matched =
+        Server().Post("/battle/matching.php", {{"uuid", rival.uuid},
+                                               {"kind", static_cast<int>(BattleKind::kCasual)},
+                                               {"deck_no", 1},
+                                               {"version", QvrPlayerSettings::GetApplicationVersion()}});
+    ASSERT_EQ(matched["state"], 3);
     Deliver("MathingHostCallback");
     EXPECT_EQ(CancelSprite(), "Button01Gray");
-    Deliver("MatchingSuccessCallback");
-    Frames(12);
+    WaitUntil(
+        [] {
+            return Find("MatchingPopup") == nullptr || Scenes::CurrentName() != "CasualBattleScene" ||
+                   VersusManager::Instance().GetEnemyOwnId() != 0;
+        },
+        "the battle's data");
     Snap("matched");
-    Frames(60);
-    Snap("matched loop");
-    Tap("MatchingPopup/Mask");
-    Frames(10);
-    EXPECT_TRUE(Find("MatchingPopup"));
+    WaitScene("BattleScene");
+    EXPECT_EQ(VersusManager::Instance().GetEnemyOwnId(), rival.ownId);
 }
 
 TEST_F(MatchingTest, TheCasualPopupShowsAStreakFromTwoWins) {

@@ -1,0 +1,538 @@
+#include <algorithm>
+
+#include "engine/base/log.h"
+#include "server/dice.h"
+#include "server/player/battle_results.h"
+#include "server/player/decks.h"
+#include "server/player/events.h"
+#include "server/player/player_tables.h"
+#include "server/player/rewards.h"
+#include "server/player/versus_battles.h"
+#include "server/room_relay.h"
+#include "server/rooms/private_rooms.h"
+
+namespace veltrune::server {
+
+const Schema kVersusSchema{
+    "CREATE TABLE IF NOT EXISTS versus_battle (room_id TEXT PRIMARY KEY, kind INTEGER NOT NULL, event_id INTEGER "
+    "NOT NULL, version TEXT NOT NULL, host_own_id INTEGER NOT NULL, guest_own_id INTEGER NOT NULL, host_deck TEXT "
+    "NOT NULL, guest_deck TEXT NOT NULL, state INTEGER NOT NULL, seed INTEGER NOT NULL, host_first INTEGER NOT NULL, "
+    "host_result INTEGER NOT NULL, guest_result INTEGER NOT NULL, host_interrupt INTEGER NOT NULL, guest_interrupt "
+    "INTEGER NOT NULL, made INTEGER NOT NULL)"};
+
+namespace {
+
+constexpr int64_t kSearchTime = 180;
+constexpr char kEventClosedText[] = "イベントの開催期間が終了しました";
+
+VersusBattle FromRow(const Json& row) {
+    VersusBattle battle;
+    battle.roomId = row["room_id"];
+    battle.kind = row["kind"];
+    battle.eventId = row["event_id"];
+    battle.version = row["version"];
+    battle.hostOwnId = row["host_own_id"];
+    battle.guestOwnId = row["guest_own_id"];
+    battle.hostDeck = row["host_deck"];
+    battle.guestDeck = row["guest_deck"];
+    battle.state = row["state"];
+    battle.seed = row["seed"];
+    battle.isHostFirst = row["host_first"].get<int64_t>() != 0;
+    battle.hostResult = row["host_result"];
+    battle.guestResult = row["guest_result"];
+    battle.hostInterrupt = row["host_interrupt"];
+    battle.guestInterrupt = row["guest_interrupt"];
+    return battle;
+}
+
+void Save(Database& db, const VersusBattle& battle, int64_t now) {
+    db.Run("REPLACE INTO versus_battle VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)", battle.roomId,
+           battle.kind, battle.eventId, battle.version, battle.hostOwnId, battle.guestOwnId, battle.hostDeck,
+           battle.guestDeck, battle.state, battle.seed, battle.isHostFirst ? 1 : 0, battle.hostResult,
+           battle.guestResult, battle.hostInterrupt, battle.guestInterrupt, now);
+}
+
+void SetRoomId(Player& player, const std::string& roomId) { player.Set(kUserBattle, {}, {{"room_id", roomId}}); }
+
+std::string NewRoomId(Dice& dice) {
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string id;
+    for (int digit = 0; digit < 20; ++digit) id += kDigits[dice.Roll(16)];
+    return id;
+}
+
+RoomRelay& Relay(Call& call) { return call.server.Service<RoomRelay>(); }
+
+int64_t& ResultOf(VersusBattle& battle, uint32_t ownId) {
+    return ownId == battle.hostOwnId ? battle.hostResult : battle.guestResult;
+}
+
+int64_t& InterruptOf(VersusBattle& battle, uint32_t ownId) {
+    return ownId == battle.hostOwnId ? battle.hostInterrupt : battle.guestInterrupt;
+}
+
+/// Seconds left to a player who dropped out; never below 0.
+int64_t LimitCount(const VersusBattle& battle, uint32_t ownId, int64_t now) {
+    const int64_t since = ownId == battle.hostOwnId ? battle.hostInterrupt : battle.guestInterrupt;
+    if (since == 0) return kRestartLimitSeconds;
+    return std::max<int64_t>(0, kRestartLimitSeconds - (now - since));
+}
+
+VersusBattle RequireBattle(Player& player) {
+    std::optional<VersusBattle> battle = FindVersusBattleOf(player);
+    Require(battle && battle->IsPlayer(player.ownId), "not in a battle");
+    return *battle;
+}
+
+BattleResult Opposite(int64_t result) {
+    switch (static_cast<BattleResult>(result)) {
+        case BattleResult::kWin: return BattleResult::kLose;
+        case BattleResult::kLose: return BattleResult::kWin;
+        default: return BattleResult::kDraw;
+    }
+}
+
+// Matching
+
+Json Matching(Call& call) {
+    Player player(call);
+    const auto kind = static_cast<BattleKind>(call.Int("kind"));
+    Require(kind == BattleKind::kCasual || kind == BattleKind::kRank || kind == BattleKind::kEvent, "not a matching");
+    const std::string version = call.Text("version");
+    int64_t eventId = 0;
+    std::string deck;
+    if (kind == BattleKind::kEvent) {
+        eventId = call.Int("event_id");
+        if (!OpenEvent(player, eventId)) return {{"not_join", kEventClosedText}};
+        deck = VersusDeck(player, Row(EventDeck(player, eventId, call.Int("deck_no"))));
+    } else {
+        const Row own = RequireDeck(player, call.Int("deck_no"));
+        Require(std::ssize(DeckCards(own)) == SettingMax::kBattleDeckCard, "the deck cannot battle");
+        deck = VersusDeck(player, own);
+    }
+
+    // A room that this player still waits in is given up.
+    call.db.Run("UPDATE versus_battle SET state = ? WHERE host_own_id = ? AND state IN (?, ?)",
+                VersusBattle::kCancelled, player.ownId, VersusBattle::kMade, VersusBattle::kSearchable);
+    const std::optional<Json> waiting = call.db.Row(
+        "SELECT * FROM versus_battle WHERE state = ? AND kind = ? AND event_id = ? AND version = ? AND host_own_id != "
+        "? AND made >= ? ORDER BY made LIMIT 1",
+        VersusBattle::kSearchable, static_cast<int64_t>(kind), eventId, version, player.ownId, call.now - kSearchTime);
+    int64_t state = 1;
+    std::string roomId;
+    if (waiting) {
+        VersusBattle battle = FromRow(*waiting);
+        battle = StartVersusBattle(call, battle.roomId, kind, battle.hostOwnId, battle.hostDeck, player.ownId, deck);
+        state = 3;
+        roomId = battle.roomId;
+    } else {
+        VersusBattle battle;
+        battle.roomId = roomId = NewRoomId(call.server.Service<Dice>());
+        battle.kind = static_cast<int64_t>(kind);
+        battle.eventId = eventId;
+        battle.version = version;
+        battle.hostOwnId = player.ownId;
+        battle.hostDeck = deck;
+        Save(call.db, battle, call.now);
+        Relay(call).Admit(roomId, player.ownId);
+        SetRoomId(player, roomId);
+    }
+    return {{"state", state},
+            {"room_id", roomId},
+            {"user_battle", player.Payload(kUserBattle)},
+            {"user_data", player.Payload(kUserData)}};
+}
+
+/// The creator's room is up: the next player of its kind may join it.
+Json StateUpdate(Call& call) {
+    Player player(call);
+    call.db.Run("UPDATE versus_battle SET state = ?, made = ? WHERE room_id = ? AND host_own_id = ? AND state = ?",
+                VersusBattle::kSearchable, call.now, player.Get(kUserBattle).Text("room_id"), player.ownId,
+                VersusBattle::kMade);
+    return {};
+}
+
+Json Cancel(Call& call) {
+    Player player(call);
+    std::optional<VersusBattle> battle = FindVersusBattleOf(player);
+    if (battle && battle->state < VersusBattle::kMatched && battle->hostOwnId == player.ownId) {
+        battle->state = VersusBattle::kCancelled;
+        Save(call.db, *battle, call.now);
+    } else if (battle && battle->state == VersusBattle::kMatched && battle->hostResult == 0 &&
+               battle->guestResult == 0 && !Relay(call).IsMember(battle->roomId, battle->OpponentOf(player.ownId))) {
+        // Matched, but the other one never came into the room.
+        battle->state = VersusBattle::kCancelled;
+        Save(call.db, *battle, call.now);
+    }
+    SetRoomId(player, "");
+    return {{"user_battle", player.Payload(kUserBattle)}};
+}
+
+Json MatchingDataFor(Call& call, const VersusBattle& battle, uint32_t ownId) {
+    Player me(call, ownId);
+    Player enemy(call, battle.OpponentOf(ownId));
+    const bool isHost = ownId == battle.hostOwnId;
+    const std::string& myDeck = isHost ? battle.hostDeck : battle.guestDeck;
+    const std::string& enemyDeck = isHost ? battle.guestDeck : battle.hostDeck;
+    const auto skinOf = [](Player& player, const std::string& deck) {
+        return player.Get(kUserClass, NumberAt<int64_t>(Json::parse(deck), "class")).Int("skin_id");
+    };
+    const auto enemyVictory = enemy.Find(kUserVictory, battle.kind);
+    return {{"first_flg", battle.isHostFirst == isHost ? 1 : 0},
+            {"my_deck_data", myDeck},
+            {"enemy_deck_data", enemyDeck},
+            {"my_skin_id", skinOf(me, myDeck)},
+            {"enemy_skin_id", skinOf(enemy, enemyDeck)},
+            {"enemy_name", enemy.Get(kUserData).Text("name")},
+            {"enemy_rank_id", enemy.Get(kUserRank).Int("rank_id")},
+            {"enemy_victory_num", enemyVictory ? enemyVictory->Int("win_cnt") : 0},
+            {"random_seed", battle.seed}};
+}
+
+Json GetMatchingData(Call& call) {
+    Player player(call);
+    const VersusBattle battle = RequireBattle(player);
+    Require(battle.state == VersusBattle::kMatched, "the battle has not been matched");
+    return MatchingDataFor(call, battle, player.ownId);
+}
+
+Json GetWatchingData(Call& call) {
+    Player player(call);
+    const auto watched = static_cast<uint32_t>(call.Int("watching_own_id"));
+    const std::optional<VersusBattle> battle =
+        FindVersusBattle(call.db, Player(call, watched).Get(kUserBattle).Text("room_id"));
+    Require(battle && battle->IsPlayer(watched) && battle->state == VersusBattle::kMatched, "no battle to watch");
+    Require(IsPrivateRoomMember(call.db, battle->roomId, player.ownId), "not a watcher of the room");
+    Json reply = MatchingDataFor(call, *battle, watched);
+    reply["my_name"] = Player(call, watched).Get(kUserData).Text("name");
+    return reply;
+}
+
+// Ranks
+
+const Row* RankRow(const Player& player, int64_t rankId) {
+    return player.Master("rank_master").Find("rank_id", rankId);
+}
+
+/// The gain of a ranked battle, by how the opponent's rank compares.
+int64_t RankGain(const Row& mine, int64_t enemyRankId, bool isWin) {
+    const int64_t rankId = mine.Int("rank_id");
+    const char* side = enemyRankId < rankId ? "_down" : enemyRankId > rankId ? "_up" : "";
+    return mine.Int(std::string(isWin ? "win_exp" : "lose_exp") + side);
+}
+
+/// Moves the player's rank as the result screen will show it.
+void RecordRank(Player& player, BattleResult result, int64_t enemyRankId) {
+    const Row before = player.Get(kUserRank);
+    const Row* rank = RankRow(player, before.Int("rank_id"));
+    Require(rank != nullptr, "the player's rank is unknown");
+    int64_t rankId = rank->Int("rank_id");
+    int64_t exp = before.Int("exp");
+    int64_t wins = before.Int("promotion_win_cnt");
+    int64_t losses = before.Int("promotion_lose_cnt");
+    const bool isWin = result == BattleResult::kWin;
+    const auto enter = [&](const Row& next, int64_t points) {
+        rankId = next.Int("rank_id");
+        exp = points;
+        wins = losses = 0;
+    };
+
+    if (rank->Int("promotion_battle_max") > 0) {
+        // A series: wins and losses count, the points do not move.
+        const int64_t needed = rank->Int("promotion_win_cnt");
+        const int64_t allowed = rank->Int("promotion_battle_max") - needed;
+        isWin ? ++wins : ++losses;
+        const Row* next = RankRow(player, rankId + 1);
+        const Row* down = RankRow(player, rank->Int("down_rank_id"));
+        if (isWin && wins >= needed && next) {
+            enter(*next, next->Int("total_exp"));
+        } else if (!isWin && losses >= allowed && down) {
+            const bool downHasSeries = down->Int("promotion_battle_max") > 0;
+            enter(*down, down->Int("total_exp") + (downHasSeries ? 0 : down->Int("need_exp") - down->Int("win_exp")));
+        } else if (wins >= needed || losses >= allowed) {
+            wins = losses = 0;
+        }
+    } else {
+        exp = std::max<int64_t>(0, exp + RankGain(*rank, enemyRankId, isWin));
+        const Row* next = RankRow(player, rankId + 1);
+        if (next && exp >= next->Int("total_exp")) {
+            const bool hasSeries = next->Int("promotion_battle_max") > 0;
+            const Row* after = RankRow(player, rankId + 2);
+            int64_t points = exp;
+            if (hasSeries) points = next->Int("total_exp");
+            if (after) points = std::min(points, after->Int("total_exp") - 1);
+            enter(*next, points);
+        } else if (exp < rank->Int("total_exp")) {
+            const Row* down = RankRow(player, rank->Int("down_rank_id"));
+            if (down) {
+                enter(*down, std::clamp(exp, down->Int("total_exp"), rank->Int("total_exp") - 1));
+            } else {
+                exp = rank->Int("total_exp");
+            }
+        } else if (!next) {
+            exp = std::min(exp, rank->Int("total_exp") + rank->Int("need_exp"));
+        }
+    }
+    player.Set(kUserRank, {},
+               {{"rank_id", rankId},
+                {"latest_rank_id", std::max(rankId, before.Int("latest_rank_id"))},
+                {"exp", exp},
+                {"promotion_win_cnt", wins},
+                {"promotion_lose_cnt", losses}});
+}
+
+int64_t CurrentSeason(const Player& player) {
+    for (const Row& season : player.Master("season_master").Rows()) {
+        if (season.IsOpen(player.call.now)) return season.Int("season_no");
+    }
+    return 0;
+}
+
+/// Counts a ranked battle in the season, and gives the reward of a milestone that a win reaches.
+void RecordSeason(Player& player, BattleResult result, RewardGrant& grant) {
+    const int64_t seasonNo = CurrentSeason(player);
+    if (seasonNo == 0) return;
+    const Row before = player.Get(kUserSeason, seasonNo);
+    const char* column = result == BattleResult::kWin    ? "total_win_cnt"
+                         : result == BattleResult::kDraw ? "total_draw_cnt"
+                                                         : "total_lose_cnt";
+    const int64_t wins = before.Int("total_win_cnt") + (result == BattleResult::kWin ? 1 : 0);
+    int64_t level = before.Int("level");
+    for (const Row& reward : player.Master("season_reward_master").Rows()) {
+        if (reward.Int("season_no") != seasonNo || reward.Int("total_win_cnt") > wins) continue;
+        if (reward.Int("level") > level) {
+            level = reward.Int("level");
+            if (result == BattleResult::kWin && reward.Int("total_win_cnt") == wins) grant.Give(reward.Text("reward"));
+        }
+    }
+    player.Set(kUserSeason, seasonNo, {{column, before.Int(column) + 1}, {"level", level}});
+}
+
+void RecordStreak(Player& player, BattleKind kind, BattleResult result) {
+    const auto key = static_cast<int64_t>(kind);
+    const Row before = player.Get(kUserVictory, key);
+    const int64_t streak = result == BattleResult::kWin ? before.Int("win_cnt") + 1 : 0;
+    player.Set(kUserVictory, key,
+               {{"win_cnt", streak}, {"best_win_cnt", std::max(streak, before.Int("best_win_cnt"))}});
+    if (result == BattleResult::kWin) player.Add(kUserTotalVictory, key, "win_cnt", 1);
+}
+
+/// Everything a finished battle changes for one of its players, and the rows of the reply.
+Json Settle(Call& call, Player& player, VersusBattle& battle, BattleResult result, CardClass cardClass) {
+    const auto kind = static_cast<BattleKind>(battle.kind);
+    Json reply = Json::object();
+    RewardGrant grant(player);
+    const int64_t previousRank = player.Get(kUserRank).Int("rank_id");
+    if (kind == BattleKind::kRank) {
+        RecordRank(player, result, Player(call, battle.OpponentOf(player.ownId)).Get(kUserRank).Int("rank_id"));
+        RecordSeason(player, result, grant);
+    }
+    if (kind == BattleKind::kCasual || kind == BattleKind::kRank) RecordStreak(player, kind, result);
+    if (kind == BattleKind::kEvent) RecordEventBattle(player, battle.eventId, result, grant, reply);
+    if (kind == BattleKind::kFriend) SettlePrivateBattle(call, player.ownId, result);
+    RecordBattle(player, {kind, result, cardClass}, reply);
+
+    ResultOf(battle, player.ownId) = static_cast<int64_t>(result);
+    if (battle.hostResult != 0 && battle.guestResult != 0) battle.state = VersusBattle::kOver;
+    Save(call.db, battle, call.now);
+    SetRoomId(player, "");
+
+    grant.WriteTo(reply, "reward_over");
+    const int64_t rankId = player.Get(kUserRank).Int("rank_id");
+    if (rankId != previousRank) reply["after_rank_id"] = rankId;
+    reply["user_battle"] = player.Payload(kUserBattle);
+    reply["user_season"] = player.Payload(kUserSeason);
+    reply["user_rank"] = player.Payload(kUserRank);
+    reply["user_victory"] = player.Payload(kUserVictory);
+    reply["user_event"] = player.Payload(kUserEvent);
+    reply["user_total_victory"] = player.Payload(kUserTotalVictory);
+    if (!reply.contains("user_class")) reply["user_class"] = player.Payload(kUserClass);
+    if (!reply.contains("class_exp")) reply["class_exp"] = 0;
+    return reply;
+}
+
+// Results
+
+Json BattleEnd(Call& call) {
+    Player player(call);
+    VersusBattle battle = RequireBattle(player);
+    const auto claimed = static_cast<BattleResult>(call.Int("result", 0, 3));
+    const auto cardClass = static_cast<CardClass>(call.Int("class_id", 1, 5));
+    Require(ResultOf(battle, player.ownId) == 0, "the battle has been settled for this player");
+    // The side that reported first stands; the other one gets the opposite.
+    const int64_t other = ResultOf(battle, battle.OpponentOf(player.ownId));
+    BattleResult result = claimed;
+    if (other != 0) {
+        result = Opposite(other);
+        if (claimed != result)
+            Log::Warning("Player {} claimed {} against a settled {}", player.ownId, static_cast<int>(claimed), other);
+    }
+    Require(result != BattleResult::kNone, "no result");
+    Json reply = Settle(call, player, battle, result, cardClass);
+    if (result != claimed) reply["result"] = static_cast<int>(result);
+    return reply;
+}
+
+/// The player gave the battle up by staying away: a defeat, with whatever it changes.
+Json ForceDefeat(Call& call) {
+    Player player(call);
+    VersusBattle battle = RequireBattle(player);
+    Require(ResultOf(battle, player.ownId) == 0, "the battle has been settled for this player");
+    const Json deck = Json::parse(player.ownId == battle.hostOwnId ? battle.hostDeck : battle.guestDeck);
+    const auto cardClass = static_cast<CardClass>(std::clamp<int64_t>(NumberAt<int64_t>(deck, "class"), 1, 5));
+    return Settle(call, player, battle, BattleResult::kLose, cardClass);
+}
+
+// Interruptions
+
+Json Interrupt(Call& call) {
+    Player player(call);
+    VersusBattle battle = RequireBattle(player);
+    if (InterruptOf(battle, player.ownId) == 0) InterruptOf(battle, player.ownId) = call.now;
+    Save(call.db, battle, call.now);
+    return {};
+}
+
+Json InterruptEnemy(Call& call) {
+    Player player(call);
+    VersusBattle battle = RequireBattle(player);
+    const uint32_t enemy = battle.OpponentOf(player.ownId);
+    if (InterruptOf(battle, enemy) == 0 && !Relay(call).IsMember(battle.roomId, enemy)) {
+        InterruptOf(battle, enemy) = call.now;
+        Save(call.db, battle, call.now);
+    }
+    return {{"limit_count", LimitCount(battle, enemy, call.now)}};
+}
+
+Json EnemyRestartCheck(Call& call) {
+    Player player(call);
+    VersusBattle battle = RequireBattle(player);
+    Require(call.Text("room_id") == battle.roomId, "another room");
+    const uint32_t enemy = battle.OpponentOf(player.ownId);
+    const bool isBack = Relay(call).IsMember(battle.roomId, enemy) && ResultOf(battle, enemy) == 0;
+    if (isBack && InterruptOf(battle, enemy) != 0) {
+        InterruptOf(battle, enemy) = 0;
+        Save(call.db, battle, call.now);
+    }
+    return {{"enemy_restart", isBack ? "1" : "0"},
+            {"limit_count", isBack ? kRestartLimitSeconds : LimitCount(battle, enemy, call.now)}};
+}
+
+Json RestartCheck(Call& call) {
+    Player player(call);
+    const std::optional<VersusBattle> battle = FindVersusBattleOf(player);
+    if (!battle || !battle->IsPlayer(player.ownId) || battle->state != VersusBattle::kMatched) {
+        return {{"nogame_flg", 1}};
+    }
+    if (battle->hostResult != 0 || battle->guestResult != 0) return {{"nogame_flg", 0}, {"end_flg", 1}};
+    const bool inTime = LimitCount(*battle, player.ownId, call.now) > 0;
+    return {{"nogame_flg", 0}, {"end_flg", 0}, {"to_restart_flg", inTime ? "1" : "0"}};
+}
+
+Json Restart(Call& call) {
+    Player player(call);
+    std::optional<VersusBattle> battle = FindVersusBattleOf(player);
+    const bool canRestart = battle && battle->IsPlayer(player.ownId) && call.Text("room_id") == battle->roomId &&
+                            battle->state == VersusBattle::kMatched && ResultOf(*battle, player.ownId) == 0 &&
+                            ResultOf(*battle, battle->OpponentOf(player.ownId)) == 0 &&
+                            LimitCount(*battle, player.ownId, call.now) > 0;
+    if (canRestart) {
+        InterruptOf(*battle, player.ownId) = 0;
+        Save(call.db, *battle, call.now);
+    }
+    return {{"can_restart", canRestart ? "1" : "0"},
+            {"room_host", battle && battle->hostOwnId == player.ownId ? "1" : "0"}};
+}
+
+Json LoginCheck(Call& call) {
+    Player player(call);
+    return {{"user_battle", player.Payload(kUserBattle)}};
+}
+
+Json GetRestartLimit(Call&) { return {{"wait_time", kRestartLimitSeconds}}; }
+
+/// For a spectator of a private room: which of its players are away.
+Json IsPlayerInterrupted(Call& call) {
+    const std::optional<PrivateRoom> room = FindPrivateRoomOf(call, call.ownId);
+    Require(room.has_value(), "not in a private room");
+    const std::optional<VersusBattle> battle = FindVersusBattle(call.db, room->roomId);
+    const auto isAway = [&](uint32_t ownId) {
+        if (!battle) return false;
+        return (ownId == battle->hostOwnId ? battle->hostInterrupt : battle->guestInterrupt) != 0 ||
+               !Relay(call).IsMember(battle->roomId, ownId);
+    };
+    return {{"is_host_interrupted", isAway(room->hostOwnId) ? "1" : "0"},
+            {"is_client_interrupted", isAway(room->clientOwnId) ? "1" : "0"},
+            {"host", room->hostOwnId},
+            {"client", room->clientOwnId}};
+}
+
+const Routes kRoutes{
+    {"/battle/matching.php", Matching},
+    {"/battle/state_update.php", StateUpdate},
+    {"/battle/cancel.php", Cancel},
+    {"/battle/get_matching_data.php", GetMatchingData},
+    {"/battle/get_watching_data.php", GetWatchingData},
+    {"/battle/battle_end.php", BattleEnd},
+    {"/battle/force_defeat.php", ForceDefeat},
+    {"/battle/interrupt.php", Interrupt},
+    {"/battle/interrupt_enemy.php", InterruptEnemy},
+    {"/battle/enemy_restart_check.php", EnemyRestartCheck},
+    {"/battle/restart_check.php", RestartCheck},
+    {"/battle/restart.php", Restart},
+    {"/battle/login_check.php", LoginCheck},
+    {"/battle/private/get_restart_limit.php", GetRestartLimit},
+    {"/battle/private/is_player_interrupted.php", IsPlayerInterrupted},
+};
+
+}  // namespace
+
+std::string VersusDeck(Player& player, const Row& deck) {
+    std::vector<int64_t> cards = DeckCards(deck);
+    Dice& dice = player.call.server.Service<Dice>();
+    for (size_t index = cards.size(); index > 1; --index) {
+        std::swap(cards[index - 1], cards[static_cast<size_t>(dice.Roll(static_cast<int64_t>(index)))]);
+    }
+    Json columns = deck.Columns();
+    columns.update(DeckCardColumns(cards));
+    columns["own_id"] = player.ownId;
+    return DumpJson(columns);
+}
+
+VersusBattle StartVersusBattle(Call& call, const std::string& roomId, BattleKind kind, uint32_t hostOwnId,
+                               const std::string& hostDeck, uint32_t guestOwnId, const std::string& guestDeck) {
+    std::optional<VersusBattle> found = FindVersusBattle(call.db, roomId);
+    VersusBattle battle = found ? *found : VersusBattle{};
+    Dice& dice = call.server.Service<Dice>();
+    battle.roomId = roomId;
+    battle.kind = static_cast<int64_t>(kind);
+    battle.hostOwnId = hostOwnId;
+    battle.hostDeck = hostDeck;
+    battle.guestOwnId = guestOwnId;
+    battle.guestDeck = guestDeck;
+    battle.state = VersusBattle::kMatched;
+    battle.seed = static_cast<int32_t>(dice.Roll(INT32_MAX));
+    battle.isHostFirst = dice.Roll(2) == 1;
+    battle.hostResult = battle.guestResult = 0;
+    battle.hostInterrupt = battle.guestInterrupt = 0;
+    Save(call.db, battle, call.now);
+    for (const uint32_t ownId : {hostOwnId, guestOwnId}) {
+        Player player(call, ownId);
+        SetRoomId(player, roomId);
+        call.server.Service<RoomRelay>().Admit(roomId, ownId);
+    }
+    return battle;
+}
+
+std::optional<VersusBattle> FindVersusBattle(Database& db, const std::string& roomId) {
+    if (roomId.empty()) return std::nullopt;
+    const std::optional<Json> row = db.Row("SELECT * FROM versus_battle WHERE room_id = ?", roomId);
+    if (!row) return std::nullopt;
+    return FromRow(*row);
+}
+
+std::optional<VersusBattle> FindVersusBattleOf(Player& player) {
+    return FindVersusBattle(player.call.db, player.Get(kUserBattle).Text("room_id"));
+}
+
+}  // namespace veltrune::server
