@@ -59,6 +59,8 @@ void TutorialBattleSceneManager::SpotLayer(SceneObject object, bool on) {
 }
 
 void TutorialBattleSceneManager::NavigationSpotOnCard(Ref<FieldCardController> card) {
+    // Cards that were played or drawn away since are gone from the list too.
+    std::erase_if(_spotCard, [](const Ref<FieldCardController>& spot) { return !spot; });
     if (!card) return;
     SpotLayer(card->GetSceneObject(), true);
     if (std::ranges::find(_spotCard, card) == _spotCard.end()) _spotCard.push_back(card);
@@ -80,6 +82,7 @@ void TutorialBattleSceneManager::NavigationRemoveSpotOnCard(const std::vector<Re
 }
 
 void TutorialBattleSceneManager::NavigationSpotOnChara(Ref<FieldCharacterController> chara) {
+    std::erase_if(_spotChara, [](const Ref<FieldCharacterController>& spot) { return !spot; });
     if (!chara) return;
     SpotLayer(chara->GetSceneObject(), true);
     if (std::ranges::find(_spotChara, chara) == _spotChara.end()) _spotChara.push_back(chara);
