@@ -198,9 +198,8 @@ TEST_F(TutorialBattleTest, FirstLessonLetsOnlyTheAskedMoveThroughAndCountsTheRea
     EXPECT_EQ(Player(kEnemy).GetSoul(), 5u);
     EXPECT_EQ(Listen().size(), 1u);
 
-    // The result, then the last word.
-    Snap("lesson1-result");
-    EXPECT_EQ(Listen().size(), 1u);
+    // The result, then the last word over it.
+    EXPECT_EQ(Listen({{0, "lesson1-result"}}).size(), 1u);
     ExpectBackHomeWithLiveCards();
 }
 
