@@ -69,7 +69,7 @@ Vec2 DebugWindowValueBase::GetSize() const {
 
 void DebugWindowValueBase::SetPos(float y) { SetLocalPosition(kMarignWidth, -kMarignHeight - y - GetSize().y / 2); }
 
-SceneObject DebugWindowValueBase::GetContainer() { return UIRootManager::Root().FindChild("DebugWindow/Container"); }
+SceneObject DebugWindowValueBase::GetContainer() { return Object::FindInScene("UI Root/DebugWindow/Container"); }
 
 Ref<DebugWindowLabel> DebugWindowLabel::Create(const std::string& labelName, const std::string& text) {
     const SceneObject row = GameUtils::CreateTemplate(kLabelTemplate, GetContainer());
@@ -113,7 +113,7 @@ Ref<DebugWindow> DebugWindow::Create(CreateDebugWindow createMethod) {
 }
 
 Ref<DebugWindow> DebugWindow::Find() {
-    const SceneObject window = UIRootManager::Root().FindChild("DebugWindow");
+    const SceneObject window = Object::FindInScene("UI Root/DebugWindow");
     return window ? window->GetComponent<DebugWindow>() : nullptr;
 }
 

@@ -161,7 +161,7 @@ void DebugConsole::Enter(const std::string& name, float value) {
 void DebugConsole::Draw() {
     if (!IsOpen()) return;
     ImGui::SetNextWindowPos(ImVec2(16, 16), ImGuiCond_FirstUseEver);
-    ImGui::SetNextWindowSize(ImVec2(420, 520), ImGuiCond_FirstUseEver);
+    ImGui::SetNextWindowSize(ImVec2(440, 640), ImGuiCond_FirstUseEver);
     bool isOpen = true;
     if (ImGui::Begin(kName, &isOpen)) {
         for (const std::string& category : Categories()) {
