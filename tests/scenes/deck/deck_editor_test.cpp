@@ -300,6 +300,13 @@ TEST_F(DeckEditorTest, PagesAFilteredPoolBothWaysAndReleasesTheFilter) {
     ReleaseFilter();
     EXPECT_EQ(Pool()->GetPageMax(), allPages);
     EXPECT_EQ(Pool()->GetPage(), 0);
+
+    Tap("DescriptionButton");
+    WaitObject("TutorialDescriptionPopup/Popup");
+    Frames(15);
+    Snap("help");
+    Back();
+    WaitGone("TutorialDescriptionPopup");
 }
 
 TEST_F(DeckEditorTest, ACardCellCountsWithASignAndUpToTwoDigits) {
