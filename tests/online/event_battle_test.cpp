@@ -31,8 +31,9 @@ tap StartButton
 wait scene BattleScene
 wait object AgreeButton
 tap AgreeButton
-wait object TurnButton
-back
+wait idle
+tap OptionButton
+tap RetireButton
 tap Retire/YesButton
 wait object ResultRetireUI
 )";
@@ -64,6 +65,7 @@ protected:
 TEST_F(EventBattleTest, TwoPlayersMeetInTheEventAndTheWinnerSeesTheReward) {
     const std::filesystem::path profile = _rivalFolder / "profile.json";
     Server().Profile().Save(profile.string());
+    Server().RecordRequests();
     DriveProcess rival(_rivalFolder, profile, kRivalScript);
     Tap("EventButton");
     WaitScene("EventScene");
@@ -75,9 +77,21 @@ TEST_F(EventBattleTest, TwoPlayersMeetInTheEventAndTheWinnerSeesTheReward) {
     WaitObject("MatchingPopup");
     Snap("waiting");
 
-    WaitFor([] { return Scenes::CurrentName() == "BattleScene"; }, "the match");
+    try {
+        WaitFor([] { return Scenes::CurrentName() == "BattleScene"; }, "the match", 180);
+    } catch (...) {
+        std::string paths;
+        for (const auto& request : Server().Requests()) paths += request.path + " " + DumpJson(request.param) + "\n";
+        ADD_FAILURE() << "The server heard:\n" << paths << "The rival said:\n" << rival.Output();
+        throw;
+    }
     battle.Exchange();
-    WaitFor(BattleDriver::IsOver, "the rival's retirement");
+    try {
+        WaitFor(BattleDriver::IsOver, "the rival's retirement");
+    } catch (...) {
+        ADD_FAILURE() << "The rival said:\n" << rival.Output();
+        throw;
+    }
     battle.FinishResult();
     Tap("ReturnButton");
 

@@ -24,8 +24,8 @@ DriveProcess::DriveProcess(const std::filesystem::path& dataFolder, const std::f
     const std::string program = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "veltrune-drive";
     const std::string output = _folder / "drive.log";
 
-    std::vector<std::string> arguments = {program,    "--data",         dataFolder.string(),
-                                          "--server", profile.string(), scriptFile.string()};
+    std::vector<std::string> arguments = {program,      "--data", dataFolder.string(), "--server", profile.string(),
+                                          "--realtime", "--log",  scriptFile.string()};
     std::vector<char*> argv;
     for (std::string& argument : arguments) argv.push_back(argument.data());
     argv.push_back(nullptr);

@@ -1,10 +1,13 @@
 #include <fmt/format.h>
 
 #include <CLI/CLI.hpp>
+#include <chrono>
 #include <fstream>
 #include <iostream>
+#include <thread>
 
 #include "engine/base/log.h"
+#include "engine/core/time.h"
 #include "script.h"
 #include "support/local_game.h"
 #include "support/ui_driver.h"
@@ -21,6 +24,7 @@ struct Arguments {
     std::string scriptFile;
     int32_t seed = 1;
     bool isDebug = false;
+    bool isRealtime = false;
 };
 
 void DescribeOptions(CLI::App& app, Arguments& arguments) {
@@ -33,6 +37,7 @@ void DescribeOptions(CLI::App& app, Arguments& arguments) {
     app.add_option("--scene", arguments.scene, "Start in this scene; \"\" is none")->type_name("NAME");
     app.add_option("--seed", arguments.seed, "Seeds the generators");
     app.add_flag("--debug", arguments.isDebug, "Offer the debug tools");
+    app.add_flag("--realtime", arguments.isRealtime, "Take a frame's time for each frame, as beside another player");
     app.add_flag_callback("--log", [] { Log::SetForced(true); }, "Print the log");
     app.footer(CommandHelp());
 }
@@ -70,7 +75,15 @@ bool Drive(const Arguments& arguments) {
     if (arguments.player == "veteran") game.InstallVeteran();
     game.Start(arguments.scene);
 
-    UiDriver driver([&game] { game.Step(); });
+    // Beside another client the waits must be ones of time: the other side does not keep to our frames.
+    auto next = std::chrono::steady_clock::now();
+    UiDriver driver([&] {
+        game.Step();
+        if (!arguments.isRealtime) return;
+        next +=
+            std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(Time::kStep));
+        std::this_thread::sleep_until(next);
+    });
     std::ifstream file(arguments.scriptFile);
     return Play(driver, arguments.scriptFile.empty() ? std::cin : file);
 }
