@@ -222,6 +222,11 @@ void BattleDriver::FinishResult() {
     _ui.WaitUntil(IsOver, "the result", kTurnFrameLimit);
     for (int taps = 0; taps < 200; ++taps) {
         if (UiDriver::CanTap("ReturnButton") || UiDriver::CanTap("NextButton")) return;
+        // A reward, such as a season's, waits for its own button.
+        if (UiDriver::CanTap("ResultRewardUI/CloseButton")) {
+            _ui.Tap("ResultRewardUI/CloseButton");
+            continue;
+        }
         // A tap skips a step of the result, and closes a notice.
         _ui.TapAt({-690, 900});
         _ui.Frames(10);
