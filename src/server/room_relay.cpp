@@ -12,6 +12,8 @@ namespace {
 
 constexpr size_t kMaxNameLength = 64;
 constexpr size_t kMaxVersionLength = 64;
+/// How long a join may wait for its room to be made.
+constexpr int64_t kPendingJoinTime = 10;
 
 enum class Target { kAll = 0, kAllBuffered = 1, kHost = 2, kOther = 3, kOtherBuffered = 4 };
 
@@ -175,12 +177,27 @@ void RoomRelay::Create(Connection& connection, const Json& frame) {
     created.members.push_back(&connection);
     connection.room = &created;
     connection.peer->Send(Frame("created", {{"host", connection.ownId}}));
+    std::erase_if(_pendingJoins, [&](const PendingJoin& pending) {
+        if (pending.roomName != created.name) return false;
+        if (pending.connection->version != connection.version) {
+            pending.connection->peer->Send(Frame("join_failed"));
+        } else {
+            Leave(*pending.connection);
+            Enter(*pending.connection, created);
+        }
+        return true;
+    });
 }
 
 void RoomRelay::Join(Connection& connection, const Json& frame) {
     const std::string* name = TextMember(frame, "room", kMaxNameLength);
     const bool isAdmitted = name && IsAdmitted(*name, connection.ownId);
     Room* room = isAdmitted ? Find(connection.version, *name) : nullptr;
+    if (!room && isAdmitted && !FindAny(*name)) {
+        // Its maker is a moment behind: the matching admits both at once.
+        _pendingJoins.push_back({&connection, *name, _context.Now() + kPendingJoinTime});
+        return;
+    }
     if (!room) {
         Log::Info("The relay let {} into no room \"{}\"{}", connection.ownId, name ? *name : "",
                   isAdmitted ? "" : ": not admitted");
@@ -240,11 +257,20 @@ void RoomRelay::Relay(Connection& connection, const Json& frame) {
 }
 
 void RoomRelay::Close(Connection& connection) {
+    std::erase_if(_pendingJoins, [&](const PendingJoin& pending) { return pending.connection == &connection; });
     if (!connection.isDisplaced) Leave(connection);
     connection.room = nullptr;
 }
 
-void RoomRelay::Tick() { ForgetExpired(); }
+void RoomRelay::Tick() {
+    ForgetExpired();
+    const int64_t now = _context.Now();
+    std::erase_if(_pendingJoins, [&](const PendingJoin& pending) {
+        if (pending.deadline > now) return false;
+        pending.connection->peer->Send(Frame("join_failed"));
+        return true;
+    });
+}
 
 void RoomRelay::ForgetExpired() {
     const int64_t now = _context.Now();

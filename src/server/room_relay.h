@@ -21,8 +21,8 @@ class Context;
 /// one game version share a lobby. A room is made and entered by name, only by players whom the API has admitted to
 /// it (or whom a private room's requests let in); its first member is its host. Calls go to all, to the others or to
 /// the host, and buffered calls are kept and replayed in order to everyone who enters later, their own included. An
-/// empty room lasts as long as its creator asked, at most `kMaxEmptyTime` seconds. Every connection hears something
-/// once a second.
+/// empty room lasts as long as its creator asked, at most `kMaxEmptyTime` seconds. A join that comes a moment before
+/// its room waits for it. Every connection hears something once a second.
 ///
 /// Frames are JSON objects with an "op": from the client "hello", "create", "join", "leave" and "rpc"; from the
 /// server "lobby", "refused", "created", "create_failed", "joined", "join_failed", "entered", "left", "rpc" and
@@ -73,6 +73,13 @@ private:
     /// By game version, then by name.
     std::map<std::string, std::map<std::string, std::unique_ptr<Room>>> _rooms;
     std::map<std::string, std::set<uint32_t>> _admitted;
+    struct PendingJoin {
+        Connection* connection;
+        std::string roomName;
+        int64_t deadline;
+    };
+    /// Joins of admitted players to rooms that are not made yet.
+    std::vector<PendingJoin> _pendingJoins;
 };
 
 }  // namespace veltrune::server

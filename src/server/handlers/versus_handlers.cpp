@@ -115,9 +115,10 @@ Json Matching(Call& call) {
     call.db.Run("UPDATE versus_battle SET state = ? WHERE host_own_id = ? AND state IN (?, ?)",
                 VersusBattle::kCancelled, player.ownId, VersusBattle::kMade, VersusBattle::kSearchable);
     const std::optional<Json> waiting = call.db.Row(
-        "SELECT * FROM versus_battle WHERE state = ? AND kind = ? AND event_id = ? AND version = ? AND host_own_id != "
-        "? AND made >= ? ORDER BY made LIMIT 1",
-        VersusBattle::kSearchable, static_cast<int64_t>(kind), eventId, version, player.ownId, call.now - kSearchTime);
+        "SELECT * FROM versus_battle WHERE state IN (?, ?) AND kind = ? AND event_id = ? AND version = ? AND "
+        "host_own_id != ? AND made >= ? ORDER BY made LIMIT 1",
+        VersusBattle::kMade, VersusBattle::kSearchable, static_cast<int64_t>(kind), eventId, version, player.ownId,
+        call.now - kSearchTime);
     int64_t state = 1;
     std::string roomId;
     if (waiting) {
@@ -143,7 +144,8 @@ Json Matching(Call& call) {
             {"user_data", player.Payload(kUserData)}};
 }
 
-/// The creator's room is up: the next player of its kind may join it.
+/// The creator's room is up. A player who comes before that is matched too: the relay holds its join until the
+/// room has been made, or else two who come together would each wait in a room of their own.
 Json StateUpdate(Call& call) {
     Player player(call);
     call.db.Run("UPDATE versus_battle SET state = ?, made = ? WHERE room_id = ? AND host_own_id = ? AND state = ?",

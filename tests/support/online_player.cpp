@@ -1,0 +1,242 @@
+#include "support/online_player.h"
+
+#include <fmt/format.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+#include "battle/model/battle_manager.h"
+#include "battle/model/field.h"
+#include "battle/model/player/player_data.h"
+#include "battle/model/snapshot/battle_snapshots.h"
+#include "battle/scene/battle_scene_manager.h"
+#include "battle/scene/shorthands.h"
+#include "data/data_manager.h"
+#include "data/master/master_sets.h"
+#include "data/user/user_records.h"
+#include "engine/base/log.h"
+#include "engine/core/random.h"
+#include "engine/scene/scenes.h"
+#include "online/versus_manager.h"
+#include "scenes/home/home_scene_manager.h"
+#include "scenes/tutorial/tutorial_manager.h"
+#include "support/battle_bot.h"
+#include "support/battle_driver.h"
+#include "support/local_game.h"
+#include "support/ui_driver.h"
+
+namespace veltrune {
+namespace {
+
+using namespace shorthands;
+
+/// Two processes on one machine play at about the pace of a real one, so that the room's heartbeat keeps up.
+constexpr auto kFrameTime = std::chrono::milliseconds(4);
+constexpr int kMatchFrameLimit = 20'000;
+constexpr char kReportName[] = "report.txt";
+
+/// The board as both sides see it: each side by its own id, its slots counted from its own end.
+std::string DescribeBoard() {
+    std::map<uint32_t, std::string> sides;
+    for (const PlayerCamp camp : {PlayerCamp::kMy, PlayerCamp::kEnemy}) {
+        const uint32_t ownId = camp == PlayerCamp::kMy ? Versus().GetUserOwnId() : Versus().GetEnemyOwnId();
+        std::string text = fmt::format("{}: deck {}, hand", ownId, Player(camp).GetDeckNumber());
+        for (const auto& card : Player(camp).GetHandList()) text += fmt::format(" {}", card->GetCardId());
+        text += ", board";
+        for (const auto& slot : Side(camp).SelectFieldControllersWhereSummoned()) {
+            const auto unit = slot->GetFieldCharacter();
+            text += fmt::format(" {}={}({})", slot->GetFieldIndex() % Field::kFieldObjectMax, unit->GetCardId(),
+                                unit->GetNowSoul());
+        }
+        sides[ownId] = text;
+    }
+    std::string text =
+        fmt::format("active {}", Battle().IsMyTurn() ? Versus().GetUserOwnId() : Versus().GetEnemyOwnId());
+    for (const auto& [ownId, side] : sides) text += " | " + side;
+    return text + " | random " + RandomStateToText(Random::Shared().State());
+}
+
+class SidePlayer {
+public:
+    SidePlayer(const ServerProfile& profile, const OnlineSide& side)
+        : _side(side),
+          _game(side.folder / "Device", profile),
+          _ui([this] { Step(); }),
+          _driver(_ui),
+          _report(side.folder / kReportName, std::ios::app) {}
+
+    void Play() {
+        _side.start == OnlineSide::Start::kMatch ? Match() : Resume();
+        if (Scenes::CurrentName() != "BattleScene") return;
+        BattleBot bot(_driver, _side.seed);
+        while (bot.Move()) {
+        }
+        FinishResult();
+        const auto rank = UserRank::Instance().GetValue();
+        Write(fmt::format("rank {} {}", rank->_rankId, rank->_exp));
+    }
+
+    void Write(const std::string& line) {
+        _report << line << '\n';
+        _report.flush();
+    }
+
+private:
+    /// Taps through the result, and closes the notices of rewards that a ranked win brings.
+    void FinishResult() {
+        _ui.WaitUntil(BattleDriver::IsOver, "the result", kMatchFrameLimit);
+        for (int taps = 0; taps < 200; ++taps) {
+            if (UiDriver::CanTap("ReturnButton")) return;
+            if (UiDriver::CanTap("ResultRewardUI/CloseButton")) {
+                _ui.Tap("ResultRewardUI/CloseButton");
+            } else {
+                _ui.TapAt({-690, 900});
+            }
+            _ui.Frames(10);
+        }
+        throw DriveError("the result screen shows no way out");
+    }
+
+    void LogIn(const std::string& scene) {
+        _game.Start(scene);
+        if (DataManager::Instance().IsNewBie()) {
+            DataManager::Instance().UpdateIdentity(_side.identity);
+            TutorialManager& tutorial = TutorialManager::Instance();
+            tutorial.SetNowProgress(TutorialProgress::kAllClear);
+            for (int help = 0; help <= static_cast<int>(TutorialDescription::kShopLeaderSkin); ++help) {
+                tutorial.SetDescFlg(TutorialDescription{help});
+            }
+        }
+    }
+
+    void Match() {
+        LogIn("");
+        DataManager::Instance().RegistConfRequest();
+        if (!_game.FinishRequests()) throw DriveError("the login failed");
+        MasterSets::RequestHome();
+        if (!_game.FinishRequests()) throw DriveError("the tables did not load");
+        Scenes::Load("HomeScene");
+        _ui.WaitScene("HomeScene");
+        _ui.WaitIdle();
+        HomeSceneManager::ReplaceScene(FooterKind::kBattle, HomeSceneBattleUI::ViewKind::kVersus);
+        _ui.WaitScene("HomeScene");
+        _ui.Tap(_side.kind == BattleKind::kRank ? "RankButton" : "CasualButton");
+        _ui.WaitScene("CasualBattleScene");
+        _ui.WaitIdle();
+        _ui.Tap("DeckMainDeckSelectTableCell0");
+        _ui.Tap("StartButton");
+        _ui.WaitUntil([] { return Scenes::CurrentName() == "BattleScene"; }, "an opponent", kMatchFrameLimit);
+    }
+
+    void Resume() {
+        LogIn("TitleScene");
+        _ui.WaitScene("TitleScene");
+        _ui.Tap("TouchField");
+        _ui.WaitUntil(
+            [] {
+                return UiDriver::CanTap("BattleRestartCheckPopup/Popup/OKButton") ||
+                       UiDriver::CanTap("BattleForcedDefeatPopup/Popup/CloseButton");
+            },
+            "the interrupted battle");
+        if (UiDriver::CanTap("BattleForcedDefeatPopup/Popup/CloseButton")) {
+            Write("forced defeat");
+            _ui.Tap("BattleForcedDefeatPopup/Popup/CloseButton");
+            _ui.WaitGone("BattleForcedDefeatPopup");
+            return;
+        }
+        _ui.Tap("BattleRestartCheckPopup/Popup/OKButton");
+        _ui.WaitScene("BattleScene");
+    }
+
+    void Step() {
+        std::this_thread::sleep_until(_lastFrame + kFrameTime);
+        _lastFrame = std::chrono::steady_clock::now();
+        _game.Step();
+        Observe();
+    }
+
+    /// Notes each turn once the board has settled, and strikes the fault.
+    void Observe() {
+        if (Scenes::CurrentName() != "BattleScene") return;
+        const Ref<BattleSceneManager> scene = BattleSceneManager::Current();
+        if (!scene || !scene->IsBooted() || scene->IsOver()) return;
+        const int turn = Battle().GetTurnCnt();
+        if (turn > _lastTurn && !Events().IsEvent() &&
+            !Battle().IsSceneState(BattleManager::SceneState::kPreparation)) {
+            _lastTurn = turn;
+            Write(fmt::format("turn {} {}", turn, DescribeBoard()));
+        }
+        if (_isFaultDone || turn < _side.faultTurn || !Battle().IsMyTurn()) return;
+        if (_side.fault == OnlineSide::Fault::kCutLink) {
+            _isFaultDone = true;
+            Write(fmt::format("cut {}", turn));
+            if (const Ref<OnlineMultiClient> client = Versus().Client()) client->Sever();
+        } else if (_side.fault == OnlineSide::Fault::kKill) {
+            Write("killed");
+            std::_Exit(0);
+        }
+    }
+
+    const OnlineSide _side;
+    LocalGame _game;
+    UiDriver _ui;
+    BattleDriver _driver;
+    std::ofstream _report;
+    std::chrono::steady_clock::time_point _lastFrame = std::chrono::steady_clock::now();
+    int _lastTurn = 0;
+    bool _isFaultDone = false;
+};
+
+}  // namespace
+
+OnlineReport OnlineReport::Read(const std::filesystem::path& folder) {
+    OnlineReport report;
+    std::ifstream in(folder / kReportName);
+    for (std::string line; std::getline(in, line);) {
+        if (line.starts_with("turn ")) {
+            const size_t space = line.find(' ', 5);
+            report.turns[std::stoi(line.substr(5, space - 5))] = line.substr(space + 1);
+        } else if (line == "killed") {
+            report.isKilled = true;
+        } else if (line.starts_with("rank ")) {
+            std::sscanf(line.c_str(), "rank %ld %ld", &report.rankId, &report.rankExp);
+        } else if (line.starts_with("fault ")) {
+            report.faults.push_back(line.substr(6));
+        } else if (line == "forced defeat") {
+            report.result = "lose";
+        }
+    }
+    return report;
+}
+
+pid_t SpawnOnlineSide(const ServerProfile& profile, const OnlineSide& side) {
+    std::filesystem::create_directories(side.folder);
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child != 0) return child;
+    int code = 0;
+    // Neither it nor the parent's objects are torn down: the process ends as a killed one would.
+    auto* player = new SidePlayer(profile, side);
+    try {
+        player->Play();
+    } catch (const std::exception& error) {
+        std::string buttons;
+        for (const UiDriver::Touchable& button : UiDriver::Buttons()) buttons += " " + button.path;
+        player->Write(fmt::format("fault stopped: {}; buttons:{}", error.what(), buttons));
+        UiDriver::Shot("/tmp/online-net-stopped-" + std::to_string(getpid()) + ".png");
+        code = 1;
+    }
+    for (const std::string& error : Log::TakeErrors()) player->Write("fault " + error);
+    std::_Exit(code);
+}
+
+bool AwaitOnlineSide(pid_t process) {
+    int status = 0;
+    waitpid(process, &status, 0);
+    return WIFEXITED(status);
+}
+
+}  // namespace veltrune
