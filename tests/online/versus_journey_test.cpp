@@ -1,14 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "server/player/player.h"
 #include "server/player/player_tables.h"
 #include "server/player/starting_state.h"
+#include "server/player/versus_battles.h"
 #include "support/local_game.h"
 #include "support/online_player.h"
 #include "support/temp_folder.h"
 
 namespace veltrune {
 namespace {
+
+using namespace std::chrono_literals;
 
 /// Two players, each a process of its own, against one server.
 class VersusJourneyTest : public testing::Test {

@@ -199,6 +199,8 @@ OnlineReport OnlineReport::Read(const std::filesystem::path& folder) {
         if (line.starts_with("turn ")) {
             const size_t space = line.find(' ', 5);
             report.turns[std::stoi(line.substr(5, space - 5))] = line.substr(space + 1);
+        } else if (line.starts_with("cut ")) {
+            report.isCut = true;
         } else if (line == "killed") {
             report.isKilled = true;
         } else if (line.starts_with("rank ")) {

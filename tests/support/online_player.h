@@ -49,6 +49,8 @@ struct OnlineReport {
     /// "win", "lose", "draw", or empty when the side did not see the end.
     std::string result;
     bool isKilled = false;
+    /// Its link was cut.
+    bool isCut = false;
     /// As the side's client knows them after the result.
     int64_t rankId = 0;
     int64_t rankExp = 0;
