@@ -161,6 +161,7 @@ RoomRelay::Room* RoomRelay::Find(const std::string& version, const std::string& 
 }
 
 void RoomRelay::Create(Connection& connection, const Json& frame) {
+    ForgetExpired();
     const std::string* name = TextMember(frame, "room", kMaxNameLength);
     const bool isAdmitted = name && IsAdmitted(*name, connection.ownId);
     if (!isAdmitted || Find(connection.version, *name) || FindAny(*name)) {
@@ -190,6 +191,7 @@ void RoomRelay::Create(Connection& connection, const Json& frame) {
 }
 
 void RoomRelay::Join(Connection& connection, const Json& frame) {
+    ForgetExpired();
     const std::string* name = TextMember(frame, "room", kMaxNameLength);
     const bool isAdmitted = name && IsAdmitted(*name, connection.ownId);
     Room* room = isAdmitted ? Find(connection.version, *name) : nullptr;
