@@ -96,7 +96,7 @@ TEST_F(PresenceTest, AnInvitationDropsOnTheFriendsScreenOnlyWhenTheServerRecorde
     PostAsHost("/battle/private/invite.php", {{"invite_id", _me}});
     EmitAsHost("invite for private battle", {{"guest_own_id", _me}}, _host.uuid);
     ASSERT_TRUE(WaitReal([] { return Find("GameNotification") != nullptr; }));
-    EXPECT_EQ(Text("GameNotification/Label"), "招待主さんからプライベートバトルに招待されました。");
+    EXPECT_EQ(Text("GameNotification/Label"), "招待主さんからルームへの招待が届きました。");
     Snap("presence_invitation");
 
     // Malformed frames change nothing on either side.

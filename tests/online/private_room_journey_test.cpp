@@ -96,7 +96,7 @@ protected:
     std::optional<Rendezvous> _rendezvous;
 };
 
-TEST_F(PrivateRoomJourneyTest, AGuestFindsTheLockedRoomChatsReadiesIsKickedAndInvitedBack) {
+TEST_F(PrivateRoomJourneyTest, AGuestFindsTheLockedRoomChatsReadiesIsKickedInvitedWatchesAndRejoins) {
     StartGuest();
     Tap("MultiButton");
     Tap("VersusUI/PrivateButton");
@@ -138,6 +138,10 @@ TEST_F(PrivateRoomJourneyTest, AGuestFindsTheLockedRoomChatsReadiesIsKickedAndIn
     EXPECT_EQ(Text("ClientFrame/InviteButton/Label"), "招待を取り消す");
     Snap("private_room_inviting");
     AwaitGuest("invited");
+
+    // The guest watches first, then comes back as a player.
+    WaitUntil([] { return Shows("ClientFrame/PlayerName", "ゲスト"); }, "the guest as a player again");
+    AwaitGuest("rejoined");
 
     // The host leaves, and the room is gone.
     Tap("PrivateBattleMainUI/BackButton");
@@ -252,7 +256,7 @@ TEST_F(PrivateRoomGuest, DISABLED_PlaysTheGuest) {
 
     // The invitation drops on whatever screen is open.
     WaitUntil([] { return Find("GameNotification") != nullptr; }, "the invitation");
-    EXPECT_EQ(Text("GameNotification/Label"), "ベテランさんからプライベートバトルに招待されました。");
+    EXPECT_EQ(Text("GameNotification/Label"), "ベテランさんからルームへの招待が届きました。");
     Snap("private_invitation_notice");
     Tap("VersusUI/BackButton");
     WaitIdle();
@@ -263,6 +267,39 @@ TEST_F(PrivateRoomGuest, DISABLED_PlaysTheGuest) {
     EXPECT_TRUE(Find("Popup/Tabs/Friend/Icon"));
     Snap("private_invite_marks");
     _rendezvous.Signal("invited");
+
+    // Watching: no buttons of a player. Leaving it and entering as a player leaves nothing of the watcher behind.
+    Tap("PrivateBattleFriendTableCell0/WatchButton");
+    Fill("PasswordPopup/Popup/InputField", kPassword);
+    Tap("PasswordPopup/Popup/OKButton");
+    WaitScene("PrivateBattleScene");
+    WaitIdle();
+    EXPECT_FALSE(Find("MainUI/PreparationButton"));
+    EXPECT_FALSE(Find("HostFrame/MessageButton"));
+    EXPECT_EQ(Text("HostFrame/PlayerName"), "ベテラン");
+    Snap("private_room_watcher");
+    Tap("PrivateBattleMainUI/BackButton");
+    WaitText("このルームを退室します。\nよろしいですか？");
+    TapText("退室");
+    WaitText("ルームを退室しました。");
+    TapText("閉じる");
+    WaitScene("HomeScene");
+    WaitIdle();
+    Tap("VersusUI/BackButton");
+    WaitIdle();
+    OpenPrivatePopup();
+    WaitObject("PrivateBattleFriendTableCell0/EnterButton");
+    Tap("PrivateBattleFriendTableCell0/EnterButton");
+    Fill("PasswordPopup/Popup/InputField", kPassword);
+    Tap("PasswordPopup/Popup/OKButton");
+    WaitScene("PrivateBattleScene");
+    WaitIdle();
+    EXPECT_TRUE(Find("MainUI/PreparationButton"));
+    _rendezvous.Signal("rejoined");
+
+    WaitText("ルームが解散されました。");
+    TapText("閉じる");
+    WaitScene("HomeScene");
     AwaitHost("dissolved");
 }
 

@@ -4,6 +4,7 @@
 #include "engine/tween/tween.h"
 #include "engine/ui/image_widgets.h"
 #include "engine/ui/label.h"
+#include "framework/color_utils.h"
 #include "framework/framework.h"
 #include "framework/widget/button_motion.h"
 #include "framework/widget/common_table_view.h"
@@ -56,7 +57,7 @@ void PrivateBattleMainUI::Setup(Action callbackDeckSelectedButton, Action callba
     _deckSelectedButtonCallback = std::move(callbackDeckSelectedButton);
 }
 
-void PrivateBattleMainUI::SetupForWatcher() {
+void PrivateBattleMainUI::InitForWatcher() {
     Setup("HostFrame", "ClientFrame");
     for (const char* button : {"ClientFrame/InviteButton", "HostFrame/MessageButton", "ClientFrame/KickButton"})
         GetChildren(button).SetActive(false);
@@ -151,7 +152,10 @@ void PrivateBattleMainUI::ColourClientFrame(const Color& sprites, const Color& l
         if (sprite->GetObject().Name() != "InviteButton") sprite->SetColor(sprites);
     }
     for (const Ref<Label>& label : Under<Label>(_clientFrameGO)) {
-        if (label->GetObject().Name() != "DeckName") label->SetColor(labels);
+        // The invite button keeps its own lettering, to stay readable on the greyed panel.
+        const Ref<Object> parent = label->GetObject().Parent();
+        if (label->GetObject().Name() == "DeckName" || (parent && parent->Name() == "InviteButton")) continue;
+        label->SetColor(labels);
     }
 }
 
@@ -159,7 +163,9 @@ void PrivateBattleMainUI::SetClientFrameMaskColor(int) {
     ColourClientFrame(Color::Bytes(120, 120, 120), Color::Bytes(156, 147, 116));
 }
 
-void PrivateBattleMainUI::RemoveClientFrameMaskColor(int) { ColourClientFrame(Color::White(), Color::Hex(0xFFF4CC)); }
+void PrivateBattleMainUI::RemoveClientFrameMaskColor(int) {
+    ColourClientFrame(Color::White(), ColorUtils::MakeColorFromColorCode("FFF4CC"));
+}
 
 void PrivateBattleMainUI::ClientFrameMask() {
     MakeFrameLayout(LayoutKind::kClient, "", -1, 0, nullptr);

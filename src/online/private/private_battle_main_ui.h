@@ -27,7 +27,7 @@ public:
 
     void Setup(Action callbackDeckSelectedButton, Action callbackInviteButton, Action callbackMessageButton,
                Action callbackKickButton);
-    void SetupForWatcher();
+    void InitForWatcher();
 
     void PageOpen() override;
     void PageClose(Action callback) override;

@@ -50,7 +50,7 @@ void PrivateBattleSceneMainUIManager::Setup(const std::string& password, const s
     for (size_t i = 0; i < _pageList.size(); ++i) _pageList[i] = GetChildren<WidgetBase>(kPageChildren[i]);
     PrivateBattleMainUI& preparation = Preparation();
     if (isWatcher) {
-        preparation.SetupForWatcher();
+        preparation.InitForWatcher();
     } else {
         preparation.Setup(Bind([this] { OnDeckButton(); }), Bind([this] { OnInviteButton(); }),
                           Bind([this] { OpenSubPage(PageKind::kMessageSelect); }), Bind([this] { OnKickButton(); }));

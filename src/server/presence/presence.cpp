@@ -100,7 +100,7 @@ private:
             const std::optional<PrivateRoom> room = FindPrivateRoomOf(call, *sender);
             if (!room || room->hostOwnId != *sender || !Player(call, guest).Has(kInvitation, *sender)) return;
             const std::string hostName = Player(call, *sender).Get(kUserData).Text("name");
-            _presence.SendEvent(guest, kInviteEvent, hostName + "さんからプライベートバトルに招待されました。");
+            _presence.SendEvent(guest, kInviteEvent, hostName + "さんからルームへの招待が届きました。");
         }
         transaction.Commit();
     }

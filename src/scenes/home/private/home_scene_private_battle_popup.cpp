@@ -6,6 +6,7 @@
 #include "engine/ui/image_widgets.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/label.h"
+#include "framework/color_utils.h"
 #include "framework/framework.h"
 #include "framework/popup/common_popups.h"
 #include "framework/string_extension.h"
@@ -214,8 +215,9 @@ void HomeScenePrivateBattlePopup::PasswordIconCallback() {
 }
 
 void HomeScenePrivateBattlePopup::SetPasswordViewEnableColor(bool enabled) {
-    ReplaceSpriteColor(kPasswordInput, Color::Hex(enabled ? 0xFFFFFF : 0x787878));
-    ReplaceTextColor(std::string(kPasswordInput) + "/Label", Color::Hex(enabled ? 0xFEFAEC : 0x9C9374));
+    ReplaceSpriteColor(kPasswordInput, ColorUtils::MakeColorFromColorCode(enabled ? "FFFFFFFF" : "787878FF"));
+    ReplaceTextColor(std::string(kPasswordInput) + "/Label",
+                     ColorUtils::MakeColorFromColorCode(enabled ? "FEFAECFF" : "9C9374FF"));
 }
 
 void HomeScenePrivateBattlePopup::WatchIconCallback() {
