@@ -15,8 +15,8 @@ namespace {
 constexpr int kHeaderDepth = 4;
 
 struct EventSceneState : Singleton<EventSceneState> {
-    uint32_t eventId = 0;
-    bool rewardCheckFlg = false;
+    uint32_t _eventId = 0;
+    bool _rewardCheckFlg = false;
 };
 
 EventSceneState& State() { return EventSceneState::Instance(); }
@@ -25,27 +25,27 @@ EventSceneState& State() { return EventSceneState::Instance(); }
 
 void EventSceneManager::ReplaceScene(uint32_t eventId, bool rewardCheckFlg) {
     ResetBackKeyCallback();
-    State().eventId = eventId;
+    State()._eventId = eventId;
     SetBattleKind(BattleKind::kEvent);
-    State().rewardCheckFlg = rewardCheckFlg;
+    State()._rewardCheckFlg = rewardCheckFlg;
     SceneBase::ReplaceScene(kSceneName);
 }
 
-uint32_t EventSceneManager::GetEventId() { return State().eventId; }
+uint32_t EventSceneManager::GetEventId() { return State()._eventId; }
 
 void EventSceneManager::CreateSceneLayout() {
     const auto view = WidgetManager::CreateTemplate<EventUIManager>("UI/Scenes/EventScene/EventUI");
-    view->Init(State().eventId);
+    view->Init(State()._eventId);
     _uiManager = view;
-    if (State().rewardCheckFlg) OpenReachedReward();
+    if (State()._rewardCheckFlg) OpenReachedReward();
     Header::Create(kHeaderDepth);
     Footer::Create(FooterKind::kNone, kHeaderDepth);
 }
 
 void EventSceneManager::OpenReachedReward() const {
-    const auto record = UserEvent::Instance().TryGetValue(State().eventId);
+    const auto record = UserEvent::Instance().TryGetValue(State()._eventId);
     if (!record || record->_streakWinCnt == 0) return;
-    const auto reward = EventRewardMaster::Instance().GetJustEventRewardData(State().eventId, record->_winCnt);
+    const auto reward = EventRewardMaster::Instance().GetJustEventRewardData(State()._eventId, record->_winCnt);
     if (!reward) return;
     const auto popup = ItemSetConfirmPopup::Create(RewardUtils::Format::ParseItemFormatList(reward->_reward));
     popup->ReplaceTextString("Popup/Label", "以下の報酬を獲得しました。\n(報酬は直接配布されます)");
