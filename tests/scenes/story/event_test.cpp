@@ -127,6 +127,19 @@ TEST_F(EventTest, AReachedRewardIsShownOnReturnFromTheBattleOnly) {
     WaitObject("DeckSelectEventBattlePopup/Popup/Frame/ConsecutiveVictory/ResultConsecutiveVictory");
 }
 
+TEST_F(EventTest, AChallengeAfterTheEventHasEndedLeadsHome) {
+    Server().SetNow(DateTime(2100, 1, 1).ToUnixTime());
+    GoHome();
+    EventSceneManager::ReplaceScene(kEventId, false);
+    WaitScene("EventScene");
+    WaitIdle();
+    Tap("ChallengeButton");
+    WaitText("開催期間が終了しているため\n挑戦することができません。");
+    Snap("ended");
+    TapText("閉じる");
+    WaitScene("HomeScene");
+}
+
 TEST_F(EventTest, OnceEveryRewardIsReachedTheChestIsGreyAndShut) {
     Record(14, 10, 0);
     Enter();
