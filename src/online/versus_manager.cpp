@@ -300,6 +300,14 @@ void VersusManager::RealtimeDisconnect() {
     _onlinemultiClient->DisConnect();
 }
 
+void VersusManager::DestroyClient() {
+    const Ref<OnlineMultiClient> client = std::exchange(_onlinemultiClient, nullptr);
+    if (!client) return;
+    client->RemoveDisConnectCallback();
+    client->DisConnect();
+    client->GetObject().Destroy();
+}
+
 bool VersusManager::DisconnectCallback() {
     const Ref<BattleSceneManager> battle = BattleSceneManager::Current();
     if (battle) {
@@ -385,6 +393,7 @@ void VersusManager::Restart(const std::string& roomId, std::function<void(bool c
 }
 
 void VersusManager::RestartJoin(Action callback, Action failureCallback) {
+    DestroyClient();
     _onlinemultiClient = OnlineMultiClient::CreateForResume(OnlineMultiClient::ClientKind::kVersus, std::move(callback),
                                                             std::move(failureCallback));
     _onlinemultiClient->SetIsCanReceive(false);

@@ -141,6 +141,8 @@ public:
     void BattleEnd(BattleResult result, bool ownRetire, CardClass playerClass, BattleEndDelegate callback);
     void Interrupt();
     void RealtimeDisconnect();
+    /// Disconnects and destroys the realtime client, which would otherwise live on and keep reconnecting.
+    void DestroyClient();
     bool DisconnectCallback();
     bool CallbackCancel(bool withDestroyClient);
     void SetBattleDisConnectCallback(Action connectionOutCallback, Action reconnectCallback);

@@ -4,7 +4,6 @@
 #include "battle/scene/battle_scene_manager.h"
 #include "data/user/user_records.h"
 #include "framework/framework.h"
-#include "framework/game_hooks.h"
 #include "framework/widget/now_loading.h"
 #include "net/http_manager.h"
 #include "net/track_event.h"
@@ -100,7 +99,7 @@ void BattleRestartCheckPopup::Restart(const Action& removeMark) {
     const auto onReply = Bind([this, removeMark](bool canRestart) {
         removeMark();
         if (canRestart) return CloseThen(ResumeBattle);
-        Hooks().disconnectRealtime();
+        VersusManager::Instance().DestroyClient();
         OnRestartChecked(BattleRestartState::kForcedDefeat);
     });
     versus.Restart(BattleSnapshotManager::GetRoomId(), onReply, removeMark);

@@ -5,7 +5,6 @@
 #include "data/data_manager.h"
 #include "data/user/user_data.h"
 #include "framework/framework.h"
-#include "framework/game_hooks.h"
 #include "framework/widget/now_loading.h"
 #include "fx/cutin/anim2d_manager.h"
 #include "fx/cutin/screen_cutins.h"
@@ -95,7 +94,7 @@ void TitleSceneManager::SceneInitRequest() {
     HttpManager::DelInstance();
     Notification::Instance().RegisterForNotifications();
     // The realtime client outlives scenes, and the new manager would not know of it.
-    Hooks().disconnectRealtime();
+    VersusManager::Instance().DestroyClient();
     // The next login connects it again.
     SocketIoServiceLocator::DestoryService();
     VersusManager::DelInstance();

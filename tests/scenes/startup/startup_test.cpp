@@ -1,10 +1,18 @@
+#include <gmock/gmock.h>
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "battle/model/snapshot/battle_snapshot_manager.h"
 #include "data/data_manager.h"
 #include "data/user/user_data.h"
+#include "engine/core/time.h"
 #include "engine/scene/scenes.h"
+#include "net/user_agent.h"
+#include "online/versus_manager.h"
+#include "scenes/home/home_scene_manager.h"
 #include "scenes/tutorial/tutorial_manager.h"
+#include "server/player/starting_state.h"
 #include "support/battle_driver.h"
 #include "support/journey_test.h"
 #include "support/tutorial_journey.h"
@@ -44,6 +52,12 @@ protected:
     void CloseMessage(std::string_view words) {
         WaitText(words);
         Tap("CommonPopup/Popup/CloseButton");
+    }
+
+    int64_t BattleRows(const std::string& condition) {
+        return Server().With([&](server::Context& context) {
+            return context.db.Value<int64_t>("SELECT COUNT(*) FROM versus_battle WHERE " + condition).value_or(0);
+        });
     }
 
     static constexpr char kDownload[] = "ConfirmDownloadPopup/Popup/OKButton";
@@ -167,6 +181,81 @@ TEST_F(StartupTest, AnInterruptedBattleIsOfferedUntilItIsGivenUp) {
     TapText("再開しない");
     WaitObject(kDownload);
     EXPECT_FALSE(BattleSnapshotManager::Instance().IsExistsSnapshot());
+}
+
+TEST_F(StartupTest, AnInterruptedOnlineBattleIsResumedVoidOrLostAsTheServerSays) {
+    // Match a rival who has no client of its own, and leave once the battle has been saved.
+    GoHome();
+    HomeSceneManager::ReplaceScene(FooterKind::kBattle, HomeSceneBattleUI::ViewKind::kVersus);
+    WaitScene("HomeScene");
+    Tap("CasualButton");
+    WaitScene("CasualBattleScene");
+    WaitIdle();
+    Tap("DeckMainDeckSelectTableCell0");
+    Tap("StartButton");
+    WaitObject("MatchingPopup");
+    WaitIdle();
+    const server::Identity rival = Server().With([](server::Context& context) { return CreateVeteran(context); });
+    WaitUntil([this] { return BattleRows("state = 2") == 1; }, "the room to be searchable");
+    Server().Post("/battle/matching.php", {{"uuid", rival.uuid},
+                                           {"kind", static_cast<int>(BattleKind::kCasual)},
+                                           {"deck_no", 1},
+                                           {"version", QvrPlayerSettings::GetApplicationVersion()}});
+    ASSERT_TRUE(SendMessage(*Object::FindInScene("SceneManager"), "MathingHostCallback", Json()));
+    WaitScene("BattleScene");
+    WaitUntil([] { return BattleSnapshotManager::Instance().IsExistsSnapshot(); }, "the battle to be saved");
+    const uint32_t ownId = UserData::Instance().GetValue()->_ownId;
+    const auto setBattle = [this](const std::string& change) {
+        Server().With([&](server::Context& context) { return context.db.Run("UPDATE versus_battle SET " + change); });
+    };
+
+    // A battle the server no longer has: the back key leaves the question for the next tap.
+    Start("TitleScene");
+    setBattle("state = 4");
+    TouchTitle();
+    WaitObject("NogamePopup");
+    WaitIdle();
+    Snap("no game");
+    Back();
+    WaitGone("NogamePopup");
+    EXPECT_TRUE(BattleSnapshotManager::Instance().IsExistsSnapshot());
+
+    // Back in time: closing the offer keeps it, accepting it rejoins the room.
+    setBattle("state = 3");
+    Tap("TouchField");
+    WaitObject("BattleRestartCheckPopup");
+    EXPECT_THAT(Text("BattleRestartCheckPopup/Popup/Label"), testing::HasSubstr("※前回の対戦が終了するまで"));
+    WaitIdle();
+    Snap("online restart");
+    Tap("BattleRestartCheckPopup/Popup/CloseButton");
+    WaitGone("BattleRestartCheckPopup");
+    Tap("TouchField");
+    Tap("BattleRestartCheckPopup/Popup/OKButton");
+    // The rejoin counts its waits in frames of real time.
+    UiDriver([this] {
+        Step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1000 / Time::kFrameRate));
+    }).WaitScene("BattleScene");
+
+    // Away too long by the time the player decides: the defeat is settled, then the way home opens.
+    Start("TitleScene");
+    TouchTitle();
+    WaitObject("BattleRestartCheckPopup");
+    WaitIdle();
+    for (const char* side : {"host", "guest"}) {
+        setBattle(fmt::format("{0}_interrupt = 1 WHERE {0}_own_id = {1}", side, ownId));
+    }
+    Tap("BattleRestartCheckPopup/Popup/OKButton");
+    WaitObject("BattleForcedDefeatPopup");
+    WaitIdle();
+    Snap("forced defeat");
+    Tap("BattleForcedDefeatPopup/Popup/CloseButton");
+    GoOnToHome();
+    EXPECT_FALSE(BattleSnapshotManager::Instance().IsExistsSnapshot());
+    EXPECT_EQ(BattleRows(fmt::format("(host_own_id = {0} AND host_result = {1}) OR (guest_own_id = {0} AND "
+                                     "guest_result = {1})",
+                                     ownId, static_cast<int>(BattleResult::kLose))),
+              1);
 }
 
 TEST_F(StartupTest, EachHelpPictureOpensByItselfOnlyOnce) {
