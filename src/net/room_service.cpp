@@ -52,6 +52,7 @@ bool RoomService::IsConnected() const { return _socket && _detail != Detail::kCo
 
 bool RoomService::CreateRoom(const std::string& roomName, int emptyRoomTtlMs) {
     if (!_socket || _detail < Detail::kJoinedLobby) return false;
+    EnterRoomName(roomName);
     _detail = Detail::kJoining;
     _socket->Send(Frame("create", {{"room", roomName}, {"ttl", emptyRoomTtlMs}, {"flags", kCreateFlags}}));
     return true;
@@ -59,6 +60,7 @@ bool RoomService::CreateRoom(const std::string& roomName, int emptyRoomTtlMs) {
 
 bool RoomService::JoinRoom(const std::string& roomName) {
     if (!_socket || _detail < Detail::kJoinedLobby) return false;
+    EnterRoomName(roomName);
     _detail = Detail::kJoining;
     _socket->Send(Frame("join", {{"room", roomName}}));
     return true;
@@ -69,8 +71,16 @@ bool RoomService::RemoteCall(Target target, const std::string& objectName, const
     if (!_socket || _detail != Detail::kJoined) return false;
     Json frame{{"target", static_cast<int>(target)}, {"object", objectName}, {"method", methodName}};
     if (param) frame["param"] = *param;
-    _socket->Send(Frame("rpc", std::move(frame)));
+    std::string text = Frame("rpc", std::move(frame));
+    if (target == Target::kAllBuffered || target == Target::kOtherBuffered) _sentBuffered.push_back(text);
+    _socket->Send(std::move(text));
     return true;
+}
+
+void RoomService::EnterRoomName(const std::string& roomName) {
+    if (roomName == _roomName) return;
+    _roomName = roomName;
+    _sentBuffered.clear();
 }
 
 uint64_t RoomService::IncomingCommands() const { return _incomingBase + (_socket ? _socket->ReceivedCount() : 0); }
@@ -126,6 +136,7 @@ void RoomService::Handle(const std::string& text) {
         }
         if (op == "created") {
             _hostOwnId = _ownId;
+            _sentBuffered.clear();
             _detail = Detail::kJoined;
             return _callbacks.OnCreatedRoom();
         }
@@ -136,6 +147,8 @@ void RoomService::Handle(const std::string& text) {
         if (op == "joined") {
             _hostOwnId = NumberAt<uint32_t>(*frame, "host");
             _detail = Detail::kJoined;
+            const auto kept = std::min(NumberAt<size_t>(*frame, "own_buffered", 0), _sentBuffered.size());
+            for (size_t index = kept; index < _sentBuffered.size(); ++index) _socket->Send(_sentBuffered[index]);
             return _callbacks.OnJoinedRoom();
         }
         if (op == "join_failed") {

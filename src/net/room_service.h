@@ -78,7 +78,7 @@ public:
     uint32_t HostOwnId() const { return _hostOwnId; }
     uint32_t OwnId() const { return _ownId; }
 
-    /// False outside a room.
+    /// False outside a room. Buffered calls that a broken link lost are sent again when the room is joined anew.
     bool RemoteCall(Target target, const std::string& objectName, const std::string& methodName,
                     const std::optional<std::string>& param);
 
@@ -92,6 +92,7 @@ public:
 
 private:
     void Handle(const std::string& text);
+    void EnterRoomName(const std::string& roomName);
 
     Callbacks& _callbacks;
     std::string _playerName;
@@ -103,6 +104,9 @@ private:
     uint32_t _ownId = 0;
     uint32_t _hostOwnId = 0;
     uint64_t _incomingBase = 0;
+    /// The buffered calls sent in the current room, which a broken link may have lost.
+    std::string _roomName;
+    std::vector<std::string> _sentBuffered;
 };
 
 }  // namespace veltrune

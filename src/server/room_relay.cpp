@@ -38,8 +38,9 @@ struct RoomRelay::Room {
     /// When the last member left; 0 while there is one.
     int64_t emptySince = 0;
     std::vector<Connection*> members;
-    /// The "rpc" frames as the members receive them.
+    /// The "rpc" frames as the members receive them, and who sent each.
     std::vector<std::string> buffered;
+    std::vector<uint32_t> bufferedSenders;
 };
 
 class RoomRelay::Connection : public SocketHandler {
@@ -217,7 +218,10 @@ void RoomRelay::Enter(Connection& connection, Room& room) {
     room.members.push_back(&connection);
     room.emptySince = 0;
     connection.room = &room;
-    connection.peer->Send(Frame("joined", {{"host", room.hostOwnId}, {"members", members}}));
+    // A player who comes back sees how many of its own calls the room kept, and sends again those that were lost.
+    const auto ownBuffered = std::ranges::count(room.bufferedSenders, connection.ownId);
+    connection.peer->Send(
+        Frame("joined", {{"host", room.hostOwnId}, {"members", members}, {"own_buffered", ownBuffered}}));
     for (const std::string& call : room.buffered) connection.peer->Send(call);
 }
 
@@ -248,6 +252,7 @@ void RoomRelay::Relay(Connection& connection, const Json& frame) {
             return;
         }
         room->buffered.push_back(text);
+        room->bufferedSenders.push_back(connection.ownId);
     }
     for (Connection* member : room->members) {
         const bool isSender = member == &connection;

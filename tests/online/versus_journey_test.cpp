@@ -97,5 +97,22 @@ TEST_F(VersusJourneyTest, TwoPlayersMatchPlayToTheEndAndSeeOppositeResultsAndNew
     if (hostResult != 3) EXPECT_GT(winner, rankBefore) << "the winner's points rise";
 }
 
+TEST_F(VersusJourneyTest, ACutLinkFindsItsWayBackAndBothBoardsStillAgree) {
+    Side host = NewSide("host", 21), guest = NewSide("guest", 22);
+    host.side.fault = OnlineSide::Fault::kCutLink;
+    const pid_t first = Spawn(host.side);
+    const pid_t second = Spawn(guest.side);
+    ASSERT_TRUE(AwaitOnlineSide(first));
+    ASSERT_TRUE(AwaitOnlineSide(second));
+
+    const OnlineReport a = OnlineReport::Read(host.side.folder), b = OnlineReport::Read(guest.side.folder);
+    EXPECT_THAT(a.faults, testing::IsEmpty());
+    EXPECT_THAT(b.faults, testing::IsEmpty());
+    EXPECT_TRUE(a.isCut);
+    ExpectMirrored(a, b);
+    const std::map<uint32_t, int64_t> results = Results();
+    EXPECT_EQ(results.at(host.identity.ownId) + results.at(guest.identity.ownId), 3) << "a win and a loss";
+}
+
 }  // namespace
 }  // namespace veltrune

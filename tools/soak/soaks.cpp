@@ -3,7 +3,10 @@
 #include "battle/model/battle_manager.h"
 #include "battle/scene/battle_scene_manager.h"
 #include "engine/base/log.h"
+#include "server/player/starting_state.h"
 #include "support/battle_bot.h"
+#include "support/online_player.h"
+#include "support/temp_folder.h"
 
 namespace veltrune {
 namespace {
@@ -78,9 +81,57 @@ void MeasureStrength(int32_t seed) {
 
 }  // namespace
 
+/// Two bots, each a process of its own, in a ranked battle through the server and its relay; in every third run one of
+/// them loses its link for a while. After every turn their boards, and their shared random generator, must agree.
+void PlayOnline(int32_t seed) {
+    TempFolder folder;
+    LocalGame game;
+    Random random(seed);
+    std::vector<OnlineSide> sides;
+    std::vector<uint32_t> ownIds;
+    for (const char* name : {"host", "guest"}) {
+        const server::Identity identity =
+            game.Server().With([&](server::Context& context) { return CreateVeteran(context, name); });
+        ownIds.push_back(identity.ownId);
+        sides.push_back({.identity = {{"uuid", identity.uuid},
+                                      {"player_id", identity.playerId},
+                                      {"support_id", identity.supportId},
+                                      {"password", identity.password}},
+                         .seed = seed * 2 + static_cast<int32_t>(sides.size()),
+                         .folder = folder.Path() / name});
+    }
+    if (seed % 3 == 0) {
+        OnlineSide& victim = sides[static_cast<size_t>(random.Range(0, 2))];
+        victim.fault = OnlineSide::Fault::kCutLink;
+        victim.faultTurn = random.Range(1, 8);
+    }
+    std::vector<pid_t> processes;
+    for (const OnlineSide& side : sides) processes.push_back(SpawnOnlineSide(game.Server().Profile(), side));
+    for (const pid_t process : processes) {
+        if (!AwaitOnlineSide(process)) Log::Error("A player's process died");
+    }
+
+    const OnlineReport a = OnlineReport::Read(sides[0].folder), b = OnlineReport::Read(sides[1].folder);
+    for (const OnlineReport* report : {&a, &b}) {
+        for (const std::string& fault : report->faults) Log::Error("A player: {}", fault);
+    }
+    for (const auto& [turn, board] : a.turns) {
+        const auto other = b.turns.find(turn);
+        if (other != b.turns.end() && other->second != board) {
+            Log::Error("Turn {} differs:\n{}\n{}", turn, board, other->second);
+        }
+    }
+    const auto results = game.Server().With([&](server::Context& context) {
+        return context.db.Rows("SELECT host_result, guest_result FROM versus_battle WHERE state = 4");
+    });
+    if (results.size() != 1) return Log::Error("The battle did not end for both");
+    const int64_t first = results[0]["host_result"], second = results[0]["guest_result"];
+    if (!(first + second == 3 || (first == 3 && second == 3))) Log::Error("Results {} and {}", first, second);
+}
+
 const std::map<std::string, Soak>& Soaks() {
     static const std::map<std::string, Soak> soaks{
-        {"battles", PlayBattle}, {"resume", ResumeBattle}, {"strength", MeasureStrength}};
+        {"battles", PlayBattle}, {"resume", ResumeBattle}, {"strength", MeasureStrength}, {"online", PlayOnline}};
     return soaks;
 }
 
