@@ -5,7 +5,6 @@
 
 #include "data/data_table.h"
 #include "data/master/master_sets.h"
-#include "engine/storage/storage.h"
 #include "master_files.h"
 #include "server/player/decks.h"
 #include "server/player/rewards.h"
@@ -16,96 +15,6 @@ namespace veltrune {
 namespace {
 
 using server::Row;
-
-/// Columns of `table` whose ids name rows of `target`. An id of 0 names none.
-struct Reference {
-    const char* table;
-    std::vector<const char*> columns;
-    const char* target;
-};
-
-const std::vector<Reference> kReferences = {
-    {"append_card_effects", {"support_id"}, "support"},
-    {"auto_deck", {"deck_id"}, "deck"},
-    {"battle_emotion", {"skin_id"}, "leader_skin"},
-    {"battle_target_status", {"support_id"}, "support"},
-    {"campaign_login_bonus_balloon", {"campaign_id"}, "campaign_login_bonus"},
-    {"campaign_login_bonus_balloon", {"skin_id"}, "leader_skin"},
-    {"card", {"select_card_ids"}, "card"},
-    {"card", {"category"}, "card_category_name"},
-    {"card", {"class"}, "class"},
-    {"chapter", {"my_deck_id", "enemy_deck_id"}, "deck"},
-    {"chapter", {"my_skin_id", "enemy_skin_id"}, "leader_skin"},
-    {"chapter", {"common_ai_id", "class_ai_id"}, "battle_ai"},
-    {"chapter", {"ai_strength_id"}, "battle_ai_strength"},
-    {"character", {"support_ids", "equipment_support_ids"}, "support"},
-    {"charging_support", {"released_support_id"}, "support"},
-    {"class_level", {"class"}, "class"},
-    {"daily_quest", {"special_id"}, "special_quest"},
-    {"deck", {"card_ids"}, "card"},
-    {"deck_shop", {"deck_id"}, "deck"},
-    {"deck_shop", {"price_id"}, "initial_price"},
-    {"deck_shop", {"icon_card_id", "view_card_ids"}, "card"},
-    {"deck_shop", {"sleeve_ids"}, "sleeve"},
-    {"deck_shop", {"mat_ids"}, "mat"},
-    {"equipment", {"add_support_ids"}, "support"},
-    {"event_deck", {"event_id"}, "event"},
-    {"event_deck", {"deck_id"}, "deck"},
-    {"event_deck", {"sleeve_id"}, "sleeve"},
-    {"event_deck", {"mat_id"}, "mat"},
-    {"event_reward", {"event_id"}, "event"},
-    {"gacha", {"ticket"}, "item"},
-    {"gacha_benefits_schedule", {"gacha_id"}, "gacha"},
-    {"gacha_campaign", {"gacha_ids"}, "gacha"},
-    {"leader_skin", {"skin_id"}, "login_bonus_balloon"},
-    {"leader_skin_shop", {"preview_id"}, "preview"},
-    {"leader_skin_shop", {"skin_id"}, "leader_skin"},
-    {"leader_skin_shop", {"card_ids"}, "card"},
-    {"leader_skin_shop", {"sleeve_ids"}, "sleeve"},
-    {"leader_skin_shop", {"set_item_ids"}, "leader_skin_shop"},
-    {"login_bonus_balloon", {"skin_id"}, "leader_skin"},
-    {"mat_shop", {"preview_id"}, "preview"},
-    {"mat_shop", {"mat_ids"}, "mat"},
-    {"practice_battle", {"chapter_id"}, "chapter"},
-    {"preview", {"skin_id"}, "leader_skin"},
-    {"preview", {"sleeve_id"}, "sleeve"},
-    {"preview", {"mat_id"}, "mat"},
-    {"quest", {"special_id"}, "special_quest"},
-    {"rank", {"down_rank_id"}, "rank"},
-    {"season_reward", {"season_no"}, "season"},
-    {"sleeve_shop", {"preview_id"}, "preview"},
-    {"sleeve_shop", {"sleeve_ids"}, "sleeve"},
-    {"status_check_append", {"append_support_id"}, "support"},
-    {"story", {"chapter_ids"}, "chapter"},
-    {"support",
-     {"summon_card_ids", "evolution_card_id", "hand_summon_card_id", "deck_summon_card_id", "transform_card_id"},
-     "card"},
-    {"support",
-     {"use_support_id_to_summoned_unit", "collect_add_support", "collect_end_add_support",
-      "cannot_copy_equipment_use_support_id", "second_target_support_id", "support_end_add_support_id"},
-     "support"},
-    {"support", {"target_character_id"}, "character"},
-    {"support", {"use_field_check_id", "multiply_field_check_id"}, "category_check"},
-    {"support", {"trick_support_id"}, "trick_support"},
-    {"support", {"append_card_effects_id"}, "append_card_effects"},
-    {"support", {"charging_support_id"}, "charging_support"},
-    {"support", {"status_check_append_id"}, "status_check_append"},
-    {"support_sacrifice", {"support_id"}, "support"},
-    {"support_target_status", {"support_id"}, "support"},
-    {"support_trash_summon", {"support_id"}, "support"},
-    {"support_trash_summon", {"card_id"}, "card"},
-    {"trick_support", {"support_id_at_hit", "support_id_at_miss"}, "support"},
-    {"trick_support", {"trick_support_id_at_hit", "trick_support_id_at_miss"}, "trick_support"},
-    {"tutorial_card", {"card_id", "select_card_ids"}, "card"},
-    {"tutorial_character", {"character_id"}, "character"},
-    {"tutorial_deck", {"skin_id"}, "leader_skin"},
-    {"tutorial_deck", {"sleeve_id"}, "sleeve"},
-    {"tutorial_deck", {"mat_id"}, "mat"},
-    {"tutorial_deck", {"common_ai_id", "class_ai_id"}, "battle_ai"},
-    {"tutorial_deck", {"ai_strength_id"}, "battle_ai_strength"},
-    {"tutorial_equipment", {"equipment_id"}, "equipment"},
-    {"tutorial_support", {"support_id"}, "support"},
-};
 
 /// Tables are named here without their "_master".
 class MasterContentTest : public testing::Test {
@@ -128,7 +37,7 @@ protected:
             << table << " " << KeyOf(from) << " names the missing " << target << " " << id;
     }
 
-    /// The row of a key that `EveryReferenceResolves` vouches for.
+    /// The row of a key, which the packer has vouched for.
     const Row& RowOf(const std::string& table, int64_t key) {
         const std::string column = Rows(table).at(0).Columns().begin().key();
         return _tables.at(table).Get(column, key);
@@ -137,15 +46,6 @@ protected:
 private:
     std::map<std::string, server::MasterTable> _tables;
 };
-
-/// The ids of a single id, an id list or a list of "id:count" pairs.
-std::vector<int64_t> IdsOf(const Row& row, const std::string& column) {
-    if ((column != "card_ids" && column != "gacha_ids") || row.Text(column).empty()) return row.Ids(column);
-    std::vector<int64_t> ids;
-    for (const std::string& pair : Split(row.Text(column), ','))
-        ids.push_back(Parse<int64_t>(Split(pair, ':').front()));
-    return ids;
-}
 
 TEST_F(MasterContentTest, TheClientReadsEveryTable) {
     const std::vector<std::string> names = MasterSets::AllDataNames();
@@ -160,30 +60,6 @@ TEST_F(MasterContentTest, TheClientReadsEveryTable) {
     }
 }
 
-TEST_F(MasterContentTest, EveryReferenceResolves) {
-    for (const auto& [table, columns, target] : kReferences) {
-        for (const Row& row : Rows(table)) {
-            for (const char* column : columns) {
-                for (const int64_t id : IdsOf(row, column)) ExpectRow(target, id, table, row);
-            }
-        }
-    }
-    for (const Row& card : Rows("card")) {
-        const char* target = std::array{"character", "support", "equipment"}.at(card.Int("kind") - 1);
-        for (const char* column : {"status_id", "combo_status_id"}) ExpectRow(target, card.Int(column), "card", card);
-        for (const int64_t pack : card.Ids("pack_ids")) ExpectRow("gacha", pack > 1 ? pack : 0, "card", card);
-    }
-    for (const Row& deck : Rows("tutorial_deck")) {
-        for (int i = 1; i <= SettingMax::kBattleDeckCard; ++i)
-            ExpectRow("card", deck.Int("id" + std::to_string(i)), "tutorial_deck", deck);
-    }
-    for (const Row& banner : Rows("banner")) {
-        const auto category = static_cast<BannerCategory>(banner.Int("category"));
-        if (category == BannerCategory::kBox) ExpectRow("gacha", banner.Int("detail_id"), "banner", banner);
-        if (category == BannerCategory::kEvent) ExpectRow("event", banner.Int("detail_id"), "banner", banner);
-    }
-}
-
 TEST_F(MasterContentTest, EveryRewardExists) {
     using enum RewardCategory;
     const std::map<RewardCategory, const char*> targets = {
@@ -195,26 +71,6 @@ TEST_F(MasterContentTest, EveryRewardExists) {
                  server::Reward::ParseList(row.Text(table == "chapter" ? "clear_reward" : "reward"))) {
                 if (targets.contains(reward.category))
                     ExpectRow(targets.at(reward.category), reward.value1, table, row);
-            }
-        }
-    }
-}
-
-TEST_F(MasterContentTest, ParallelListsAreEquallyLong) {
-    const std::vector<std::pair<const char*, std::vector<const char*>>> lists = {
-        {"character", {"support_ids", "support_triggers", "support_end_triggers", "support_trigger_categories"}},
-        {"character",
-         {"equipment_support_ids", "equipment_support_triggers", "equipment_support_end_triggers",
-          "equipment_support_trigger_categories"}},
-        {"equipment", {"add_support_ids", "add_support_triggers", "add_support_trigger_categories"}},
-        {"sleeve_shop", {"sleeve_ids", "preview_id"}},
-        {"mat_shop", {"mat_ids", "preview_id"}},
-    };
-    for (const auto& [table, columns] : lists) {
-        for (const Row& row : Rows(table)) {
-            for (const char* column : columns) {
-                EXPECT_EQ(row.Ids(column).size(), row.Ids(columns[0]).size())
-                    << table << " " << KeyOf(row) << " " << column;
             }
         }
     }
@@ -334,34 +190,6 @@ TEST_F(MasterContentTest, TheCardSetUsesEveryRule) {
         for (const auto& [column, value] : defaults.items()) {
             const auto differs = [&](const Row& row) { return row.Text(column) != TextOf(value); };
             EXPECT_TRUE(std::ranges::any_of(Rows(table), differs)) << table << " never uses " << column;
-        }
-    }
-}
-
-TEST_F(MasterContentTest, EveryPictureIsBaked) {
-    struct Pictures {
-        const char* table;
-        const char* column;
-        const char* folder;
-        std::vector<const char*> files;
-    };
-    const std::vector<Pictures> allPictures = {
-        {"card", "contents_id", "Card", {"/Card.png", "/Icon.png", "/Koma.png"}},
-        {"card", "view_id", "Card", {"/Card.png", "/Icon.png", "/Koma.png"}},
-        {"sleeve", "sleeve_id", "Sleeve", {"/UI.png", "/3DSleeve.png", "/Deck.png"}},
-        {"mat", "mat_id", "Mat", {"/Mat.png", "/Select.png", "/Deck.png", "/Icon.png", "/{}.atlas.json"}},
-        {"leader_skin", "skin_id", "Skin", {"/5.png", "/Scenario5.png", "/IngameIcon5.png", "/{}.atlas.json"}},
-        {"deck_shop", "deck_id", "Shop/Deck", {".png"}},
-        {"event_deck", "deck_id", "Shop/Deck", {".png"}},
-    };
-    const auto resources = std::filesystem::path(Storage::ContentPath()) / "package/resources";
-    for (const auto& [table, column, folder, files] : allPictures) {
-        for (const Row& row : Rows(table)) {
-            const int64_t id = row.Int(column);
-            for (const char* file : files) {
-                const std::string path = fmt::format("Image/{}/{}{}", folder, id, fmt::format(fmt::runtime(file), id));
-                EXPECT_TRUE(id == 0 || exists(resources / path)) << path;
-            }
         }
     }
 }

@@ -125,6 +125,29 @@ TEST_F(PackTest, NamesTheFileLineAndReasonOfAFault) {
     }
 }
 
+TEST_F(PackTest, RefusesMasterRowsThatBreakTheDataRules) {
+    Source("master/class_master.json", R"({"rows": [{"class": 1}]})");
+    Source("master/category_check_master.json", R"({"rows": [{"check_id": 1, "num": 0}]})");
+    Source("master/card_master.json", R"({"defaults": {"card_id": 0, "contents_id": 0, "view_id": 0,
+      "special_card": 0, "collabo_card": 0, "rare": 1, "class": 1, "category": 0, "kind": 1, "possession": 1,
+      "status_id": 0, "select_card_ids": "", "combo_status_id": 0, "sell_point": 0, "create_point": 0,
+      "pack_ids": "", "summon_voice": "", "destruction_voice": ""}, "rows": [
+      {"card_id": 1, "status_id": 7}, {"card_id": 2, "rare": 5}, {"card_id": 3, "destruction_voice": "roar"},
+      {"card_id": 4, "contents_id": 4}, {"card_id": 5, "select_card_ids": [1]}, {"card_id": 6, "sell_point": 10},
+      {"card_id": 7, "pack_ids": [11]}]})");
+    EXPECT_THAT(
+        Bake().errors,
+        testing::UnorderedElementsAre(
+            HasSubstr("card_master 1 status_id: names the missing character 7"),
+            HasSubstr("card_master 2 rare: has 5, which is not one of 1 2 3 4"),
+            HasSubstr("card_master 3 destruction_voice: needs the missing cue roar in sevrina"),
+            HasSubstr("card_master 4 contents_id: needs the missing picture Image/Card/4/Card.png"),
+            HasSubstr("card_master 5 select_card_ids: lists 1 ids, not 2"),
+            HasSubstr("card_master 6 pack_ids: has no box above 1, so the card is a prize, which must sell for 0"),
+            HasSubstr("card_master 7 pack_ids: names the missing gacha 11"),
+            HasSubstr("category_check_master 1 num: has 0, less than 1")));
+}
+
 TEST_F(PackTest, AnUpdateReplacesThePackagedPictureInItsBundleOnly) {
     Source("art/Mat/a.svg", R"(<svg width="2" height="2"><rect width="2" height="2" fill="red"/></svg>)");
     Source("updates/Mat/a.svg", R"(<svg width="2" height="2"><rect width="2" height="2" fill="blue"/></svg>)");

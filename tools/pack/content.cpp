@@ -2,6 +2,7 @@
 
 #include "pack/art/art_baker.h"
 #include "pack/downloads.h"
+#include "pack/master_rules.h"
 #include "pack/sound/sound_baker.h"
 
 namespace veltrune::pack {
@@ -33,6 +34,14 @@ void CopyFolder(Oven& oven, const fs::path& source, const fs::path& target) {
     });
 }
 
+/// Master rows that name what is not there would fail only when a player reaches them.
+void CheckContent(Oven& oven, const fs::path& master, const CueNames& cues) {
+    std::set<std::string> pictures;
+    const std::string resources = kResourcesFolder.string() + '/';
+    for (const auto& [name, key] : oven.Emitted(resources)) pictures.insert(name.substr(resources.size()));
+    for (const std::string& error : CheckMaster(master, pictures, cues)) oven.Try([&] { throw SourceError(error); });
+}
+
 }  // namespace
 
 void BakeContent(Oven& oven, const fs::path& assets, const std::string& only) {
@@ -46,9 +55,11 @@ void BakeContent(Oven& oven, const fs::path& assets, const std::string& only) {
         CopyFolder(oven, assets / "streaming", kStreamingFolder);
         CopyFolder(oven, assets / "master", "server/master");
         CopyFolder(oven, assets / "web", kWebFolder);
-        oven.Try([&] { BakeSound(oven, assets); });
+        CueNames cues;
+        oven.Try([&] { cues = BakeSound(oven, assets); });
         oven.Try([&] { BakeScenarios(oven, assets / "scenarios"); });
         oven.Try([&] { BakeBundles(oven, assets / "bundles.json"); });
+        oven.Try([&] { CheckContent(oven, assets / "master", cues); });
     }
     oven.Finish(only.empty());
 }

@@ -84,9 +84,13 @@ private:
 
 }  // namespace
 
-void BakeSound(Oven& oven, const fs::path& assets) {
+CueNames BakeSound(Oven& oven, const fs::path& assets) {
     const Catalogue catalogue(assets / "sound");
-    if (catalogue.Banks().empty()) return;
+    CueNames names;
+    for (const auto& [name, bank] : catalogue.Banks()) {
+        for (const auto& [cueName, cue] : bank.cues) names[name].insert(cueName);
+    }
+    if (catalogue.Banks().empty()) return names;
     const std::string key =
         nlohmann::json::parse(ReadFile(assets / "resources/Common/SoundSettings.json")).at("decryptKey");
     const auto record = [&](const Performance& cue) {
@@ -127,6 +131,7 @@ void BakeSound(Oven& oven, const fs::path& assets) {
     packagedList += "Manifest.json\n";
     oven.Emit(packageFolder / "InitialSoundList.txt", packagedList);
     server.EmitManifest();
+    return names;
 }
 
 }  // namespace veltrune::pack
