@@ -89,7 +89,8 @@ void GachaMasterValue::ConfRequest(CardBoxBuyKind kind, uint32_t buyNum, uint32_
     const auto onReply = [pack = Clone(), kind, buyNum, callback](const Json& reply) {
         const ConfResponse response(reply, kind, pack->_ticket);
         if (!response.IsSuccess()) return false;
-        if (!response.IsLimitOver()) {
+        // A refusal or a reply without boxes bought nothing.
+        if (!response.IsLimitOver() && !response.CardIdList().empty()) {
             TrackEvent::TrackEventSend(
                 fmt::format("{}_id{}", pack->_isSp ? "shop_spcardbox" : "shop_cardbox", pack->_gachaId), buyNum);
         }
