@@ -265,6 +265,8 @@ const std::vector<Rule>& Rules() {
         {"auto_deck", {"deck_id"}, Names("deck")},
         {"banner", {"detail_id"}, BannerDetail()},
         {"battle_emotion", {"skin_id"}, Names("leader_skin")},
+        // The battle screen's occasions for a leader's line.
+        {"battle_emotion", {"kind"}, OneOf({1, 2, 3, 4, 5, 6, 7, 8, 9})},
         {"battle_target_status", {"support_id"}, Names("support")},
         {"campaign_login_bonus_balloon", {"campaign_id"}, Names("campaign_login_bonus")},
         {"campaign_login_bonus_balloon", {"skin_id"}, Names("leader_skin")},
@@ -314,6 +316,8 @@ const std::vector<Rule>& Rules() {
         {"gacha", {"ticket"}, Names("item")},
         {"gacha_benefits_schedule", {"gacha_id"}, Names("gacha")},
         {"gacha_campaign", {"gacha_ids"}, Names("gacha", true)},
+        // A campaign of priority 0 never beats the empty one.
+        {"gacha_campaign", {"priority"}, AtLeast(1)},
         {"leader_skin", {"skin_id"}, Names("login_bonus_balloon")},
         {"leader_skin",
          {"skin_id"},
@@ -365,6 +369,16 @@ const std::vector<Rule>& Rules() {
          [](const Content&, const Row&, const std::string& value) {
              // 0 turns is a real length, not "for good".
              return Number(value) == 0 ? std::string("has 0, but a lasting support has -1") : std::string();
+         }},
+        {"support",
+         {"repeat_damage_cnt"},
+         [](const Content&, const Row& row, const std::string& value) {
+             // The only effects that a repeated round can play.
+             const std::set<int64_t> repeatable = {0, 4, 14};
+             return Number(value) > 0 && !repeatable.contains(Int(row, "support_effect_kind"))
+                        ? fmt::format("repeats the effect kind {}, which a repeat cannot play",
+                                      At(row, "support_effect_kind"))
+                        : std::string();
          }},
         {"support_sacrifice", {"support_id"}, Names("support")},
         {"support_target_status", {"support_id"}, Names("support")},
