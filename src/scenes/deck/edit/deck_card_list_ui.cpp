@@ -297,11 +297,7 @@ void DeckCardListUI::SetDeckView(uint32_t displayCardId) {
 
 void DeckCardListUI::CreateCard() {
     GetChildren("Base")->DestroyChildren();
-    if (_pageMax == 0) {
-        _page = 0;
-        ReplaceTextString("Page", "0/0");
-        return;
-    }
+    if (_pageMax == 0) return;
     // The last card of the last page went: the page before it shows.
     if (_page >= _pageMax) _page = _pageMax - 1;
     ReplaceTextString("Page", fmt::format("{}/{}", _page + 1, _pageMax));
