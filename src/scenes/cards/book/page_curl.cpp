@@ -1,6 +1,7 @@
 #include "scenes/cards/book/page_curl.h"
 
 #include "engine/scene/camera.h"
+#include "engine/scene/screen.h"
 #include "framework/framework.h"
 #include "fx/cutin/anim2d_manager.h"
 #include "net/capture_utils.h"
@@ -10,7 +11,13 @@ namespace veltrune {
 TexturePtr CaptureUiPage(float cameraY, Vec2 corner, Vec2 size) {
     const SceneObject camera = UIRootManager::Root().GetChildren("Camera");
     camera.SetLocalPositionY(cameraY);
-    TexturePtr picture = CaptureUtils::CameraCapture(*camera.GetComponent<Camera>(), corner, size);
+    // The logical screen is centred in the window, and the interface is scaled so that its active height fills it:
+    // the rectangle is taken in window pixels.
+    const float pixelsPerUnit = static_cast<float>(Screen::Height()) / UIRootManager::CalculateHeight();
+    const Vec2 logicalCenter(Screen::kDefaultWidth / 2.0f, Screen::kDefaultHeight / 2.0f);
+    const Vec2 activeCenter(UIRootManager::CalculateWidth() / 2.0f, UIRootManager::CalculateHeight() / 2.0f);
+    TexturePtr picture = CaptureUtils::CameraCapture(
+        *camera.GetComponent<Camera>(), (corner - logicalCenter + activeCenter) * pixelsPerUnit, size * pixelsPerUnit);
     camera.SetLocalPositionY(0);
     return picture;
 }
