@@ -97,6 +97,11 @@ TEST_F(PrivateRoomTest, RoomDataHasEveryKeyAndReadyIsAToggle) {
     EXPECT_FALSE(TextAt(data, "client_deck_data").empty());
     PostAs(_host, "/battle/private/battle_start.php");
     PostAs(_host, "/battle/private/battle_start.php");
+    // Both players are matched in the room: the same seed, opposite first turns.
+    const Json hostData = PostAs(_host, "/battle/get_matching_data.php");
+    const Json guestData = PostAs(_guest, "/battle/get_matching_data.php");
+    EXPECT_EQ(TextAt(hostData, "random_seed"), TextAt(guestData, "random_seed"));
+    EXPECT_NE(TextAt(hostData, "first_flg"), TextAt(guestData, "first_flg"));
 }
 
 TEST_F(PrivateRoomTest, AfterABattleTheGuestAndWatcherFindTheRoomAgainWithItsDecksAndWins) {

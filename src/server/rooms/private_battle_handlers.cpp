@@ -4,6 +4,7 @@
 #include "server/player/accounts.h"
 #include "server/player/decks.h"
 #include "server/player/player_tables.h"
+#include "server/player/versus_battles.h"
 #include "server/room_relay.h"
 #include "server/rooms/private_rooms.h"
 
@@ -287,6 +288,12 @@ Json BattleStart(Call& call) {
     if (room.state == PrivateRoom::kPlaying) return {};
     Require(room.clientOwnId != 0 && room.isHostReady && room.isClientReady, "the players are not ready");
     SetRoom(call, room.roomId, "state", static_cast<int64_t>(PrivateRoom::kPlaying));
+    // The matching data of both players, for the battle in the room's own realtime room.
+    Player host(call, room.hostOwnId);
+    Player guest(call, room.clientOwnId);
+    StartVersusBattle(call, room.roomId, BattleKind::kFriend, room.hostOwnId,
+                      VersusDeck(host, RequireDeck(host, room.hostDeckNo)), room.clientOwnId,
+                      VersusDeck(guest, RequireDeck(guest, room.clientDeckNo)));
     return {};
 }
 
