@@ -420,8 +420,9 @@ void TutorialBattleSceneManager::MakeNavigationEventCh1() {
     };
     _navigationEndCallbackCh1[Section::kEnemySecondTurnEnd] = Bind([this] { RecieveSendTurnEnd(); });
 
+    // The window of this last word would sit on the result's caption in the middle of the screen.
     _navigationActionCh1[Section::kResult] = {
-        Say("おめでとう♪\nこれであなたの勝利よ！", Face::kSmile, Pos::kNone, Voice::kSuccess1),
+        Say("おめでとう♪\nこれであなたの勝利よ！", Face::kSmile, Pos::kBottom, Voice::kSuccess1),
     };
     _navigationEndCallbackCh1[Section::kResult] = Bind([this] { TutorialEnd(); });
 }

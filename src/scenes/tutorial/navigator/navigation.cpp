@@ -26,7 +26,7 @@ constexpr float kNavigatorSlide = 0.1f;
 constexpr float kTextStopTravel = -15;
 constexpr float kTextStopTime = 0.5f;
 /// How dark the screen behind the window is while the navigator speaks.
-constexpr float kMaskAlpha = 0.6f;
+constexpr float kMaskAlpha = 0.7f;
 constexpr char kMaskFade[] = "MaskFade";
 constexpr char kNavigatorFade[] = "NavigatorFade";
 
