@@ -104,7 +104,7 @@ void FilterPopup::UpdateButtonSprite() {
     for (size_t kind = 0; kind < kKinds; ++kind) {
         for (int n = 0; n <= kSections[kind].count; ++n) {
             const bool isOn = n == 0 ? _filterFlgs[kind].none() : _filterFlgs[kind].test(n);
-            ReplaceSprite(ButtonPath(kSections[kind], n), isOn ? "CellOn" : "Inset");
+            ReplaceSprite(ButtonPath(kSections[kind], n), isOn ? "ButtonFilter2" : "ButtonFilter1");
         }
     }
 }
