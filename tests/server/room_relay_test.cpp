@@ -50,6 +50,17 @@ public:
         return nullptr;
     }
 
+    /// The calls received until there are `count` of them, or the time-out.
+    std::vector<Json> AwaitCalls(size_t count, std::chrono::milliseconds limit = 5s) {
+        std::vector<Json> calls;
+        const auto end = Clock::now() + limit;
+        while (calls.size() < count && Clock::now() < end) {
+            for (Json& call : Calls()) calls.push_back(std::move(call));
+            if (calls.size() < count) std::this_thread::sleep_for(2ms);
+        }
+        return calls;
+    }
+
     /// The calls received so far, as (sender, method, payload).
     std::vector<Json> Calls() {
         Pump();
@@ -139,10 +150,9 @@ TEST_F(RoomRelayTest, CarriesCallsWithTheTrueSenderAndReplaysBufferedOnesInOrder
     const Json toHost = a.Await("rpc");
     EXPECT_EQ(toHost["method"], "ToHost");
     EXPECT_EQ(toHost["sender"], guest.ownId);
-    std::this_thread::sleep_for(200ms);
     // Only the calls of one sender have an order among themselves.
-    EXPECT_THAT(Methods(b.Calls()), testing::UnorderedElementsAre("Hover", "ToAll", "Second"));
-    EXPECT_THAT(Methods(a.Calls()), testing::UnorderedElementsAre("ToAll", "Second"));
+    EXPECT_THAT(Methods(b.AwaitCalls(3)), testing::UnorderedElementsAre("Hover", "ToAll", "Second"));
+    EXPECT_THAT(Methods(a.AwaitCalls(2)), testing::UnorderedElementsAre("ToAll", "Second"));
 
     // A late member gets every buffered call, in order.
     RelayPeer c(watcher);
@@ -151,8 +161,7 @@ TEST_F(RoomRelayTest, CarriesCallsWithTheTrueSenderAndReplaysBufferedOnesInOrder
     const Json joined = c.Await("joined");
     EXPECT_EQ(joined["members"], Json::array({host.ownId, guest.ownId}));
     EXPECT_EQ(c.Await("rpc")["method"], "First");
-    std::this_thread::sleep_for(200ms);
-    EXPECT_THAT(Methods(c.Calls()), testing::ElementsAre("Second"));
+    EXPECT_THAT(Methods(c.AwaitCalls(1)), testing::ElementsAre("Second"));
 
     // Nobody enters a room without the server's leave, nor speaks before saying who it is.
     RelayPeer d(stranger);

@@ -164,6 +164,8 @@ private:
         const Ref<BattleSceneManager> scene = BattleSceneManager::Current();
         if (!scene || !scene->IsBooted() || scene->IsOver()) return;
         const int turn = Battle().GetTurnCnt();
+        // While the link is away, and while it replays, the board is behind the other side's.
+        if (Versus().IsConnectionOut()) _lastTurn = std::max(_lastTurn, turn);
         if (turn > _lastTurn && !Events().IsEvent() &&
             !Battle().IsSceneState(BattleManager::SceneState::kPreparation)) {
             _lastTurn = turn;
