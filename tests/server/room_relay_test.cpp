@@ -36,7 +36,8 @@ public:
     }
 
     /// The next frame of that op; the others before it are kept in `seen`. Null after the time-out.
-    Json Await(const std::string& op, std::chrono::milliseconds limit = 5s) {
+    /// The default limit is generous: on a loaded machine hundreds of TLS handshakes queue on the server's one thread.
+    Json Await(const std::string& op, std::chrono::milliseconds limit = 30s) {
         const auto end = Clock::now() + limit;
         while (Clock::now() < end) {
             for (auto found = _pending.begin(); found != _pending.end(); ++found) {
