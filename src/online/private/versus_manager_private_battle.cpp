@@ -281,7 +281,8 @@ uint32_t VersusManager::PrivateBattleRoomHostOwnId() const {
 void VersusManager::PrivateBattleRoomJoinFailure() {
     _isPrivateBattleHostReady = false;
     DisconnectPrivateBattleClient();
-    const Ref<CommonPopup> popup = CommonPopup::Create("ルームが見つかりませんでした。");
+    const Ref<CommonPopup> popup = CommonPopup::Create(
+        "ルームが見つかりませんでした\n\n存在しないID、または既に\nルームが解散されている可能性が\nあります。");
     popup->SetCloseEndCallback(
         [] { HomeSceneManager::ReplaceScene(FooterKind::kBattle, HomeSceneBattleUI::ViewKind::kVersus); });
     popup->Open();
