@@ -43,7 +43,7 @@ void FileDownload::Fetch(const RSACrypto& rsaCrypto, const std::string& userAgen
     int64_t received = 0;
     const auto write = [&](std::string_view bytes) {
         received += std::ssize(bytes);
-        if (expected != 0 && received > expected) throw std::runtime_error("the file is too long");
+        if (expected > 0 && received > expected) throw std::runtime_error("the file is too long");
         file.Append(bytes);
     };
     // "%" is kept: the envelope has already escaped its digest.

@@ -40,7 +40,7 @@ protected:
 
     void TapUntil(const std::function<bool()>& condition) {
         for (int taps = 0; taps < 400 && !condition(); ++taps) TapAt({0, 0});
-        ASSERT_TRUE(condition());
+        ASSERT_TRUE(condition()) << "stopped at: " << Message();
     }
 
     static bool IsOnStage() { return static_cast<bool>(Find("ScenarioFrame")); }
@@ -183,6 +183,44 @@ TEST_F(StoryTest, MotionsBesideAMessageSettleWhenItIsLeft) {
         TapUntil([text = motion] { return Message() == text; });
         EXPECT_EQ(Vec2(Find("ScenarioCharacter")->LocalPosition()), end) << motion;
     }
+}
+
+TEST_F(StoryTest, EveryCommandMotionAndEmotionEndsInPlaceWhenTappedFast) {
+    std::string script = R"(<playBGM sheet="bgmMain01" name="1"/><background id="castle"/><screenFadeOut time="0.4"/>
+        <character id="1" name="アルティナ" skinID="100" area="A"/><character id="2" skinID="101" area="E"/>
+        <character id="3" skinID="200" area="C"/><playSE sheet="seEffect" name="rumble"/>
+        <playVoice sheet="sevrina" name="10002"/><shakeScreen distance="24" time="0.4" num="3"/>)";
+    for (const char* motion :
+         {R"(charaID="1" name="fadeIn" time="0.3")",
+          R"(charaID="1" name="slideIn" direction="left" area="B" time="0.3")",
+          R"(charaID="1" name="shake" distance="20" time="0.3" num="2")",
+          R"(charaID="1" name="jump" distance="40" time="0.3")",
+          R"(charaID="1" name="move" area="C" time="0.3" effectOnly="1")", R"(charaID="1" name="invert" area="D")",
+          R"(charaID="1" name="light" lightFlg="0")", R"(charaID="1" name="fadeOut" time="0.3")",
+          R"(charaID="1" name="fadeIn" time="0.3")", R"(charaID="2" name="slideOut" direction="right" time="0.3")",
+          R"(charaID="3" name="sinkDown" downTime="0.3" sideDistance="9" sideSpeed="2")"}) {
+        script += fmt::format(R"(<motion {}/><message charaID="1">  動き  </message>)", motion);
+    }
+    for (const std::string& name : Split("joy anger troubled surprised question inspiration impatience heart moyamoya "
+                                         "silence waiwai drop",
+                                         ' ')) {
+        script += fmt::format(R"(<emotion charaID="1" name="{}" loop="1"/><message>  {}  </message>)", name, name);
+    }
+    script += R"(<screenCurtainFadeIn color="white" time="0.2"/><screenCurtainFadeOut color="white" time="0.2"/>
+        <screenFadeIn time="0.2"/><screenFadeOut time="0.2"/><wait time="0.2"/><clearMessage/>
+        <clearCharacter characterIDs="2:3"/><message charaID="1">  終わり  </message><clearAll/><wait time="0.2"/>)";
+    Play(script);
+    TapUntil([] { return Message() == "終わり"; });
+    Frames(5);
+    Snap("settled");
+    // The other two are cleared; the first stands where its last move put it, faded back in.
+    EXPECT_EQ(Vec2(Find("ScenarioCharacter")->LocalPosition()), Vec2(180, 0));
+    EXPECT_FLOAT_EQ(Find("ScenarioCharacter/CharacterTexture")->GetComponent<Widget>()->Alpha(), 1.0f);
+    EXPECT_EQ(_ends, 0);
+    for (int tap = 0; tap < 20; ++tap) TapAt({0, 0});
+    WaitUntil([this] { return _ends == 1; }, "the script's end");
+    EXPECT_EQ(_ends, 1);
+    EXPECT_EQ(_skips, 0);
 }
 
 TEST_F(StoryTest, NoCommandLeavesTheScriptWaiting) {
