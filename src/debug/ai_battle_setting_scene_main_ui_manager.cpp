@@ -398,13 +398,21 @@ void AIBattleSettingSceneMainUIManager::CreateCell(CommonTableCell& cell, int ce
 void AIBattleSettingSceneMainUIManager::CellTouchCallback(CommonTableCell& cell, int cellIndex) {
     SelectedData& side = SideOf(_select);
     const auto at = static_cast<size_t>(cellIndex);
+    // The old table stays touchable while it closes, and its cells may outnumber the new row's list.
+    const auto pick = [at](auto& list, auto*& field) {
+        if (at >= list.size()) return false;
+        field = &list[at];
+        return true;
+    };
+    bool isPicked = false;
     switch (KindOf(_select)) {
-        case ListKind::kDeck: side._deck = &_selectDeckList.at(at); break;
-        case ListKind::kCommonAI: side._commonAI = &_selectCommonAiList.at(at); break;
-        case ListKind::kClassAI: side._classAI = &_selectClassAiList.at(at); break;
-        case ListKind::kStrength: side._aiStrength = &_selectAiStrengthList.at(at); break;
+        case ListKind::kDeck: isPicked = pick(_selectDeckList, side._deck); break;
+        case ListKind::kCommonAI: isPicked = pick(_selectCommonAiList, side._commonAI); break;
+        case ListKind::kClassAI: isPicked = pick(_selectClassAiList, side._classAI); break;
+        case ListKind::kStrength: isPicked = pick(_selectAiStrengthList, side._aiStrength); break;
         case ListKind::kNone: return;
     }
+    if (!isPicked) return;
     UpdateSelectView(_select);
     if (_removeButton) _removeButton->SetEnabled(KindOf(_select) != ListKind::kDeck);
 }

@@ -62,9 +62,11 @@ void BattleSimulatorSceneManager::OnUpdate() {
 }
 
 Routine BattleSimulatorSceneManager::SetUp() {
-    while (!HttpManager::Instance().IsWait()) co_await NextFrame();
+    // A failed request leaves the queue in error, not waiting: build the board with what arrived.
+    while (HttpManager::Instance().IsProc()) co_await NextFrame();
 
-    const uint32_t sleeveId = SleeveMaster::Instance().GetDefaultSleeveMasterValue()->_sleeveId;
+    const auto defaultSleeve = SleeveMaster::Instance().GetDefaultSleeveMasterValue();
+    const uint32_t sleeveId = defaultSleeve ? defaultSleeve->_sleeveId : SettingDefault::kDeckSleeve;
     std::vector<uint32_t> deck;
     const auto cards = CardMaster::Instance().GetValueToList();
     for (int i = 0; i < kTestDeckSize; ++i) {
