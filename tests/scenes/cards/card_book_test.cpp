@@ -135,6 +135,8 @@ TEST_F(CardBookTest, SellsTheSurplusForThePreviewedEther) {
     const int ether = UserData::Instance().GetCardPoint() + std::stoi(Text("TotalPointFrame/Point"));
     TapInBook("AllSellUI/DisassemblyButton");
     WaitUntil([&] { return Text("CardPointFrame/Label") == std::to_string(ether); }, "the count-up");
+    WaitIdle();
+    Snap("sold");
     EXPECT_EQ(UserData::Instance().GetCardPoint(), ether);
     EXPECT_FALSE(CanTap("ModeButtons/DisassemblyButton"));
 }

@@ -34,9 +34,9 @@ void AllSellUI::CloseButtonCallback(Action callback) {
     SetButtonMotionAndCallback("CloseButton", std::move(callback), SoundEffectDefine::kNegativeTouch);
 }
 
-void AllSellUI::SetShown(bool isShown) {
-    SetActive(isShown);
-    if (isShown) CalcCreatePoint();
+void AllSellUI::SetEnabled(bool enable) {
+    if (enable) CalcCreatePoint();
+    SetActive(enable);
 }
 
 void AllSellUI::CalcCreatePoint() {
@@ -47,12 +47,13 @@ void AllSellUI::CalcCreatePoint() {
         copies[card->GetRarity()] += Surplus(*owned);
         ether[card->GetRarity()] += int64_t{card->_sellPoint} * Surplus(*owned);
     }
+    // A card of any other rarity still counts towards the total.
     int64_t total = 0;
+    for (const auto& [rarity, points] : ether) total += points;
     for (const CardRare rarity : {CardRare::kB, CardRare::kS, CardRare::kG, CardRare::kR}) {
         const std::string frame = "Frame" + EnumExtensions::ToNameString(rarity);
         ReplaceTextString(frame + "/Num", fmt::format("×{}", copies[rarity]));
         ReplaceTextString(frame + "/Point", fmt::format("+{}", ether[rarity]));
-        total += ether[rarity];
     }
     ReplaceTextString("TotalPointFrame/Point", fmt::format("+{}", total));
 }
@@ -60,6 +61,7 @@ void AllSellUI::CalcCreatePoint() {
 void AllSellUI::AllSellCallback() {
     CardListSceneManager::SetBackKeyEnable(true);
     Call(_allSellCallback);
+    SetActive(false);
 }
 
 VELTRUNE_COMPONENT(AllSellUI);

@@ -12,7 +12,7 @@ public:
     void SetAllSellCallback(Action callback) { _allSellCallback = std::move(callback); }
     void CloseButtonCallback(Action callback);
     /// Showing it counts afresh.
-    void SetShown(bool isShown);
+    void SetEnabled(bool enable);
     void OnCreate() override;
 
 private:

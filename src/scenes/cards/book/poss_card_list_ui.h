@@ -1,14 +1,20 @@
 #pragma once
 
 #include <array>
+#include <map>
 #include <vector>
+
 #include "data/master/card_master.h"
+#include "engine/draw/texture.h"
 #include "framework/widget/widget_base.h"
 
 namespace veltrune {
 
 class AllSellUI;
+class Anim2DBase;
+class BookCardPoolManager;
 class FilterPopup;
+class NowLoading;
 class WidgetTouch;
 
 /// The pages of the card book: sixteen cards of one class at a time, running on from class to class.
@@ -22,44 +28,81 @@ public:
     static Ref<PossCardListUI> Create();
 
     /// While a page is being built or turned, the list ignores the player.
-    bool IsProcessing() const { return _rebuild.IsRunning(); }
+    bool IsProcessing() const { return _pageAnimationFlg || _processingCreateCard; }
     void SetClass(CardClass cardClass);
     void SetMode(DisplayMode displayMode, bool isAnimation);
-    void OpenDescription(bool firstTime = false) const;
-    /// Runs after one card was created or sold.
-    void SetCardTradeCallback(Action callback) { _cardTradeCallback = std::move(callback); }
+    void ReloadDisplay(bool pageAnim, bool viewLoading);
+    void OpenDescription() const { OpenDescription(false); }
+    void OpenDescription(bool firstTime) const;
+    void SetCardCreateCallback(Action callback) { _cardCreateCallback = std::move(callback); }
+    void SetCardSellCallback(Action callback) { _cardSellCallback = std::move(callback); }
     void SetAllCardSellCallback(Action callback) { _allCardSellCallback = std::move(callback); }
+    /// Whether any copies are there for sell-all to sell.
+    static bool CardSellCheck();
+    int GetPage() const { return _page; }
+    int GetPageMax() const { return _pageMax; }
+    CardClass GetClass() const { return _class; }
+
+    void RightButtonCallback();
+    void LeftButtonCallback();
+
+    static void SetModeButtonEnabled(const SceneObject& go, bool flg);
+    /// The rectangle of the list on the screen, as it is captured for a page turn.
+    static std::pair<Vec2, Vec2> GetCapurePositionAndSize(float posX, float posY);
+    static Ref<Anim2DBase> CreateAndPlayTurnPagesAnimation(Vec2 localPosition, const TexturePtr& texture,
+                                                           bool isReverse);
+
+protected:
+    bool Init() override;
 
 private:
-    enum class Curl { kNone, kForward, kBackward };
-
-    void Setup();
-    void BindFilter();
     void BindSwipes(WidgetTouch& touch);
-    void UpdateModeButtons();
-    /// Lists the shown class anew, and goes to its first page if the list has changed.
+    void SetActiveDisassemblyButton(bool flg) const;
+    void SetReleaseButton(bool flg) const;
+    void SetActiveAllSellUI(bool active);
     void SetCardData();
-    int PageMax() const;
-    void TurnPage(int step);
-    void ReloadDisplay(Curl curl);
-    Routine Rebuild(Curl curl);
-    void AddCard(const CardMasterValue::Ptr& row, int place);
-    /// Brings the page that was built off the screen into view.
+    void SetClassPageCardNum();
+    void SetPageMax();
+    int PageCardNum() const;
+    void SetActiveDirectionButton(bool flg) const;
+    void SetActiveNotPossLabel(bool flg) const;
+    void SetClassTag() const;
+    void SetClassTagEnable(bool enable) const;
     void CardMovement();
-    void OpenDetail(uint32_t cardId);
+    TexturePtr RenderToOffscreenUsedUiRootCamera(float cameraY) const;
+    void CreateCard(bool captureBase, Action callback, bool viewLoading);
+    void StopCreateCard();
+    Routine CreateCardRoutine(bool captureBase, Action callback, bool viewLoading);
+    void AddCard(const CardMasterValue::Ptr& row, int place, const SceneObject& target, int depth);
+    Routine ReloadRoutine();
+    Routine NextPageRoutine();
+    Routine PreviousPageRoutine();
+    void OpenCardDetail(uint32_t cardId);
+    SceneObject ModeButton(DisplayMode mode) const;
 
     SceneObject _mainListBase;
     SceneObject _captureListBase;
-    Ref<AllSellUI> _allSellUI;
-    Ref<FilterPopup> _cardFilterPopup;
     DisplayMode _currentDisplayMode = DisplayMode::kNone;
     DisplayMode _prevDisplayMode = DisplayMode::kNone;
-    int _classPage = 0;
-    int _page = 0;
-    CardMaster::RowList _cardDataList;
-    RoutineHandle _rebuild;
-    Action _cardTradeCallback;
+    int32_t _page = 0;
+    int32_t _pageMax = 1;
+    int32_t _classPage = 0;
+    int32_t _classPageMax = 0;
+    CardClass _class = CardClass::kSev;
+    std::map<CardClass, std::vector<int32_t>> _classPageCardNumList;
+    std::map<CardClass, CardMaster::RowList> _cardDataList;
+    std::vector<CardClass> _classList{kClassList.begin(), kClassList.end()};
+    Ref<BookCardPoolManager> _cardPoolManager;
+    Action _cardCreateCallback;
+    Action _cardSellCallback;
     Action _allCardSellCallback;
+    Ref<FilterPopup> _cardFilterPopup;
+    Ref<AllSellUI> _allSellUI;
+    bool _pageAnimationFlg = false;
+    RoutineHandle _createCardEnumerator;
+    bool _processingCreateCard = false;
+    RoutineHandle _pageTurn;
+    Ref<NowLoading> _loading;
 };
 
 }  // namespace veltrune
