@@ -8,16 +8,32 @@
 
 namespace veltrune {
 
-void BookTopUI::Setup() {
-    Init(std::vector<std::string>{"DeckEditButton", "PossessionCardButton", "LeaderSkinChangeButton"}, 1);
-    const auto bind = [this](ButtonKind kind, Action action) {
-        SetUIChangeButtonCallback(static_cast<int>(kind), std::move(action), false);
-    };
-    bind(ButtonKind::kDeckEdit, [] { DeckMainSceneManager::ReplaceScene(DeckMainSceneManager::BookKind::kTop, 0); });
-    bind(ButtonKind::kCardList, [] { CardListSceneManager::ReplaceScene(); });
-    bind(ButtonKind::kLeaderSkinChange, [] { LeaderSkinSelectSceneManager::ReplaceScene(); });
-    SetOnPageOpen([] { OpenDescription(true); });
+bool BookTopUI::Init() {
+    if (std::exchange(_initialised, true)) return true;
+    HomeSceneMovementBase::Init(
+        std::vector<std::string>{"DeckEditButton", "PossessionCardButton", "LeaderSkinChangeButton"}, 1);
+    SetDeckEditButton();
+    SetCardListButton();
+    SetLeaderSkinChangeButton();
+    SetOnPageOpen([] { OnPageOpen(); });
     SetButtonMotionAndCallback(_descriptionButton, [] { OpenDescription(false); });
+    return true;
+}
+
+void BookTopUI::SetDeckEditButton() {
+    SetUIChangeButtonCallback(
+        static_cast<int>(ButtonKind::kDeckEdit),
+        [] { DeckMainSceneManager::ReplaceScene(DeckMainSceneManager::BookKind::kTop, 0); }, false);
+}
+
+void BookTopUI::SetCardListButton() {
+    SetUIChangeButtonCallback(
+        static_cast<int>(ButtonKind::kCardList), [] { CardListSceneManager::ReplaceScene(); }, false);
+}
+
+void BookTopUI::SetLeaderSkinChangeButton() {
+    SetUIChangeButtonCallback(
+        static_cast<int>(ButtonKind::kLeaderSkinChange), [] { LeaderSkinSelectSceneManager::ReplaceScene(); }, false);
 }
 
 void BookTopUI::OpenDescription(bool firstTime) {
@@ -28,7 +44,7 @@ void BookTopUI::OpenDescription(bool firstTime) {
 
 void HomeSceneBookUI::Setup() {
     _topUI = GetChildren("BookTopUI").AddComponent<BookTopUI>();
-    _topUI->Setup();
+    _topUI->Init();
 }
 
 VELTRUNE_COMPONENT(HomeSceneBookUI);

@@ -9,10 +9,17 @@ class BookTopUI : public HomeSceneMovementBase {
 public:
     enum class ButtonKind { kDeckEdit, kCardList, kLeaderSkinChange };
 
-    void Setup();
+    /// The home scene runs it as soon as it has made the page; the start of the page does not run it again.
+    bool Init() override;
 
 private:
+    void SetDeckEditButton();
+    void SetCardListButton();
+    void SetLeaderSkinChangeButton();
+    static void OnPageOpen() { OpenDescription(true); }
     static void OpenDescription(bool firstTime);
+
+    bool _initialised = false;
 };
 
 /// The home screen's book tab, which has one page.
