@@ -34,6 +34,8 @@ public:
     std::string userId;
     uint32_t userLevel = 0;
     std::vector<Event> events;
+    /// A desktop never connects, so no placement's content is ever asked for or shown.
+    bool isConnected = false;
 };
 
 class PushService : public Singleton<PushService> {

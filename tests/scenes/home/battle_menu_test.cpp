@@ -1,40 +1,19 @@
-#include "data/user/user_data.h"
+#include "engine/ui/html_view.h"
+#include "scenes/home/home_journey.h"
 #include "server/player/player_tables.h"
 #include "server/player/quests.h"
 #include "server/player/rewards.h"
-#include "support/journey_test.h"
 
 namespace veltrune {
 namespace {
 
-class BattleMenuTest : public JourneyTest {
+class BattleMenuTest : public HomeJourneyTest {
 protected:
-    void SetUp() override {
-        JourneyTest::SetUp();
-        GoHome();
-    }
-
-    /// Changes the player's rows on the server.
-    void Arrange(const std::function<void(server::Player&)>& change) {
-        Server().With([&](server::Context& context) {
-            server::Call call{context, context.db, context.Now(), {}, UserData::Instance().GetValue()->_ownId};
-            server::Player player(call);
-            change(player);
-            return 0;
-        });
-    }
-
     /// Closing a popup asks for the battle menu again.
     void ReloadMenu() {
         Tap("PresentButton");
         Tap("PresentBoxPopup/Popup/CloseButton");
         WaitGone("PresentBoxPopup");
-    }
-
-    void Look(std::string_view name) {
-        WaitIdle();
-        Frames(20);
-        Snap(name);
     }
 
     static int Money() { return UserData::Instance().GetGameMoneyPoint(); }
@@ -121,6 +100,26 @@ TEST_F(BattleMenuTest, ReceivesQuestsAndSwapsADailyOne) {
     WaitGone("QuestPopup");
 }
 
+TEST_F(BattleMenuTest, ASwapThatShortensTheDailyListShowsTheListAnew) {
+    Server().RecordRequests();
+    Tap("QuestButton");
+    WaitUntil([] { return CanTap("DailyQuestTableCell2/NormalFrame/Button"); }, "the third slot's change button");
+    WaitIdle();
+    Json reply;
+    for (const server::RequestRecord& request : Server().Requests()) {
+        if (request.path == "/quest/get_list.php") reply = request.reply;
+    }
+    Json& list = reply["list"];
+    ASSERT_GT(list.size(), 2u);
+    while (list.size() > 1) list.erase(std::next(list.begin()));
+    Server().Inject("/quest/daily_quest_change.php", server::Fault::Payload(reply));
+
+    Tap("DailyQuestTableCell2/NormalFrame/Button");
+    Tap("OKButton");
+    WaitGone("DailyQuestTableCell2");
+    WaitObject("DailyQuestTableCell2");
+}
+
 TEST_F(BattleMenuTest, ReceivesPresentsAndAddsEqualOnesUp) {
     Arrange([](server::Player& player) { server::SendPresents(player, "1:100,2:5,1:20,1:3", "お祝い"); });
     const int before = Money();
@@ -169,6 +168,140 @@ TEST_F(BattleMenuTest, TwoPlayersBecomeFriendsAndPart) {
     Tap("List/CancelButton");
     TapText("フレンド解除");
     WaitText("解除しました");
+}
+
+TEST_F(BattleMenuTest, EachBannerLeadsToWhatItAdvertises) {
+    // By their sort: a notice, a pack, the festival, the four shops, and diamonds, which lead nowhere.
+    const auto centre = [this](int index) {
+        const std::string banner = fmt::format("Banner/ScrollView/Grid/{}", index);
+        for (int step = 0; step < 8 && std::abs(PointOf(*Find(banner)).x - PointOf(*Find("DotBase")).x) > 4; ++step) {
+            Tap("Banner/RightArrow");
+            Frames(20);
+        }
+        Tap(banner);
+    };
+    const auto backToBattle = [this] {
+        WaitIdle();
+        Tap("Footer/Base/Battle");
+        WaitUntil([] { return CanTap("QuestButton"); }, "the battle top page");
+        WaitIdle();
+    };
+
+    centre(0);
+    WaitObject("CommonWebView");
+    Look("notice");
+    Tap("WebViewFooter/CloseButton");
+    WaitGone("CommonWebView");
+
+    // The back key leads from the pack to the choice of boxes, and from there to the shop's top page.
+    centre(1);
+    WaitUntil([] { return CanTap("CardShopUI/BackButton"); }, "the card shop");
+    Look("pack");
+    Back();
+    WaitUntil([] { return CanTap("CardBoxSelectUI/BackButton"); }, "the choice of boxes");
+    WaitIdle();
+    Back();
+    WaitUntil([] { return CanTap("ShopTopUI/CardBoxButton"); }, "the shop's top page");
+    backToBattle();
+
+    for (const auto& [index, page] :
+         {std::pair{3, "DeckShopUI"}, {4, "SleeveShopUI"}, {5, "LeaderSkinShopUI"}, {6, "MatShopUI"}}) {
+        centre(index);
+        WaitUntil([page] { return CanTap(fmt::format("{}/BackButton", page)); }, page);
+        Look(page);
+        backToBattle();
+    }
+
+    centre(7);
+    Frames(30);
+    EXPECT_TRUE(CanTap("QuestButton"));
+
+    centre(2);
+    WaitScene("EventScene");
+}
+
+TEST_F(BattleMenuTest, TheInformationLeadsFromNoticeToNoticeAndToAPack) {
+    Tap("InfoButton");
+    WaitObject("CommonWebView");
+    const auto shows = [](std::string_view words) {
+        return [words] {
+            const Ref<Object> view = Find("WebViewObject");
+            return view && view->GetComponent<HtmlView>()->PageText().find(words) != std::string::npos;
+        };
+    };
+    WaitUntil(shows("特別なカードパックが登場"), "the list of notices");
+    Look("list");
+    TapAt({0, 458});
+    WaitUntil(shows("切り札"), "the notice of the pack");
+    // A banner of a notice opens it in the same view.
+    TapAt({0, 306});
+    WaitUntil(shows("まずはストーリーから"), "the welcome notice");
+    Look("notice");
+    // A banner of a pack closes the view and leads to the shop.
+    TapAt({0, 208});
+    WaitGone("CommonWebView");
+    WaitUntil([] { return CanTap("CardShopUI/BackButton"); }, "the card shop");
+    Look("pack");
+}
+
+TEST_F(BattleMenuTest, PresentsBeyondTheLimitAreReportedBeforeTheReceipt) {
+    Arrange([](server::Player& player) { server::SendPresents(player, "1:999999", "補填"); });
+    Tap("PresentButton");
+    WaitObject("PresentBoxTableCell3");
+    Tap("PresentBoxTableCell0");
+    WaitObject("PresentItemsExcessPopup");
+    Look("lost");
+    EXPECT_FALSE(Find("PresentRecievePopup"));
+    Tap("PresentItemsExcessPopup/Popup/CloseButton");
+    WaitObject("PresentRecievePopup");
+    Look("receipt");
+    Tap("PresentRecievePopup/Popup/CloseButton");
+    WaitGone("PresentBoxTableCell3");
+    EXPECT_EQ(Money(), SettingMax::kUserMoney);
+}
+
+TEST_F(BattleMenuTest, RefusedApplicationsAndApprovalsSayWhy) {
+    const Json someone = {{"own_id", "99"},    {"rank_id", "1"},
+                          {"name", "ミラ"},    {"login_date", "2026-01-01 09:00:00"},
+                          {"apply_kind", "1"}, {"accept_flg", "0"}};
+    Tap("FriendButton");
+    WaitText("フレンドがいません。");
+    Tap("Tabs/Search");
+    WaitIdle();
+    const std::pair<int, const char*> refusals[] = {
+        {2, "申請中/承認待ち数が\n上限に達しています。\n申請することはできません。"},
+        {3, "相手の申請中/承認待ち数が\n上限に達しています。\n申請することはできません。"},
+        {5, "既に申請されています。\n申請することはできません。"}};
+    for (const auto& [code, message] : refusals) {
+        Json found = {{"code", 1}, {"user_data", someone}};
+        found["user_data"]["apply_kind"] = "-1";
+        found["user_data"]["accept_flg"] = "2";
+        Server().Inject("/friend/get_search_user_data.php", server::Fault::Payload(found));
+        Server().Inject("/friend/apply_conf.php", server::Fault::Payload({{"code", code}}));
+        // The application that came in meanwhile shows on the tab's badge.
+        if (code == 5) Server().Inject("/friend/get_friend_data.php", server::Fault::Payload({{"99", someone}}));
+        Fill("InputFrame", "123456789012");
+        Tap("FriendData/AcceptButton");
+        WaitText(message);
+        Look("refused");
+        EXPECT_FALSE(CanTap("FriendData/AcceptButton"));
+        Tap("CommonPopup/Popup/CloseButton");
+        WaitGone("CommonPopup");
+        Tap("FriendSearchPopup/Popup/CloseButton");
+        WaitGone("FriendSearchPopup");
+        WaitIdle();
+    }
+    EXPECT_TRUE(Find("Tabs/Apply/Icon")->IsActiveSelf());
+
+    Server().Inject("/friend/get_friend_data.php", server::Fault::Payload({{"99", someone}}));
+    Tap("Tabs/Apply");
+    Server().Inject("/friend/accept_conf.php", server::Fault::Payload({{"code", 6}}));
+    Tap("Others/AcceptButton");
+    TapText("承認");
+    WaitText("相手が申請を取り下げています。\n承認することはできません。");
+    Look("withdrawn");
+    Tap("CommonPopup/Popup/CloseButton");
+    WaitText("申請中・承認待ちのユーザーはいません。");
 }
 
 }  // namespace

@@ -1,16 +1,18 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "data/option_data.h"
-#include "support/journey_test.h"
+#include "engine/platform/device.h"
+#include "scenes/home/home_journey.h"
+#include "server/player/rewards.h"
 
 namespace veltrune {
 namespace {
 
-class OthersTabTest : public JourneyTest {
+class OthersTabTest : public HomeJourneyTest {
 protected:
     void SetUp() override {
-        JourneyTest::SetUp();
-        GoHome();
+        HomeJourneyTest::SetUp();
         Tap("Footer/Base/Others");
     }
     void WaitFor(const std::string& button) {
@@ -61,6 +63,40 @@ TEST_F(OthersTabTest, ShowsTheBonusesAndHistoriesAndGoesBackAPageAtATime) {
     WaitFor("DiamondInfoButton");
     Back();
     WaitFor("HistoryButton");
+}
+
+TEST_F(OthersTabTest, TheHistoriesListWhatTheServerWrote) {
+    Arrange([](server::Player& player) {
+        server::RecordPurchase(player, "ダイヤ購入", "ダイヤ#n100個");
+        server::RecordPurchase(player, "ダイヤ購入", "ダイヤ500個");
+        server::SendPresents(player, "1:300", "お詫び");
+    });
+    Tap("HistoryButton");
+    Tap("PurchasedHistoryButton");
+    WaitObject("PurchasedHistoryUI/Container/Scroll View/HistoryUICell");
+    WaitIdle();
+    Snap("purchases");
+    WaitText("「ダイヤ100個」を購入しました");
+    WaitText("「ダイヤ500個」を購入しました");
+    Back();
+    WaitFor("ReceivedHistoryButton");
+
+    Tap("ReceivedHistoryButton");
+    WaitFor("ReceivedHistoryUI/BackButton");
+    Back();
+    WaitFor("OthersHistoryUI/BackButton");
+}
+
+TEST_F(OthersTabTest, TheOfferWallWithoutAServiceLeavesThePageAsItWas) {
+    Tap("InfomationButton");
+    WaitFor("OfferWallButton");
+    Tap("OfferWallButton");
+    WaitIdle();
+    Tap("TermsOfServiceButton");
+    EXPECT_THAT(Device::LastOpenedUrl(), testing::HasSubstr("/webview/other/index.php?id="));
+    EXPECT_THAT(Device::LastOpenedUrl(), testing::EndsWith("&kind=3"));
+    Back();
+    WaitFor("InfomationButton");
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "data/user/user_data.h"
 #include "engine/platform/device.h"
+#include "scenes/home/home_journey.h"
+#include "server/player/player_tables.h"
 #include "support/journey_test.h"
 
 namespace veltrune {
@@ -26,6 +28,24 @@ TEST_F(JourneyTest, TheProfileRenamesCopiesTheIdAndComesBackFromTheSeasonRewards
     Snap("profile");
     Back();
     WaitGone("ProfilePopup");
+}
+
+class ProfileTest : public HomeJourneyTest {};
+
+TEST_F(ProfileTest, ShowsTheRankAsPointsOrAsASeriesOfPromotionBattles) {
+    // Rank 1 is reached by points; 6 ends in a short series and 13 in a long one.
+    for (const int rankId : {6, 13, 1}) {
+        Arrange([rankId](server::Player& player) {
+            player.Set(server::kUserRank, {},
+                       {{"rank_id", rankId}, {"exp", 40}, {"promotion_win_cnt", 2}, {"promotion_lose_cnt", 1}});
+        });
+        Relaunch();
+        Tap("UserName");
+        WaitObject("ProfilePopup/Popup/RecordFrame/RankRecord");
+        Look(fmt::format("rank {}", rankId));
+        Back();
+        WaitGone("ProfilePopup");
+    }
 }
 
 }  // namespace

@@ -53,9 +53,10 @@ void BattleVersusUI::SetSeasonData() {
     const auto next = SeasonRewardMaster::Instance().TryGetValue(season->_seasonNo, season->_level + 1);
     const uint32_t wins = season->_totalWinCnt;
     const uint32_t goal = next ? next->_totalWinCnt : 0;
+    const std::string total = fmt::to_string(std::min(wins, kMaxSeasonWinsShown));
+    const std::string left = goal == 0 ? "---" : fmt::to_string(goal - std::min(wins, goal));
     ReplaceTextString("BG/SeasonFrame/Label",
-                      fmt::format("今シーズン勝利数/{}勝　次の報酬まであと{}勝", std::min(wins, kMaxSeasonWinsShown),
-                                  goal == 0 ? "---" : fmt::to_string(goal - std::min(wins, goal))));
+                      ReplaceAll(ReplaceAll(_kSeasontext, "<##TOTAL##>", total), "<##NEXT##>", left));
 }
 
 void BattleVersusUI::SetPrivateBattleInviteIcon(bool isInvite) {

@@ -38,6 +38,8 @@ public:
 /// Ranked, casual and private battles, under the season's standing.
 class BattleVersusUI : public BattleSubPage {
 public:
+    static constexpr char _kSeasontext[] = "今シーズン勝利数/<##TOTAL##>勝　次の報酬まであと<##NEXT##>勝";
+
     void Init(Action callback);
     void SetSeasonData();
     void SetPrivateBattleInviteIcon(bool isInvite);

@@ -60,10 +60,10 @@ void BattleTopUI::SetupBattleButton(Ref<HomeBattleButton> button, Ref<HomeBattle
     const Action next = Bind([this, other, onClosed] {
         _isOpened = false;
         other->SetScreenOut();
-        GetChildren(kInviteIcon).SetActive(false);
+        OffPrivateBattleInviteIcon();
         Delay(kBattlePageViewDuration, [this, onClosed] {
             PageClose(onClosed);
-            GetChildren(kInviteIcon).SetActive(_isInvite);
+            OnPrivateBattleInviteIcon();
         });
     });
     button->SetOnClickCallback([this, next] {
@@ -102,6 +102,13 @@ void BattleTopUI::SetPrivateBattleInviteIcon(bool isInvite) {
     GetChildren(kInviteIcon).SetActive(isInvite);
 }
 
+void BattleTopUI::OffPrivateBattleInviteIcon() {
+    _isInvite = GetChildren(kInviteIcon).GetActive();
+    GetChildren(kInviteIcon).SetActive(false);
+}
+
+void BattleTopUI::OnPrivateBattleInviteIcon() { GetChildren(kInviteIcon).SetActive(_isInvite); }
+
 void BattleTopUI::SetTopButtonIcon(bool isFriend, bool isInfo, bool isPresent, bool isQuest) {
     GetChildren("FriendButton/Icon").SetActive(isFriend);
     GetChildren("InfoButton/Icon").SetActive(isInfo);
@@ -121,12 +128,16 @@ void BattleTopUI::SetWating() {
 void BattleTopUI::Slide(bool isIn) {
     const auto move = [&](const char* name, const Vec3& origin, float offsetX) {
         const Vec3 closed = origin + Vec3(offsetX, kMoveY, 0);
-        TweenPosition::Begin(*GetChildren(name), kMoveDuration, isIn ? closed : origin, isIn ? origin : closed);
+        ObjectMoveTo(name, isIn ? closed : origin, isIn ? origin : closed);
     };
     move("EventButton", _leftMoveOriginPos, -kMoveX);
     move("Banner", _rightMoveOriginPos, kBannerMoveX);
     _buttonSingle->SetLocalPositionX(isIn ? 0 : -kBattleButtonCloseX);
     _buttonMulti->SetLocalPositionX(isIn ? 0 : kBattleButtonCloseX);
+}
+
+void BattleTopUI::ObjectMoveTo(const char* name, const Vec3& fromPos, const Vec3& toPos) {
+    TweenPosition::Begin(*GetChildren(name), kMoveDuration, fromPos, toPos);
 }
 
 void BattleTopUI::PageOpen() {
@@ -159,14 +170,14 @@ void BattleTopUI::Leave(const Action& callback) {
 
 void BattleTopUI::OpenPopup(Ref<HomeSceneMainPopupBase> popup) {
     _popup = popup;
-    popup->SetCloseButtonCallback(Bind(&BattleTopUI::Reload));
+    popup->SetCloseButtonCallback(Bind(&BattleTopUI::PopupClose));
     popup->Open();
 }
 
 void BattleTopUI::OpenInformation() {
     const Ref<CommonWebView> view =
         CommonWebView::Create("/info/index.php?id=" + https::Escape(DataManager::Instance().GetUUID()));
-    view->SetCloseButtonCallback(Bind(&BattleTopUI::Reload));
+    view->SetCloseButtonCallback(Bind(&BattleTopUI::PopupClose));
     view->SetBannerCallback([view](uint32_t bannerId) {
         const auto banner = BannerMaster::Instance().TryGetValue(bannerId);
         if (!banner) return;
@@ -224,10 +235,14 @@ void BattleTopUI::ApplyBattleMenu(const Json& reply) {
 }
 
 void BattleTopUI::QueueArrivalPopups(const Json& reply) {
-    for (const uint32_t id : GameUtils::StringToList(TextAt(reply, "campaign_login_bonus_ids"))) {
-        const auto campaign = CampaignLoginBonusMaster::Instance().TryGetValue(id);
-        if (!campaign) continue;
-        _reloadEvents.push_back([this, campaign] { ShowLoginBonus(*CampaignLoginBonusPopup::Create(campaign)); });
+    if (const std::string ids = TextAt(reply, "campaign_login_bonus_ids"); !ids.empty()) {
+        _campaignLoginBonusQ.clear();
+        for (const uint32_t id : GameUtils::StringToList(ids)) {
+            const auto campaign = CampaignLoginBonusMaster::Instance().TryGetValue(id);
+            if (!campaign) continue;
+            _campaignLoginBonusQ.push_back(campaign);
+            _reloadEvents.push_back(Bind(&BattleTopUI::ShowCampaignLoginBonus));
+        }
     }
     if (FlagAt(reply, "is_login_bonus")) {
         TrackEvent::TrackEventSend(kLoginEvent, 1);
@@ -244,6 +259,12 @@ void BattleTopUI::NextReloadEvent() {
     const Action next = std::move(_reloadEvents.front());
     _reloadEvents.pop_front();
     next();
+}
+
+void BattleTopUI::ShowCampaignLoginBonus() {
+    const auto campaign = _campaignLoginBonusQ.front();
+    _campaignLoginBonusQ.pop_front();
+    ShowLoginBonus(*CampaignLoginBonusPopup::Create(campaign));
 }
 
 void BattleTopUI::ShowLoginBonus(LoginBonusPopupBase& popup) {

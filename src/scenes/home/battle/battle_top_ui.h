@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <optional>
 
 #include "engine/base/date_time.h"
@@ -15,6 +16,7 @@ class HomeBattleButton;
 class HomeSceneMainPopupBase;
 class LoginBonusPopupBase;
 class UITouchMask;
+struct CampaignLoginBonusMasterValue;
 
 /// The first page of the battle tab: the two battle buttons, the menu buttons with their badges, and the popups that
 /// greet the player on arrival.
@@ -28,6 +30,9 @@ public:
     bool IsOpened() const override { return _isOpened; }
 
     void SetPrivateBattleInviteIcon(bool isInvite);
+    /// Hides the invitation mark, remembering whether it showed; `OnPrivateBattleInviteIcon` brings it back so.
+    void OffPrivateBattleInviteIcon();
+    void OnPrivateBattleInviteIcon();
 
 private:
     void SetupBattleButton(Ref<HomeBattleButton> button, Ref<HomeBattleButton> other, Action onClosed);
@@ -39,9 +44,12 @@ private:
 
     void SetWating();
     void Slide(bool isIn);
+    void ObjectMoveTo(const char* name, const Vec3& fromPos, const Vec3& toPos);
     void Leave(const Action& callback);
     void OpenPopup(Ref<HomeSceneMainPopupBase> popup);
     void OpenInformation();
+    /// What closing a popup of this page does.
+    void PopupClose() { Reload(); }
     /// Runs `next` at once, or when the player has acknowledged an announced maintenance.
     void AfterMainteNotice(Action next);
 
@@ -49,6 +57,7 @@ private:
     void ApplyBattleMenu(const Json& reply);
     void QueueArrivalPopups(const Json& reply);
     void NextReloadEvent();
+    void ShowCampaignLoginBonus();
     void ShowLoginBonus(LoginBonusPopupBase& popup);
     void ShowStartupInfo(const Json& info);
     void AddTouchMask(const WidgetBase& ui);
@@ -71,6 +80,7 @@ private:
 
     /// The arrival popups still to show, of which the first `_loginBonusesLeft` share the touch mask.
     std::deque<Action> _reloadEvents;
+    std::deque<std::shared_ptr<const CampaignLoginBonusMasterValue>> _campaignLoginBonusQ;
     size_t _loginBonusesLeft = 0;
     Ref<UITouchMask> _touchMask;
 };

@@ -44,24 +44,31 @@ void StartupPopup::Init(const Json& record) {
 void StartupPopup::Close() {
     if (!IsOpen()) return;
     PopupBase::Close();
-    const Json param = {{"uuid", DataManager::Instance().GetUUID()}, {"i_id", _infoId}};
+    AsyncConnection(_infoId);
+}
+
+void StartupPopup::AsyncConnection(uint32_t infoId) {
+    const Json param = {{"uuid", DataManager::Instance().GetUUID()}, {"i_id", infoId}};
     HttpManager::Instance().Post("/webview/info/startup_conf.php", param, {}, {}, HttpManager::CallbackKind::kAsync);
 }
 
 Ref<MainteNoticePopup> MainteNoticePopup::Create(DateTime mainteTime, Action callback) {
     const auto popup = WidgetManager::CreateTemplate<MainteNoticePopup>("UI/Scenes/HomeScene/MainteNoticePopup");
-    popup->ReplaceTextString(
-        "Popup/MainteLabel",
-        fmt::format("{}/{:02}/{:02}({}) {:02}:{:02}", mainteTime.Year(), mainteTime.Month(), mainteTime.Day(),
-                    WeekdayName(mainteTime), mainteTime.Hour(), mainteTime.Minute()));
-    popup->SetButtonMotionAndCallback(
-        "Popup/CloseButton",
-        [popup, callback] {
-            popup->Close();
-            Call(callback);
-        },
-        false, SoundEffectDefine::kNegativeTouch);
+    popup->SetSortingLayerAllChildren(SortingLayerKind::kMainUILayer);
+    popup->Init(mainteTime, std::move(callback));
     return popup;
+}
+
+void MainteNoticePopup::Init(DateTime mainteTime, Action callback) {
+    _callBack = std::move(callback);
+    ReplaceTextString("Popup/MainteLabel",
+                      fmt::format("{}/{:02}/{:02}({}) {:02}:{:02}", mainteTime.Year(), mainteTime.Month(),
+                                  mainteTime.Day(), WeekdayName(mainteTime), mainteTime.Hour(), mainteTime.Minute()));
+    SetButtonMotionAndCallback("Popup/CloseButton", Bind([this] {
+                                   Close();
+                                   Call(_callBack);
+                               }),
+                               false, SoundEffectDefine::kNegativeTouch);
 }
 
 VELTRUNE_COMPONENT(StartupPopup);

@@ -45,7 +45,8 @@ Ref<Anim2DBase> CreateAnimation(std::string_view name, SceneObject parent, Sorti
     return animation;
 }
 
-uint32_t MainDeckSkinId() {
+/// The leader of the main deck's class, or the default one.
+uint32_t InitSkinId() {
     const uint32_t deckNo = UserData::Instance().GetValue()->_deckNo;
     const auto deck = deckNo != 0 ? UserDeck::Instance().TryGetValue(deckNo) : nullptr;
     const auto userClass = deck ? UserClass::Instance().TryGetValue(deck->_class) : nullptr;
@@ -57,7 +58,7 @@ uint32_t MainDeckSkinId() {
 LoginBonusPopupModel LoginBonusPopupModel::Daily() {
     const auto calendar = LoginBonusMaster::Instance().GetNowData();
     const auto progress = UserLoginBonus::Instance().TryGetValue(calendar->_bonusId);
-    const uint32_t skinId = MainDeckSkinId();
+    const uint32_t skinId = InitSkinId();
     return {kDailyMaxDay, calendar->GetRewardList(), progress ? progress->_loginCnt : 0, skinId,
             LoginBonusBalloonMaster::Instance().TryGetValue(skinId)};
 }
@@ -86,8 +87,7 @@ void LoginBonusPopupBase::Present(LoginBonusPopupModel model) {
 
     SetRewardView();
     CreateOverlays();
-    SceneBase::GetInstance()->SetAndroidBackKeyCallback(GetObject(),
-                                                        Bind([this] { _backKeyEnable ? Close() : RefuseBackKey(); }));
+    SceneBase::GetInstance()->SetAndroidBackKeyCallback(GetObject(), Bind(&LoginBonusPopupBase::CallbackBackKey));
     StartRoutine(SetAlreadyStamp());
     const Ref<TweenAlpha> fade = TweenAlpha::Begin(GetObject(), kOpenDuration, 0, 1);
     fade->SetDelay(kOpenDelay);
@@ -160,14 +160,24 @@ void LoginBonusPopupBase::PlayCharaIn() {
 }
 
 void LoginBonusPopupBase::ShowReward() {
-    _wordPanel.GetChildren("Label").SetActive(true);
+    SetActiveWord();
     SetReplaceWordAndExpression();
-    _itemAnim = CreateAnimation("Item", GetChildren("LightBase"), kLightOrder);
-    _itemAnim->Play("", "SceneStart", "SceneEnd", Anim2DBase::kAnimationNoLoop);
-    _rewardIconPanel.SetActive(true);
-    _rewardIconPanel.GetChildren("RewardItemIcon").ScaleTo(Vec3(2), 0.2f);
+    PlayItem();
+    ScaleGetRewardIcon();
     SetActiveCloseButton();
     GetChildren("Mask").AddComponent<WidgetTouch>()->SetOnPressEvent(Bind(&LoginBonusPopupBase::ToggleOverlays));
+}
+
+void LoginBonusPopupBase::SetActiveWord() { _wordPanel.GetChildren("Label").SetActive(true); }
+
+void LoginBonusPopupBase::PlayItem() {
+    _itemAnim = CreateAnimation("Item", GetChildren("LightBase"), kLightOrder);
+    _itemAnim->Play("", "SceneStart", "SceneEnd", Anim2DBase::kAnimationNoLoop);
+}
+
+void LoginBonusPopupBase::ScaleGetRewardIcon() {
+    _rewardIconPanel.SetActive(true);
+    _rewardIconPanel.GetChildren("RewardItemIcon").ScaleTo(Vec3(2), 0.2f);
 }
 
 void LoginBonusPopupBase::SetReplaceWordAndExpression() {
@@ -194,6 +204,8 @@ void LoginBonusPopupBase::ToggleOverlays() {
     _rewardIconPanel.SetActive(show);
     _wordPanel.SetActive(show);
 }
+
+void LoginBonusPopupBase::CallbackBackKey() { _backKeyEnable ? Close() : RefuseBackKey(); }
 
 void LoginBonusPopupBase::Close() {
     SoundManager::SoundEffectPlay(SoundEffectDefine::kPositiveTouch);

@@ -54,9 +54,13 @@ private:
     void PlayStampPush();
     void PlayCharaIn();
     void ShowReward();
+    void SetActiveWord();
+    void PlayItem();
+    void ScaleGetRewardIcon();
     void SetReplaceWordAndExpression();
     void SetActiveCloseButton();
     void ToggleOverlays();
+    void CallbackBackKey();
     void Finish();
 
     Ref<Anim2DBase> CreateStamp(uint32_t day) const;

@@ -181,22 +181,23 @@ void FriendPopup::SetButtonColors(const std::string& path, bool isLit) const {
 
 void FriendPopup::OnCellButton(Ref<CommonTableCell> cell, const FriendValue& user, int button) {
     const uint32_t ownId = user._ownId;
-    const auto cancel = [cell, ownId](const char* mark) -> Action {
+    const auto cancel = [cell, ownId](void (*mark)(CommonTableCell&)) -> Action {
         return [cell, ownId, mark] {
             UserFriend::Instance().CancelRequest(ownId);
-            if (cell) FriendTableView::SetCellLayout(*cell, mark);
+            if (cell) mark(*cell);
         };
     };
     if (_kind == MainLayoutKind::kList)
-        return Confirm("フレンドを解除してもいいですか？", "フレンド解除", cancel("解除しました"));
+        return Confirm("フレンドを解除してもいいですか？", "フレンド解除",
+                       cancel(&FriendTableView::SetFriendCancelView));
     if (user._applyKind == FriendApplyKind::kMy)
-        return Confirm("フレンド申請を取り消しますか？", "取り消す", cancel("取り消しました"));
+        return Confirm("フレンド申請を取り消しますか？", "取り消す", cancel(&FriendTableView::SetApplyCancelView));
     if (button == 0) {
         return Confirm("フレンド申請を承認しますか？", "承認", [this, cell, ownId] {
             UserFriend::Instance().AcceptRequest(ownId, Bind(&FriendPopup::OnAccepted, cell));
         });
     }
-    Confirm("フレンド申請を拒否しますか？", "拒否", [this, reject = cancel("拒否しました")] {
+    Confirm("フレンド申請を拒否しますか？", "拒否", [this, reject = cancel(&FriendTableView::SetAcceptCancelView)] {
         reject();
         SetApplyIcon();
     });
@@ -215,7 +216,7 @@ void FriendPopup::Confirm(const std::string& question, const std::string& answer
 
 void FriendPopup::OnAccepted(Ref<CommonTableCell> cell, FriendResponseCode code) {
     using enum FriendResponseCode;
-    if (code == kSuccess && cell) FriendTableView::SetCellLayout(*cell, "承認しました");
+    if (code == kSuccess && cell) FriendTableView::SetAcceptView(*cell);
     if (code == kMyMax) Tell("フレンド数が上限に達しています。\n承認することはできません。");
     if (code == kFriendMax) Tell("相手のフレンド数が上限に達しています。\n承認することはできません。");
     if (code == kOpponentCancel) Tell("相手が申請を取り下げています。\n承認することはできません。");

@@ -41,22 +41,29 @@ void FriendSearchPopup::ShowAnswer(FriendResponseCode code) {
             ReplaceTextColor(std::string(kApplyButton) + "/Label", kAppliedTint);
             break;
         case FriendResponseCode::kMyMax:
-            CommonPopup::Create("申請中/承認待ち数が\n上限に達しています。\n申請することはできません。")->Open();
+            InstantiateCommonPopup("申請中/承認待ち数が\n上限に達しています。\n申請することはできません。");
             break;
         case FriendResponseCode::kFriendMax:
-            CommonPopup::Create("相手の申請中/承認待ち数が\n上限に達しています。\n申請することはできません。")->Open();
+            InstantiateCommonPopup("相手の申請中/承認待ち数が\n上限に達しています。\n申請することはできません。");
             break;
         case FriendResponseCode::kAlreadyOpponent: {
-            const Ref<CommonPopup> message = CommonPopup::Create("既に申請されています。\n申請することはできません。");
+            const Ref<CommonPopup> message =
+                InstantiateCommonPopup("既に申請されています。\n申請することはできません。");
             message->SetCloseEndCallback([] {
                 if (const SceneObject friends = UIRootManager::Root().FindChild("FriendPopup"))
                     friends.GetComponent<FriendPopup>()->SetApplyIcon();
             });
-            message->Open();
             break;
         }
         default: break;
     }
+}
+
+Ref<CommonPopup> FriendSearchPopup::InstantiateCommonPopup(const std::string& message) const {
+    const Ref<CommonPopup> popup = CommonPopup::Create(message);
+    popup->SetDepth(GetDepth() + 1);
+    popup->Open();
+    return popup;
 }
 
 Ref<FriendUUIDCopyPopup> FriendUUIDCopyPopup::Create() {

@@ -7,11 +7,16 @@
 
 namespace veltrune {
 
+class CommonPopup;
+
 /// A player who was found by id, with the button that applies to them.
 class FriendSearchPopup : public PopupBase {
 public:
     /// The caller opens it.
     static Ref<FriendSearchPopup> Create(const UserFriend::FriendValue& friendData);
+
+    /// A message one step in front of this popup, already open.
+    Ref<CommonPopup> InstantiateCommonPopup(const std::string& message) const;
 
 private:
     void Apply(uint32_t ownId);

@@ -17,9 +17,10 @@ Ref<FriendTableView> FriendTableView::Create(Ref<Object> scrollView, List userLi
     return table;
 }
 
-void FriendTableView::SetCellLayout(CommonTableCell& cell, const std::string& title) {
+void FriendTableView::SetCellLayout(CommonTableCell& cell, const std::string& title,
+                                    std::initializer_list<const char*> disabledButtonList) {
     cell.ReplaceTextString("Title", title);
-    for (const char* group : {"List", "Mine", "Others"}) cell.GetChildren(group).SetActive(false);
+    for (const char* child : disabledButtonList) cell.GetChildren(child).SetActive(false);
 }
 
 void FriendTableView::CreateCellCallback(CommonTableCell& cell, int index) {
@@ -27,13 +28,13 @@ void FriendTableView::CreateCellCallback(CommonTableCell& cell, int index) {
     cell.ReplaceTextString("UserName", user._name);
     RankSmallIcon::Create(user._rankId, 8, cell.GetChildren("RankIcon"));
     if (_tableKind == TableKind::kList) {
-        SetCellLayout(cell, user.MakeLoginDateView());
+        SetCellLayout(cell, user.MakeLoginDateView(), {"Mine", "Others"});
         ShowButtons(cell, "List", {"CancelButton"});
     } else if (user._applyKind == FriendApplyKind::kMy) {
-        SetCellLayout(cell, "申請中");
+        SetCellLayout(cell, "申請中", {"List", "Others"});
         ShowButtons(cell, "Mine", {"CancelButton"});
     } else {
-        SetCellLayout(cell, "承認待ち");
+        SetCellLayout(cell, "承認待ち", {"List", "Mine"});
         ShowButtons(cell, "Others", {"AcceptButton", "CancelButton"});
     }
 }
@@ -41,6 +42,7 @@ void FriendTableView::CreateCellCallback(CommonTableCell& cell, int index) {
 void FriendTableView::ShowButtons(CommonTableCell& cell, const std::string& group,
                                   std::initializer_list<const char*> buttons) {
     cell.GetChildren(group).SetActive(true);
+    for (const char* name : buttons) cell.GetChildren(group + "/" + name).SetActive(true);
     for (int button = 0; const char* name : buttons) {
         const Action onTap = Bind([this, tapped = Ref<CommonTableCell>(cell), button] {
             Call(_cellButtonCallback, tapped, _userList.at(tapped->GetCellIndex()), button);

@@ -19,8 +19,22 @@ public:
     static Ref<FriendTableView> Create(Ref<Object> scrollView, List userList, int depth, TableKind tableKind);
     void SetCellButtonCallback(CellButtonDelegate action) { _cellButtonCallback = std::move(action); }
 
-    /// Leaves a cell without buttons, and says what has become of it.
-    static void SetCellLayout(CommonTableCell& cell, const std::string& title);
+    /// Hides the named children of a cell, and says in its title what has become of it.
+    static void SetCellLayout(CommonTableCell& cell, const std::string& title,
+                              std::initializer_list<const char*> disabledButtonList);
+    // The marks left on a cell after an action.
+    static void SetFriendCancelView(CommonTableCell& cell) {
+        SetCellLayout(cell, "解除しました", {"List/CancelButton"});
+    }
+    static void SetApplyCancelView(CommonTableCell& cell) {
+        SetCellLayout(cell, "取り消しました", {"Mine/CancelButton"});
+    }
+    static void SetAcceptView(CommonTableCell& cell) {
+        SetCellLayout(cell, "承認しました", {"Others/AcceptButton", "Others/CancelButton"});
+    }
+    static void SetAcceptCancelView(CommonTableCell& cell) {
+        SetCellLayout(cell, "拒否しました", {"Others/AcceptButton", "Others/CancelButton"});
+    }
 
 private:
     void CreateCellCallback(CommonTableCell& cell, int index);

@@ -21,6 +21,14 @@ private:
     void CreateRows();
     void SetSettingContents();
     void SetEnabledSoundSliders(bool flg);
+
+    void CallbackSetSoundFlg(bool flg);
+    void CallbackSetBGMVolume(float volume);
+    void CallbackSetSEVolume(float volume);
+    void CallbackSetVoiceVolume(float volume);
+    void CallbackSetEnemyEmotion(bool flg);
+    void CallbackSetTurnEnd(bool flg);
+    void CallbackSetPush(bool flg);
     void CallbackReset();
 
     Ref<ScrollView> _scrollView;
@@ -31,6 +39,7 @@ private:
     Ref<SettingSwitch> _emotionSwitch;
     Ref<SettingSwitch> _turnEndSwitch;
     Ref<SettingSwitch> _pushSwitch;
+    SceneObject _resetButton;
 };
 
 }  // namespace veltrune

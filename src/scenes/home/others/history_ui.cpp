@@ -1,5 +1,8 @@
 #include "scenes/home/others/history_ui.h"
 
+#include <algorithm>
+#include <array>
+
 #include "engine/ui/scroll_view.h"
 #include "framework/framework.h"
 #include "framework/widget/now_loading.h"
@@ -17,13 +20,29 @@ std::string FormatDiamonds(uint32_t count) {
     return digits + "個";
 }
 
+/// A list of entries, each an object whose texts are strings. Anything else reads as no list at all.
+bool IsReadable(const Json& entities) {
+    const auto isEntry = [](const Json& entry) {
+        static constexpr std::array kTexts{"subject", "description", "created_on"};
+        return entry.is_object() && std::ranges::all_of(kTexts, [&](const char* key) {
+                   const Json& text = Member(entry, key);
+                   return text.is_string() || text.is_null();
+               });
+    };
+    return entities.is_array() && std::ranges::all_of(entities, isEntry);
+}
+
 }  // namespace
 
 void OthersHistoryUI::Setup(Action onBack) {
     Init(std::vector<std::string>{"DiamondInfoButton", "PurchasedHistoryButton", "ReceivedHistoryButton"}, 1);
-    SetUIChangeButtonCallback(0, [] { HaveDiamondInfoPopup::Create()->Open(); }, false);
+    SetUIChangeButtonCallback(0, &OthersHistoryUI::OnPushedDiamondInfoButton, false);
+    SetUIChangeButtonCallback(1, Bind([this] { Call(_onPushedPurhcasedHistoryButton); }), false);
+    SetUIChangeButtonCallback(2, Bind([this] { Call(_onPushedReceivedHistoryButton); }), false);
     SetBackButtonCallback(std::move(onBack));
 }
+
+void OthersHistoryUI::OnPushedDiamondInfoButton() { HaveDiamondInfoPopup::Create()->Open(); }
 
 void HistoryListUI::Bootstrap(Action onBack) {
     Init(std::vector<std::string>{"Container"}, 1);
@@ -54,7 +73,7 @@ void HistoryListUI::OnPageClose() {
 
 void HistoryListUI::RefreshUI(const Json& entities) {
     StopLoading();
-    if (!entities.is_array() || entities.empty()) return GetChildren("Container/Empty").SetActive(true);
+    if (!IsReadable(entities) || entities.empty()) return GetChildren("Container/Empty").SetActive(true);
 
     float y = 0;
     for (const Json& entry : entities) {

@@ -15,8 +15,13 @@ class ScrollView;
 class OthersHistoryUI : public HomeSceneMovementBase {
 public:
     void Setup(Action onBack);
-    void SetOnPushedPurhcasedHistoryButton(Action action) { SetUIChangeButtonCallback(1, std::move(action), false); }
-    void SetOnPushedReceivedHistoryButton(Action action) { SetUIChangeButtonCallback(2, std::move(action), false); }
+    void SetOnPushedPurhcasedHistoryButton(Action action) { _onPushedPurhcasedHistoryButton = std::move(action); }
+    void SetOnPushedReceivedHistoryButton(Action action) { _onPushedReceivedHistoryButton = std::move(action); }
+    static void OnPushedDiamondInfoButton();
+
+private:
+    Action _onPushedPurhcasedHistoryButton;
+    Action _onPushedReceivedHistoryButton;
 };
 
 /// A list that is asked of the server each time it opens. The server writes and orders the entries.
@@ -52,12 +57,12 @@ private:
 class PurchasedHistoryUI : public HistoryListUI {
 public:
     PurchasedHistoryUI()
-        : HistoryListUI({"/user/read_purchased_history.php", "「{}」を購入しました", "購入日時：{}"}) {}
+        : HistoryListUI({"/user/read_purchased_history.php", "「{0}」を購入しました", "購入日時：{0}"}) {}
 };
 
 class ReceivedHistoryUI : public HistoryListUI {
 public:
-    ReceivedHistoryUI() : HistoryListUI({"/user/read_received_history.php", "{}", "獲得日時：{}"}) {}
+    ReceivedHistoryUI() : HistoryListUI({"/user/read_received_history.php", "{0}", "獲得日時：{0}"}) {}
 };
 
 /// How many of the player's diamonds were bought, and how many given.

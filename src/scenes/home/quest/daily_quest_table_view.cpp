@@ -59,6 +59,7 @@ void DailyQuestTableView::ShowTime(CommonTableCell& cell, int index) const {
 }
 
 void DailyQuestTableView::UpdateTime(CommonTableCell& cell, int index) {
+    if (index >= std::ssize(_list)) return;
     ShowTime(cell, index);
     const auto& slot = _list.at(index);
     if (IsReceived(slot) && !IsSpecial(slot) && SecondsUntil(slot.GetDate()) == 0) Expire();
@@ -78,7 +79,8 @@ void DailyQuestTableView::AskToChange(int index) {
     popup->SetChangeButtonCallback(_list.at(index).GetUID(), Bind([this, index](const List& list, DateTime nextDate) {
                                        _list = list;
                                        SetChangeButtonEnabled(false);
-                                       RemakeCell(index);
+                                       // A list of another length no longer matches the cells: show it anew.
+                                       _list.size() == _cellList.size() ? RemakeCell(index) : Expire();
                                        Call(_changeButtonCallback, nextDate);
                                    }));
     popup->Open();

@@ -31,6 +31,7 @@ Ref<QuestPopup> QuestPopup::Create(uint32_t dailyCampaign, bool isSpecialQuest, 
     const auto popup = WidgetManager::CreateTemplate<QuestPopup>("UI/Scenes/HomeScene/QuestPopup");
     popup->_dailyCampaign = dailyCampaign;
     popup->SetupPages(isSpecialQuest);
+    popup->GetChildren(TabPath(kDaily) + "/Icon").SetActive(false);
     popup->GetChildren(TabPath(kNormal) + "/Icon").SetActive(isQuestIcon);
     popup->GetChildren(TabPath(kSpecial) + "/Icon").SetActive(isSpQuestIcon);
     popup->SetLayout(kDaily);
@@ -96,7 +97,7 @@ void QuestPopup::LoadDaily(const Action& end) {
         _dailyQuestNextDate = nextDate;
         _dailyTable =
             DailyQuestTableView::Create(GetChildren(PagePath(kDaily) + "/TableView"), list, true, _dailyCampaign);
-        _dailyTable->SetUpdateListCallback(Bind(&QuestPopup::ReloadPage));
+        _dailyTable->SetUpdateListCallback(Bind(&QuestPopup::DailyUpdateListCallback));
         _dailyTable->SetChangeButtonCallback(Bind([this](DateTime date) { _dailyQuestNextDate = date; }));
         ShowTable(_dailyTable, end);
     }));
@@ -118,8 +119,12 @@ void QuestPopup::ShowTable(Ref<CommonTableView> table, const Action& end) {
 
 void QuestPopup::SetReceivable(MainLayoutKind kind, int count) {
     ReplaceTextString(PagePath(kind) + "/Number/Value", count);
-    SetReceiveButtonEnabled(PagePath(kind) + "/AllButton", count > 0);
+    SetAllRecieveButtonEnabled(kind, count > 0);
     GetChildren(TabPath(kind) + "/Icon").SetActive(count > 0);
+}
+
+void QuestPopup::SetAllRecieveButtonEnabled(MainLayoutKind kind, bool enabled) {
+    SetReceiveButtonEnabled(PagePath(kind) + "/AllButton", enabled);
 }
 
 void QuestPopup::RecieveAll() {
@@ -137,6 +142,12 @@ void QuestPopup::RecieveAll() {
 void QuestPopup::RecieveButtonCallback() {
     ReloadPage();
     HomeSceneManager::Current()->UpdateMainUI();
+}
+
+void QuestPopup::DailyUpdateListCallback() {
+    _kind = kNone;
+    _table = nullptr;
+    SetLayout(kDaily);
 }
 
 void QuestPopup::ReloadPage() {

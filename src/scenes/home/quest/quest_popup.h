@@ -31,8 +31,10 @@ private:
     void ShowQuests(const typename View::List& list, const Action& end);
     void ShowTable(Ref<CommonTableView> table, const Action& end);
     void SetReceivable(MainLayoutKind kind, int count);
+    void SetAllRecieveButtonEnabled(MainLayoutKind kind, bool enabled);
     void RecieveAll();
     void RecieveButtonCallback();
+    void DailyUpdateListCallback();
     void ReloadPage();
     void ShowCountdown();
 

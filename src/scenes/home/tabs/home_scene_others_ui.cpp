@@ -90,34 +90,48 @@ void HomeSceneOthersUI::Setup() {
     _pageLayoutList = {&*top, &*information, &*setting, &*history, &*purchased, &*received};
 
     const Action back = Bind(&HomeSceneOthersUI::BackButtonCallback);
-    const auto openList = [this](OthersKind kind) {
-        return Bind([this, kind] { Page().PageClose(Bind(&HomeSceneOthersUI::Enter, kind)); });
-    };
     information->Setup(back);
     setting->Setup(back);
     history->Setup(back);
-    history->SetOnPushedPurhcasedHistoryButton(openList(kPurchasedHistory));
-    history->SetOnPushedReceivedHistoryButton(openList(kReceivedHistory));
+    history->SetOnPushedPurhcasedHistoryButton(Bind(&HomeSceneOthersUI::PurchasedHistoryCallback));
+    history->SetOnPushedReceivedHistoryButton(Bind(&HomeSceneOthersUI::ReceivedHistoryCallback));
     purchased->Bootstrap(back);
     received->Bootstrap(back);
 }
 
 void HomeSceneOthersUI::SetUpMenu(OthersTopUI& menu) {
     int index = 0;
-    const auto action = [&](Action callback) { menu.SetUIChangeButtonCallback(index++, std::move(callback), false); };
-    const auto page = [&](OthersKind kind) {
-        menu.SetUIChangeButtonCallback(index++, Bind(&HomeSceneOthersUI::Enter, kind), true);
+    const auto bind = [&](Action callback, bool closePageFirst) {
+        menu.SetUIChangeButtonCallback(index++, std::move(callback), closePageFirst);
     };
-    action([] { AccountPopup::Create(); });
-    action([] { OthersInformationUI::OpenPage(OtherPageKind::kGameRule); });
-    action(Bind([this] { HelpButtonCallback(); }));
-    page(OthersKind::kOthersInformation);
-    page(OthersKind::kEnvironmentSetting);
-    action(Bind(&HomeSceneOthersUI::LoginBonusButtonCallback));
-    action([] { OthersInformationUI::OpenPage(OtherPageKind::kSupport); });
-    page(OthersKind::kOthersHistory);
-    action([] { CacheClearPopup::Create(); });
-    action([] { LogoSceneManager::ReplaceScene(); });
+    bind(&HomeSceneOthersUI::AccountManagementButtonCallback, false);
+    bind(&HomeSceneOthersUI::GameRuleButtonCallback, false);
+    bind(Bind(&HomeSceneOthersUI::HelpButtonCallback), false);
+    bind(Bind(&HomeSceneOthersUI::OthersInformationCallback), true);
+    bind(Bind(&HomeSceneOthersUI::EnvironmentSettingCallback), true);
+    bind(Bind(&HomeSceneOthersUI::LoginBonusButtonCallback), false);
+    bind(&HomeSceneOthersUI::SupportButtonCallback, false);
+    bind(Bind(&HomeSceneOthersUI::HistoryButtonCallback), true);
+    bind(&HomeSceneOthersUI::CacheClearCallback, false);
+    bind(&HomeSceneOthersUI::ToTitleButtonCallback, false);
+}
+
+void HomeSceneOthersUI::AccountManagementButtonCallback() { AccountPopup::Create(); }
+
+void HomeSceneOthersUI::GameRuleButtonCallback() { OthersInformationUI::OpenPage(OtherPageKind::kGameRule); }
+
+void HomeSceneOthersUI::SupportButtonCallback() { OthersInformationUI::OpenPage(OtherPageKind::kSupport); }
+
+void HomeSceneOthersUI::CacheClearCallback() { CacheClearPopup::Create(); }
+
+void HomeSceneOthersUI::ToTitleButtonCallback() { LogoSceneManager::ReplaceScene(); }
+
+void HomeSceneOthersUI::PurchasedHistoryCallback() {
+    Page().PageClose(Bind(&HomeSceneOthersUI::Enter, OthersKind::kPurchasedHistory));
+}
+
+void HomeSceneOthersUI::ReceivedHistoryCallback() {
+    Page().PageClose(Bind(&HomeSceneOthersUI::Enter, OthersKind::kReceivedHistory));
 }
 
 void HomeSceneOthersUI::PageOpen() {

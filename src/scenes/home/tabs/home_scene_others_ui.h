@@ -64,8 +64,21 @@ private:
     void SetUpMenu(OthersTopUI& menu);
     void Enter(OthersKind kind);
     void BackButtonCallback();
+
+    // The menu, in its order.
+    static void AccountManagementButtonCallback();
+    static void GameRuleButtonCallback();
     void HelpButtonCallback() const;
+    void OthersInformationCallback() { Enter(OthersKind::kOthersInformation); }
+    void EnvironmentSettingCallback() { Enter(OthersKind::kEnvironmentSetting); }
     void LoginBonusButtonCallback();
+    static void SupportButtonCallback();
+    void HistoryButtonCallback() { Enter(OthersKind::kOthersHistory); }
+    static void CacheClearCallback();
+    static void ToTitleButtonCallback();
+    // The history page's two lists, entered once the history page has closed.
+    void PurchasedHistoryCallback();
+    void ReceivedHistoryCallback();
     Routine ShowLoginBonusPopups(std::vector<std::shared_ptr<const CampaignLoginBonusMasterValue>> campaigns);
 
     OthersKind _othersKind = OthersKind::kTop;

@@ -21,13 +21,11 @@ Ref<View> HomeSceneShopUI::AddPage(ShopKind kind, const char* name) {
 void HomeSceneShopUI::Setup() {
     using enum ShopKind;
     const auto top = AddPage<ShopTopUI>(kTop, "ShopTopUI");
-    for (const auto& [button, kind] : {std::pair{"CardBoxButton", kCardBoxSelect},
-                                       {"DeckButton", kDeckShop},
-                                       {"SleeveButton", kSleeveShop},
-                                       {"LeaderSkinButton", kLeaderSkinShop},
-                                       {"PlayMatButton", kMatShop}}) {
-        top->SetUIChangeButtonCallback(button, Bind(&HomeSceneShopUI::Enter, kind), true);
-    }
+    top->SetUIChangeButtonCallback("CardBoxButton", Bind(&HomeSceneShopUI::CardBoxButtonCallback), true);
+    top->SetUIChangeButtonCallback("DeckButton", Bind(&HomeSceneShopUI::DeckButtonCallback), true);
+    top->SetUIChangeButtonCallback("SleeveButton", Bind(&HomeSceneShopUI::SleeveButtonCallback), true);
+    top->SetUIChangeButtonCallback("LeaderSkinButton", Bind(&HomeSceneShopUI::LeaderSkinButtonCallback), true);
+    top->SetUIChangeButtonCallback("PlayMatButton", Bind(&HomeSceneShopUI::MatButtonCallback), true);
     const Action back = Bind(&HomeSceneShopUI::BackButtonCallback);
     AddPage<CardShopUI>(kCardShop, "CardShopUI")->SetBackButtonCallback(back);
     AddPage<DeckShopUI>(kDeckShop, "DeckShopUI")->SetBackButtonCallback(back);
@@ -36,8 +34,8 @@ void HomeSceneShopUI::Setup() {
     AddPage<MatShopUI>(kMatShop, "MatShopUI")->SetBackButtonCallback(back);
     const auto boxes = AddPage<CardBoxSelectUI>(kCardBoxSelect, "CardBoxSelectUI");
     boxes->SetOnPushedBackButton(back);
-    boxes->SetOnPushedCardBoxButton([this] { EnterCardShop(false); });
-    boxes->SetOnPushedSpCardBoxButton([this] { EnterCardShop(true); });
+    boxes->SetOnPushedCardBoxButton(Bind(&HomeSceneShopUI::OnPushedCardBoxSelectCardBoxButton));
+    boxes->SetOnPushedSpCardBoxButton(Bind(&HomeSceneShopUI::OnPushedCardBoxSelectSpCardBoxButton));
 }
 
 void HomeSceneShopUI::PageOpen() {

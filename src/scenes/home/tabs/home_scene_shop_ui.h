@@ -18,7 +18,7 @@ public:
 
     // Direct ways in, for when no page is open.
     void PageOpenToCardShop(uint32_t gachaId);
-    void PageOpenToDiaShop() { Show(ShopKind::kTop); }
+    void PageOpenToDiaShop() { Enter(ShopKind::kTop); }
     void PageOpenToDeckShop() { Enter(ShopKind::kDeckShop); }
     void PageOpenToSleeveShop() { Enter(ShopKind::kSleeveShop); }
     void PageOpenToLeaderSkinShop() { Enter(ShopKind::kLeaderSkinShop); }
@@ -33,6 +33,15 @@ private:
     void Enter(ShopKind kind);
     void PushBackStep();
     void EnterCardShop(bool isSp);
+
+    // The ways from the top page and the card-box choice, and the one back.
+    void CardBoxButtonCallback() { Enter(ShopKind::kCardBoxSelect); }
+    void DeckButtonCallback() { Enter(ShopKind::kDeckShop); }
+    void SleeveButtonCallback() { Enter(ShopKind::kSleeveShop); }
+    void LeaderSkinButtonCallback() { Enter(ShopKind::kLeaderSkinShop); }
+    void MatButtonCallback() { Enter(ShopKind::kMatShop); }
+    void OnPushedCardBoxSelectCardBoxButton() { EnterCardShop(false); }
+    void OnPushedCardBoxSelectSpCardBoxButton() { EnterCardShop(true); }
     void BackButtonCallback();
 
     ShopKind _shopKind = ShopKind::kTop;
