@@ -78,19 +78,30 @@ Ref<LeaderSkinSprite> AIBattleSelectCell::SkinSprite() {
     return _skinSprite;
 }
 
-void AIBattleSelectCell::Show(uint32_t skinId, const std::string& title, const std::string& desc) {
-    if (const Ref<LeaderSkinSprite> skin = SkinSprite()) {
-        skin->SetActive(skinId != 0 && skin->SetSkin(skinId));
-    }
+void AIBattleSelectCell::Show(const Ref<LeaderSkinSprite>& skin, bool isShown, const std::string& title,
+                              const std::string& desc) {
+    if (skin) skin->SetActive(isShown);
     ReplaceTextString("Title", title);
     ReplaceTextString("Desc", desc);
 }
 
-void AIBattleSelectCell::Set(const DeckData& data) { Show(data._skinId, data._title, data._desc); }
+void AIBattleSelectCell::Set(const DeckData& data) {
+    // A deck always shows a leader. A chapter's own deck may name skin 0, the player's choice, which has no portrait:
+    // it shows its class's leader, never the one a reused cell held before.
+    const Ref<LeaderSkinSprite> skin = SkinSprite();
+    if (skin && !skin->SetSkin(data._skinId)) {
+        skin->SetSkin(LeaderSkinMaster::Instance().GetDefaultSkinID(
+            AIBattleSettingSceneMainUIManager::GetDeckClass(data._cards)));
+    }
+    Show(skin, true, data._title, data._desc);
+}
 
-void AIBattleSelectCell::Set(const AiData& data) { Show(data._skinId, data._title, data._desc); }
+void AIBattleSelectCell::Set(const AiData& data) {
+    const Ref<LeaderSkinSprite> skin = SkinSprite();
+    Show(skin, data._skinId != 0 && skin && skin->SetSkin(data._skinId), data._title, data._desc);
+}
 
-void AIBattleSelectCell::Set() { Show(0, "設定されていません", "???"); }
+void AIBattleSelectCell::Set() { Show(SkinSprite(), false, "設定されていません", "???"); }
 
 VELTRUNE_COMPONENT(AIBattleSelectCell);
 
@@ -333,9 +344,15 @@ void AIBattleSettingSceneMainUIManager::SetSelect(Select sel) {
     if (sel == Select::kNone || sel == _select) return;
     const Select previous = std::exchange(_select, sel);
     if (previous == Select::kNone || KindOf(previous) != KindOf(sel)) {
-        if (_nowTable) {
+        if (_isTableClosing) {
+            // The close under way ends by building the list of whichever row is current by then.
+        } else if (_nowTable) {
             // Closing takes the old table view away.
-            _nowTable->VerticalCloseEffect(Bind(&AIBattleSettingSceneMainUIManager::CreateTable));
+            _isTableClosing = true;
+            _nowTable->VerticalCloseEffect(Bind([this] {
+                _isTableClosing = false;
+                CreateTable();
+            }));
         } else {
             CreateTable();
         }

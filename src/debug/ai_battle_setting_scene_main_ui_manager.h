@@ -54,7 +54,7 @@ public:
 
 private:
     Ref<LeaderSkinSprite> SkinSprite();
-    void Show(uint32_t skinId, const std::string& title, const std::string& desc);
+    void Show(const Ref<LeaderSkinSprite>& skin, bool isShown, const std::string& title, const std::string& desc);
 
     Ref<LeaderSkinSprite> _skinSprite;
     bool _hasLookedUpSkin = false;
@@ -128,6 +128,7 @@ private:
     SceneObject _selected;
     Ref<ButtonMotion> _removeButton;
     Ref<CommonTableView> _nowTable;
+    bool _isTableClosing = false;
     bool _myPlayer = false;
     bool _useTutorialMaster = false;
     SelectedData _mySelected;

@@ -76,9 +76,11 @@ Routine BattleSimulatorSceneManager::SetUp() {
     }
 
     PlayerData::StaticInit();
-    for (const Ref<PlayerData>& player : GetObject().GetComponents<PlayerData>()) {
-        const bool isMine = player->GetPlayerCamp() == PlayerCamp::kMy;
-        player->Init(deck, kSkinId, sleeveId, isMine ? "プレイヤーA" : "プレイヤーB", 0, 0);
+    for (const auto& [camp, name] :
+         {std::pair{PlayerCamp::kMy, "プレイヤーA"}, std::pair{PlayerCamp::kEnemy, "プレイヤーB"}}) {
+        if (const Ref<PlayerData> player = PlayerData::GetPlayerData(camp)) {
+            player->Init(deck, kSkinId, sleeveId, name, 0, 0);
+        }
     }
     // The HUD shows the players' classes, so it follows them.
     const Ref<Battle3DUI> hud = Battle3DUI::Create();

@@ -5,7 +5,10 @@
 
 namespace veltrune {
 
-void PlayableAnimator::OnCreate() { _mixer = GetObject().GetOrAddComponent<ClipMixer>(); }
+void PlayableAnimator::OnCreate() {
+    _mixer = GetObject().GetOrAddComponent<ClipMixer>();
+    _mixer->SetNormalizeWeights(true);
+}
 
 std::shared_ptr<const AnimationClip> PlayableAnimator::Load(const std::string& clipName) {
     return Resources::Require<AnimationClip>(kClipFolder + clipName);
@@ -36,6 +39,7 @@ void PlayableAnimator::FirstPlay(std::shared_ptr<const AnimationClip> clip) {
     _currentPlayable = std::make_shared<ClipPlayer>(ClipPlayer{clip});
     _mixer->Connect(0, _currentPlayable);
     _mixer->SetWeight(0, 1);
+    _mixer->SetWeight(1, 0);
     _clipList.push_back(std::move(clip));
 }
 

@@ -1,5 +1,6 @@
 #include "debug/test_scenes.h"
 
+#include "debug/canvas_scaler.h"
 #include "debug/debug_dropdown.h"
 #include "debug/playable_animator.h"
 #include "engine/anim/particle_system.h"
@@ -23,6 +24,10 @@ constexpr int kBadgeOrder = 100;
 Ref<DebugDropdown> MakeCanvas(SceneBase& scene, void (*showAgain)(SceneBase&)) {
     const SceneObject canvas = WidgetManager::CreateTemplate(kCanvas);
     if (!canvas) return nullptr;
+    // The controls are laid out in the canvas's own units at its present size.
+    if (const Ref<CanvasScaler> scaler = canvas.GetComponent<CanvasScaler>()) {
+        scaler->SetReferenceResolution(scaler->CanvasSize());
+    }
     const Ref<DebugDropdown> dropdown = canvas.GetChildren<DebugDropdown>("Dropdown");
     if (dropdown) dropdown->AddOptions({""});
     if (const SceneObject button = canvas.GetChildren("Button")) {
@@ -48,11 +53,7 @@ void TestWidgetSceneManager::CreateSceneLayout() {
         MakeCanvas(*this, [](SceneBase& scene) { static_cast<TestWidgetSceneManager&>(scene).ButtonOnClick(true); });
     if (!_dropDown) return;
     std::vector<std::string> options;
-    for (const std::string& path : WidgetUtils::GetWidgetList()) {
-        // The viewer's own canvas would only stack up.
-        if (path.starts_with("UI/Debug/TestScenes/")) continue;
-        options.push_back(path.substr(3));
-    }
+    for (const std::string& path : WidgetUtils::GetWidgetList()) options.push_back(path.substr(3));
     _dropDown->AddOptions(options);
     _dropDown->SetOnValueChanged(Bind(&TestWidgetSceneManager::DropdownOnValueChanged));
 }
@@ -117,12 +118,13 @@ void TestWelkodaSceneManager::CreateSceneLayout() {
         FBXAllyCardMotionController::Create(CardRare::kB, CardKind::kCharacter);
     const Ref<Anim2DNew> badge = Anim2DManager::Instance().CreateTemplate<Anim2DNew>();
     if (!card || !badge) return;
+    // The badge's size in a card's units; under the card it keeps that size whatever the model's own scale.
+    badge->SetLocalScale(kBadgeScale);
     badge->SetParent(card->GetObject(), true);
-    // Drawn by the camera that draws the card, lying on its upper corner in the card's units.
+    // Drawn by the camera that draws the card, lying on its upper corner.
     badge->GetSceneObject().SetLayerAllChildren(card->GetObject());
     badge->SetRotate(90, 0, 0);
     badge->SetLocalPosition(1.6f, 0.3f, 2.8f);
-    badge->SetLocalScale(kBadgeScale);
     badge->SetSortingLayerAllChildren(SortingLayerKind::kCardAndCharacterLayer);
     badge->SetSortingOrderOnlyAllChildren(kBadgeOrder);
     badge->Play();

@@ -13,6 +13,7 @@
 #include "data/master/card_master.h"
 #include "debug/ai_battle_setting_scene_main_ui_manager.h"
 #include "debug/battle_simulator_scene_manager.h"
+#include "debug/canvas_scaler.h"
 #include "debug/create_web_card_texture_manager.h"
 #include "debug/debug_dropdown.h"
 #include "debug/debug_options.h"
@@ -369,11 +370,26 @@ TEST_F(DebugToolsTest, TheViewersShowEveryTemplateAndParticle) {
     WaitScene("TestWidgetScene");
     const auto widgets = SceneBase::GetInstance().As<TestWidgetSceneManager>();
     const auto dropdown = Find("Dropdown")->GetComponent<DebugDropdown>();
+    EXPECT_FLOAT_EQ(Find("Canvas")->GetComponent<CanvasScaler>()->ScaleFactor(), 1) << "laid out at its own size";
     Tap("Dropdown/Caption");
     Tap("Option1");
     WaitIdle();
     EXPECT_TRUE(widgets->Shown());
     Snap("widget_viewer");
+    // A popup over the whole screen leaves the dropdown within reach.
+    const auto& options = dropdown->Options();
+    const auto popup = std::ranges::find_if(options, [](const std::string& name) { return name.ends_with("Popup"); });
+    ASSERT_NE(popup, options.end());
+    const std::string popupOption = "Option" + std::to_string(popup - options.begin());
+    Tap("Dropdown/Caption");
+    ScrollTo(popupOption);
+    Tap(popupOption);
+    WaitIdle();
+    Snap("widget_viewer_popup");
+    Tap("Dropdown/Caption");
+    ScrollTo("Option1");
+    Tap("Option1");
+    EXPECT_EQ(dropdown->Value(), 1);
     for (int value = 2; value < std::ssize(dropdown->Options()); ++value) {
         dropdown->SetValue(value);
         Frames(2);

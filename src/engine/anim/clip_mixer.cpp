@@ -17,7 +17,7 @@ void ClipMixer::Advance(float seconds) {
         _players[i]->elapsed += seconds;
         if (_weights[i] > 0) inputs[i] = {_players[i]->clip.get(), _players[i]->elapsed};
     }
-    _rig.Apply(GetObject(), inputs, _weights[1] / total);
+    _rig.Apply(GetObject(), inputs, _weights[1] / total, _normalizesWeights ? 1 : std::min(total, 1.0f));
 }
 
 }  // namespace veltrune

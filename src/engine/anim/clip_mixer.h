@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <memory>
 
@@ -15,13 +16,17 @@ struct ClipPlayer {
     float elapsed = 0;
 };
 
-/// Moves its object by two clips at once, without states or events. The weights count relative to their sum.
+/// Moves its object by two clips at once, without states or events. The inputs share the pose by their weights; as
+/// long as the weights sum to less than 1, the rest of the pose is the object's own. A mixer that normalises its
+/// weights counts them relative to their sum instead, so that any non-zero weights move the object fully.
 class ClipMixer : public Component, private Animated {
 public:
     /// `input` is 0 or 1; null disconnects it.
     void Connect(int input, std::shared_ptr<ClipPlayer> player);
     const std::shared_ptr<ClipPlayer>& Input(int input) const { return _players.at(input); }
-    void SetWeight(int input, float weight) { _weights.at(input) = weight; }
+    void SetWeight(int input, float weight) { _weights.at(input) = std::max(weight, 0.0f); }
+    float Weight(int input) const { return _weights.at(input); }
+    void SetNormalizeWeights(bool normalizes) { _normalizesWeights = normalizes; }
 
 private:
     void Advance(float seconds) override;
@@ -29,6 +34,7 @@ private:
 
     std::array<std::shared_ptr<ClipPlayer>, 2> _players;
     std::array<float, 2> _weights{};
+    bool _normalizesWeights = false;
     Rig _rig;
 };
 

@@ -16,7 +16,7 @@ Pose Sample(const std::vector<const Motion*>& motions, const Rig::Input& input) 
 
 }  // namespace
 
-void Rig::Apply(Object& root, const std::array<Input, 2>& inputs, float share) {
+void Rig::Apply(Object& root, const std::array<Input, 2>& inputs, float share, float strength) {
     if (_clips[0] != inputs[0].clip || _clips[1] != inputs[1].clip) {
         Release();
         _clips = {inputs[0].clip, inputs[1].clip};
@@ -26,7 +26,8 @@ void Rig::Apply(Object& root, const std::array<Input, 2>& inputs, float share) {
     for (size_t i = 0; i < _joints.size() && _clips[0] == inputs[0].clip; ++i) {
         const Joint& joint = _joints[i];
         const Pose first = Sample(joint.motions[0], inputs[0]);
-        joint.target.Apply(share > 0 ? Lerp(first, Sample(joint.motions[1], inputs[1]), share) : first);
+        const Pose mixed = share > 0 ? Lerp(first, Sample(joint.motions[1], inputs[1]), share) : first;
+        joint.target.Apply(strength < 1 ? Lerp(Pose{}, mixed, strength) : mixed);
     }
 }
 

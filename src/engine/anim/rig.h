@@ -15,8 +15,9 @@ public:
         float elapsed = 0;
     };
 
-    /// `share` is the second input's, from 0 to 1.
-    void Apply(Object& root, const std::array<Input, 2>& inputs, float share);
+    /// `share` is the second input's, from 0 to 1. Below a `strength` of 1 the objects keep that much of their own
+    /// pose.
+    void Apply(Object& root, const std::array<Input, 2>& inputs, float share, float strength = 1);
     /// Restores every object. Must be called before a clip in use is freed.
     void Release();
 

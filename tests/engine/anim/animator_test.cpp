@@ -107,6 +107,16 @@ TEST_F(AnimatorTest, TheMixerWeighsItsInputs) {
     }
     StepSeconds(2);
     EXPECT_FLOAT_EQ(BodyX(), 107);
+
+    // One input at half weight moves the body half way, unless the mixer normalises.
+    mixer.Connect(1, nullptr);
+    mixer.SetWeight(0, 0.5f);
+    mixer.SetWeight(1, 0);
+    StepSeconds(.1f);
+    EXPECT_FLOAT_EQ(BodyX(), 105);
+    mixer.SetNormalizeWeights(true);
+    StepSeconds(.1f);
+    EXPECT_FLOAT_EQ(BodyX(), 110);
 }
 
 }  // namespace
