@@ -4,23 +4,35 @@
 #include "data/master/cosmetic_masters.h"
 #include "data/user/user_class.h"
 #include "data/user/user_deck.h"
+#include "engine/ui/widget.h"
 #include "framework/framework.h"
+#include "framework/widget/button_motion.h"
 #include "framework/widget/leader_skin.h"
 
 namespace veltrune {
 namespace {
 
 constexpr char kCellTemplate[] = "UI/Scenes/DeckMainScene/DeckMainDeckSelectTableCell";
+constexpr char kBattleCellTemplate[] = "UI/Scenes/HomeScene/BattleDeckSelectTableCell";
+constexpr int kPanelDepth = 3;
+constexpr Vec2 kCellSpacing{10, 50};
 
+void SetSkinAlpha(CommonTableCell& cell, float alpha) {
+    if (const auto skin = cell.GetChildren<Widget>("SkinIcon")) skin->SetAlpha(alpha);
+}
+
+// The mat keeps whatever it showed.
 void ShowEmptySlot(CommonTableCell& cell) {
     cell.ReplaceSprite(cell.GetObject(), "Empty");
     cell.ReplaceTextString("ClassName", "");
     cell.ReplaceTextString("DeckName", "");
-    for (const char* part : {"SkinIcon", "StatusIcon", "SleeveIcon", "Mat"}) cell.GetChildren(part).SetActive(false);
+    SetSkinAlpha(cell, 0);
+    for (const char* part : {"StatusIcon", "SleeveIcon"}) cell.GetChildren(part).SetActive(false);
 }
 
 void ShowDeck(CommonTableCell& cell, const UserDeckValue& deck) {
-    for (const char* part : {"SkinIcon", "SleeveIcon", "Mat"}) cell.GetChildren(part).SetActive(true);
+    SetSkinAlpha(cell, 1);
+    cell.GetChildren("SleeveIcon").SetActive(true);
     cell.ReplaceSprite(cell.GetObject(), ClassUtils::GetClassFileName(deck.GetDeckClass()));
     cell.ReplaceTextString("ClassName", ClassUtils::GetClassName(deck.GetDeckClass(), ClassUtils::NameKind::kFull));
     cell.ReplaceTextString("DeckName", deck._name);
@@ -45,9 +57,9 @@ Ref<DeckMainDeckSelectTable> DeckMainDeckSelectTable::Create(SceneObject scrollV
     table->_isNotUseBattleCellTouchRemove = isNotUseBattleCellTouchRemove;
     table->_isSelectedClass = isSelectedClass;
     table->_selectedClass = selectedClass;
-    table->Init(kCellTemplate, SettingMax::kUserDeck, 3,
+    table->Init(kCellTemplate, SettingMax::kUserDeck, kPanelDepth,
                 std::bind_front(&DeckMainDeckSelectTable::CreateCellCallback, table.Get()),
-                CellButtonKind::kButtonMotion, ScrollBarKind::kSecond, {10, 50});
+                CellButtonKind::kButtonMotion, ScrollBarKind::kSecond, kCellSpacing);
     return table;
 }
 
@@ -98,6 +110,51 @@ void DeckMainDeckSelectTable::ChangeColorDisabled(CommonTableCell& cell) {
     cell.ReplaceTextColor("ClassName", Color::Hex(0x87816b));
     cell.ReplaceTextColor("DeckName", Color::Hex(0x251108));
     cell.ReplaceTextEffectColor("DeckName", Color::Hex(0x878167));
+}
+
+Ref<BattleDeckSelectTable> BattleDeckSelectTable::Create(SceneObject scrollView) {
+    const auto table = scrollView.AddComponent<BattleDeckSelectTable>();
+    scrollView.SetSortingLayerAllChildren(SortingLayerKind::kMainUILayer);
+    table->Init(kBattleCellTemplate, SettingMax::kUserDeck, kPanelDepth,
+                std::bind_front(&BattleDeckSelectTable::CreateCellCallback, table.Get()), CellButtonKind::kButtonMotion,
+                ScrollBarKind::kSecond, kCellSpacing);
+    return table;
+}
+
+void BattleDeckSelectTable::CreateCellCallback(CommonTableCell& cell, int cellIndex) {
+    CreateCell(cell, *UserDeck::Instance().GetSortIdAsk().at(cellIndex));
+}
+
+void BattleDeckSelectTable::CreateCell(CommonTableCell& cell, const UserDeckValue& deckData) {
+    cell.GetChildren("NotSelectIcon").SetActive(false);
+    if (deckData.IsEmpty()) {
+        cell.RemoveComponent<ButtonMotion>();
+        cell.ReplaceSprite(cell.GetObject(), "Empty");
+        cell.ReplaceTextString("ClassName", "");
+        cell.ReplaceTextString("DeckName", "");
+        for (const char* part : {"EditIcon", "SleeveIcon"}) cell.GetChildren(part).SetActive(false);
+        return;
+    }
+    cell.ReplaceSprite(cell.GetObject(), ClassUtils::GetClassFileName(deckData.GetDeckClass()));
+    cell.ReplaceTextString("ClassName",
+                           ClassUtils::GetClassName(deckData.GetDeckClass(), ClassUtils::NameKind::kSimple));
+    cell.ReplaceTextString("DeckName", deckData._name);
+    cell.GetChildren("SleeveIcon").SetActive(true);
+    if (deckData._sleeveId != 0) cell.ReplaceTexture("SleeveIcon", SleeveMaster::GetUITextureName(deckData._sleeveId));
+    const bool isComplete = deckData.IsUseBattle();
+    cell.GetChildren("EditIcon").SetActive(!isComplete);
+    if (isComplete) return;
+    cell.RemoveComponent<ButtonMotion>();
+    ChangeColorDisabled(cell);
+}
+
+void BattleDeckSelectTable::ChangeColorDisabled(CommonTableCell& cell) {
+    constexpr Color kGrey = Color::Hex(0x828282);
+    cell.ReplaceSpriteColor(cell.GetObject(), kGrey);
+    cell.ReplaceTextureColor("SleeveIcon", kGrey);
+    cell.ReplaceTextColor("DeckName", Color::Hex(0x1c0b04));
+    cell.ReplaceTextEffectColor("DeckName", Color::Hex(0x7c705e));
+    cell.ReplaceTextColor("ClassName", Color::Hex(0x7f7a70));
 }
 
 }  // namespace veltrune

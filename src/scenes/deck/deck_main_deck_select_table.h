@@ -37,4 +37,16 @@ private:
     CardClass _selectedClass = CardClass::kRud;
 };
 
+/// The home screen's older deck list: the same slots in the same order, told apart by their class's short name and
+/// without leaders or mats. Only complete decks take touches. No screen makes one now.
+class BattleDeckSelectTable : public CommonTableView {
+public:
+    static Ref<BattleDeckSelectTable> Create(SceneObject scrollView);
+    static void CreateCell(CommonTableCell& cell, const UserDeckValue& deckData);
+    static void ChangeColorDisabled(CommonTableCell& cell);
+
+private:
+    void CreateCellCallback(CommonTableCell& cell, int cellIndex);
+};
+
 }  // namespace veltrune
