@@ -176,10 +176,16 @@ TEST_F(BattleMenuTest, EachBannerLeadsToWhatItAdvertises) {
         const std::string banner = fmt::format("Banner/ScrollView/Grid/{}", index);
         for (int step = 0; step < 8 && std::abs(PointOf(*Find(banner)).x - PointOf(*Find("DotBase")).x) > 4; ++step) {
             Tap("Banner/RightArrow");
-            Frames(20);
+            Frames(45);
         }
         Tap(banner);
     };
+    // A swipe on a banner brings the next one to the middle.
+    const Vec2 first = PointOf(*Find("Banner/ScrollView/Grid/0"));
+    Drag(first, first - Vec2(500, 0));
+    WaitIdle();
+    Frames(30);
+    EXPECT_NEAR(PointOf(*Find("Banner/ScrollView/Grid/1")).x, PointOf(*Find("DotBase")).x, 4);
     const auto backToBattle = [this] {
         WaitIdle();
         Tap("Footer/Base/Battle");

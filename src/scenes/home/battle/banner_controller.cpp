@@ -57,7 +57,11 @@ void BannerController::CreateBannerList() {
     _center->GetObject().GetComponent<Grid>()->Reposition();
     dots.GetComponent<Grid>()->Reposition();
     if (!_bannerList.empty()) SetDot(_bannerList.front());
-    for (const char* arrow : {"LeftArrow", "RightArrow"}) _strip.GetChildren(arrow).SetActive(_bannerList.size() > 1);
+    SetActiveArrow(_bannerList.size() > 1);
+}
+
+void BannerController::SetActiveArrow(bool flg) {
+    for (const char* arrow : {"LeftArrow", "RightArrow"}) _strip.GetChildren(arrow).SetActive(flg);
 }
 
 void BannerController::SetPage(int no) {
@@ -76,8 +80,10 @@ void BannerController::SetDot(Ref<Object> banner) {
     }
 }
 
-// Counted here, as a routine would end for good when the tab is deactivated.
-void BannerController::OnUpdate() {
+// Counted each frame, as a routine would end for good when the tab is deactivated.
+void BannerController::OnUpdate() { BannerAutoMove(); }
+
+void BannerController::BannerAutoMove() {
     _waited += Time::DeltaTime();
     if (_waited < kBannerWaitTime) return;
     _waited = 0;

@@ -24,6 +24,7 @@ public:
     void Setup();
     void NextBanner() { SetPage(_nowBanner + 1); }
     void PrevBanner() { SetPage(_nowBanner - 1); }
+    void SetActiveArrow(bool flg);
 
     void OnUpdate() override;
 
@@ -31,6 +32,8 @@ private:
     void CreateBannerList();
     void SetPage(int no);
     void SetDot(Ref<Object> banner);
+    /// Turns to the next banner every `kBannerWaitTime`, arrows and swipes notwithstanding.
+    void BannerAutoMove();
 
     SceneObject _strip;
     int _nowBanner = 0;

@@ -18,8 +18,6 @@
 namespace veltrune {
 namespace {
 
-constexpr uint32_t kDailyMaxDay = 15;
-constexpr uint32_t kCampaignMaxDay = 10;
 constexpr float kOpenDelay = 0.4f;
 constexpr float kOpenDuration = 0.6f;
 constexpr float kAlreadyStampDelay = 0.46f;
@@ -53,27 +51,33 @@ uint32_t InitSkinId() {
     return userClass ? userClass->_skinId : LoginBonusPopupModel::kDefaultSkinId;
 }
 
+/// The first of the campaign's speakers, in table order, whose days hold today; else the default one, silent.
+void SetLeaderSkin(LoginBonusPopupModel& model, uint32_t campaignId) {
+    const auto* balloons = CampaignLoginBonusBalloonMaster::Instance().GetValue().Find(campaignId);
+    if (!balloons) return;
+    for (const auto& [skinId, balloon] : *balloons) {
+        if (std::ranges::count(GameUtils::StringToList(balloon->_turn), model._loginCount) == 0) continue;
+        model._skinId = skinId;
+        model._balloon = balloon;
+        return;
+    }
+}
+
 }  // namespace
 
 LoginBonusPopupModel LoginBonusPopupModel::Daily() {
     const auto calendar = LoginBonusMaster::Instance().GetNowData();
     const auto progress = UserLoginBonus::Instance().TryGetValue(calendar->_bonusId);
     const uint32_t skinId = InitSkinId();
-    return {kDailyMaxDay, calendar->GetRewardList(), progress ? progress->_loginCnt : 0, skinId,
+    return {LoginBonusPopup::kMaxDay, calendar->GetRewardList(), progress ? progress->_loginCnt : 0, skinId,
             LoginBonusBalloonMaster::Instance().TryGetValue(skinId)};
 }
 
 LoginBonusPopupModel LoginBonusPopupModel::Campaign(const CampaignLoginBonusMasterValue& campaign) {
     const auto progress = UserCampaignLoginBonus::Instance().TryGetValue(campaign._campaignId);
-    LoginBonusPopupModel model{kCampaignMaxDay, campaign.GetRewardList(), progress ? progress->_loginCnt : 0};
-    const auto* balloons = CampaignLoginBonusBalloonMaster::Instance().GetValue().Find(campaign._campaignId);
-    if (!balloons) return model;
-    for (const auto& [skinId, balloon] : *balloons) {
-        if (std::ranges::count(GameUtils::StringToList(balloon->_turn), model._loginCount) == 0) continue;
-        model._skinId = skinId;
-        model._balloon = balloon;
-        break;
-    }
+    LoginBonusPopupModel model{CampaignLoginBonusPopup::kMaxDay, campaign.GetRewardList(),
+                               progress ? progress->_loginCnt : 0};
+    SetLeaderSkin(model, campaign._campaignId);
     return model;
 }
 
@@ -109,7 +113,7 @@ void LoginBonusPopupBase::SetRewardView() {
 }
 
 void LoginBonusPopupBase::CreateOverlays() {
-    const std::string& today = _model._rewards[_model._loginCount - 1];
+    const std::string& today = _model.GetTodayReward();
     _rewardIconPanel = WidgetManager::CreateTemplate(TemplatePath("RewardIconPanel"));
     RewardItemIcon::Create(today, _rewardIconPanel)->SetLocalPosition(-187, -12, 0);
     ReplaceTextString(_rewardIconPanel.GetChildren("Name/Label"), RewardUtils::GetNameAndNumber(today));
@@ -133,8 +137,14 @@ Routine LoginBonusPopupBase::SetAlreadyStamp() {
         stamps.push_back(CreateStamp(day));
         stamps.back()->Play("", "SceneEnd", "SceneEnd", Anim2DBase::kAnimationNoLoop);
     }
+    co_await StampFadeIn(std::move(stamps));
+}
+
+Routine LoginBonusPopupBase::StampFadeIn(std::vector<Ref<Anim2DBase>> stamps) {
     for (int frame = 0; frame <= kStampFadeFrames; ++frame) {
-        for (const Ref<Anim2DBase>& stamp : stamps) stamp->Root()->SetOpacity(1.0f * frame / kStampFadeFrames);
+        for (const Ref<Anim2DBase>& stamp : stamps) {
+            if (stamp && stamp->Root()) stamp->Root()->SetOpacity(1.0f * frame / kStampFadeFrames);
+        }
         co_await NextFrame();
     }
 }

@@ -24,6 +24,8 @@ struct LoginBonusPopupModel {
     /// Whether today is one of the calendar's days.
     bool HasToday() const { return _loginCount >= 1 && _loginCount <= std::min<size_t>(_rewards.size(), _maxDay); }
     bool MaxFlg() const { return _loginCount >= _maxDay; }
+    /// Only when there is today.
+    const std::string& GetTodayReward() const { return _rewards.at(_loginCount - 1); }
 
     uint32_t _maxDay = 0;
     std::vector<std::string> _rewards;
@@ -51,6 +53,7 @@ private:
     void SetRewardView();
     void CreateOverlays();
     Routine SetAlreadyStamp();
+    static Routine StampFadeIn(std::vector<Ref<Anim2DBase>> stamps);
     void PlayStampPush();
     void PlayCharaIn();
     void ShowReward();
@@ -78,6 +81,8 @@ private:
 
 class LoginBonusPopup : public LoginBonusPopupBase {
 public:
+    static constexpr uint32_t kMaxDay = 15;
+
     static Ref<LoginBonusPopup> Create();
 
 private:
@@ -86,6 +91,8 @@ private:
 
 class CampaignLoginBonusPopup : public LoginBonusPopupBase {
 public:
+    static constexpr uint32_t kMaxDay = 10;
+
     static Ref<CampaignLoginBonusPopup> Create(std::shared_ptr<const CampaignLoginBonusMasterValue> masterData);
 };
 

@@ -14,10 +14,11 @@ namespace {
 constexpr float kSlideTime = HomeSceneMovementBase::kSlideStartDelay + HomeSceneMovementBase::kSlideDuration;
 constexpr float kCellPitch = 212;
 
-std::string FormatDiamonds(uint32_t count) {
-    std::string digits = std::to_string(count);
+/// In groups of three digits.
+std::string FormatDiamonds(int count) {
+    std::string digits = std::to_string(std::abs(static_cast<int64_t>(count)));
     for (auto at = std::ssize(digits) - 3; at > 0; at -= 3) digits.insert(at, ",");
-    return digits + "個";
+    return (count < 0 ? "-" : "") + digits + "個";
 }
 
 /// A list of entries, each an object whose texts are strings. Anything else reads as no list at all.
@@ -102,7 +103,9 @@ Ref<HaveDiamondInfoPopup> HaveDiamondInfoPopup::Create() {
         WidgetManager::CreateTemplate<HaveDiamondInfoPopup>("UI/Scenes/HomeScene/Others/HaveDiamondInfoPopup");
     popup->SetOnClickMaskCallback([] {});
     HttpManager::Instance().Post("/user/read_diamond_info.php", [popup](const Json& reply) {
-        if (popup) popup->UpdateUI(Json::parse(TextOf(reply.at("output"))));
+        if (!popup) return true;
+        const Json amounts = Json::parse(TextOf(reply.at("output")));
+        popup->UpdateUI({NumberAt(amounts, "purchased_pt"), NumberAt(amounts, "given_pt")});
         return true;
     });
     return popup;
@@ -113,9 +116,9 @@ void HaveDiamondInfoPopup::CallbackOpen() {
     if (_isWaiting) _nowLoading = NowLoading::Show();
 }
 
-void HaveDiamondInfoPopup::UpdateUI(const Json& amounts) {
-    ReplaceTextString("Popup/PurchasedCountLabel", FormatDiamonds(NumberAt<uint32_t>(amounts, "purchased_pt")));
-    ReplaceTextString("Popup/GivenCountLabel", FormatDiamonds(NumberAt<uint32_t>(amounts, "given_pt")));
+void HaveDiamondInfoPopup::UpdateUI(const Model& model) {
+    ReplaceTextString("Popup/PurchasedCountLabel", FormatDiamonds(model.PurchasedPt()));
+    ReplaceTextString("Popup/GivenCountLabel", FormatDiamonds(model.GivenPt()));
     SetOnClickMaskCallback(nullptr);
     SetButtonMotionAndCallback("Popup/CloseButton", Bind([this] { Close(); }));
     _isWaiting = false;

@@ -68,6 +68,15 @@ public:
 /// How many of the player's diamonds were bought, and how many given.
 class HaveDiamondInfoPopup : public PopupBase {
 public:
+    /// The two amounts, as the server counts them.
+    struct Model {
+        int _purchasedPt = 0;
+        int _givenPt = 0;
+
+        int PurchasedPt() const { return _purchasedPt; }
+        int GivenPt() const { return _givenPt; }
+    };
+
     static Ref<HaveDiamondInfoPopup> Create();
     void OnDestroy() override;
 
@@ -75,7 +84,7 @@ protected:
     void CallbackOpen() override;
 
 private:
-    void UpdateUI(const Json& amounts);
+    void UpdateUI(const Model& model);
 
     Ref<NowLoading> _nowLoading;
     bool _isWaiting = true;
