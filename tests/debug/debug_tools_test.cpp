@@ -356,6 +356,13 @@ TEST_F(DebugToolsTest, TheBattleSimulatorShowsFourIdleUnits) {
     EXPECT_EQ(Field::GetFieldControllerFromFieldIndex(9)->GetPlayerCamp(), PlayerCamp::kEnemy);
     Frames(30);
     Snap("battle_simulator");
+    // Without a battle's flow, touches do nothing.
+    Tap("OptionButton");
+    Tap("BattleLogButton");
+    TapAt(PointOf(Field::GetFieldControllerFromFieldIndex(4)->GetFieldCharacter()->GetObject()));
+    TapAt(PointOf(Field::GetFieldControllerFromFieldIndex(9)->GetFieldCharacter()->GetObject()));
+    WaitIdle();
+    EXPECT_TRUE(idle());
 }
 
 }  // namespace
