@@ -4,6 +4,7 @@
 #include "data/option_data.h"
 #include "engine/platform/device.h"
 #include "scenes/home/home_journey.h"
+#include "server/player/player_tables.h"
 #include "server/player/rewards.h"
 
 namespace veltrune {
@@ -63,6 +64,24 @@ TEST_F(OthersTabTest, ShowsTheBonusesAndHistoriesAndGoesBackAPageAtATime) {
     WaitFor("DiamondInfoButton");
     Back();
     WaitFor("HistoryButton");
+}
+
+TEST_F(OthersTabTest, ACalendarWithoutTodayIsSkippedAndFreesTheScreen) {
+    Arrange([](server::Player& player) {
+        for (const server::Row& row : player.Rows(server::kUserLoginBonus)) {
+            player.Set(server::kUserLoginBonus, row.Int("bonus_id"), {{"login_cnt", 99}});
+        }
+    });
+    Relaunch();
+    Tap("Footer/Base/Others");
+    Tap("LoginBonusButton");
+    WaitObject("CampaignLoginBonusPopup");
+    Tap("ClosePanel/CloseButton");
+    WaitGone("CampaignLoginBonusPopup");
+    WaitIdle();
+    EXPECT_FALSE(Find("LoginBonusPopup"));
+    Tap("HistoryButton");
+    WaitFor("DiamondInfoButton");
 }
 
 TEST_F(OthersTabTest, TheHistoriesListWhatTheServerWrote) {
