@@ -1,7 +1,6 @@
 #include "scenes/home/others/history_ui.h"
 
-#include <algorithm>
-#include <array>
+#include <functional>
 
 #include "engine/ui/scroll_view.h"
 #include "framework/framework.h"
@@ -21,18 +20,6 @@ std::string FormatDiamonds(int count) {
     return (count < 0 ? "-" : "") + digits + "個";
 }
 
-/// A list of entries, each an object whose texts are strings. Anything else reads as no list at all.
-bool IsReadable(const Json& entities) {
-    const auto isEntry = [](const Json& entry) {
-        static constexpr std::array kTexts{"subject", "description", "created_on"};
-        return entry.is_object() && std::ranges::all_of(kTexts, [&](const char* key) {
-                   const Json& text = Member(entry, key);
-                   return text.is_string() || text.is_null();
-               });
-    };
-    return entities.is_array() && std::ranges::all_of(entities, isEntry);
-}
-
 }  // namespace
 
 void OthersHistoryUI::Setup(Action onBack) {
@@ -45,22 +32,57 @@ void OthersHistoryUI::Setup(Action onBack) {
 
 void OthersHistoryUI::OnPushedDiamondInfoButton() { HaveDiamondInfoPopup::Create()->Open(); }
 
+std::optional<HistoryUI::DataCollection> HistoryUI::DataCollection::Read(const Json& reply) {
+    const Json& entities = Member(reply, "entities");
+    if (entities.is_null()) return DataCollection{};
+    if (!entities.is_array()) return std::nullopt;
+
+    DataCollection list;
+    for (const Json& entry : entities) {
+        if (!entry.is_object()) return std::nullopt;
+        Data& data = list.entities.emplace_back();
+        for (const auto& [key, text] : {std::pair{"subject", &data.subject},
+                                        {"description", &data.description},
+                                        {"created_on", &data.created_on}}) {
+            const Json& value = Member(entry, key);
+            if (!value.is_string() && !value.is_null()) return std::nullopt;
+            *text = TextOf(value);
+        }
+    }
+    return list;
+}
+
+void HistoryUI::Model::Fetch(const std::string& path, Action onFetched) {
+    HttpManager::Instance().Post(path, [model = weak_from_this(), onFetched](const Json& reply) {
+        if (const auto self = model.lock()) {
+            self->_dataCollection = DataCollection::Read(reply);
+            Call(onFetched);
+        }
+        return true;
+    });
+}
+
 void HistoryListUI::Bootstrap(Action onBack) {
-    Init(std::vector<std::string>{"Container"}, 1);
-    _scrollView = GetChildren<ScrollView>("Container/Scroll View");
+    _containerTransform = GetChildren("Container");
+    _scrollView = _containerTransform.GetChildren<ScrollView>("Scroll View");
+    _scrollBarObject = _containerTransform.GetChildren("ScrollBar");
+    Init(std::vector<SceneObject>{_containerTransform}, 1);
     SetOnPageOpen(Bind(&HistoryListUI::OnPageOpen));
     SetOnPageClose(Bind(&HistoryListUI::OnPageClose));
     SetBackButtonCallback(std::move(onBack));
 }
 
 void HistoryListUI::OnPageOpen() {
-    GetChildren("Container/Empty").SetActive(false);
+    _containerTransform.GetChildren("Empty").SetActive(false);
+    _scrollBarObject.SetActive(false);
     _isWaiting = true;
-    const auto onReply = [self = Ref(this), visit = ++_visit](const Json& reply) {
-        if (self && self->_visit == visit) self->RefreshUI(Member(reply, "entities"));
-        return true;
-    };
-    HttpManager::Instance().Post(std::string(_source.path), onReply);
+    std::invoke(_source.fetch, *_model, Bind([this, visit = ++_visit] {
+                    if (_visit != visit) return;
+                    StopLoading();
+                    const HistoryUI::DataCollection* list = _model->DataCollection();
+                    if (!list || list->IsEmpty()) return _containerTransform.GetChildren("Empty").SetActive(true);
+                    RefreshUI(*list);
+                }));
     Delay(kSlideTime, [this] {
         if (_isWaiting) _nowLoading = NowLoading::Show();
     });
@@ -69,28 +91,29 @@ void HistoryListUI::OnPageOpen() {
 void HistoryListUI::OnPageClose() {
     ++_visit;
     StopLoading();
-    Delay(kSlideTime, [this] { _scrollView->GetObject().DestroyChildren(); });
+    Delay(kSlideTime, [this] {
+        _scrollView->GetObject().DestroyChildren();
+        _model->Clear();
+    });
 }
 
-void HistoryListUI::RefreshUI(const Json& entities) {
-    StopLoading();
-    if (!IsReadable(entities) || entities.empty()) return GetChildren("Container/Empty").SetActive(true);
-
+void HistoryListUI::RefreshUI(const HistoryUI::DataCollection& list) {
+    _scrollBarObject.SetActive(true);
     float y = 0;
-    for (const Json& entry : entities) {
+    for (const HistoryUI::Data& entry : list) {
         const SceneObject cell =
             WidgetManager::CreateTemplate("UI/Scenes/HomeScene/Others/HistoryUICell", _scrollView->GetObject());
         cell.SetLocalPosition(0, y);
         y -= kCellPitch;
-        const std::string description = ReplaceAll(TextAt(entry, "description"), "#n", "");
-        ReplaceTextString(cell.GetChildren("SubjectLabel"), TextAt(entry, "subject"));
+        const std::string description = ReplaceAll(entry.Description(), "#n", "");
+        ReplaceTextString(cell.GetChildren("SubjectLabel"), entry.Subject());
         ReplaceTextString(cell.GetChildren("DescriptionLabel"),
                           fmt::format(fmt::runtime(_source.description), description));
         ReplaceTextString(cell.GetChildren("CreatedOnLabel"),
-                          fmt::format(fmt::runtime(_source.createdOn), TextAt(entry, "created_on")));
+                          fmt::format(fmt::runtime(_source.createdOn), entry.CreatedOn()));
     }
     _scrollView->ResetPosition();
-    if (IsOpened()) SlideX(GetChildren("Container"), kSlideInPosX, 0)->onFinished.Set(nullptr);
+    if (IsOpened()) SlideX(_containerTransform, kSlideInPosX, 0)->onFinished.Set(nullptr);
 }
 
 void HistoryListUI::StopLoading() {

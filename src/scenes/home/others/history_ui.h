@@ -1,6 +1,10 @@
 #pragma once
 
+#include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/base/json.h"
 #include "framework/popup/popup_base.h"
@@ -24,6 +28,48 @@ private:
     Action _onPushedReceivedHistoryButton;
 };
 
+namespace HistoryUI {
+
+/// One entry, every text written by the server.
+struct Data {
+    std::string subject;
+    std::string description;
+    std::string created_on;
+
+    const std::string& Subject() const { return subject; }
+    const std::string& Description() const { return description; }
+    const std::string& CreatedOn() const { return created_on; }
+};
+
+/// The entries in the server's order.
+struct DataCollection {
+    std::vector<Data> entities;
+
+    /// Nothing when the reply is not such a list.
+    static std::optional<DataCollection> Read(const Json& reply);
+    bool IsEmpty() const { return entities.empty(); }
+    auto begin() const { return entities.begin(); }
+    auto end() const { return entities.end(); }
+};
+
+/// The list last read, which lives until the page closes.
+class Model : public std::enable_shared_from_this<Model> {
+public:
+    /// Null before a reply, and after a reply that could not be read.
+    const HistoryUI::DataCollection* DataCollection() const { return _dataCollection ? &*_dataCollection : nullptr; }
+    void Clear() { _dataCollection.reset(); }
+    /// `onFetched` runs once the reply has been read.
+    void FetchPurchasedHistory(Action onFetched) { Fetch("/user/read_purchased_history.php", std::move(onFetched)); }
+    void FetchReceivedHistory(Action onFetched) { Fetch("/user/read_received_history.php", std::move(onFetched)); }
+
+private:
+    void Fetch(const std::string& path, Action onFetched);
+
+    std::optional<HistoryUI::DataCollection> _dataCollection;
+};
+
+}  // namespace HistoryUI
+
 /// A list that is asked of the server each time it opens. The server writes and orders the entries.
 class HistoryListUI : public HomeSceneMovementBase {
 public:
@@ -32,7 +78,7 @@ public:
 
 protected:
     struct Source {
-        std::string_view path;
+        void (HistoryUI::Model::*fetch)(Action onFetched);
         /// Formats of one argument each.
         std::string_view description;
         std::string_view createdOn;
@@ -43,11 +89,15 @@ protected:
 private:
     void OnPageOpen();
     void OnPageClose();
-    void RefreshUI(const Json& entities);
+    void RefreshUI(const HistoryUI::DataCollection& list);
     void StopLoading();
 
     Source _source;
+    std::shared_ptr<HistoryUI::Model> _model = std::make_shared<HistoryUI::Model>();
+    SceneObject _containerTransform;
     Ref<ScrollView> _scrollView;
+    /// Shown only over entries.
+    SceneObject _scrollBarObject;
     Ref<NowLoading> _nowLoading;
     /// Counts openings and closings, so that a reply to an earlier visit is dropped.
     int _visit = 0;
@@ -57,12 +107,12 @@ private:
 class PurchasedHistoryUI : public HistoryListUI {
 public:
     PurchasedHistoryUI()
-        : HistoryListUI({"/user/read_purchased_history.php", "「{0}」を購入しました", "購入日時：{0}"}) {}
+        : HistoryListUI({&HistoryUI::Model::FetchPurchasedHistory, "「{0}」を購入しました", "購入日時：{0}"}) {}
 };
 
 class ReceivedHistoryUI : public HistoryListUI {
 public:
-    ReceivedHistoryUI() : HistoryListUI({"/user/read_received_history.php", "{0}", "獲得日時：{0}"}) {}
+    ReceivedHistoryUI() : HistoryListUI({&HistoryUI::Model::FetchReceivedHistory, "{0}", "獲得日時：{0}"}) {}
 };
 
 /// How many of the player's diamonds were bought, and how many given.
