@@ -69,7 +69,8 @@ bool BattleBot::Move() {
         ChooseSlot();
     } else if (BattleDriver::IsChoosingOption()) {
         ChooseOption();
-    } else if (_movesThisTurn > kPatience || !((OneIn(2) && Attack()) || Evolve() || PlayCard() || Attack())) {
+    } else if (_movesThisTurn > kPatience ||
+               !(((_style == Style::kEager || OneIn(2)) && Attack()) || Evolve() || PlayCard() || Attack())) {
         _driver.EndTurn();
         _movesThisTurn = 0;
         _hasEvolved = false;
@@ -89,12 +90,12 @@ void BattleBot::ChooseSlot() {
     const std::vector<int> lit = SlotsWhere([](const FieldController& slot) {
         return IsLit(slot) || (slot.IsSummon() && IsLit(*slot.GetFieldCharacter()));
     });
-    if (lit.empty() || OneIn(15)) return _driver.TapBesideBoard();
-    _driver.TapSlot(OneIn(15) ? _random.Range(0, 2 * Field::kFieldObjectMax) : Pick(lit));
+    if (lit.empty() || Dithers(15)) return _driver.TapBesideBoard();
+    _driver.TapSlot(Dithers(15) ? _random.Range(0, 2 * Field::kFieldObjectMax) : Pick(lit));
 }
 
 void BattleBot::ChooseOption() {
-    if (OneIn(8)) return _driver.TapBesideBoard();
+    if (Dithers(8)) return _driver.TapBesideBoard();
     _driver.TapOption(_random.Range(0, 2));
 }
 

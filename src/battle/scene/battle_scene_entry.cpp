@@ -1,5 +1,3 @@
-#include <chrono>
-#include <ratio>
 #include <stdexcept>
 
 #include "battle/ai/enemy_manager.h"
@@ -30,11 +28,8 @@ BattleSetup& FreshSetup() {
     return BattleSetup::Instance();
 }
 
-int32_t SeedFromClock() {
-    using Ticks = std::chrono::duration<int64_t, std::ratio<1, 10'000'000>>;
-    const auto now = std::chrono::system_clock::now().time_since_epoch();
-    return static_cast<int32_t>(std::chrono::duration_cast<Ticks>(now).count());
-}
+/// From the rules' own generator, which the launch seeds: a game started with the same seed plays the same battles.
+int32_t NextSeed() { return static_cast<int32_t>(Random::Shared().Next()); }
 
 LeaderSkinMasterValue::Ptr Skin(uint32_t skinId) {
     const auto skin = LeaderSkinMaster::Instance().TryGetValue(skinId);
@@ -74,7 +69,7 @@ void BattleSceneManager::ReplaceSceneForSolo(BattleKind battleKind, uint32_t cha
                                              uint32_t enemyAiStrengthID, std::optional<int32_t> seed) {
     const auto enemySkin = Skin(enemySkinId);
     BattleSetup& setup = FreshSetup();
-    setup._randomSeed = seed.value_or(SeedFromClock());
+    setup._randomSeed = seed.value_or(NextSeed());
     setup._chapterId = chapterId;
     setup._myCardIds = std::move(myDeckCardIds);
     setup._mySkinId = mySkinId;

@@ -66,7 +66,7 @@ public:
 
     // Entering a battle: battle_scene_entry.cpp
 
-    /// Without a seed, the clock gives one.
+    /// Without a seed, the rules' generator gives one.
     static void ReplaceSceneForSolo(BattleKind battleKind, uint32_t chapterId, std::vector<uint32_t> myDeckCardIds,
                                     std::vector<uint32_t> enemyDeckCardIds, uint32_t mySkinId, uint32_t enemySkinId,
                                     uint32_t mySleeveId, uint32_t enemySleeveId, uint32_t myMatId, uint32_t enemyMatId,

@@ -2,12 +2,13 @@
 #include "data/master/story_master.h"
 #include "data/user/user_records.h"
 #include "framework/framework.h"
+#include "scenes/home/home_scene_manager.h"
 #include "scenes/story/scenario/scenario_manager.h"
 #include "scenes/story/scenario/scenario_manifest.h"
 #include "scenes/story/scenario_scene_manager.h"
 #include "scenes/story/story_scene_manager.h"
 #include "scenes/tutorial/tutorial_manager.h"
-#include "support/battle_driver.h"
+#include "support/battle_bot.h"
 #include "support/journey_test.h"
 
 namespace veltrune {
@@ -66,9 +67,11 @@ TEST_F(StoryTest, DownloadsEveryChaptersScriptsAndLaterOnlyNewerOnes) {
     EXPECT_EQ(Download(), 1);
 }
 
-TEST_F(StoryTest, AWonChapterPlaysBothScenariosAndOpensTheNext) {
+TEST_F(StoryTest, AChapterWonByTouchPlaysBothScenariosAndOpensTheNext) {
     Download();
-    StorySceneManager::ReplaceScene();
+    HomeSceneManager::ReplaceScene(FooterKind::kBattle, HomeSceneBattleUI::ViewKind::kSingle);
+    WaitScene("HomeScene");
+    Tap("StoryButton");
     WaitScene("StoryScene");
     Snap("classes");
     Tap("DecisionButton");
@@ -83,10 +86,10 @@ TEST_F(StoryTest, AWonChapterPlaysBothScenariosAndOpensTheNext) {
     Snap("scenario");
     TapUntil([] { return !IsOnStage(); });
 
+    // The first chapter's opponent is weak, and the launch's seed makes the battle the same every time.
     BattleDriver battle(*this);
-    battle.Exchange();
-    battle.WaitForMove();
-    BattleSceneManager::Current()->GotoForceResult(BattleResult::kWin, false, false, false);
+    BattleBot(battle, 1, BattleBot::Style::kEager).PlayToEnd();
+    ASSERT_EQ(BattleSceneManager::Current()->GetResultState(), BattleResult::kWin);
     for (int step = 0; step < 200 && !CanTap("NextButton"); ++step) {
         // The clear reward comes in a popup of its own.
         TapAt(CanTap("CloseButton") ? PointOf(*Find("CloseButton")) : Vec2(-690, 900));

@@ -28,24 +28,25 @@ constexpr float kSunkY = -1300;
 
 struct EmotionLook {
     const char* label;
+    const char* endLabel;
     bool isPlus;
     /// It is mirrored for a character who faces right.
     bool turns;
 };
 /// In the order of `EmotionKind`.
 constexpr std::array<EmotionLook, 12> kEmotionLooks{{
-    {"Joy", true, false},
-    {"Anger", false, true},
-    {"Troubled", false, true},
-    {"Surprised", true, false},
-    {"Question", false, false},
-    {"Inspiration", true, true},
-    {"Impatience", false, true},
-    {"Heart", true, true},
-    {"Moyamoya", false, true},
-    {"Silence", false, false},
-    {"Waiwai", true, true},
-    {"Drop", false, true},
+    {"Joy", "JoyEnd", true, false},
+    {"Anger", "AngerEnd", false, true},
+    {"Troubled", "TroubledEnd", false, true},
+    {"Surprised", "SurprisedEnd", true, false},
+    {"Question", "QuestionEnd", false, false},
+    {"Inspiration", "InspirationEnd", true, true},
+    {"Impatience", "ImpatienceEnd", false, true},
+    {"Heart", "HeartEnd", true, true},
+    {"Moyamoya", "MoyamoyaEnd", false, true},
+    {"Silence", "SilenceEnd", false, false},
+    {"Waiwai", "WaiwaiEnd", true, true},
+    {"Drop", "DropEnd", false, true},
 }};
 
 std::optional<Vec3> PlaceOf(const std::string& area) {
@@ -118,14 +119,16 @@ void ScenarioCharacter::SetArea(const std::string& area) {
     if (!kCharacterArea.contains(area)) return;
     _nowArea = area;
     SetLocalPosition(kCharacterArea.at(area).x, 0);
-    Picture()->SetDepth(kCharacterArea.at(area).depth);
+    SetCharacterDepth(kCharacterArea.at(area).depth);
 }
 
 void ScenarioCharacter::SetSpeaking(bool speaking) {
     ChangeLight(speaking);
     const int silentDepth = kCharacterArea.contains(_nowArea) ? kCharacterArea.at(_nowArea).depth : 0;
-    Picture()->SetDepth(speaking ? kSpeakingDepth : silentDepth);
+    SetCharacterDepth(speaking ? kSpeakingDepth : silentDepth);
 }
+
+void ScenarioCharacter::SetCharacterDepth(int depth) { Picture()->SetDepth(depth); }
 
 void ScenarioCharacter::ChangeLight(bool light) {
     Picture()->SetShader(light ? "Unlit/Transparent Colored" : "Quorvant/Scenario/Dim");
@@ -158,7 +161,7 @@ void ScenarioCharacter::PlayEmotion(const CharacterEmotion& emotion, Action onFi
     };
     // A count of 0 never ends, which an emotion that holds the script must.
     const int loop = std::max(emotion._loop, holds ? 1 : 0);
-    icon->PlayEmotion(look.label, std::string(look.label) + "End", loop, [=] {
+    icon->PlayEmotion(look.label, look.endLabel, loop, [=] {
         remove();
         if (holds) Call(onFinish);
     });

@@ -39,6 +39,7 @@ private:
     void SetTexture();
     void SetDirection(const std::string& direction);
     void SetArea(const std::string& area);
+    void SetCharacterDepth(int depth);
     void ChangeLight(bool light);
     Ref<Widget> Picture() const;
 

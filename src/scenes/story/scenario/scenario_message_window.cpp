@@ -12,7 +12,8 @@ constexpr char kTextStopAction[] = "MoveTextStop";
 
 constexpr float kAnimationDelayDefault = 0.05f;
 constexpr float kTextStopPosY = -174;
-constexpr float kTextStopTravel = -15;
+/// How far the marker bobs down.
+constexpr float kTextStopAnimDuration = -15;
 constexpr float kTextStopTime = 0.5f;
 
 /// Of the "[RRGGBB]" or "[-]" with which the text begins; 0 when there is none.
@@ -55,14 +56,23 @@ void ScenarioMessageWindow::TextMassegeAnimationEnd() {
 void ScenarioMessageWindow::ShowWholeText() {
     SoundManager::Stop(SoundKind::kSE);
     ReplaceTextString(kScenarioLabel, _nowText);
-    GetChildren<SpriteWidget>(kTextStop)->SetAlpha(1);
-    BobTextStop(0, kTextStopTravel);
+    StartTextStopAnimation();
 }
 
-void ScenarioMessageWindow::BobTextStop(float from, float to) {
-    Tween::ValueTo(
-        GetObject(), from, to, [this](float offset) { SetTextStopValue(offset); },
-        {.time = kTextStopTime, .onComplete = [=, this] { BobTextStop(to, from); }, .name = kTextStopAction});
+void ScenarioMessageWindow::StartTextStopAnimation() {
+    Tween::Stop(GetObject(), kTextStopAction);
+    GetChildren<SpriteWidget>(kTextStop)->SetAlpha(1);
+    DownTextStop();
+}
+
+void ScenarioMessageWindow::DownTextStop() {
+    Tween::ValueTo(GetObject(), 0.0f, kTextStopAnimDuration, [this](float offset) { SetTextStopValue(offset); },
+                   {.time = kTextStopTime, .onComplete = [this] { UpTextStop(); }, .name = kTextStopAction});
+}
+
+void ScenarioMessageWindow::UpTextStop() {
+    Tween::ValueTo(GetObject(), kTextStopAnimDuration, 0.0f, [this](float offset) { SetTextStopValue(offset); },
+                   {.time = kTextStopTime, .onComplete = [this] { DownTextStop(); }, .name = kTextStopAction});
 }
 
 void ScenarioMessageWindow::SetTextStopValue(float offset) {

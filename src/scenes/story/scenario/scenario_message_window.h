@@ -20,7 +20,9 @@ public:
 private:
     Routine AnimationText();
     void ShowWholeText();
-    void BobTextStop(float from, float to);
+    void StartTextStopAnimation();
+    void DownTextStop();
+    void UpTextStop();
     void SetTextStopValue(float offset);
 
     std::string _nowText;
