@@ -1,6 +1,7 @@
 #include "scenes/shop/cosmetic_buy_popups.h"
 
 #include "data/master/cosmetic_masters.h"
+#include "data/master/shop_masters.h"
 #include "data/user/user_card.h"
 #include "data/user/user_class.h"
 #include "data/user/user_goods.h"
@@ -29,54 +30,83 @@ BaseData& OwnedTable(RewardCategory category) {
     return UserLeaderSkin::Instance();
 }
 
-void AddLog(ItemList& list, RewardCategory category, const Json& log) {
-    for (const auto& [id, count] : log.items()) list[category][Parse<uint32_t>(id)] = ReplyNumber(count);
+ItemCounts ReadLog(const Json& log) {
+    ItemCounts counts;
+    for (const auto& [id, count] : log.items()) counts[Parse<uint32_t>(id)] = ReplyNumber(count);
+    return counts;
 }
 
-void ShowItem(const PopupBase& popup, const CosmeticItem& item) {
-    popup.ReplaceTextPlaceholder("Popup/MessageLabel", "<##ITEM_NAME##>", item.name);
-    const bool isPortrait = item.category == kSkin && !item.isSet;
-    popup.GetChildren("Popup/Goods/Portrait").SetActive(isPortrait);
-    popup.GetChildren("Popup/Goods/Picture").SetActive(!isPortrait);
-    if (isPortrait) return ShowCutOut(popup, "Popup/Goods/Portrait", kSkin, item.ids.front(), "SelectButton");
-    popup.ReplaceTexture("Popup/Goods/Picture",
-                         item.category == kSkin ? item.SetTexture("Button") : item.LargeTexture());
+bool IsShopOpen(RewardCategory category) {
+    if (category == kSleeve) return SleeveShopMaster::Instance().IsShopOpen();
+    if (category == kMat) return MatShopMaster::Instance().IsShopOpen();
+    return LeaderSkinShopMaster::Instance().IsShopOpen();
 }
 
-/// Lists what came, if it was more than the item itself, and leaves a shop that is now empty.
-void FinishPurchase(const CosmeticPurchase& purchase) {
-    const Action leave = [purchase] {
-        if (CosmeticItem::OpenItemIds(purchase.item.category).empty()) Call(purchase.pageCloseCallback);
-    };
-    if (purchase.received.empty()) return leave();
-    const auto list = ItemSetConfirmPopup::Create(purchase.received);
-    list->SetCloseEndCallback(leave);
-    list->Open();
+/// The picture of a purchase popup or, with `prefix` "Popup/", of a leader-skin end popup.
+void ShowPicture(const PopupBase& popup, const CosmeticItem& item, const std::string& prefix) {
+    const uint32_t id = item.ids.front();
+    if (item.category == kSleeve) return popup.ReplaceTexture("Popup/Sleeve", item.LargeTexture());
+    const SceneObject set = popup.GetChildren(prefix + "Set");
+    const SceneObject single = popup.GetChildren(prefix + "Single");
+    set.SetActive(item.isSet);
+    single.SetActive(!item.isSet);
+    if (item.category == kMat) return popup.ReplaceTexture(item.isSet ? set : single, item.LargeTexture());
+    if (item.isSet) return popup.ReplaceTexture(set, item.SetTexture("Button"));
+    ShowCutOut(popup, single, kSkin, id, "SelectButton");
 }
 
 }  // namespace
 
-Ref<CosmeticBuyPopup> CosmeticBuyPopup::Create(const CosmeticPurchase& purchase) {
-    const CosmeticItem& item = purchase.item;
-    const auto popup = CreateShopView<CosmeticBuyPopup>(CosmeticWord(item.category) + "BuyPopup");
-    popup->_purchase = purchase;
-    ShowItem(*popup, item);
-    const auto money = popup->GetChildren<Label>("Popup/MoneyViewLabel");
-    money->SetText(purchase.kind == BuyKind::kFree
-                       ? "\n無料"
-                       : FillMoneyText(money->Text(), purchase.kind, Grouped(item.Price(purchase.kind))));
-    popup->GetChildren("Popup/SetCheckButton")
-        .SetActive(item.isSet || (item.category == kSkin && !item.Contents().empty()));
-    popup->SetButtonMotionAndCallback("Popup/SetCheckButton", popup->Bind(&CosmeticBuyPopup::CheckContents));
-    popup->SetButtonMotionAndCallback("Popup/BuyButton", popup->Bind(&CosmeticBuyPopup::ConfRequest));
-    popup->SetCloseButton();
+template <class Popup>
+Ref<Popup> CosmeticBuyPopup::Make(RewardCategory category, uint32_t itemID, BuyKind kind) {
+    const auto popup = CreateShopView<Popup>(CosmeticWord(category) + "BuyPopup");
+    popup->_item = CosmeticItem::Find(category, itemID);
+    popup->Init(itemID, kind);
     return popup;
 }
 
+Ref<SleeveBuyPopup> SleeveBuyPopup::Create(uint32_t itemID, BuyKind kind) {
+    return Make<SleeveBuyPopup>(kSleeve, itemID, kind);
+}
+
+Ref<MatBuyPopup> MatBuyPopup::Create(uint32_t itemID, BuyKind kind) { return Make<MatBuyPopup>(kMat, itemID, kind); }
+
+Ref<LeaderSkinBuyPopup> LeaderSkinBuyPopup::Create(uint32_t itemID, BuyKind kind) {
+    return Make<LeaderSkinBuyPopup>(kSkin, itemID, kind);
+}
+
+void CosmeticBuyPopup::Init(uint32_t /*itemID*/, BuyKind kind) {
+    _kind = kind;
+    ReplaceTextPlaceholder("Popup/MessageLabel", "<##ITEM_NAME##>", _item.name);
+    ShowPicture(*this, _item,
+                _item.category == kSleeve ? "Popup/Sleeve" : "Popup/" + CosmeticWord(_item.category) + "/");
+    const auto money = GetChildren<Label>("Popup/MoneyViewLabel");
+    if (kind == BuyKind::kFree) {
+        money->SetText("\n無料");
+    } else if (kind == BuyKind::kGame || kind == BuyKind::kReal) {
+        money->SetText(FillMoneyText(money->Text(), kind, Grouped(_item.Price(kind))));
+    } else {
+        money->SetText("");
+    }
+    const bool canCheck = _item.isSet || (_item.category == kSkin && !_item.Contents().empty());
+    GetChildren("Popup/SetCheckButton").SetActive(canCheck);
+    if (canCheck) SetButtonMotionAndCallback("Popup/SetCheckButton", Bind(&CosmeticBuyPopup::CheckContents));
+    SetButtonMotionAndCallback("Popup/BuyButton", Bind(&CosmeticBuyPopup::ConfRequest));
+    SetCloseButton();
+}
+
 void CosmeticBuyPopup::CheckContents() {
-    SetCloseEndCallback([purchase = _purchase] {
-        const auto contents = ItemSetConfirmPopup::CreateForCheck(purchase.item.Contents());
-        contents->SetCloseEndCallback([purchase] { Create(purchase)->Open(); });
+    SetCloseEndCallback([item = _item, kind = _kind, done = _confRequestCallback, leave = _pageCloseCallback] {
+        const auto contents = ItemSetConfirmPopup::CreateForCheck(item.Contents());
+        contents->SetCloseEndCallback([item, kind, done, leave] {
+            Ref<CosmeticBuyPopup> again;
+            if (item.category == kSleeve) again = SleeveBuyPopup::Create(item.itemId, kind);
+            if (item.category == kMat) again = MatBuyPopup::Create(item.itemId, kind);
+            if (item.category == kSkin) again = LeaderSkinBuyPopup::Create(item.itemId, kind);
+            again->SetConfRequestCallback(done);
+            again->SetPageCloseCallback(leave);
+            again->Open();
+        });
         contents->Open();
     });
     Close();
@@ -84,58 +114,137 @@ void CosmeticBuyPopup::CheckContents() {
 
 void CosmeticBuyPopup::ConfRequest() {
     if (!IsOpen() || std::exchange(_isSent, true)) return;
-    const RewardCategory category = _purchase.item.category;
+    const RewardCategory category = _item.category;
     PostPurchase(fmt::format("/shop/{}/conf.php", category == kSkin ? "leader_skin" : WireName(category)),
-                 {{"item_id", _purchase.item.itemId}, {"kind", static_cast<int>(_purchase.kind)}},
+                 {{"item_id", _item.itemId}, {"kind", static_cast<int>(_kind)}},
                  [self = Ref<CosmeticBuyPopup>(this)](const Json& reply) {
                      if (self) self->Receive(reply);
                  });
 }
 
 void CosmeticBuyPopup::Receive(const Json& reply) {
-    const CosmeticItem& item = _purchase.item;
     const Json& goods = reply.at("buy_data");
-    if (item.category == kSkin) {
+    ItemList received;
+    if (_item.category == kSkin) {
         for (const RewardCategory category : {kSkin, kCard, kSleeve}) {
             const std::string key = WireName(category);
             if (category != kSkin && !goods.contains(key)) continue;
             OwnedTable(category).SetValue(goods.at(key));
-            if (category != kSkin || item.isSet) AddLog(_purchase.received, category, reply.at("buy_log").at(key));
+            received[category] = ReadLog(reply.at("buy_log").at(key));
         }
     } else {
-        OwnedTable(item.category).SetValue(goods);
-        if (item.isSet) AddLog(_purchase.received, item.category, reply.at("buy_log"));
+        OwnedTable(_item.category).SetValue(goods);
+        if (_item.isSet) received[_item.category] = ReadLog(reply.at("buy_log"));
     }
-    ApplyPayment(_purchase.kind, reply);
-    TrackEvent::TrackEventSend(fmt::format("shop_{}_id{}", WireName(item.category), item.itemId), 1);
-    Call(_purchase.confRequestCallback);
-    SetCloseEndCallback([purchase = _purchase] { CosmeticBuyEndPopup::Create(purchase)->Open(); });
+    ApplyPayment(_kind, reply);
+    TrackEvent::TrackEventSend(fmt::format("shop_{}_id{}", WireName(_item.category), _item.itemId), 1);
+    Call(_confRequestCallback);
+    SetCloseEndCallback(Bind([this, received] { ShowEnd(received); }));
     Close();
 }
 
-Ref<CosmeticBuyEndPopup> CosmeticBuyEndPopup::Create(const CosmeticPurchase& purchase) {
-    const CosmeticItem& item = purchase.item;
-    const auto popup = CreateShopView<CosmeticBuyEndPopup>(CosmeticWord(item.category) + "BuyEndPopup");
-    ShowItem(*popup, item);
-    popup->SetCloseEndCallback([purchase] { FinishPurchase(purchase); });
-    popup->SetCloseButton();
-    if (item.category == kSkin && !item.isSet) {
-        popup->GetChildren("Popup/CloseButton").SetLocalPositionX(-260);
-        popup->GetChildren("Popup/ChangeButton").SetActive(true);
-        popup->SetButtonMotionAndCallback("Popup/ChangeButton",
-                                          popup->Bind(&CosmeticBuyEndPopup::SetSkinRequest, item.ids.front()), false);
+void CosmeticBuyPopup::ShowEnd(const ItemList& received) const {
+    const auto listOf = [&received](RewardCategory category) {
+        const ItemCounts* found = received.Find(category);
+        return found ? *found : ItemCounts();
+    };
+    Ref<CosmeticBuyEndPopup> end;
+    if (_item.category == kSleeve) {
+        const auto sleeves = SleeveBuyEndPopup::Create(_item.itemId);
+        sleeves->SetGetSleeveList(listOf(kSleeve));
+        end = sleeves;
+    } else if (_item.category == kMat) {
+        const auto mats = MatBuyEndPopup::Create(_item.itemId);
+        mats->SetGetMatList(listOf(kMat));
+        end = mats;
+    } else {
+        const auto skins = LeaderSkinBuyEndPopup::Create(_item.itemId);
+        skins->SetGetSkinList(listOf(kSkin));
+        skins->SetGetCardList(listOf(kCard));
+        skins->SetGetSleeveList(listOf(kSleeve));
+        end = skins;
     }
+    end->SetCloseCallback(_pageCloseCallback);
+    end->Open();
+}
+
+template <class Popup>
+Ref<Popup> CosmeticBuyEndPopup::Make(RewardCategory category, uint32_t itemID) {
+    const auto popup = CreateShopView<Popup>(CosmeticWord(category) + "BuyEndPopup");
+    popup->_item = CosmeticItem::Find(category, itemID);
+    popup->ReplaceTextPlaceholder("Popup/MessageLabel", "<##ITEM_NAME##>", popup->_item.name);
+    // A close by button, mask or back key alike lists what came and leaves an empty shop.
+    popup->SetCloseEndCallback(popup->Bind(&CosmeticBuyEndPopup::CloseAction));
     return popup;
 }
 
-void CosmeticBuyEndPopup::SetSkinRequest(uint32_t skinId) {
+void CosmeticBuyEndPopup::CloseAction() { ClosingSteps()(); }
+
+Action CosmeticBuyEndPopup::ClosingSteps() const {
+    const RewardCategory category = _item.category;
+    const Action leave = [category, leave = _closeCallback] {
+        if (!IsShopOpen(category)) Call(leave);
+    };
+    ItemList list;
+    if (category == kSkin) {
+        if (_getCardList.empty() && _getSleeveList.empty() && !_item.isSet) return leave;
+        // A single skin lists only its gifts.
+        list[kSkin] = _item.isSet ? _getSkinList : ItemCounts();
+        list[kCard] = _getCardList;
+        list[kSleeve] = _getSleeveList;
+    } else {
+        const ItemCounts& got = category == kSleeve ? _getSleeveList : _getMatList;
+        if (got.empty()) return leave;
+        return [category, got, leave] {
+            const auto popup = ItemSetConfirmPopup::Create(category, got);
+            popup->SetCloseEndCallback(leave);
+            popup->Open();
+        };
+    }
+    return [list, leave] {
+        const auto popup = ItemSetConfirmPopup::Create(list);
+        popup->SetCloseEndCallback(leave);
+        popup->Open();
+    };
+}
+
+Ref<SleeveBuyEndPopup> SleeveBuyEndPopup::Create(uint32_t itemID) {
+    const auto popup = Make<SleeveBuyEndPopup>(kSleeve, itemID);
+    ShowPicture(*popup, popup->_item, "Popup/Sleeve");
+    popup->SetCloseButton();
+    return popup;
+}
+
+Ref<MatBuyEndPopup> MatBuyEndPopup::Create(uint32_t itemID) {
+    const auto popup = Make<MatBuyEndPopup>(kMat, itemID);
+    ShowPicture(*popup, popup->_item, "Popup/Mat/");
+    popup->SetCloseButton();
+    return popup;
+}
+
+Ref<LeaderSkinBuyEndPopup> LeaderSkinBuyEndPopup::Create(uint32_t itemID) {
+    const auto popup = Make<LeaderSkinBuyEndPopup>(kSkin, itemID);
+    ShowPicture(*popup, popup->_item, "Popup/");
+    if (popup->_item.isSet) {
+        popup->SetCloseButton("Popup/Set/CloseButton");
+        return popup;
+    }
+    popup->SetCloseButton("Popup/Single/CloseButton");
+    popup->SetButtonMotionAndCallback("Popup/Single/ChangeButton",
+                                      popup->Bind(&LeaderSkinBuyEndPopup::SetSkinRequest, popup->_item.ids.front()),
+                                      false);
+    return popup;
+}
+
+void LeaderSkinBuyEndPopup::SetSkinRequest(uint32_t skinId) {
+    if (!IsOpen() || std::exchange(_isSent, true)) return;
     const CardClass leaderClass = LeaderSkinMaster::Instance().GetValueFromPrimaryKey(skinId)->_class;
     SceneBase::GetInstance()->SetIsTouchActive(true, false);
     UserClass::Instance()
         .GetValueFromPrimaryKey(static_cast<uint32_t>(leaderClass))
         ->SetSkinRequest(skinId, Bind([this, skinId] {
                              SceneBase::GetInstance()->SetIsTouchActive(true);
-                             SetCloseEndCallback([skinId, finish = _closeEndCallback] {
+                             SetCloseEndCallback([skinId, finish = ClosingSteps()] {
                                  const auto notice = LeaderSkinSetPopup::Create(skinId);
                                  notice->SetCloseEndCallback(finish);
                                  notice->Open();
@@ -144,7 +253,11 @@ void CosmeticBuyEndPopup::SetSkinRequest(uint32_t skinId) {
                          }));
 }
 
-VELTRUNE_COMPONENT(CosmeticBuyPopup);
-VELTRUNE_COMPONENT(CosmeticBuyEndPopup);
+VELTRUNE_COMPONENT(SleeveBuyPopup);
+VELTRUNE_COMPONENT(MatBuyPopup);
+VELTRUNE_COMPONENT(LeaderSkinBuyPopup);
+VELTRUNE_COMPONENT(SleeveBuyEndPopup);
+VELTRUNE_COMPONENT(MatBuyEndPopup);
+VELTRUNE_COMPONENT(LeaderSkinBuyEndPopup);
 
 }  // namespace veltrune

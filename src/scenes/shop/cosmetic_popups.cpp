@@ -2,8 +2,11 @@
 
 #include "data/master/class_master.h"
 #include "data/master/cosmetic_masters.h"
+#include "data/master/shop_masters.h"
+#include "engine/ui/progress_bar.h"
 #include "engine/ui/scroll_view.h"
 #include "framework/framework.h"
+#include "framework/widget/widget_touch.h"
 #include "scenes/cards/detail/card_view_popup.h"
 #include "scenes/cards/reward/reward_utils.h"
 #include "scenes/shop/shop_views.h"
@@ -12,17 +15,9 @@ namespace veltrune {
 
 namespace {
 
-constexpr float kMatCellHeight = 460;
-
-/// Up to three sleeves stand in one row, more in two.
-Vec2 GetSleevePos(int index, int viewNum) {
-    const int upperCount = viewNum <= 3 ? viewNum : (viewNum + 1) / 2;
-    const bool isUpper = index < upperCount;
-    const int rowCount = isUpper ? upperCount : viewNum - upperCount;
-    const float pitch = rowCount == 2 ? 400 : std::min(306.f, 1200.f / rowCount);
-    const float x = ((isUpper ? index : index - upperCount) - (rowCount - 1) / 2.f) * pitch;
-    if (viewNum <= 3) return {x, 0};
-    return {x, isUpper ? 279.f : -235.f};
+/// Opens on a tap, through the click lock.
+void OpenOnClick(const WidgetBase& cell, Action open) {
+    cell.GetSceneObject().AddComponent<WidgetTouch>()->SetOnClickEvent(std::move(open));
 }
 
 }  // namespace
@@ -43,22 +38,64 @@ Ref<MatViewPopup> MatViewPopup::Create(uint32_t matID) {
     return popup;
 }
 
-Ref<CosmeticDetailPopup> CosmeticDetailPopup::Create(const CosmeticItem& item) {
-    const std::string word = CosmeticWord(item.category);
-    const auto popup = CreateShopView<CosmeticDetailPopup>(word + "DetailPopup");
-    const SceneObject view = popup->GetChildren("Popup/" + word + "View");
-    const int count = static_cast<int>(item.ids.size());
-    for (int i = 0; i < count; ++i) {
-        const SceneObject cell = WidgetManager::CreateTemplate(kShopTemplates + word + "DetailCell", view);
-        cell.SetLocalPosition(item.category == RewardCategory::kSleeve ? GetSleevePos(i, count)
-                                                                       : Vec2(0, -kMatCellHeight * i));
-        popup->ReplaceTexture(cell.GetChildren("Picture"), CosmeticTexture(item.category, item.ids[i]));
-        popup->ReplaceTextString(cell.GetChildren("NameLabel"), RewardUtils::GetRewardName(item.category, item.ids[i]));
-        popup->SetButtonMotionAndCallback(cell, ItemViewAction(item.category, item.ids[i]));
+std::vector<Vec2> SleeveDetailPopup::GetSleevePos(int viewNum) {
+    switch (viewNum) {
+        case 1: return {{0, 0}};
+        case 2: return {{-200, 0}, {200, 0}};
+        case 3: return {{-306, 0}, {0, 0}, {306, 0}};
+        case 4: return {{-200, 279}, {200, 279}, {-200, -235}, {200, -235}};
+        case 5: return {{-306, 279}, {0, 279}, {306, 279}, {-200, -235}, {200, -235}};
+        case 6: return {{-306, 279}, {0, 279}, {306, 279}, {-306, -235}, {0, -235}, {306, -235}};
+        default: return {};
     }
-    if (const auto scroll = view.GetComponent<ScrollView>()) scroll->ResetPosition();
+}
+
+Ref<SleeveDetailPopup> SleeveDetailPopup::Create(uint32_t itemID) {
+    const auto popup = CreateShopView<SleeveDetailPopup>("SleeveDetailPopup");
+    const std::vector<uint32_t> sleeveIds = SleeveShopMaster::Instance().GetValueFromPrimaryKey(itemID)->GetSleeveIds();
+    const std::vector<Vec2> places = GetSleevePos(static_cast<int>(sleeveIds.size()));
+    // More sleeves than the layouts know are not shown.
+    for (size_t i = 0; i < places.size(); ++i) {
+        SleeveDetailCell::Create(sleeveIds[i], popup->GetChildren("Popup/SleeveView"))->SetLocalPosition(places[i]);
+    }
     popup->SetCloseButton();
     return popup;
+}
+
+Ref<MatDetailPopup> MatDetailPopup::Create(uint32_t itemId) {
+    const auto popup = CreateShopView<MatDetailPopup>("MatDetailPopup");
+    const std::vector<uint32_t> matIds = MatShopMaster::Instance().GetValueFromPrimaryKey(itemId)->GetMatIds();
+    popup->_scrollView = nullptr;
+    popup->_scrollBar = nullptr;
+    const bool isSet = matIds.size() > 1;
+    popup->GetChildren(isSet ? "Popup/Single" : "Popup/Set").SetActive(false);
+    const SceneObject view = popup->GetChildren(isSet ? "Popup/Set/MatView" : "Popup/Single/MatView");
+    for (size_t i = 0; i < matIds.size(); ++i) {
+        MatDetailCell::Create(matIds[i], view)->SetLocalPositionY(-kCellHeight * static_cast<float>(i));
+    }
+    if (isSet) {
+        popup->_scrollView = view.GetComponent<ScrollView>();
+        popup->_scrollBar = popup->GetChildren<ScrollBar>("Popup/Set/ScrollBar");
+        popup->_scrollView->ResetPosition();
+    }
+    popup->SetCloseButton();
+    return popup;
+}
+
+Ref<SleeveDetailCell> SleeveDetailCell::Create(uint32_t sleeveID, Ref<Object> parent) {
+    const auto cell = CreateShopView<SleeveDetailCell>("SleeveDetailCell", parent);
+    cell->ReplaceTexture("SleeveIcon", SleeveMaster::GetUITextureName(sleeveID));
+    cell->ReplaceTextString("NameLabel", SleeveMaster::Instance().GetValueFromPrimaryKey(sleeveID)->_name);
+    OpenOnClick(*cell, [sleeveID] { SleeveViewPopup::Create(sleeveID)->Open(); });
+    return cell;
+}
+
+Ref<MatDetailCell> MatDetailCell::Create(uint32_t matId, Ref<Object> parent) {
+    const auto cell = CreateShopView<MatDetailCell>("MatDetailCell", parent);
+    cell->ReplaceTexture("Mat", MatMaster::GetBattleTexturePath(matId));
+    cell->ReplaceTextString("NameLabel", MatMaster::Instance().GetValueFromPrimaryKey(matId)->_name);
+    OpenOnClick(*cell, [matId] { MatViewPopup::Create(matId)->Open(); });
+    return cell;
 }
 
 Ref<LeaderSkinSetPopup> LeaderSkinSetPopup::Create(uint32_t skinId) {
@@ -91,7 +128,10 @@ Action ItemViewAction(RewardCategory category, uint32_t id) {
 
 VELTRUNE_COMPONENT(SleeveViewPopup);
 VELTRUNE_COMPONENT(MatViewPopup);
-VELTRUNE_COMPONENT(CosmeticDetailPopup);
+VELTRUNE_COMPONENT(SleeveDetailPopup);
+VELTRUNE_COMPONENT(MatDetailPopup);
+VELTRUNE_COMPONENT(SleeveDetailCell);
+VELTRUNE_COMPONENT(MatDetailCell);
 VELTRUNE_COMPONENT(LeaderSkinSetPopup);
 
 }  // namespace veltrune

@@ -5,6 +5,9 @@
 
 namespace veltrune {
 
+class ScrollBar;
+class ScrollView;
+
 // The caller opens these popups.
 
 /// One sleeve, large.
@@ -19,10 +22,36 @@ public:
     static Ref<MatViewPopup> Create(uint32_t matID);
 };
 
-/// Every sleeve or mat of a shop item.
-class CosmeticDetailPopup : public PopupBase {
+/// Every sleeve of a shop item.
+class SleeveDetailPopup : public PopupBase {
 public:
-    static Ref<CosmeticDetailPopup> Create(const CosmeticItem& item);
+    static Ref<SleeveDetailPopup> Create(uint32_t itemID);
+    /// Where the cells of `viewNum` sleeves stand.
+    static std::vector<Vec2> GetSleevePos(int viewNum);
+};
+
+/// Every mat of a shop item, in a list that scrolls for a set.
+class MatDetailPopup : public PopupBase {
+public:
+    static constexpr float kCellHeight = 460;
+
+    static Ref<MatDetailPopup> Create(uint32_t itemId);
+
+private:
+    Ref<ScrollView> _scrollView;
+    Ref<ScrollBar> _scrollBar;
+};
+
+/// A sleeve of a set; a tap shows it large.
+class SleeveDetailCell : public WidgetBase {
+public:
+    static Ref<SleeveDetailCell> Create(uint32_t sleeveID, Ref<Object> parent);
+};
+
+/// A mat of a set; a tap shows it large.
+class MatDetailCell : public WidgetBase {
+public:
+    static Ref<MatDetailCell> Create(uint32_t matId, Ref<Object> parent);
 };
 
 /// Confirms that a class has a new leader.

@@ -1,5 +1,6 @@
 #include "scenes/shop/cosmetic_shop_ui.h"
 
+#include "engine/ui/progress_bar.h"
 #include "engine/ui/scroll_view.h"
 #include "framework/framework.h"
 #include "scenes/home/home_scene_manager.h"
@@ -17,24 +18,43 @@ namespace {
 
 using enum RewardCategory;
 
-constexpr float kCellWidth = 216;
 constexpr float kFirstCellX = -433;
-constexpr int kViewCell = 5;
-constexpr float kSlidePeriod = 0.15f;
-constexpr float kSlideDelay = 0.03f;
 constexpr float kBuyButtonX = 240;
+/// A set's poster and a single sleeve's card back.
+constexpr Vec2 kSleeveSetPlace{302, 240};
+constexpr Vec2 kSleeveSetSize{466, 690};
+constexpr Vec2 kSleeveSinglePlace{299, 240};
+constexpr Vec2 kSleeveSingleSize{442, 556};
+constexpr Vec2 kSkinPlace{-28, -84};
 
 }  // namespace
 
 void CosmeticShopUI::Setup() {
     _root = GetChildren(CosmeticWord(_category) + "UI");
-    _selectView = Part("SelectUI/SelectScroll").GetComponent<ScrollView>();
     _selectedFrame = CreateClassSelectedFrame(GetObject());
     _selectedFrame.SetLocalScale(0.971f);
     Reload();
-    SetButtonMotionAndCallback(Part("DetailUI/PreviewButton"),
-                               MyClickProcess::Callback([this](Action end) { SetPreviewButtonCallback(end); }));
+    _mode = Mode::kDetail;
+    _index = 0;
+    SetPageHooks();
+    Init(std::vector{_root}, 1);
+    if (_category != kSkin || !_descriptionButton) return;
+    SetButtonMotionAndCallback(
+        _descriptionButton,
+        Action([] { TutorialManager::Instance().OpenTutorialDescription(TutorialDescription::kShopLeaderSkin); }));
+}
+
+void CosmeticShopUI::ViewInit() {
+    Reload();
+    _mode = Mode::kDetail;
+    _index = 0;
+    SetPageHooks();
+}
+
+void CosmeticShopUI::SetPageHooks() {
     SetOnPageOpen([this] {
+        _selectView->SetDragEnabled(_listMax > kViewCell);
+        if (_listMax > kViewCell) Part("SelectUI/SelectArrow/RightArrow").SetActive(true);
         _selectView->ResetPosition();
         if (_category == kSkin)
             TutorialManager::Instance().OpenTutorialDescriptionFirstTime(TutorialDescription::kShopLeaderSkin);
@@ -42,13 +62,9 @@ void CosmeticShopUI::Setup() {
     SetOnPageClose([this] {
         if (_mode == Mode::kPreview) LeavePreviewMode();
         SlideToX(Part("DetailUI"), 0, 0, 0, 0);
+        _selectView->SetDragEnabled(false);
         Reload();
     });
-    Init(std::vector{_root}, 1);
-    if (!_descriptionButton) return;
-    SetButtonMotionAndCallback(
-        _descriptionButton,
-        Action([] { TutorialManager::Instance().OpenTutorialDescription(TutorialDescription::kShopLeaderSkin); }));
 }
 
 void CosmeticShopUI::SetBackButtonCallback(Action callback) {
@@ -58,26 +74,50 @@ void CosmeticShopUI::SetBackButtonCallback(Action callback) {
 }
 
 void CosmeticShopUI::OnUpdate() {
-    if (!IsOpened()) return;
-    const bool scrolls = _listMax > kViewCell;
-    Part("SelectUI/SelectArrow/LeftArrow").SetActive(scrolls && _selectView->ScrollAmount() > 0.01f);
-    Part("SelectUI/SelectArrow/RightArrow").SetActive(scrolls && _selectView->ScrollAmount() < 0.99f);
+    if (!IsOpened() || _listMax <= kViewCell) return;
+    Part("SelectUI/SelectArrow/LeftArrow").SetActive(_selectView->ScrollAmount() > 0.01f);
+    Part("SelectUI/SelectArrow/RightArrow").SetActive(_selectView->ScrollAmount() < 0.99f);
 }
 
-SceneObject CosmeticShopUI::SlotPart(const char* path, int slot) const { return Part(fmt::format("{}{}", path, slot)); }
+SceneObject CosmeticShopUI::SlotPart(std::string_view path, int slot) const {
+    return Part(fmt::format("{}{}", path, slot));
+}
+
+SceneObject CosmeticShopUI::Picture(int slot, bool isSet) const {
+    if (_category == kSleeve) return SlotPart("DetailUI/Sleeve", slot);
+    if (_category == kMat)
+        return SlotPart(isSet ? "DetailUI/DetailMat/Set/Mat" : "DetailUI/DetailMat/Single/Mat", slot);
+    return SlotPart(isSet ? "DetailUI/DetailLeaderSkin/Set" : "DetailUI/DetailLeaderSkin/LeaderSkin", slot);
+}
+
+float CosmeticShopUI::PictureX(bool isSet) const {
+    if (_category == kSleeve) return isSet ? kSleeveSetPlace.x : kSleeveSinglePlace.x;
+    return _category == kSkin && !isSet ? kSkinPlace.x : 0;
+}
+
+std::vector<SceneObject> CosmeticShopUI::PreviewButtons() const {
+    if (_category == kMat)
+        return {Part("DetailUI/DetailMat/Single/PreviewButton"), Part("DetailUI/DetailMat/Set/PreviewButton")};
+    return {Part("DetailUI/DetailFrame/PreviewButton")};
+}
 
 void CosmeticShopUI::Reload() {
-    const SceneObject strip = _selectView->GetObject();
     _selectedFrame.SetParent(GetSceneObject());
+    _selectView = Part("SelectUI/SelectScroll").GetComponent<ScrollView>();
+    const SceneObject strip = _selectView->GetObject();
     DestroyChildren(strip);
     for (const int slot : {1, 2}) DestroyChildren(SlotPart("PreviewUI", slot));
     _preview.clear();
+    for (const char* arrow : {"LeftArrow", "RightArrow"})
+        Part(fmt::format("SelectUI/SelectArrow/{}", arrow)).SetActive(false);
     const std::vector<uint32_t> itemIds = CosmeticItem::OpenItemIds(_category);
-    _listMax = static_cast<int>(itemIds.size());
-    _selectedFrame.SetActive(_listMax > 0);
-    for (int i = 0; i < _listMax; ++i) {
+    _selectedFrame.SetActive(!itemIds.empty());
+    for (int i = 0; i < std::ssize(itemIds); ++i) {
         const CosmeticItem item = CosmeticItem::Find(_category, itemIds[i]);
-        const auto cell = CosmeticCell::Create(item, strip);
+        Ref<CosmeticCell> cell;
+        if (_category == kSleeve) cell = SleeveCell::Create(item.itemId, strip);
+        if (_category == kMat) cell = MatCell::Create(item.itemId, strip);
+        if (_category == kSkin) cell = LeaderSkinCell::Create(item.itemId, strip);
         cell->SetLocalPositionX(kFirstCellX + kCellWidth * i);
         const Action select = Bind([this, item, cell] {
             SetItemView(item);
@@ -86,112 +126,217 @@ void CosmeticShopUI::Reload() {
         cell->SetCellCallback(select);
         if (i == 0) select();
     }
+    for (const SceneObject& button : PreviewButtons()) {
+        SetButtonMotionAndCallback(button,
+                                   MyClickProcess::Callback([this](Action end) { SetPreviewButtonCallback(end); }));
+    }
+    _listMax = static_cast<int>(itemIds.size());
     _selectView->ResetPosition();
     _selectView->SetDragEnabled(_listMax > kViewCell);
+    if (_listMax > kViewCell) Part("SelectUI/SelectArrow/RightArrow").SetActive(true);
 }
 
 void CosmeticShopUI::SetItemView(const CosmeticItem& item) {
     const int before = std::exchange(_detailViewIndex, _detailViewIndex % 2 + 1);
-    ReplaceTextString(SlotPart("DetailUI/DetailFrame/Name", _detailViewIndex), item.name);
+    ReplaceTextString(SlotPart(fmt::format("DetailUI/DetailFrame/{}Name", CosmeticWord(_category)), _detailViewIndex),
+                      item.name);
     SetPicture(item);
-    SetDetailScrollView(item);
-    SetBuyButtons(item);
-    SetPreview(item);
-    DetailAnimation(before, std::exchange(_nowSetFlg, item.isSet), false);
-    DetailAnimation(_detailViewIndex, item.isSet, true);
-    const bool isPreview = _mode == Mode::kPreview;
-    if (isPreview) SlideToX(SlotPart("PreviewUI", before), 0, -kOffScreenX, kSlidePeriod, 0);
-    SlideToX(SlotPart("PreviewUI", _detailViewIndex), isPreview ? kOffScreenX : 0, 0, kSlidePeriod, 0);
+    SetDetailScrollView(item.detail, item.isSet, _detailViewIndex);
+    SetBuyButton(item);
+    SetPreview(item, _detailViewIndex);
+    DetailAnimation(before, _detailViewIndex, _nowSetFlg, item.isSet);
+    if (_mode == Mode::kPreview) PreviewAnimation(before, _detailViewIndex);
+    _nowSetFlg = item.isSet;
 }
 
 void CosmeticShopUI::SetPicture(const CosmeticItem& item) {
-    const SceneObject picture =
-        SlotPart(item.isSet ? "DetailUI/Picture/Set" : "DetailUI/Picture/Single", _detailViewIndex);
+    const SceneObject picture = Picture(_detailViewIndex, item.isSet);
     const uint32_t id = item.ids.front();
-    if (_category == kSkin) {
-        Part("DetailUI/Voice").SetActive(!item.isSet);
-        if (item.isSet) return ReplaceTexture(picture, item.LargeTexture());
-        ShowCutOut(*this, picture, kSkin, id, "All");
-        ReplaceTextString(Part("DetailUI/Voice/ActorName/Label"), ActorText(id));
-        return SetVoiceButton(*this, Part("DetailUI/Voice/PlayVoiceButton"), id);
+    if (_category == kSleeve) {
+        ReplaceTexture(picture, item.LargeTexture());
+        picture.SetLocalPosition(item.isSet ? kSleeveSetPlace : kSleeveSinglePlace);
+        picture.GetComponent<Widget>()->SetSize(item.isSet ? kSleeveSetSize : kSleeveSingleSize);
+    } else if (_category == kMat) {
+        ReplaceTexture(picture, item.LargeTexture());
+        Part("DetailUI/DetailMat/Set").SetActive(item.isSet);
+        Part("DetailUI/DetailMat/Single").SetActive(!item.isSet);
+    } else {
+        Part("DetailUI/DetailLeaderSkin/Single").SetActive(!item.isSet);
+        if (item.isSet) {
+            ReplaceTexture(picture, item.LargeTexture());
+            picture.SetLocalPosition(0, 0);
+        } else {
+            ShowCutOut(*this, picture, kSkin, id, "All");
+            picture.SetLocalPosition(kSkinPlace);
+            ReplaceTextString(Part("DetailUI/DetailLeaderSkin/Single/ActorName/Label"), ActorText(id));
+        }
+        return;
     }
-    ReplaceTexture(picture, item.LargeTexture());
-    const Action openSet = [item] { CosmeticDetailPopup::Create(item)->Open(); };
-    SetButtonMotionAndCallback(Part("DetailUI/Picture"), item.isSet ? openSet : ItemViewAction(_category, id));
+    const Action openSet = [item] {
+        if (item.category == kSleeve) return SleeveDetailPopup::Create(item.itemId)->Open();
+        MatDetailPopup::Create(item.itemId)->Open();
+    };
+    SetButtonMotionAndCallback(_category == kSleeve ? picture : Part("DetailUI/DetailMat"),
+                               item.isSet ? openSet : ItemViewAction(_category, id));
 }
 
-void CosmeticShopUI::SetDetailScrollView(const CosmeticItem& item) {
-    const SceneObject view = SlotPart("DetailUI/DetailFrame/Detail", _detailViewIndex);
-    ReplaceTextString(view.GetChildren("Label"), ReplaceAll(ReplaceAll(item.detail, "#n", "\n"), ":", "\n"));
-    view.GetComponent<ScrollView>()->ResetPosition();
+void CosmeticShopUI::SetDetailScrollView(const std::string& detail, bool setFlg, int index) {
+    const char* form = setFlg ? "DetailUI/DetailFrame/SetDetail" : "DetailUI/DetailFrame/SingleDetail";
+    for (const char* each : {"DetailUI/DetailFrame/SetDetail", "DetailUI/DetailFrame/SingleDetail"})
+        DestroyChildren(SlotPart(each, index));
+    if (_detailView) _detailView->SetScrollBar(nullptr);
+    _detailView = nullptr;
+    _scrollBar = nullptr;
+
+    const std::vector<std::string> lines = Split(ReplaceAll(detail, "#n", ":"), ':');
+    Part("DetailUI/DetailFrame/SetViewUI").SetActive(setFlg);
+    Part("DetailUI/DetailFrame/SingleViewUI").SetActive(!setFlg);
+    _detailView = SlotPart(form, index).GetComponent<ScrollView>();
+    const bool hasBar = _category != kSkin;
+    if (hasBar) {
+        _scrollBar = Part(setFlg ? "DetailUI/DetailFrame/SetViewUI/SetScrollBar"
+                                 : "DetailUI/DetailFrame/SingleViewUI/SingleScrollBar")
+                         .GetComponent<ScrollBar>();
+    }
+    const SceneObject view = _detailView->GetObject();
+    for (int i = 0; i < std::ssize(lines); ++i) {
+        const Ref<WidgetBase> line = _category == kMat ? Ref<WidgetBase>(MatDetailLabelCell::Create(lines[i], view))
+                                                       : Ref<WidgetBase>(SleeveDetailLabelCell::Create(lines[i], view));
+        line->SetLocalPositionY(-kCellHeight * i);
+    }
+    _detailView->ResetPosition();
+    if (!hasBar) return;
+    const bool scrolls = std::ssize(lines) > (setFlg ? _setLines : _singleLines);
+    _detailView->SetDragEnabled(scrolls);
+    _detailView->SetScrollBar(scrolls ? _scrollBar : nullptr);
+    _scrollBar->SetValue(0, false);
+    _scrollBar->SetAlpha(scrolls ? 1 : 0);
 }
 
-void CosmeticShopUI::SetBuyButtons(const CosmeticItem& item) {
+void CosmeticShopUI::SetBuyButton(const CosmeticItem& item) {
     const SceneObject credits = Part("DetailUI/GameMoneyBuyButton");
     const SceneObject diamonds = Part("DetailUI/RealMoneyBuyButton");
     const SceneObject gift = Part("DetailUI/FreeButton");
-    const auto offer = [&](const SceneObject& button, BuyKind kind, bool isOffered) {
-        button.SetActive(isOffered);
-        SetButtonMotionAndCallback(button, Bind(&CosmeticShopUI::Buy, item, kind));
-        if (kind != BuyKind::kFree) ReplaceTextString(button.GetChildren("PriceLabel"), Grouped(item.Price(kind)));
-    };
-    offer(credits, BuyKind::kGame, item.gameMoney != 0);
-    offer(diamonds, BuyKind::kReal, item.realMoney != 0);
-    offer(gift, BuyKind::kFree, item.gameMoney == 0 && item.realMoney == 0);
-    credits.SetLocalPositionX(item.realMoney != 0 ? kBuyButtonX : 0);
-    diamonds.SetLocalPositionX(item.gameMoney != 0 ? -kBuyButtonX : 0);
-    const bool canAfford = std::cmp_greater_equal(Balance(BuyKind::kGame), item.Price(BuyKind::kGame));
-    SetButtonEnabled(credits, canAfford);
-    credits.GetChildren("BlackMaskSprite").SetActive(!canAfford);
+    credits.GetChildren("BlackMaskSprite").SetActive(false);
+    SetButtonEnabled(credits, true);
+    const bool isFree = item.gameMoney == 0 && item.realMoney == 0;
+    credits.SetActive(item.gameMoney != 0);
+    diamonds.SetActive(item.realMoney != 0);
+    gift.SetActive(isFree);
+    if (item.gameMoney != 0) {
+        const uint32_t price = item.Price(BuyKind::kGame);
+        ReplaceTextString(credits.GetChildren("PriceLabel"), Grouped(price));
+        const bool canAfford = std::cmp_greater_equal(Balance(BuyKind::kGame), price);
+        SetButtonEnabled(credits, canAfford);
+        credits.GetChildren("BlackMaskSprite").SetActive(!canAfford);
+        SetButtonMotionAndCallback(credits, Bind(&CosmeticShopUI::BuyGameMoney, item));
+        credits.SetLocalPositionX(item.realMoney != 0 ? kBuyButtonX : 0);
+    }
+    if (item.realMoney != 0) {
+        ReplaceTextString(diamonds.GetChildren("PriceLabel"), Grouped(item.Price(BuyKind::kReal)));
+        SetButtonMotionAndCallback(diamonds, Bind(&CosmeticShopUI::BuyRealMoney, item));
+        diamonds.SetLocalPositionX(item.gameMoney != 0 ? -kBuyButtonX : 0);
+    }
+    if (isFree) SetButtonMotionAndCallback(gift, Bind(&CosmeticShopUI::GetFree, item));
 }
 
-void CosmeticShopUI::Buy(const CosmeticItem& item, BuyKind kind) {
-    if (kind == BuyKind::kReal && std::cmp_less(Balance(kind), item.Price(kind))) {
+void CosmeticShopUI::BuyGameMoney(const CosmeticItem& item) { OpenBuyPopup(item, BuyKind::kGame); }
+
+void CosmeticShopUI::BuyRealMoney(const CosmeticItem& item) {
+    if (std::cmp_less(Balance(BuyKind::kReal), item.Price(BuyKind::kReal))) {
         NotEnoughMoneyPopup::Create(NotEnoughMoneyPopup::Kind::kDefault);
         return;
     }
-    CosmeticBuyPopup::Create(
-        {item, kind, Bind(&CosmeticShopUI::Reload), Bind([this] { PageClose(_backCallback); }), {}})
-        ->Open();
+    OpenBuyPopup(item, BuyKind::kReal);
 }
 
-void CosmeticShopUI::DetailAnimation(int slot, bool isSet, bool appears) {
-    CrossFade(SlotPart("DetailUI/DetailFrame/Name", slot), appears);
-    CrossFade(SlotPart("DetailUI/DetailFrame/Detail", slot), appears);
-    CrossFade(SlotPart(isSet ? "DetailUI/Picture/Set" : "DetailUI/Picture/Single", slot), appears,
-              _category == kMat ? std::nullopt : std::optional(0.f));
+void CosmeticShopUI::GetFree(const CosmeticItem& item) { OpenBuyPopup(item, BuyKind::kFree); }
+
+void CosmeticShopUI::OpenBuyPopup(const CosmeticItem& item, BuyKind kind) {
+    Ref<CosmeticBuyPopup> popup;
+    if (_category == kSleeve) popup = SleeveBuyPopup::Create(item.itemId, kind);
+    if (_category == kMat) popup = MatBuyPopup::Create(item.itemId, kind);
+    if (_category == kSkin) popup = LeaderSkinBuyPopup::Create(item.itemId, kind);
+    popup->SetConfRequestCallback(Bind(&CosmeticShopUI::Reload));
+    popup->SetPageCloseCallback(Bind([this] { PageClose(_backCallback); }));
+    popup->Open();
 }
 
-void CosmeticShopUI::SetPreview(const CosmeticItem& item) {
-    const SceneObject container = SlotPart("PreviewUI", _detailViewIndex);
-    DestroyChildren(container);
-    _preview.clear();
-    _index = 0;
-    for (int i = 0; i < std::ssize(item.ids); ++i) {
-        const auto preview = ShopPreview::Create(item, i, container);
-        preview->SetActive(_mode == Mode::kPreview && i == 0);
-        preview->SetButtonMotionAndCallback("BeforeButton",
-                                            MyClickProcess::Callback([this](Action end) { SetBeforePreview(end); }));
-        preview->SetButtonMotionAndCallback("NextButton",
-                                            MyClickProcess::Callback([this](Action end) { SetNextPreview(end); }));
-        _preview.push_back(preview->GetSceneObject());
+void CosmeticShopUI::DetailAnimation(int beforeIndex, int nextIndex, bool beforeSetFlg, bool nextSetFlg) {
+    const char* name = "DetailUI/DetailFrame/{}Name";
+    const std::string word = CosmeticWord(_category);
+    CrossFade(SlotPart(fmt::format(fmt::runtime(name), word), nextIndex), true);
+    CrossFade(SlotPart(nextSetFlg ? "DetailUI/DetailFrame/SetDetail" : "DetailUI/DetailFrame/SingleDetail", nextIndex),
+              true);
+    CrossFade(SlotPart(fmt::format(fmt::runtime(name), word), beforeIndex), false);
+    CrossFade(
+        SlotPart(beforeSetFlg ? "DetailUI/DetailFrame/SetDetail" : "DetailUI/DetailFrame/SingleDetail", beforeIndex),
+        false);
+    if (_category != kMat) {
+        CrossFade(Picture(nextIndex, nextSetFlg), true, PictureX(nextSetFlg));
+        CrossFade(Picture(beforeIndex, beforeSetFlg), false, PictureX(beforeSetFlg));
+        return;
     }
+    if (nextSetFlg == beforeSetFlg) {
+        Picture(nextIndex, nextSetFlg).GetComponent<Widget>()->SetAlpha(0);
+        CrossFade(Picture(nextIndex, nextSetFlg), true);
+        Picture(beforeIndex, beforeSetFlg).GetComponent<Widget>()->SetAlpha(1);
+        CrossFade(Picture(beforeIndex, beforeSetFlg), false);
+        return;
+    }
+    // The other form's part has just been shown; a picture that faded out there earlier must not stay unseen.
+    Picture(nextIndex, nextSetFlg).GetComponent<Widget>()->SetAlpha(1);
+    Picture(beforeIndex, nextSetFlg).GetComponent<Widget>()->SetAlpha(0);
+}
+
+void CosmeticShopUI::SetPreview(const CosmeticItem& item, int index) {
+    const SceneObject container = SlotPart("PreviewUI", index);
+    DestroyChildren(container);
+    container.SetActive(true);
+    _preview.clear();
+    const int count = item.previewCount;
+    for (int k = 0; k < count; ++k) {
+        Ref<ShopPreview> preview;
+        if (_category == kSleeve) preview = SleevePreview::Create(item.itemId, k, container);
+        if (_category == kMat) preview = MatPreview::Create(item.itemId, k, container);
+        if (_category == kSkin) preview = LeaderSkinPreview::Create(item.itemId, k, container);
+        preview->SetActive(false);
+        preview->SetSortingLayerAllChildren(SortingLayerKind::kMainUILayer);
+        _preview.push_back(preview->GetSceneObject());
+        preview->SetBeforeButtonCallback([this](Action end) { SetBeforePreview(end); });
+        if (count > 1) preview->SetNextButtonCallback([this](Action end) { SetNextPreview(end); });
+    }
+    if (_mode == Mode::kPreview && !_preview.empty()) {
+        _index = 0;
+        _preview.front().SetActive(true);
+        _preview.front().SetLocalPositionX(0);
+    }
+    if (_category == kSkin && !item.isSet)
+        SetVoiceButton(*this, Part("DetailUI/DetailLeaderSkin/Single/PlayVoiceButton"), item.ids.front());
 }
 
 void CosmeticShopUI::SetPreviewButtonCallback(Action callback) {
-    if (_mode == Mode::kPreview || _preview.empty()) return Call(callback);
+    if (_mode == Mode::kPreview || _preview.empty()) {
+        DelayMethod([callback] { Call(callback); }, MyClickProcess::kProcessWait);
+        return;
+    }
     _mode = Mode::kPreview;
     DestroyChildren(SlotPart("PreviewUI", _detailViewIndex % 2 + 1));
+    // The back key rests until the slide has ended, so the handler may stand from now on.
     HomeSceneManager::SetBackKeyCallback(Bind([this] { SetBeforePreview(nullptr); }));
-    Exchange(Part("DetailUI"), _preview.front(), 1, std::move(callback));
+    Exchange(Part("DetailUI"), _preview.at(_index), 1, std::move(callback));
 }
 
 void CosmeticShopUI::SetBeforePreview(Action callback) {
     if (_mode != Mode::kPreview) return Call(callback);
+    _selectView->SetDragEnabled(false);
     const SceneObject shown = _preview.at(_index);
     if (_index > 0) return Exchange(shown, _preview.at(--_index), -1, std::move(callback));
     LeavePreviewMode();
-    Exchange(shown, Part("DetailUI"), -1, std::move(callback));
+    Exchange(shown, Part("DetailUI"), -1, Bind([this, callback] {
+                 Call(callback);
+                 _selectView->SetDragEnabled(_listMax > kViewCell);
+             }));
 }
 
 void CosmeticShopUI::SetNextPreview(Action callback) {
@@ -200,11 +345,21 @@ void CosmeticShopUI::SetNextPreview(Action callback) {
     Exchange(_preview[_index - 1], _preview[_index], 1, std::move(callback));
 }
 
+void CosmeticShopUI::PreviewAnimation(int beforeIndex, int nextIndex) {
+    const SceneObject before = SlotPart("PreviewUI", beforeIndex);
+    const float restingX = before.GetLocalPosition().x;
+    SlideToX(before, restingX, kSlidePosX, kSlidePeriod, 0, [before, restingX] {
+        before.SetActive(false);
+        before.SetLocalPositionX(restingX);
+    });
+    SlideToX(SlotPart("PreviewUI", nextIndex), kFirstViewPosX, 0, kSlidePeriod, 0);
+}
+
 void CosmeticShopUI::Exchange(SceneObject shown, SceneObject next, float direction, Action callback) {
     HomeSceneManager::SetBackKeyEnable(false);
     next.SetActive(true);
-    SlideToX(shown, 0, -direction * kOffScreenX, kSlidePeriod, kSlideDelay, [shown] { shown.SetActive(false); });
-    SlideToX(next, direction * kOffScreenX, 0, kSlidePeriod, kSlideDelay);
+    SlideToX(shown, 0, -direction * kFirstViewPosX, kSlidePeriod, kSlideDelay, [shown] { shown.SetActive(false); });
+    SlideToX(next, direction * kFirstViewPosX, 0, kSlidePeriod, kSlideDelay);
     // Timed by the page, as a change of item may destroy the previews on their way.
     DelayMethod(
         [callback] {

@@ -5,47 +5,74 @@
 
 namespace veltrune {
 
+class ScrollBar;
 class ScrollView;
-class ShopPreview;
 
-/// A shop page for one kind of cosmetic: a strip of items, and the chosen one's details or previews.
+/// A shop page for one kind of cosmetic: a strip of items, and the chosen one's details or previews. The sleeve, mat
+/// and leader-skin pages differ only in the parts that show the item.
 ///
-/// The details exist twice, with the suffixes 1 and 2, so that a change of item can cross-fade.
+/// The details exist twice, in slots 1 and 2, so that a change of item can cross-fade.
 class CosmeticShopUI : public HomeSceneMovementBase {
 public:
     enum class Mode { kDetail, kPreview };
 
+    static constexpr float kCellWidth = 216;
+    /// The pitch of the description's lines.
+    static constexpr float kCellHeight = 36;
+    static constexpr int kViewCell = 5;
+    static constexpr float kFirstViewPosX = 1500;
+    static constexpr float kSlidePeriod = 0.15f;
+    static constexpr float kSlideDelay = 0.03f;
+    static constexpr float kSlidePosX = -1500;
+    static constexpr float kFadeDuration = 0.15f;
+
     void Setup();
     /// Before a direct jump to the page.
-    void ViewInit() { Reload(); }
+    void ViewInit();
     void SetBackButtonCallback(Action callback);
     void OnUpdate() override;
 
 protected:
-    explicit CosmeticShopUI(RewardCategory category) : _category(category) {}
+    /// `kSingle` and `kSet` lines of a description fit without scrolling.
+    CosmeticShopUI(RewardCategory category, int kSingle, int kSet)
+        : _category(category), _singleLines(kSingle), _setLines(kSet) {}
 
 private:
     SceneObject Part(const std::string& path) const { return _root.GetChildren(path); }
-    SceneObject SlotPart(const char* path, int slot) const;
+    SceneObject SlotPart(std::string_view path, int slot) const;
+    /// The picture of a set or of a single item in a detail slot.
+    SceneObject Picture(int slot, bool isSet) const;
+    float PictureX(bool isSet) const;
+    std::vector<SceneObject> PreviewButtons() const;
+    void SetPageHooks();
+
     void Reload();
     void SetItemView(const CosmeticItem& item);
     void SetPicture(const CosmeticItem& item);
-    void SetDetailScrollView(const CosmeticItem& item);
-    void SetBuyButtons(const CosmeticItem& item);
-    void Buy(const CosmeticItem& item, BuyKind kind);
-    void DetailAnimation(int slot, bool isSet, bool appears);
+    void SetDetailScrollView(const std::string& detail, bool setFlg, int index);
+    void SetBuyButton(const CosmeticItem& item);
+    void BuyGameMoney(const CosmeticItem& item);
+    void BuyRealMoney(const CosmeticItem& item);
+    void GetFree(const CosmeticItem& item);
+    void OpenBuyPopup(const CosmeticItem& item, BuyKind kind);
+    void DetailAnimation(int beforeIndex, int nextIndex, bool beforeSetFlg, bool nextSetFlg);
 
-    void SetPreview(const CosmeticItem& item);
+    void SetPreview(const CosmeticItem& item, int index);
     void SetPreviewButtonCallback(Action callback);
     void SetBeforePreview(Action callback);
     void SetNextPreview(Action callback);
+    void PreviewAnimation(int beforeIndex, int nextIndex);
     /// `direction` is 1 when `next` comes from the right. The back key rests meanwhile.
     void Exchange(SceneObject shown, SceneObject next, float direction, Action callback);
     void LeavePreviewMode();
 
     RewardCategory _category;
+    int _singleLines;
+    int _setLines;
     SceneObject _root;
     Ref<ScrollView> _selectView;
+    Ref<ScrollView> _detailView;
+    Ref<ScrollBar> _scrollBar;
     int _listMax = 0;
     std::vector<SceneObject> _preview;
     Mode _mode = Mode::kDetail;
@@ -58,17 +85,17 @@ private:
 
 class SleeveShopUI : public CosmeticShopUI {
 public:
-    SleeveShopUI() : CosmeticShopUI(RewardCategory::kSleeve) {}
+    SleeveShopUI() : CosmeticShopUI(RewardCategory::kSleeve, 8, 6) {}
 };
 
 class MatShopUI : public CosmeticShopUI {
 public:
-    MatShopUI() : CosmeticShopUI(RewardCategory::kMat) {}
+    MatShopUI() : CosmeticShopUI(RewardCategory::kMat, 4, 3) {}
 };
 
 class LeaderSkinShopUI : public CosmeticShopUI {
 public:
-    LeaderSkinShopUI() : CosmeticShopUI(RewardCategory::kSkin) {}
+    LeaderSkinShopUI() : CosmeticShopUI(RewardCategory::kSkin, 8, 6) {}
 };
 
 }  // namespace veltrune

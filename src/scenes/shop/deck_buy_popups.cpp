@@ -79,8 +79,12 @@ void DeckBuyPopup::Receive(uint32_t itemId, BuyKind kind, const Json& reply) {
     TrackEvent::TrackEventSend(fmt::format("shop_deck_id{}", itemId), 1);
     ApplyPayment(kind, reply);
     Call(_confRequestCallback);
-    SetCloseEndCallback([itemId, itemExceed = reply.value("reward_over", Json())] {
-        const Action showEnd = [itemId] { DeckBuyEndPopup::Create(itemId)->Open(); };
+    SetCloseEndCallback([itemId, itemExceed = reply.value("reward_over", Json()), leave = _pageCloseCallback] {
+        const Action showEnd = [itemId, leave] {
+            const auto end = DeckBuyEndPopup::Create(itemId);
+            end->SetCloseCallback(leave);
+            end->Open();
+        };
         if (itemExceed.is_null()) return showEnd();
         ItemsExcessPopup::Create(itemExceed, showEnd, false);
     });
@@ -91,27 +95,60 @@ Ref<DeckBuyEndPopup> DeckBuyEndPopup::Create(uint32_t itemId) {
     const auto popup = CreateShopView<DeckBuyEndPopup>("DeckBuyEndPopup");
     const DeckOffer offer(itemId);
     ShowDeck(*popup, offer);
+    popup->_hasSetItems = !ParseIds(offer.row->_sleeveIds).empty() || !ParseIds(offer.row->_matIds).empty();
     const std::string code = DeckMaster::Instance().GetValueFromPrimaryKey(offer.row->_deckId)->_deckCode;
     popup->SetButtonMotionAndCallback("Popup/CreateButton", popup->Bind(&DeckBuyEndPopup::ConfRequest, code), false);
-    popup->SetCloseButton();
+    const Action close = popup->Bind(&DeckBuyEndPopup::PopupClose);
+    popup->SetButtonMotionAndCallback("Popup/CloseButton", close, SoundEffectDefine::kNegativeTouch);
+    popup->SetBackKeyCallback(close);
+    popup->SetOnClickMaskCallback(close);
     return popup;
 }
 
+void DeckBuyEndPopup::PopupClose() {
+    if (_isSent || !IsOpen()) return;
+    if (!_hasSetItems && !DeckShopMaster::Instance().IsShopOpen()) Call(_closeCallback);
+    Close();
+}
+
 void DeckBuyEndPopup::ConfRequest(const std::string& code) {
+    if (_isSent || !IsOpen()) return;
     if (std::cmp_greater_equal(UserDeck::Instance().GetDeckNumber(), SettingMax::kUserDeck)) {
-        Close();
+        PopupClose();
         return OpenSlotEmptyNotice(code);
     }
+    _isSent = true;
     PostPurchase("/deck/create_from_code.php", {{"code", code}},
                  [self = Ref<DeckBuyEndPopup>(this), code](const Json& reply) {
+                     const bool isMade = ReplyNumber(reply.at("deck_no")) != 0;
+                     if (isMade) UserDeck::Instance().SetValue(reply.at("user_deck"));
+                     if (isMade) {
+                         DeckCreateEndPopup::Create()->Open();
+                     } else {
+                         DeckSlotEmptyPopup::Create(code)->Open();
+                     }
                      if (self) self->Close();
-                     if (ReplyNumber(reply.at("deck_no")) == 0) return OpenSlotEmptyNotice(code);
-                     UserDeck::Instance().SetValue(reply.at("user_deck"));
-                     CommonPopup::Create("デッキを作成しました。")->Open();
                  });
+}
+
+Ref<DeckCreateEndPopup> DeckCreateEndPopup::Create() {
+    const auto popup = CreateShopView<DeckCreateEndPopup>("DeckCreateEndPopup");
+    popup->SetCloseButton();
+    popup->SetSortingLayerAllChildren(SortingLayerKind::kMainUILayer);
+    return popup;
+}
+
+Ref<DeckSlotEmptyPopup> DeckSlotEmptyPopup::Create(const std::string& code) {
+    const auto popup = CreateShopView<DeckSlotEmptyPopup>("DeckSlotEmptyPopup");
+    popup->ReplaceTextPlaceholder("Popup/Label", "#CODE#", code);
+    popup->SetCloseButton();
+    popup->SetSortingLayerAllChildren(SortingLayerKind::kMainUILayer);
+    return popup;
 }
 
 VELTRUNE_COMPONENT(DeckBuyPopup);
 VELTRUNE_COMPONENT(DeckBuyEndPopup);
+VELTRUNE_COMPONENT(DeckCreateEndPopup);
+VELTRUNE_COMPONENT(DeckSlotEmptyPopup);
 
 }  // namespace veltrune

@@ -62,6 +62,7 @@ void DeckShopUI::Reload() {
         cell->SetLocalPositionY(std::exchange(y, y - kCellHeight));
         cell->SetButtonCallback(Bind(&DeckShopUI::SetDetailView, row->_itemId));
         cell->SetConfCallback(Bind([this] { PageClose(Bind([this] { PageOpen(); })); }));
+        cell->SetPageCloseCallback(Bind([this] { PageClose(_backCallback); }));
     }
     list.GetComponent<ScrollView>()->ResetPosition();
 }
@@ -127,6 +128,7 @@ void DeckShopCell::SetBuyButton(const std::string& button, const DeckOffer& offe
     SetButtonMotionAndCallback(button, Bind([this, itemId = offer.row->_itemId, kind] {
                                    const auto popup = DeckBuyPopup::Create(itemId, kind);
                                    popup->SetConfRequestCallback(_confCallback);
+                                   popup->SetPageCloseCallback(_pageCloseCallback);
                                    popup->Open();
                                }));
     if (kind == BuyKind::kFree) return;
@@ -145,7 +147,7 @@ Ref<DeckShopDetail> DeckShopDetail::Create(uint32_t itemId, Ref<Object> parent) 
         "DetailFrame/ClassName",
         ClassMaster::Instance().GetValueFromPrimaryKey(static_cast<uint32_t>(offer.row->_class))->_fullName);
     detail->ReplaceTextString("DetailFrame/DeckName", offer.row->_name);
-    detail->ReplaceTextString("DetailFrame/SetDetail", offer.row->_detail);
+    detail->ReplaceTextString("DetailFrame/SetDetail", ReplaceAll(offer.row->_detail, "#n", "\n"));
     detail->ReplaceTexture("Deck", offer.Texture());
     detail->ReplaceTextString("DeckCode/Label", "デッキコード:" + deck->_deckCode);
     detail->SetButtonMotionAndCallback("DeckViewButton", Action([deckId = deck->_deckId] {

@@ -33,11 +33,14 @@ public:
     void SetButtonCallback(Action callback) { SetButtonMotionAndCallback("Icon", std::move(callback)); }
     /// Runs after a purchase.
     void SetConfCallback(Action callback) { _confCallback = std::move(callback); }
+    /// Runs when a purchase has left nothing to sell.
+    void SetPageCloseCallback(Action callback) { _pageCloseCallback = std::move(callback); }
 
 private:
     void SetBuyButton(const std::string& button, const DeckOffer& offer, BuyKind kind, bool isOffered);
 
     Action _confCallback;
+    Action _pageCloseCallback;
 };
 
 /// A prebuilt deck's cards and code, and what comes with it.

@@ -37,6 +37,12 @@ Ref<ItemSetConfirmPopup> ItemSetConfirmPopup::Create(
     return Create(list);
 }
 
+Ref<ItemSetConfirmPopup> ItemSetConfirmPopup::Create(RewardCategory itemCategory, const ItemCounts& itemList) {
+    ItemList list;
+    list[itemCategory] = itemList;
+    return Create(list);
+}
+
 Ref<ItemSetConfirmPopup> ItemSetConfirmPopup::CreateForCheck(const ItemList& allItemList) {
     const auto popup = Create(allItemList);
     popup->ReplaceTextString("Popup/Label", "以下のセットアイテムが獲得できます。\n（アイテムは直接配布されます。）");

@@ -9,6 +9,7 @@ namespace veltrune {
 /// Lists what a set holds, or what a purchase or an event has brought. The caller opens it.
 class ItemSetConfirmPopup : public PopupBase {
 public:
+    static Ref<ItemSetConfirmPopup> Create(RewardCategory itemCategory, const ItemCounts& itemList);
     static Ref<ItemSetConfirmPopup> Create(const ItemList& allItemList);
     static Ref<ItemSetConfirmPopup> Create(
         const OrderedMap<RewardCategory, std::vector<RewardUtils::Format>>& allItemList);

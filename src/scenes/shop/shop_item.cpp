@@ -17,9 +17,10 @@ using enum RewardCategory;
 template <class Row>
 CosmeticItem ItemOf(RewardCategory category, const Row& row, std::vector<uint32_t> ids) {
     const bool isSet = ids.size() > 1;
+    const int previews = static_cast<int>(ids.size());
     if (ids.empty()) ids.push_back(0);
     return {category,       row._itemId,    row._name,      row._detail, row._setTexturePath,
-            row._realMoney, row._gameMoney, std::move(ids), isSet};
+            row._realMoney, row._gameMoney, std::move(ids), isSet,       previews};
 }
 
 template <class Table>
@@ -39,15 +40,20 @@ void AddGifts(ItemList& list, const LeaderSkinShopMasterValue& row) {
 CosmeticItem CosmeticItem::Find(RewardCategory category, uint32_t itemId) {
     if (category == kSleeve) {
         const auto row = SleeveShopMaster::Instance().GetValueFromPrimaryKey(itemId);
-        return ItemOf(category, *row, row->GetSleeveIds());
+        CosmeticItem item = ItemOf(category, *row, row->GetSleeveIds());
+        item.previewCount = static_cast<int>(ParseIds(row->_previewId).size());
+        return item;
     }
     if (category == kMat) {
         const auto row = MatShopMaster::Instance().GetValueFromPrimaryKey(itemId);
-        return ItemOf(category, *row, row->GetMatIds());
+        CosmeticItem item = ItemOf(category, *row, row->GetMatIds());
+        item.previewCount = static_cast<int>(ParseIds(row->_previewId).size());
+        return item;
     }
     const auto row = LeaderSkinShopMaster::Instance().GetValueFromPrimaryKey(itemId);
     CosmeticItem item = ItemOf(category, *row, row->GetSkinIds());
     item.isSet = row->IsSetItem();
+    item.previewCount = item.isSet ? static_cast<int>(ParseIds(row->_setItemIds).size()) : 1;
     return item;
 }
 

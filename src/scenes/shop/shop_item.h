@@ -42,6 +42,8 @@ struct CosmeticItem {
     /// The cosmetics sold; never empty.
     std::vector<uint32_t> ids;
     bool isSet = false;
+    /// How many mock-ups of the board show the item.
+    int previewCount = 0;
 };
 
 /// "Sleeve", "Mat" or "LeaderSkin", as the names of templates and their parts have it.

@@ -1,5 +1,6 @@
 #include "scenes/shop/shop_views.h"
 
+#include "data/master/class_master.h"
 #include "data/master/cosmetic_masters.h"
 #include "data/master/shop_masters.h"
 #include "framework/framework.h"
@@ -60,30 +61,75 @@ void PostPurchase(const std::string& path, Json param, std::function<void(const 
     });
 }
 
-Ref<CosmeticCell> CosmeticCell::Create(const CosmeticItem& item, Ref<Object> parent) {
-    const auto cell = CreateShopView<CosmeticCell>(CosmeticWord(item.category) + "Cell", parent);
-    const uint32_t id = item.ids.front();
+Ref<SleeveCell> SleeveCell::Create(uint32_t itemID, Ref<Object> parent) {
+    const auto cell = CreateShopView<SleeveCell>("SleeveCell", parent);
+    const CosmeticItem item = CosmeticItem::Find(RewardCategory::kSleeve, itemID);
     cell->GetChildren("Set").SetActive(item.isSet);
     cell->GetChildren("Single").SetActive(!item.isSet);
     if (item.isSet) {
         cell->ReplaceTexture("Set", item.SetTexture("Button"));
-    } else if (item.category == RewardCategory::kSleeve) {
-        cell->ReplaceTexture("Single", item.LargeTexture());
     } else {
-        ShowCutOut(*cell, "Single", item.category, id, "SelectButton");
+        cell->ReplaceTexture("Single/Sleeve", SleeveMaster::GetUITextureName(item.ids.front()));
     }
     return cell;
 }
 
-Ref<CosmeticCell> LeaderSkinCell::Create(uint32_t id, Ref<Object> parent) {
-    using enum RewardCategory;
-    CosmeticItem item{.category = kSkin, .ids = {id}};
-    if (LeaderSkinShopMaster::Instance().TryGetValue(id)) item = CosmeticItem::Find(kSkin, id);
-    // An item that names no skin shows the skin of its own id.
-    if (item.ids.front() == 0) item.ids.front() = id;
-    return CosmeticCell::Create(item, parent);
+Ref<MatCell> MatCell::Create(uint32_t itemId, Ref<Object> parent) {
+    const auto cell = CreateShopView<MatCell>("MatCell", parent);
+    const CosmeticItem item = CosmeticItem::Find(RewardCategory::kMat, itemId);
+    cell->GetChildren("Set").SetActive(item.isSet);
+    cell->GetChildren("Mat").SetActive(!item.isSet);
+    if (item.isSet) {
+        cell->ReplaceTexture("Set", item.SetTexture("Button"));
+    } else {
+        ShowCutOut(*cell, "Mat", RewardCategory::kMat, item.ids.front(), "SelectButton");
+    }
+    return cell;
 }
 
-VELTRUNE_COMPONENT(CosmeticCell);
+Ref<LeaderSkinCell> LeaderSkinCell::Create(uint32_t itemID, Ref<Object> parent) {
+    using enum RewardCategory;
+    const auto cell = CreateShopView<LeaderSkinCell>("LeaderSkinCell", parent);
+    const auto row = LeaderSkinShopMaster::Instance().TryGetValue(itemID);
+    const bool isSet = row && row->IsSetItem();
+    cell->GetChildren("Set").SetActive(isSet);
+    cell->GetChildren("LeaderSkin").SetActive(!isSet);
+    cell->GetChildren("Background").SetActive(!isSet);
+    if (isSet) {
+        cell->ReplaceTexture("Set", CosmeticItem::Find(kSkin, itemID).SetTexture("Button"));
+        return cell;
+    }
+    // An id that names no item is a skin's own.
+    const uint32_t skinId = row && row->_skinId != 0 ? row->_skinId : itemID;
+    ShowCutOut(*cell, "LeaderSkin", kSkin, skinId, "SelectButton");
+    const CardClass leaderClass = LeaderSkinMaster::Instance().GetValueFromPrimaryKey(skinId)->_class;
+    cell->ReplaceSprite("Background", ClassUtils::GetClassFileName(leaderClass));
+    return cell;
+}
+
+namespace {
+
+template <class Cell>
+Ref<Cell> CreateLabelCell(const char* name, const std::string& label, Ref<Object> parent) {
+    const auto cell = CreateShopView<Cell>(name, parent);
+    cell->ReplaceTextString("Label", label);
+    return cell;
+}
+
+}  // namespace
+
+Ref<SleeveDetailLabelCell> SleeveDetailLabelCell::Create(const std::string& label, Ref<Object> parent) {
+    return CreateLabelCell<SleeveDetailLabelCell>("SleeveDetailLabelCell", label, parent);
+}
+
+Ref<MatDetailLabelCell> MatDetailLabelCell::Create(const std::string& label, Ref<Object> parent) {
+    return CreateLabelCell<MatDetailLabelCell>("MatDetailLabelCell", label, parent);
+}
+
+VELTRUNE_COMPONENT(SleeveCell);
+VELTRUNE_COMPONENT(MatCell);
+VELTRUNE_COMPONENT(LeaderSkinCell);
+VELTRUNE_COMPONENT(SleeveDetailLabelCell);
+VELTRUNE_COMPONENT(MatDetailLabelCell);
 
 }  // namespace veltrune

@@ -28,17 +28,38 @@ void SetVoiceButton(const WidgetBase& view, ViewPart button, uint32_t skinId);
 /// The back key rests while a purchase is on its way.
 void PostPurchase(const std::string& path, Json param, std::function<void(const Json&)> onReply);
 
-/// One item on the strip of a cosmetic shop.
+/// One item on the strip of a cosmetic shop, a set or a single item.
 class CosmeticCell : public WidgetBase {
 public:
-    static Ref<CosmeticCell> Create(const CosmeticItem& item, Ref<Object> parent);
     void SetCellCallback(Action callback) { SetButtonMotionAndCallback(GetObject(), std::move(callback)); }
 };
 
-/// A leader on a strip of choices, by a leader-skin shop item's id or, when no item has that id, by a skin's.
-class LeaderSkinCell {
+class SleeveCell : public CosmeticCell {
 public:
-    static Ref<CosmeticCell> Create(uint32_t id, Ref<Object> parent);
+    static Ref<SleeveCell> Create(uint32_t itemID, Ref<Object> parent);
+};
+
+class MatCell : public CosmeticCell {
+public:
+    static Ref<MatCell> Create(uint32_t itemId, Ref<Object> parent);
+};
+
+/// A leader on a strip of choices, by a leader-skin shop item's id or, when no item has that id, by a skin's.
+class LeaderSkinCell : public CosmeticCell {
+public:
+    static Ref<LeaderSkinCell> Create(uint32_t itemID, Ref<Object> parent);
+};
+
+/// A line of the description of a sleeve or, on the leader-skin page, of a skin.
+class SleeveDetailLabelCell : public WidgetBase {
+public:
+    static Ref<SleeveDetailLabelCell> Create(const std::string& label, Ref<Object> parent);
+};
+
+/// A line of the description of a mat.
+class MatDetailLabelCell : public WidgetBase {
+public:
+    static Ref<MatDetailLabelCell> Create(const std::string& label, Ref<Object> parent);
 };
 
 }  // namespace veltrune

@@ -1,3 +1,4 @@
+#include "data/master/deck_master.h"
 #include "data/user/user_class.h"
 #include "data/user/user_data.h"
 #include "data/user/user_deck.h"
@@ -5,6 +6,8 @@
 #include "scenes/shop/cosmetic_select_scenes.h"
 #include "scenes/shop/leader_skin_select_scene_manager.h"
 #include "scenes/shop/shop_item.h"
+#include "server/api.h"
+#include "server/player/player_tables.h"
 #include "support/signed_in_test.h"
 
 namespace veltrune {
@@ -27,11 +30,53 @@ protected:
         WaitScene("HomeScene");
         Visit({"Base/Shop", button});
     }
+
+    /// Changes the player's record on the server; the client sees it at the next sign-in.
+    template <class Use>
+    void WithMe(Use use) {
+        Server().With([&](server::Context& context) {
+            server::Call call{context, context.db, context.Now(), Json::object()};
+            server::Player player(call, DataManager::Instance().GetOwnId());
+            use(player);
+        });
+    }
+
+    /// Asks the server directly, as a client that took no notice of the screen would.
+    Json PostAsMe(const std::string& path, Json param) {
+        param["uuid"] = DataManager::Instance().GetUUID();
+        return Server().Post(path, param);
+    }
+
+    static SceneObject Cell(const char* list, size_t index) { return Find(list)->Children().at(index); }
+    static std::string CellText(const char* list, size_t index, const char* label) {
+        return Cell(list, index).GetChildren<Label>(label)->Text();
+    }
+
+    void TapIn(const char* list, size_t index, const char* button = nullptr) {
+        const SceneObject cell = Cell(list, index);
+        Tap(button ? *cell.GetChildren(button) : *cell);
+        WaitIdle();
+        Frames(30);
+        Snap("shop");
+    }
+
+    /// Fills every empty deck slot.
+    void FillDeckSlots() {
+        WithMe([](server::Player& player) {
+            for (uint32_t deckNo = 1; deckNo <= SettingMax::kUserDeck; ++deckNo) {
+                if (player.Get(server::kUserDeck, deckNo).Int("class") == 0)
+                    player.Set(server::kUserDeck, deckNo, {{"class", 1}, {"sort_id", 100 + deckNo}});
+            }
+        });
+    }
+
+    static constexpr char kSleeves[] = "SleeveUI/SelectUI/SelectScroll";
+    static constexpr char kDecks[] = "DeckUI/SelectUI/DeckScrollView";
 };
 
 TEST_F(ShopTest, BuysASleeveSetAndDressesADeck) {
     OpenShop("ShopTopUI/SleeveButton");
-    Visit({"SleeveUI/DetailUI/PreviewButton", "SleevePreview/BeforeButton", "SleeveUI/DetailUI/FreeButton",
+    Visit({"SleeveUI/DetailUI/DetailFrame/PreviewButton", "SleevePreview/BeforeButton", "SleeveUI/DetailUI/FreeButton",
            "Popup/BuyButton", "SleeveBuyEndPopup/Popup/CloseButton"});
     const int price = CosmeticItem::Find(RewardCategory::kSleeve, 2002).Price(BuyKind::kReal);
     const int before = Balance(BuyKind::kReal);
@@ -42,15 +87,15 @@ TEST_F(ShopTest, BuysASleeveSetAndDressesADeck) {
 
     SleeveSelectSceneManager::ReplaceScene(1);
     WaitScene("SleeveSelectScene");
-    Visit({"RightButton", "CosmeticSelectIcon", "AgreeButton", "Popup/AgreeButton"});
+    Visit({"RightButton", "SleeveSelectIcon", "AgreeButton", "Popup/AgreeButton"});
     EXPECT_NE(UserDeck::Instance().GetValueFromPrimaryKey(1)->_sleeveId, 1001u);
 }
 
 TEST_F(ShopTest, BuysSkinsAndChangesTheLeader) {
     OpenShop("ShopTopUI/LeaderSkinButton");
-    Visit({"LeaderSkinUI/DetailUI/PreviewButton", "LeaderSkinPreview/NextButton", "LeaderSkinPreview/BeforeButton",
-           "LeaderSkinPreview/BeforeButton"});
-    Visit({"LeaderSkinUI/DetailUI/RealMoneyBuyButton", "Popup/BuyButton", "LeaderSkinBuyEndPopup/Popup/CloseButton",
+    Visit({"LeaderSkinUI/DetailUI/DetailFrame/PreviewButton", "LeaderSkinPreview/NextButton",
+           "LeaderSkinPreview/BeforeButton", "LeaderSkinPreview/BeforeButton"});
+    Visit({"LeaderSkinUI/DetailUI/RealMoneyBuyButton", "Popup/BuyButton", "LeaderSkinBuyEndPopup/Popup/Set/CloseButton",
            "ItemSetConfirmPopup/Popup/CloseButton"});
 
     LeaderSkinSelectSceneManager::ReplaceScene();
@@ -63,18 +108,18 @@ TEST_F(ShopTest, BuysSkinsAndChangesTheLeader) {
 TEST_F(ShopTest, BuysAPrebuiltDeckAndCreatesIt) {
     OpenShop("ShopTopUI/PlayMatButton");
     const uint32_t decks = UserDeck::Instance().GetDeckNumber();
-    Visit({"MatUI/DetailUI/PreviewButton", "MatShopUI/BackButton", "ShopTopUI/DeckButton", "DeckShopCell/Icon",
-           "DeckShopUI/BackButton"});
+    Visit({"MatUI/DetailUI/DetailMat/Set/PreviewButton", "MatShopUI/BackButton", "ShopTopUI/DeckButton",
+           "DeckShopCell/Icon", "DeckShopUI/BackButton"});
     Visit({"DeckShopCell/GameMoneyBuyButton", "Popup/BuyButton", "Popup/CreateButton"});
     EXPECT_EQ(UserDeck::Instance().GetDeckNumber(), decks + 1);
 }
 
 TEST_F(ShopTest, BackKeyLeadsOutOfPreviewsStepByStep) {
     OpenShop("ShopTopUI/PlayMatButton");
-    Visit({"MatUI/DetailUI/Picture", "MatDetailCell", "MatViewPopup/Popup/CloseButton",
+    Visit({"MatUI/DetailUI/DetailMat", "MatDetailCell", "MatViewPopup/Popup/CloseButton",
            "MatDetailPopup/Popup/CloseButton"});
-    Visit({"MatUI/DetailUI/PreviewButton", "MatPreview/NextButton", "MatCell"});
-    for (const char* reached : {"MatUI/DetailUI/PreviewButton", "ShopTopUI/PlayMatButton"}) {
+    Visit({"MatUI/DetailUI/DetailMat/Set/PreviewButton", "MatPreview/NextButton", "MatCell"});
+    for (const char* reached : {"MatUI/DetailUI/DetailMat/Single/PreviewButton", "ShopTopUI/PlayMatButton"}) {
         Back();
         WaitUntil([reached] { return CanTap(reached); }, reached);
         Frames(30);
@@ -84,21 +129,103 @@ TEST_F(ShopTest, BackKeyLeadsOutOfPreviewsStepByStep) {
 
     MatSelectSceneManager::ReplaceScene(1);
     WaitScene("MatSelectScene");
-    Visit({"CosmeticSelectIcon", "AgreeButton", "Popup/AgreeButton"});
+    Visit({"MatSelectIcon", "AgreeButton", "Popup/AgreeButton"});
     EXPECT_NE(UserDeck::Instance().GetValueFromPrimaryKey(1)->_matId, 1001u);
 }
 
 TEST_F(ShopTest, ChargesAPartlyOwnedSetForWhatIsMissingAndSetsANewSkinAtOnce) {
     OpenShop("ShopTopUI/LeaderSkinButton");
     Tap(*Find("LeaderSkinUI/SelectUI/SelectScroll")->Children().at(1));
-    Visit({"LeaderSkinUI/DetailUI/RealMoneyBuyButton", "Popup/BuyButton", "Popup/ChangeButton", "Popup/ConsentButton",
-           "ItemSetConfirmPopup/Popup/CloseButton"});
+    Visit({"LeaderSkinUI/DetailUI/RealMoneyBuyButton", "Popup/BuyButton", "Popup/Single/ChangeButton",
+           "Popup/ConsentButton", "ItemSetConfirmPopup/Popup/CloseButton"});
     EXPECT_EQ(UserClass::Instance().GetValueFromPrimaryKey(1)->_skinId, 101u);
 
     const int before = Balance(BuyKind::kReal);
     EXPECT_EQ(Text("LeaderSkinUI/DetailUI/RealMoneyBuyButton/PriceLabel"), "500");
     Visit({"LeaderSkinUI/DetailUI/RealMoneyBuyButton", "Popup/BuyButton"});
     EXPECT_EQ(Balance(BuyKind::kReal), before - 500);
+}
+
+TEST_F(ShopTest, OffersNothingThatThePlayerCannotPayForOrAlreadyOwns) {
+    SignIn();
+    WithMe([](server::Player& player) {
+        player.Set(server::kUserData, {}, {{"real_money_point", 100}, {"game_money", 600}});
+    });
+    OpenShop("ShopTopUI/SleeveButton");
+    const size_t items = Find(kSleeves)->Children().size();
+    Visit({"SleeveUI/DetailUI/FreeButton", "Popup/BuyButton", "SleeveBuyEndPopup/Popup/CloseButton"});
+    // The free sleeve is gone from the strip, and the server will not hand it out twice.
+    EXPECT_EQ(Find(kSleeves)->Children().size(), items - 1);
+    EXPECT_THROW(PostAsMe("/shop/sleeve/conf.php", {{"item_id", 2001}, {"kind", 3}}), server::Refusal);
+
+    // The set is too dear in both currencies: the credit button is masked and dead, diamonds lead to the notice.
+    EXPECT_TRUE(Find("SleeveUI/DetailUI/GameMoneyBuyButton/BlackMaskSprite"));
+    EXPECT_FALSE(CanTap("SleeveUI/DetailUI/GameMoneyBuyButton"));
+    Visit({"SleeveUI/DetailUI/RealMoneyBuyButton"});
+    EXPECT_TRUE(Find("NotEnoughMoneyPopup"));
+    EXPECT_FALSE(Find("SleeveBuyPopup"));
+    Back();
+    WaitGone("NotEnoughMoneyPopup");
+    EXPECT_THROW(PostAsMe("/shop/sleeve/conf.php", {{"item_id", 2002}, {"kind", 1}}), server::Refusal);
+    EXPECT_EQ(Balance(BuyKind::kReal), 100);
+
+    // A single sleeve that the credits cover brings the button back.
+    TapIn(kSleeves, 1);
+    EXPECT_FALSE(Find("SleeveUI/DetailUI/GameMoneyBuyButton/BlackMaskSprite"));
+    EXPECT_TRUE(CanTap("SleeveUI/DetailUI/GameMoneyBuyButton"));
+
+    Visit({"SleeveShopUI/BackButton", "ShopTopUI/DeckButton"});
+    for (const char* button : {"RealMoneyBuyButton", "GameMoneyBuyButton"}) {
+        const SceneObject dear = SceneObject(Find(kDecks)->Children().at(1)).GetChildren(button);
+        EXPECT_TRUE(dear.GetChildren("BlackMaskSprite").GetActive()) << button;
+        TapAt(PointOf(*dear));
+        Frames(30);
+        EXPECT_FALSE(Find("DeckBuyPopup")) << button;
+    }
+}
+
+TEST_F(ShopTest, SellsAFirstPurchaseAtItsPriceAndALimitedDeckUpToItsLimit) {
+    OpenShop("ShopTopUI/DeckButton");
+    const int credits = Balance(BuyKind::kGame);
+    EXPECT_EQ(CellText(kDecks, 0, "GameMoneyBuyButton/PriceLabel"), "500");
+    EXPECT_TRUE(Cell(kDecks, 0).GetChildren("Icon/Sale").GetActive());
+    TapIn(kDecks, 0, "GameMoneyBuyButton");
+    EXPECT_THAT(Text("DeckBuyPopup/Popup/MoneyViewLabel"), testing::HasSubstr("初回購入特価"));
+    Visit({"Popup/BuyButton", "DeckBuyEndPopup/Popup/CloseButton"});
+    EXPECT_EQ(Balance(BuyKind::kGame), credits - 500);
+    // Past the first purchase the deck costs what its own row says.
+    WaitUntil([] { return CellText(kDecks, 0, "GameMoneyBuyButton/PriceLabel") == "1,500"; }, "the full price");
+    EXPECT_FALSE(Cell(kDecks, 0).GetChildren("Icon/Sale").GetActive());
+
+    TapIn(kDecks, 1, "GameMoneyBuyButton");
+    EXPECT_THAT(Text("DeckBuyPopup/Popup/MoneyViewLabel"), testing::HasSubstr("あと1回購入できます。"));
+    Visit({"Popup/BuyButton", "DeckBuyEndPopup/Popup/CloseButton"});
+    // Sold out, it moves to the end of the list with nothing to buy.
+    WaitUntil([] { return Find(kDecks)->Children().size() == 5; }, "the list again");
+    const SceneObject soldOut = Find(kDecks)->Children().back();
+    EXPECT_TRUE(soldOut.GetChildren("SoldOut").GetActive());
+    EXPECT_FALSE(soldOut.GetChildren("GameMoneyBuyButton").GetActive());
+    EXPECT_THROW(PostAsMe("/shop/deck/conf.php", {{"item_id", 1012}, {"kind", 2}}), server::Refusal);
+}
+
+TEST_F(ShopTest, GivesTheDeckCodeWhenNoDeckSlotIsFree) {
+    SignIn();
+    FillDeckSlots();
+    OpenShop("ShopTopUI/DeckButton");
+    const std::string code = "[" + DeckMaster::Instance().GetValueFromPrimaryKey(102)->_deckCode + "]";
+    TapIn(kDecks, 0, "GameMoneyBuyButton");
+    Visit({"Popup/BuyButton", "DeckBuyEndPopup/Popup/CreateButton"});
+    EXPECT_THAT(Text("CommonPopup"), testing::HasSubstr(code));
+    Visit({"CommonPopup/Popup/CloseButton"});
+
+    // The server finds the slots full where the client still saw a free one.
+    WithMe([](server::Player& player) { player.Set(server::kUserDeck, 15, {{"class", 0}, {"sort_id", 0}}); });
+    OpenShop("ShopTopUI/DeckButton");
+    WithMe([](server::Player& player) { player.Set(server::kUserDeck, 15, {{"class", 1}, {"sort_id", 115}}); });
+    TapIn(kDecks, 0, "GameMoneyBuyButton");
+    Visit({"Popup/BuyButton", "DeckBuyEndPopup/Popup/CreateButton"});
+    EXPECT_THAT(Text("DeckSlotEmptyPopup/Popup/Label"), testing::HasSubstr(code));
+    EXPECT_EQ(UserDeck::Instance().GetDeckNumber(), SettingMax::kUserDeck - 1);
 }
 
 }  // namespace
