@@ -204,6 +204,7 @@ void CosmeticSelectSceneMainUIManager::CreateList() {
     DestroyChildren(row);
     _selectFrame = {};
     const int start = _nowPage * kListMax;
+    SceneObject selected;
     for (int k = 0; k < std::min(kListMax, static_cast<int>(_ownedIds.size()) - start); ++k) {
         const uint32_t id = _ownedIds[start + k];
         const Ref<CosmeticSelectIcon> icon = _category == kSleeve
@@ -213,8 +214,10 @@ void CosmeticSelectSceneMainUIManager::CreateList() {
         icon->SetOnPress(Bind(&CosmeticSelectSceneMainUIManager::Select, id, icon->GetSceneObject()));
         icon->SetSwipeLeft(Bind(&CosmeticSelectSceneMainUIManager::TurnPage, 1));
         icon->SetSwipeRight(Bind(&CosmeticSelectSceneMainUIManager::TurnPage, -1));
-        if (id == _selectId) CreateSelectFrame(icon->GetSceneObject());
+        if (id == _selectId) selected = icon->GetSceneObject();
     }
+    // Made last, the frame lies over the icons.
+    if (selected) CreateSelectFrame(selected);
 }
 
 void CosmeticSelectSceneMainUIManager::TurnPage(int step) {

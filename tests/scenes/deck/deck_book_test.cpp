@@ -329,11 +329,11 @@ TEST_F(DeckBookTest, ShowsTheSleeveAndMatSetOnADeck) {
     WaitScene("SleeveSelectScene");
     ASSERT_TRUE(FinishRequests());
     Frames(30);
-    Tap(*Find("Icons")->Children().at(1));
+    Tap(*Find("SleeveSelectScene/SleeveBase")->Children().at(1));
     WaitIdle();
     Go("AgreeButton");
     Go("Popup/AgreeButton");
-    Go("CommonPopup/Popup/CloseButton");
+    Go("SleeveSelectEndPopup/Popup/AgreeButton");
     Go("BackButton");
     WaitScene("DeckMainScene");
     Frames(30);
@@ -344,11 +344,11 @@ TEST_F(DeckBookTest, ShowsTheSleeveAndMatSetOnADeck) {
     Go("FrontPanel/Buttons/MatSelectButton");
     WaitScene("MatSelectScene");
     Frames(30);
-    Tap(*Find("Icons")->Children().at(1));
+    Tap(*Find("MatSelectScene/MatBase")->Children().at(1));
     WaitIdle();
     Go("AgreeButton");
     Go("Popup/AgreeButton");
-    Go("CommonPopup/Popup/CloseButton");
+    Go("MatSelectEndPopup/Popup/AgreeButton");
     Go("BackButton");
     WaitScene("DeckMainScene");
     Frames(30);
