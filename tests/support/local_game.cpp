@@ -1,5 +1,7 @@
 #include "support/local_game.h"
 
+#include <algorithm>
+
 #include "data/data_manager.h"
 #include "engine/scene/scenes.h"
 #include "engine/storage/storage.h"
@@ -19,11 +21,33 @@ LocalGame::LocalGame(std::filesystem::path folder, std::optional<ServerProfile> 
 server::LocalServer& LocalGame::Server() {
     if (_server) return *_server;
     const std::filesystem::path content = Storage::ContentPath();
-    server::ServerOptions options{
-        .dataFolder = _folder / "Server", .contentFolder = content / "server", .isDebug = _options.isDebug};
+    server::ServerOptions options{.dataFolder = _folder / "Server",
+                                  .contentFolder = _serverContent.value_or(content / "server"),
+                                  .isDebug = _options.isDebug};
     // Making keys takes longer than most tests, so all throw-away servers of a build share one set.
     if (_folder == _temporary.Path()) options.keyFolder = content.parent_path() / "test-keys";
     return _server.emplace(std::move(options));
+}
+
+std::filesystem::path LocalGame::CopyServerContent(const std::vector<std::string>& folders) {
+    namespace fs = std::filesystem;
+    const fs::path own = _folder / "ServerContent";
+    fs::remove_all(own);
+    fs::create_directories(own);
+    for (const fs::directory_entry& entry : fs::directory_iterator(fs::path(Storage::ContentPath()) / "server")) {
+        const fs::path name = entry.path().filename();
+        if (std::ranges::find(folders, name.string()) == folders.end()) {
+            fs::create_directory_symlink(entry.path(), own / name);
+        } else {
+            fs::copy(entry.path(), own / name, fs::copy_options::recursive);
+        }
+    }
+    _serverContent = own;
+    if (_server) {
+        Quit();
+        _server.reset();
+    }
+    return own;
 }
 
 void LocalGame::Start(const std::string& scene) {

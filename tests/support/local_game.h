@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/client.h"
 #include "server/local_server.h"
@@ -21,6 +22,9 @@ public:
 
     /// Started on first use.
     server::LocalServer& Server();
+    /// Gives the server content of its own, in which these folders are copies that the test may change, and restarts
+    /// a server that runs. Its players are kept.
+    std::filesystem::path CopyServerContent(const std::vector<std::string>& folders);
     /// What the next `Start` uses: the seed, the time-out, the debug switch.
     ClientOptions& Options() { return _options; }
 
@@ -45,6 +49,7 @@ private:
     TempFolder _temporary;
     std::filesystem::path _folder;
     std::optional<ServerProfile> _profile;
+    std::optional<std::filesystem::path> _serverContent;
     ClientOptions _options;
     std::optional<server::LocalServer> _server;
     std::optional<Client> _client;

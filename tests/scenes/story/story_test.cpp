@@ -1,6 +1,9 @@
 #include "battle/scene/battle_scene_manager.h"
+#include "data/data_manager.h"
 #include "data/master/story_master.h"
 #include "data/user/user_records.h"
+#include "engine/storage/files.h"
+#include "engine/storage/preferences.h"
 #include "framework/framework.h"
 #include "scenes/home/home_scene_manager.h"
 #include "scenes/story/scenario/scenario_manager.h"
@@ -47,11 +50,13 @@ protected:
     static bool IsOnStage() { return static_cast<bool>(Find("ScenarioFrame")); }
     static std::string Message() { return Text("ScenarioFrame/Label"); }
 
+    static constexpr char kDownload[] = "ConfirmDownloadPopup/Popup/OKButton";
+
     int _ends = 0;
     int _skips = 0;
 };
 
-TEST_F(StoryTest, DownloadsEveryChaptersScriptsAndLaterOnlyNewerOnes) {
+TEST_F(StoryTest, FetchesEveryChaptersScriptsAndAtTheNextStartOneThatTheServerChanged) {
     EXPECT_GT(Download(), 0);
     for (int cls = 1; cls <= 5; ++cls) {
         for (const uint32_t id : StoryMaster::Instance().GetStoryMasterFromClass(CardClass(cls))->GetChapterIds()) {
@@ -61,10 +66,29 @@ TEST_F(StoryTest, DownloadsEveryChaptersScriptsAndLaterOnlyNewerOnes) {
             EXPECT_EQ(chapter->GetDeckCardIds(PlayerCamp::kEnemy).size(), 30u) << id;
         }
     }
-    Json older = ScenarioManifest::GetLocalManifestJson().at("1011.xml");
-    older["update_time"] = 1;
-    ScenarioManifest(older).SaveManifest();
-    EXPECT_EQ(Download(), 1);
+
+    const std::filesystem::path scripts = CopyServerContent({"scenarios"}) / "scenarios";
+    Json manifest = Json::parse(*files::Read(scripts / "Manifest.json"));
+    Json& entry = manifest.at("1011.xml");
+    const std::string script = "<root><scene><message>  書き直された一行  </message></scene></root>";
+    files::Write(scripts / entry.at("uuid").get<std::string>(), script);
+    entry["filesize"] = script.size();
+    entry["update_time"] = entry.at("update_time").get<int64_t>() + 1;
+    files::Write(scripts / "Manifest.json", manifest.dump());
+
+    Start("TitleScene");
+    WaitScene("TitleScene");
+    Tap("TouchField");
+    while (Scenes::CurrentName() != "HomeScene") {
+        WaitUntil([] { return Scenes::CurrentName() == "HomeScene" || CanTap(kDownload); }, "home or a download");
+        if (CanTap(kDownload)) Tap(kDownload);
+    }
+    WaitIdle();
+    ScenarioSceneManager::ReplaceScene(1011, [this] { ++_ends; }, nullptr, false);
+    WaitScene("ScenarioScene");
+    TapUntil([] { return Message() == "書き直された一行"; });
+    TapAt({0, 0});
+    WaitUntil([this] { return _ends == 1; }, "the script's end");
 }
 
 TEST_F(StoryTest, AChapterWonByTouchPlaysBothScenariosAndOpensTheNext) {
@@ -113,6 +137,38 @@ TEST_F(StoryTest, AChapterWonByTouchPlaysBothScenariosAndOpensTheNext) {
     Back();
     WaitText("クラス選択");
     EXPECT_EQ(Text("ChapterName1"), "第2章 笑う盗人");
+}
+
+TEST_F(StoryTest, ItsHelpOpensOnTheFirstVisitOnlyAlsoAfterARestartAndAlwaysFromItsButton) {
+    // Every other help has been seen.
+    const int64_t seen = std::stoll(Preferences::GetString(DataManager::kTUTORIALDESCRIPTIONKey, "0"));
+    const int64_t story = int64_t{1} << static_cast<int>(TutorialDescription::kBattleSingleStory);
+    Preferences::SetString(DataManager::kTUTORIALDESCRIPTIONKey, std::to_string(seen & ~story));
+    Preferences::Save();
+    const auto visit = [this] {
+        HomeSceneManager::ReplaceScene(FooterKind::kBattle, HomeSceneBattleUI::ViewKind::kSingle);
+        WaitScene("HomeScene");
+        Tap("StoryButton");
+        WaitScene("StoryScene");
+        WaitIdle();
+    };
+    BattleDriver::LogIn(*this);
+    visit();
+    WaitObject("TutorialDescriptionPopup/Popup");
+    Frames(15);
+    Snap("help");
+    Tap("TutorialDescriptionPopup/Popup/CloseButton");
+    WaitGone("TutorialDescriptionPopup");
+    for (const bool restarts : {false, true}) {
+        if (restarts) BattleDriver::LogIn(*this);
+        visit();
+        Frames(30);
+        EXPECT_FALSE(Find("TutorialDescriptionPopup")) << (restarts ? "after a restart" : "on the second visit");
+    }
+    Tap("DescriptionButton");
+    WaitObject("TutorialDescriptionPopup/Popup");
+    Back();
+    WaitGone("TutorialDescriptionPopup");
 }
 
 TEST_F(StoryTest, AChapterWithoutADeckIsPlayedWithThePlayers) {
