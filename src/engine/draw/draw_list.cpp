@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/draw/drawable.h"
 #include "engine/draw/font.h"
@@ -19,6 +20,9 @@ constexpr float kSmallestLegiblePixels = 2;
 /// Text that cannot sit on the pixel grid is rasterised larger, to stay sharp under filtering.
 constexpr float kOversampling = 1.4f;
 constexpr int kLargestSnappedPixelSize = 72;
+/// How many batches back a quad looks for one to join. Enough for a board of units that each draw a few pictures.
+constexpr std::size_t kJoinLookBack = 64;
+constexpr std::size_t kQuadsLookedAt = 64;
 
 /// Rounds up to a coarse ladder of sizes, so that a text that grows does not fill the glyph cache.
 int LadderPixelSize(float pixels) {
@@ -49,13 +53,18 @@ std::array<float, 4> Slice(float start, float length, float before, float after)
 void DrawList::Reset(PixelSize target, const Color& background) {
     _background = background;
     _target = target;
+    // The spare batches must not keep their textures alive.
+    for (std::size_t i = 0; i < _openCount; ++i) _open[i].batch = {};
+    _openCount = 0;
+    _lastJoined = 0;
     _vertices.clear();
     _batches.clear();
+    _isFlat = true;
     _trail.reset();
 }
 
 void DrawList::Fill(const Color& color) {
-    if (color.a >= 1 && _batches.empty()) {
+    if (color.a >= 1 && _openCount == 0) {
         _background = color;
         return;
     }
@@ -276,6 +285,61 @@ int DrawList::ChooseLevel(const Texture& texture, const Quad& quad) const {
     return level;
 }
 
+bool DrawList::Box::Overlaps(const Box& other) const {
+    return sides[0] < other.sides[2] && other.sides[0] < sides[2] && sides[1] < other.sides[3] &&
+           other.sides[1] < sides[3];
+}
+
+bool DrawList::OpenBatch::Overlaps(const Box& box) const {
+    if (!bounds.Overlaps(box)) return false;
+    // Looking closer at a crowd of particles would cost more than the draw call that it might save.
+    if (quadBounds.size() > kQuadsLookedAt) return true;
+    return std::ranges::any_of(quadBounds, [&](const Box& each) { return each.Overlaps(box); });
+}
+
+DrawList::Box DrawList::BoxOf(const Quad& quad) {
+    // At least a pixel, so that rounding never decides an overlap.
+    constexpr float kMargin = 2.0f / 256;
+    constexpr float kEverywhere = std::numeric_limits<float>::infinity();
+    Vec4 sides{kEverywhere, kEverywhere, -kEverywhere, -kEverywhere};
+    for (const Vertex& vertex : quad) {
+        // Behind the eye the projection folds over; such a quad may touch anything.
+        const Vec2 point = Vec2(vertex.position) / vertex.position.w;
+        if (!(vertex.position.w > 0) || !std::isfinite(point.x) || !std::isfinite(point.y)) {
+            return {{-kEverywhere, -kEverywhere, kEverywhere, kEverywhere}};
+        }
+        sides = {std::min(sides[0], point.x), std::min(sides[1], point.y), std::max(sides[2], point.x),
+                 std::max(sides[3], point.y)};
+    }
+    return {sides + Vec4(-kMargin, -kMargin, kMargin, kMargin)};
+}
+
+DrawList::OpenBatch& DrawList::BatchFor(const TexturePtr& texture, int level, const Box& box) {
+    const auto joins = [&](const OpenBatch& open) {
+        return open.batch.texture == texture && open.batch.level == level && open.batch.pipeline == _pipeline;
+    };
+    const std::size_t first = _trail ? _trail->batchCount : 0;
+    // The common case: the quad goes on where the last one went.
+    if (_openCount > first && _lastJoined == _openCount - 1 && !_isPipelineChanged &&
+        _open[_lastJoined].batch.texture == texture && _open[_lastJoined].batch.level == level) {
+        return _open[_lastJoined];
+    }
+    // Further back, only as long as nothing in between would be covered by it or cover it.
+    const std::size_t last = std::max(first, _openCount > kJoinLookBack ? _openCount - kJoinLookBack : 0);
+    for (std::size_t i = _openCount; i-- > last;) {
+        if (joins(_open[i])) return _open[_lastJoined = i];
+        if (_open[i].Overlaps(box)) break;
+    }
+
+    if (_openCount == _open.size()) _open.emplace_back();
+    OpenBatch& open = _open[_lastJoined = _openCount++];
+    open.batch = {texture, level, _pipeline, 0, 0};
+    open.vertices.clear();
+    open.quadBounds.clear();
+    open.bounds = box;
+    return open;
+}
+
 void DrawList::Append(const TexturePtr& picture, const Quad& quad) {
     int sides = ~0;
     bool hasColor = false;
@@ -286,19 +350,43 @@ void DrawList::Append(const TexturePtr& picture, const Quad& quad) {
     if (sides != 0 || !hasColor) return;
 
     const TexturePtr& texture = picture ? picture : Texture::White();
-    const int level = ChooseLevel(*texture, quad);
-    const bool continues = _batches.size() > (_trail ? _trail->batchCount : 0) && _batches.back().texture == texture &&
-                           _batches.back().level == level &&
-                           (!_isPipelineChanged || _batches.back().pipeline == _pipeline);
-    if (!continues) _batches.push_back({texture, level, _pipeline, static_cast<int>(_vertices.size() / 4), 0});
+    const Box box = BoxOf(quad);
+    OpenBatch& open = BatchFor(texture, ChooseLevel(*texture, quad), box);
     _isPipelineChanged = false;
-    ++_batches.back().quadCount;
+    _isFlat = false;
+    ++open.batch.quadCount;
+    open.quadBounds.push_back(box);
+    open.bounds = {Vec4(glm::min(Vec2(open.bounds.sides), Vec2(box.sides)),
+                        glm::max(Vec2(open.bounds.sides[2], open.bounds.sides[3]), Vec2(box.sides[2], box.sides[3])))};
     for (Vertex vertex : quad) {
         vertex.uv += _uvOffset;
         // Images are stored top row first.
         vertex.uv.y = 1 - vertex.uv.y;
-        _vertices.push_back(vertex);
+        open.vertices.push_back(vertex);
     }
+}
+
+void DrawList::Flatten() const {
+    if (_isFlat) return;
+    _vertices.clear();
+    _batches.clear();
+    for (std::size_t i = 0; i < _openCount; ++i) {
+        const OpenBatch& open = _open[i];
+        _batches.push_back(open.batch);
+        _batches.back().firstQuad = static_cast<int>(_vertices.size() / 4);
+        _vertices.insert(_vertices.end(), open.vertices.begin(), open.vertices.end());
+    }
+    _isFlat = true;
+}
+
+const std::vector<DrawList::Vertex>& DrawList::Vertices() const {
+    Flatten();
+    return _vertices;
+}
+
+const std::vector<DrawList::Batch>& DrawList::Batches() const {
+    Flatten();
+    return _batches;
 }
 
 }  // namespace veltrune

@@ -31,7 +31,9 @@ struct PixelRect {
 };
 
 /// The quads of one picture in drawing order, joined into batches. It knows nothing of the graphics device.
-/// Rectangles run from (x, y) at the bottom left; a negative width or height mirrors.
+/// A quad may join an earlier batch of its texture and pipeline when nothing drawn since then overlaps it, which gives
+/// the same picture with fewer draw calls. Rectangles run from (x, y) at the bottom left; a negative width or height
+/// mirrors.
 class DrawList {
 public:
     using PackedColor = std::array<std::uint8_t, 4>;
@@ -66,7 +68,8 @@ public:
         int quadCount = 0;
     };
 
-    /// Motion blur: after this many batches, that share of the previous frame is laid over them.
+    /// Motion blur: after this many batches, that share of the previous frame is laid over them. No quad joins a
+    /// batch before it.
     struct Trail {
         std::size_t batchCount = 0;
         float strength = 0;
@@ -101,15 +104,31 @@ public:
     /// Starts one drawable. False when it is clipped away altogether.
     bool Begin(const Mat4& world, const DrawState& state);
     /// Blurs all that has been added so far.
-    void SetTrail(float strength) { _trail = {_batches.size(), strength}; }
+    void SetTrail(float strength) { _trail = {_openCount, strength}; }
     const std::optional<Trail>& GetTrail() const { return _trail; }
     const Color& Background() const { return _background; }
     PixelSize Target() const { return _target; }
-    const std::vector<Vertex>& Vertices() const { return _vertices; }
-    const std::vector<Batch>& Batches() const { return _batches; }
+    /// Batch by batch.
+    const std::vector<Vertex>& Vertices() const;
+    const std::vector<Batch>& Batches() const;
 
 private:
     using Quad = std::array<Vertex, 4>;
+
+    /// What a quad may touch, in clip space: left, bottom, right, top.
+    struct Box {
+        Vec4 sides;
+        bool Overlaps(const Box& other) const;
+    };
+
+    /// A batch that may still grow.
+    struct OpenBatch {
+        Batch batch;
+        std::vector<Vertex> vertices;
+        Box bounds;
+        std::vector<Box> quadBounds;
+        bool Overlaps(const Box& box) const;
+    };
 
     /// How one text maps to pixels of the glyph cache.
     struct TextRaster {
@@ -133,10 +152,20 @@ private:
     void AddShadedRect(const TexturePtr& texture, const Rect& area, const Rect& uv, PackedColor bottom,
                        PackedColor top);
     int ChooseLevel(const Texture& texture, const Quad& quad) const;
+    static Box BoxOf(const Quad& quad);
     void Append(const TexturePtr& picture, const Quad& quad);
+    /// The open batch that the quad may join, or a new one.
+    OpenBatch& BatchFor(const TexturePtr& texture, int level, const Box& box);
+    void Flatten() const;
 
-    std::vector<Vertex> _vertices;
-    std::vector<Batch> _batches;
+    /// Only the first `_openCount` are in use; the rest keep their memory for the next picture.
+    std::vector<OpenBatch> _open;
+    std::size_t _openCount = 0;
+    /// The last batch that a quad joined.
+    std::size_t _lastJoined = 0;
+    mutable std::vector<Vertex> _vertices;
+    mutable std::vector<Batch> _batches;
+    mutable bool _isFlat = true;
     std::optional<Trail> _trail;
     PixelSize _target;
     Color _background;

@@ -147,6 +147,26 @@ TEST_F(DrawingTest, BatchesByTextureAndSkipsWhatCannotBeSeen) {
     EXPECT_EQ(batches[1].quadCount, 5);
 }
 
+TEST_F(DrawingTest, AQuadJoinsAnEarlierBatchUnlessSomethingBetweenOverlapsIt) {
+    // In drawing order: pictures at the left and in the middle, plain blue at the left and the right, and a picture
+    // over the blue at the right, which must stay on top.
+    Object& stage =
+        Stage(R"(<quad name="Left" size="9" x="-30"/><quad name="LeftBlue" size="9" x="-30" color="#0000ff"/>
+        <quad name="Middle" size="9"/><quad name="RightBlue" size="9" x="30" color="#0000ff"/>
+        <quad name="Right" size="9" x="30"/>)");
+    const TexturePtr picture = FourColours();
+    for (const char* name : {"Left", "Middle", "Right"}) stage.At<Renderer>(name).GetMaterial().mainTexture = picture;
+    ScenePainter painter;
+    const std::vector<DrawList::Batch>& batches = painter.PaintScreen(kShotSize).Batches();
+    ASSERT_EQ(batches.size(), 3u);
+    EXPECT_EQ(batches[0].quadCount, 2);
+    EXPECT_EQ(batches[1].quadCount, 2);
+    EXPECT_EQ(batches[2].quadCount, 1);
+    EXPECT_EQ(ColourAt(-28, 2), kBlue);
+    EXPECT_EQ(ColourAt(2, 2), kGreen);
+    EXPECT_EQ(ColourAt(32, 2), kGreen);
+}
+
 TEST_F(DrawingTest, ACaptureKeepsItsMomentAndIsDrawnOnlyWhenNeeded) {
     Object& stage = Stage(R"(<quad name="Page" size="10" position="-40 -55" color="#ff0000"/>)");
     auto& page = stage.At<QuadRenderer>("Page");
