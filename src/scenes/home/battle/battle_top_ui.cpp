@@ -262,6 +262,10 @@ void BattleTopUI::NextReloadEvent() {
 }
 
 void BattleTopUI::ShowCampaignLoginBonus() {
+    if (_campaignLoginBonusQ.empty()) {
+        if (--_loginBonusesLeft == 0) RemoveTouchMask();
+        return NextReloadEvent();
+    }
     const auto campaign = _campaignLoginBonusQ.front();
     _campaignLoginBonusQ.pop_front();
     ShowLoginBonus(*CampaignLoginBonusPopup::Create(campaign));

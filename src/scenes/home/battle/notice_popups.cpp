@@ -54,7 +54,6 @@ void StartupPopup::AsyncConnection(uint32_t infoId) {
 
 Ref<MainteNoticePopup> MainteNoticePopup::Create(DateTime mainteTime, Action callback) {
     const auto popup = WidgetManager::CreateTemplate<MainteNoticePopup>("UI/Scenes/HomeScene/MainteNoticePopup");
-    popup->SetSortingLayerAllChildren(SortingLayerKind::kMainUILayer);
     popup->Init(mainteTime, std::move(callback));
     return popup;
 }
