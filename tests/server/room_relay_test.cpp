@@ -144,16 +144,22 @@ TEST_F(RoomRelayTest, CarriesCallsWithTheTrueSenderAndReplaysBufferedOnesInOrder
                                     std::string(R"({"op":"join"})"), std::string(R"({"op":"hello"})")}) {
         b.SendText(junk);
     }
-    const Json first = b.Await("rpc");
-    EXPECT_EQ(first["method"], "First");
-    EXPECT_EQ(first["sender"], host.ownId);
-    EXPECT_EQ(first["param"], DumpJson({{"sender_id", guest.ownId}})) << "the client judges the claim";
-    const Json toHost = a.Await("rpc");
-    EXPECT_EQ(toHost["method"], "ToHost");
-    EXPECT_EQ(toHost["sender"], guest.ownId);
     // Only the calls of one sender have an order among themselves.
-    EXPECT_THAT(Methods(b.AwaitCalls(3)), testing::UnorderedElementsAre("Hover", "ToAll", "Second"));
-    EXPECT_THAT(Methods(a.AwaitCalls(2)), testing::UnorderedElementsAre("ToAll", "Second"));
+    const std::vector<Json> atGuest = b.AwaitCalls(4), atHost = a.AwaitCalls(3);
+    EXPECT_THAT(Methods(atGuest), testing::UnorderedElementsAre("First", "Hover", "ToAll", "Second"));
+    EXPECT_THAT(Methods(atHost), testing::UnorderedElementsAre("ToHost", "ToAll", "Second"));
+    const auto at = [](const std::vector<Json>& calls, const std::string& method) {
+        const auto found = std::ranges::find_if(calls, [&](const Json& call) { return call["method"] == method; });
+        return found == calls.end() ? -1 : static_cast<int>(found - calls.begin());
+    };
+    EXPECT_LT(at(atGuest, "First"), at(atGuest, "Hover"));
+    EXPECT_LT(at(atGuest, "Hover"), at(atGuest, "Second"));
+    EXPECT_LT(at(atHost, "ToHost"), at(atHost, "ToAll"));
+    if (const int first = at(atGuest, "First"); first >= 0) {
+        EXPECT_EQ(atGuest[first]["sender"], host.ownId);
+        EXPECT_EQ(atGuest[first]["param"], DumpJson({{"sender_id", guest.ownId}})) << "the client judges the claim";
+    }
+    if (const int toHost = at(atHost, "ToHost"); toHost >= 0) EXPECT_EQ(atHost[toHost]["sender"], guest.ownId);
 
     // A late member gets every buffered call, in order.
     RelayPeer c(watcher);
