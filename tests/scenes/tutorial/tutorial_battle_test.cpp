@@ -10,7 +10,7 @@
 #include "scenes/tutorial/battle/tutorial_battle_scene_manager.h"
 #include "scenes/tutorial/battle/tutorial_guides.h"
 #include "scenes/tutorial/tutorial_manager.h"
-#include "support/battle_driver.h"
+#include "support/battle_bot.h"
 #include "support/journey_test.h"
 #include "support/tutorial_journey.h"
 
@@ -300,12 +300,8 @@ TEST_F(TutorialBattleTest, ThirdLessonExchangesOnlyTheMiddleCardAndThenPlaysSeve
     EXPECT_EQ(Listen().size(), 3u);
     EXPECT_EQ(Player(kMy).GetHandIndex(middle.Get()), -1);
 
-    for (int turn = 0; !battle.IsOver(); ++turn) {
-        ASSERT_LT(turn, 20);
-        battle.WaitForMove();
-        if (battle.IsOver()) break;
-        battle.EndTurn();
-    }
+    // From here on it is an ordinary battle, played by touch.
+    BattleBot(battle, 3, BattleBot::Style::kEager).PlayToEnd();
     EXPECT_EQ(Battle().GetTurnCnt(), BattleManager::kGoToResultStateTurn);
     ExpectBackHomeWithLiveCards();
 }
