@@ -137,7 +137,10 @@ void CosmeticBuyPopup::Receive(const Json& reply) {
         if (_item.isSet) received[_item.category] = ReadLog(reply.at("buy_log"));
     }
     ApplyPayment(_kind, reply);
-    TrackEvent::TrackEventSend(fmt::format("shop_{}_id{}", WireName(_item.category), _item.itemId), 1);
+    const char* event = _item.category == kSleeve ? "shop_sleeve_id"
+                        : _item.category == kMat  ? "shop_mat_id"
+                                                  : "shop_skin_id";
+    TrackEvent::TrackEventSend(event + std::to_string(_item.itemId), 1);
     Call(_confRequestCallback);
     SetCloseEndCallback(Bind([this, received] { ShowEnd(received); }));
     Close();

@@ -109,6 +109,7 @@ Ref<LeaderSkinSetPopup> LeaderSkinSetPopup::Create(uint32_t skinId) {
     popup->SetButtonMotionAndCallback("Popup/ConsentButton", consent);
     popup->SetBackKeyCallback(consent);
     popup->SetOnClickMaskCallback(consent);
+    popup->SetSortingLayerAllChildren(SortingLayerKind::kMainUILayer);
     return popup;
 }
 

@@ -20,7 +20,9 @@ constexpr char kTemplates[] = "UI/Scenes/LeaderSkinSelectScene/";
 constexpr int kSkinListMax = 4;
 constexpr int kEmoteCount = 5;
 constexpr float kUIFadeDuration = 0.4f;
+constexpr float kSkinFadeDuration = 0.15f;
 constexpr float kFadeStartDelay = 0.05f;
+constexpr float kFirstCellX = -309;
 
 std::shared_ptr<UserClassValue> ClassRow(CardClass cls) {
     return UserClass::Instance().GetValueFromPrimaryKey(static_cast<uint32_t>(cls));
@@ -52,10 +54,13 @@ private:
 
     SceneObject Part(const std::string& path) const { return GetChildren("SkinSelectUI/FrontPanel/" + path); }
     void ChooseClass(CardClass cls);
+    void SetSkinData();
     void UIFade();
     void TurnPage(int step);
+    void CreateSkinList();
     void SelectSkin(uint32_t skinId);
     void ChangeSkinVew();
+    void SetSkinSelectDetail();
     void Decide();
 
     int _page = 0;
@@ -63,8 +68,9 @@ private:
     CardClass _class = CardClass::kSev;
     uint32_t _selectSkinId = 0;
     std::vector<uint32_t> _skinDataList;
+    uint32_t _nowViewSkinId = 0;
     int _nowViewSkinIndex = 0;
-    float _leaderSkinOriginX = 0;
+    Vec3 _leaderSkinOriginPos{0};
 };
 
 bool LeaderSkinSelectSceneMainUIManager::Init() {
@@ -82,7 +88,8 @@ bool LeaderSkinSelectSceneMainUIManager::Init() {
                                    Bind([this, n] { BattleSoundManager::PlayEmotVoice(_selectSkinId, n); }),
                                    SoundEffectDefine::kNone);
     }
-    _leaderSkinOriginX = GetChildren("SkinSelectUI/LeaderImage1").GetLocalPosition().x;
+    _leaderSkinOriginPos =
+        GetChildren(fmt::format("SkinSelectUI/LeaderImage{}", _nowViewSkinIndex + 1)).GetLocalPosition();
     Header::SetTitlePosition(GetChildren("Background2"));
     return true;
 }
@@ -90,18 +97,19 @@ bool LeaderSkinSelectSceneMainUIManager::Init() {
 void LeaderSkinSelectSceneMainUIManager::ChooseClass(CardClass cls) {
     if (!_classSelectFlg) return;
     _class = cls;
-    _skinDataList.clear();
-    for (const auto& skin : LeaderSkinMaster::Instance().GetClassSkinList(cls)) {
-        if (OwnsCosmetic(RewardCategory::kSkin, skin->_skinId)) _skinDataList.push_back(skin->_skinId);
-    }
+    _selectSkinId = _nowViewSkinId = ClassRow(cls)->_skinId;
+    SetSkinData();
+    _page = 0;
     for (const char* arrow : {"LeftButton", "RightButton"})
         Part(arrow).SetActive(std::ssize(_skinDataList) > kSkinListMax);
     UIFade();
-    _page = 0;
-    TurnPage(0);
-    ReplaceTextString(Part("ClassDetailBase/ClassName"),
-                      ClassMaster::Instance().GetValueFromPrimaryKey(static_cast<uint32_t>(cls))->_fullName);
-    SelectSkin(ClassRow(cls)->_skinId);
+}
+
+void LeaderSkinSelectSceneMainUIManager::SetSkinData() {
+    _skinDataList.clear();
+    for (const auto& skin : LeaderSkinMaster::Instance().GetClassSkinList(_class)) {
+        if (OwnsCosmetic(RewardCategory::kSkin, skin->_skinId)) _skinDataList.push_back(skin->_skinId);
+    }
 }
 
 void LeaderSkinSelectSceneMainUIManager::UIFade() {
@@ -110,6 +118,10 @@ void LeaderSkinSelectSceneMainUIManager::UIFade() {
     SceneObject shown = GetChildren("ClassView");
     SceneObject next = GetChildren("SkinSelectUI");
     if (_classSelectFlg) std::swap(shown, next);
+    if (!_classSelectFlg) {
+        CreateSkinList();
+        SetSkinSelectDetail();
+    }
     next.SetActive(true);
     TweenAlpha::Begin(*next, kUIFadeDuration, 0, 1)->SetDelay(kFadeStartDelay);
     const auto fade = TweenAlpha::Begin(*shown, kUIFadeDuration, 1, 0);
@@ -121,13 +133,21 @@ void LeaderSkinSelectSceneMainUIManager::TurnPage(int step) {
     const int count = static_cast<int>(_skinDataList.size());
     const int pageMax = std::max((count + kSkinListMax - 1) / kSkinListMax, 1);
     _page = (_page + step + pageMax) % pageMax;
+    CreateSkinList();
+}
+
+void LeaderSkinSelectSceneMainUIManager::CreateSkinList() {
     const SceneObject row = Part("LeaderSkinList");
     DestroyChildren(row);
-    for (int i = 0; i < std::min(kSkinListMax, count - _page * kSkinListMax); ++i) {
-        const uint32_t skinId = _skinDataList[_page * kSkinListMax + i];
-        const SceneObject cell = WidgetManager::CreateTemplate(std::string(kTemplates) + "SkinButton", row);
-        cell->SetName(fmt::format("SkinButton{}", i));
-        cell.SetLocalPositionX(-309 + cell.GetWidth() * i);
+    const std::string button = ClassUtils::GetClassFileName(_class) + "Button";
+    float x = kFirstCellX;
+    const int start = _page * kSkinListMax;
+    for (int i = 0; i < std::min(kSkinListMax, static_cast<int>(_skinDataList.size()) - start); ++i) {
+        const uint32_t skinId = _skinDataList[start + i];
+        const SceneObject cell = WidgetManager::CreateTemplate(kTemplates + button, row);
+        cell->SetName(fmt::format("{}{}", button, i));
+        cell.SetLocalPositionX(x);
+        x += cell.GetWidth();
         cell.GetChildren<LeaderSkinSprite>("LeaderSkinSprite")->SetSkin(skinId);
         cell.GetChildren("New").SetActive(
             !LeaderSkinMaster::Instance().GetValueFromPrimaryKey(skinId)->CheckViewedSkin());
@@ -136,10 +156,31 @@ void LeaderSkinSelectSceneMainUIManager::TurnPage(int step) {
 }
 
 void LeaderSkinSelectSceneMainUIManager::SelectSkin(uint32_t skinId) {
-    if (std::exchange(_selectSkinId, skinId) != skinId) ChangeSkinVew();
+    _selectSkinId = skinId;
+    if (_selectSkinId != _nowViewSkinId) ChangeSkinVew();
     const bool isInUse = skinId == ClassRow(_class)->_skinId;
     SetButtonEnabled(Part("DecisionButton"), !isInUse);
     ReplaceTextString(Part("DecisionButton/Label"), isInUse ? "選択中" : "決定");
+}
+
+void LeaderSkinSelectSceneMainUIManager::SetSkinSelectDetail() {
+    ReplaceTextString(Part("ClassDetailBase/ClassName"),
+                      ClassMaster::Instance().GetValueFromPrimaryKey(static_cast<uint32_t>(_class))->_fullName);
+    const int slot = _nowViewSkinIndex + 1;
+    // The slot in view shows at once what the class has now; the other one waits unseen.
+    for (const int each : {1, 2}) {
+        for (const std::string& part : {fmt::format("SkinSelectUI/LeaderImage{}", each),
+                                        fmt::format("SkinSelectUI/FrontPanel/ClassDetailBase/SkinName{}", each),
+                                        fmt::format("SkinSelectUI/FrontPanel/ClassDetailBase/VoiceActorName{}", each)})
+            CrossFade(GetChildren(part), each == slot, std::nullopt, 0);
+    }
+    GetChildren(fmt::format("SkinSelectUI/LeaderImage{}", slot)).SetLocalPosition(_leaderSkinOriginPos);
+    const auto skin = LeaderSkinMaster::Instance().GetValueFromPrimaryKey(_selectSkinId);
+    ReplaceTextString(Part(fmt::format("ClassDetailBase/SkinName{}", slot)), "【" + skin->_name + "】");
+    ReplaceTextString(Part(fmt::format("ClassDetailBase/VoiceActorName{}", slot)), "CV:" + skin->_cv);
+    GetChildren<LeaderSkinMask>(fmt::format("SkinSelectUI/LeaderImage{}", slot))->SetSkin(ClassRow(_class)->_skinId);
+    SetButtonEnabled(Part("DecisionButton"), false);
+    ReplaceTextString(Part("DecisionButton/Label"), "選択中");
 }
 
 void LeaderSkinSelectSceneMainUIManager::ChangeSkinVew() {
@@ -150,14 +191,15 @@ void LeaderSkinSelectSceneMainUIManager::ChangeSkinVew() {
         const SceneObject portrait = GetChildren(fmt::format("SkinSelectUI/LeaderImage{}", slot));
         const SceneObject name = Part(fmt::format("ClassDetailBase/SkinName{}", slot));
         const SceneObject actor = Part(fmt::format("ClassDetailBase/VoiceActorName{}", slot));
-        CrossFade(portrait, appears, _leaderSkinOriginX);
-        CrossFade(name, appears);
-        CrossFade(actor, appears);
+        CrossFade(portrait, appears, _leaderSkinOriginPos.x, kSkinFadeDuration);
+        CrossFade(name, appears, std::nullopt, kSkinFadeDuration);
+        CrossFade(actor, appears, std::nullopt, kSkinFadeDuration);
         if (!appears) continue;
         portrait.GetComponent<LeaderSkinMask>()->SetSkin(_selectSkinId);
         ReplaceTextString(name, "【" + skin->_name + "】");
         ReplaceTextString(actor, "CV:" + skin->_cv);
     }
+    _nowViewSkinId = _selectSkinId;
 }
 
 void LeaderSkinSelectSceneMainUIManager::Decide() {

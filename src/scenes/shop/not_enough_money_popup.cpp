@@ -7,13 +7,20 @@ namespace veltrune {
 
 Ref<NotEnoughMoneyPopup> NotEnoughMoneyPopup::Create(Kind kind) {
     const auto popup = CreateShopView<NotEnoughMoneyPopup>("NotEnoughMoneyPopup");
-    popup->SetButtonMotionAndCallback("Popup/CancelButton", Action([popup] { popup->Close(); }));
-    if (kind == Kind::kCancelOnly) {
-        popup->GetChildren("Popup/Label2").SetActive(false);
-        popup->GetChildren("Popup/Label1").SetLocalPositionY(-45);
-    }
+    popup->Init(kind);
     popup->Open();
     return popup;
+}
+
+void NotEnoughMoneyPopup::Init(Kind kind) {
+    const Action cancel = Bind(&NotEnoughMoneyPopup::CallbackCancelButton);
+    SetButtonMotionAndCallback("Popup/CancelButton", cancel);
+    if (kind == Kind::kCancelOnly) {
+        GetChildren("Popup/Label2").SetActive(false);
+        GetChildren("Popup/Label1").SetLocalPositionY(-45);
+    }
+    SetSortingLayerAllChildren(SortingLayerKind::kMainUILayer);
+    SetBackKeyCallback(cancel);
 }
 
 VELTRUNE_COMPONENT(NotEnoughMoneyPopup);

@@ -11,6 +11,10 @@ public:
 
     /// Opens it too.
     static Ref<NotEnoughMoneyPopup> Create(Kind kind);
+
+private:
+    void Init(Kind kind);
+    void CallbackCancelButton() { Close(); }
 };
 
 }  // namespace veltrune

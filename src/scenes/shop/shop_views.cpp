@@ -23,12 +23,10 @@ void SlideToX(const SceneObject& part, float from, float to, float duration, flo
     if (onEnd) slide->onFinished.Set(std::move(onEnd));
 }
 
-void CrossFade(const SceneObject& part, bool appears, std::optional<float> restingX) {
-    constexpr float kFadeDuration = 0.15f;
+void CrossFade(const SceneObject& part, bool appears, std::optional<float> restingX, float duration) {
     constexpr float kDrift = 150;
-    TweenAlpha::Begin(*part, kFadeDuration, appears ? 1.f : 0.f);
-    if (restingX)
-        SlideToX(part, *restingX + (appears ? kDrift : 0), *restingX + (appears ? 0 : kDrift), kFadeDuration, 0);
+    TweenAlpha::Begin(*part, duration, appears ? 1.f : 0.f);
+    if (restingX) SlideToX(part, *restingX + (appears ? kDrift : 0), *restingX + (appears ? 0 : kDrift), duration, 0);
 }
 
 void ShowCutOut(const WidgetBase& view, ViewPart part, RewardCategory category, uint32_t id,
@@ -39,7 +37,7 @@ void ShowCutOut(const WidgetBase& view, ViewPart part, RewardCategory category, 
 
 std::string ActorText(uint32_t skinId) {
     const auto skin = LeaderSkinMaster::Instance().GetValueFromPrimaryKey(skinId);
-    return "CV：" + (skin->_cv.empty() ? "なし" : skin->_cv);
+    return skin->_cv.empty() ? "CV：なし" : "CV：" + skin->_cv;
 }
 
 void SetVoiceButton(const WidgetBase& view, ViewPart button, uint32_t skinId) {

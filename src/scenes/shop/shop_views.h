@@ -19,7 +19,8 @@ Ref<View> CreateShopView(const std::string& name, Parent&&... parent) {
 void DestroyChildren(const SceneObject& parent);
 void SlideToX(const SceneObject& part, float from, float to, float duration, float delay, Action onEnd = nullptr);
 /// Fades a part in or out, optionally sliding it in from, or out to, the right of `restingX`.
-void CrossFade(const SceneObject& part, bool appears, std::optional<float> restingX = std::nullopt);
+void CrossFade(const SceneObject& part, bool appears, std::optional<float> restingX = std::nullopt,
+               float duration = 0.15f);
 /// Shows a cut-out of a skin's or mat's own atlas.
 void ShowCutOut(const WidgetBase& view, ViewPart part, RewardCategory category, uint32_t id, const std::string& cutOut);
 /// "CV：" and the name of the skin's voice.

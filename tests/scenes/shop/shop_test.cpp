@@ -100,7 +100,7 @@ TEST_F(ShopTest, BuysSkinsAndChangesTheLeader) {
 
     LeaderSkinSelectSceneManager::ReplaceScene();
     WaitScene("LeaderSkinSelectScene");
-    Visit({"ClassSelectUI/FrontPanel/DecisionButton", "SkinButton1", "SkinSelectUI/FrontPanel/DecisionButton",
+    Visit({"ClassSelectUI/FrontPanel/DecisionButton", "SevButton1", "SkinSelectUI/FrontPanel/DecisionButton",
            "Popup/ConsentButton"});
     EXPECT_EQ(UserClass::Instance().GetValueFromPrimaryKey(1)->_skinId, 101u);
 }
