@@ -113,7 +113,9 @@ TEST_F(StoryTest, AChapterWonByTouchPlaysBothScenariosAndOpensTheNext) {
     // The first chapter's opponent is weak, and the launch's seed makes the battle the same every time.
     BattleDriver battle(*this);
     BattleBot(battle, 1, BattleBot::Style::kEager).PlayToEnd();
-    ASSERT_EQ(BattleSceneManager::Current()->GetResultState(), BattleResult::kWin);
+    ASSERT_EQ(BattleSceneManager::Current()->GetResultState(), BattleResult::kWin)
+        << "a change to the battle made this one go otherwise:\n"
+        << BattleDriver::Describe();
     for (int step = 0; step < 200 && !CanTap("NextButton"); ++step) {
         // The clear reward comes in a popup of its own.
         TapAt(CanTap("CloseButton") ? PointOf(*Find("CloseButton")) : Vec2(-690, 900));
