@@ -100,6 +100,23 @@ TEST_F(BattleMenuTest, ReceivesQuestsAndSwapsADailyOne) {
     WaitGone("QuestPopup");
 }
 
+TEST_F(BattleMenuTest, WhileSpecialQuestsAreClosedTheirTabIsGreyAndDead) {
+    const Json menu = {{"is_friend", 0},  {"is_info", 0},        {"is_present", 0},
+                       {"startup_id", 0}, {"is_quest", 0},       {"is_sp_quest", 0},
+                       {"is_sp_open", 0}, {"daily_campaign", 0}, {"is_login_bonus", 0}};
+    Server().Inject("/home/get_battle_menu.php", server::Fault::Payload(menu));
+    ReloadMenu();
+    WaitIdle();
+    Tap("QuestButton");
+    WaitObject("DailyQuestTableCell0");
+    Look("closed");
+    Tap("Tabs/Special");
+    WaitIdle();
+    Frames(30);
+    EXPECT_TRUE(Find("Popup/Values/Daily")->IsActiveInHierarchy());
+    EXPECT_EQ(Find("Tabs/Special/Label")->GetComponent<Label>()->GetColor(), Color::Hex(0x787878));
+}
+
 TEST_F(BattleMenuTest, ASwapThatShortensTheDailyListShowsTheListAnew) {
     Server().RecordRequests();
     Tap("QuestButton");

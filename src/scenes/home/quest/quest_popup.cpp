@@ -58,10 +58,16 @@ void QuestPopup::SetupPages(bool isSpecialQuest) {
         SetButtonMotionAndCallback(PagePath(kind) + "/AllButton", [this] { RecieveAll(); });
         SetReceivable(kind, 0);
     }
+    _isSpecialQuest = isSpecialQuest;
     if (isSpecialQuest) return;
     SetButtonEnabled(TabPath(kSpecial), false);
+    ShowSpecialTabClosed();
+}
+
+void QuestPopup::ShowSpecialTabClosed() const {
+    if (_isSpecialQuest) return;
     ReplaceSpriteColor(TabPath(kSpecial), kClosedTabTint);
-    GetChildren<Label>(TabPath(kSpecial) + "/Label")->SetAlpha(kClosedTabTint.r);
+    ReplaceTextColor(TabPath(kSpecial) + "/Label", kClosedTabTint);
 }
 
 void QuestPopup::SetLayout(MainLayoutKind kind, Action end) {
@@ -83,6 +89,7 @@ void QuestPopup::SetLayout(MainLayoutKind kind, Action end) {
 
 void QuestPopup::Load(const Action& end) {
     SetTabsButton(static_cast<int>(_kind));
+    ShowSpecialTabClosed();
     if (_kind == kDaily) return LoadDaily(end);
     if (_kind == kNormal) {
         return QuestMaster::GetListRequest(

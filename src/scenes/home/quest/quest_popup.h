@@ -24,6 +24,8 @@ public:
 
 private:
     void SetupPages(bool isSpecialQuest);
+    /// Greys the special tab while special quests are closed; choosing a tab restyles every tab.
+    void ShowSpecialTabClosed() const;
     void SetLayout(MainLayoutKind kind, Action end = nullptr);
     void Load(const Action& end);
     void LoadDaily(const Action& end);
@@ -46,6 +48,7 @@ private:
     float _updateTime = 0;
     bool _isConnect = false;
     uint32_t _dailyCampaign = 0;
+    bool _isSpecialQuest = false;
 };
 
 }  // namespace veltrune
