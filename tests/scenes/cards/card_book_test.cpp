@@ -3,6 +3,7 @@
 #include "engine/scene/scenes.h"
 #include "scenes/cards/book/poss_card_list_ui.h"
 #include "scenes/cards/detail/card_detail_popup.h"
+#include "scenes/cards/detail/card_view_popup.h"
 #include "server/context.h"
 #include "server/master_data.h"
 #include "support/signed_in_test.h"
@@ -211,6 +212,30 @@ TEST_F(CardBookTest, OpensASpecialBoxWithATicket) {
     WaitScene("HomeScene");
     WaitText("SPカードボックス購入");
     EXPECT_EQ(CopiesOwned(), copies + 1);
+}
+
+TEST_F(CardBookTest, ACardOnOfferTurnsOverAndShowsItsEvolvedForm) {
+    GoHome();
+    const auto evolves = CardMaster::Instance().FindFirst([](const CardMasterValue& card) {
+        if (!card.IsCharacter()) return false;
+        const uint32_t support = card.GetCharacterData()->GetSupportIdFromTrigger(false, CharacterTrigger::kEvolution,
+                                                                                  CardCategory::kNone);
+        return SupportMaster::Instance().TryGetValue(support) != nullptr;
+    });
+    ASSERT_TRUE(evolves);
+    const auto view = CardViewPopup::Create(evolves->_cardId);
+    view->Open();
+    WaitIdle();
+    Snap("card-view");
+    TapAt({0, 80});
+    Frames(30);
+    Tap("Popup/Status/Evolution");
+    Frames(30);
+    Snap("card-view-evolved");
+    // Closing while the effect plays stops it.
+    Tap("Popup/Status/Evolution");
+    Back();
+    WaitGone("CardViewPopup");
 }
 
 TEST(CardRefusalTest, SaysOnlyWhatMatters) {
