@@ -218,8 +218,8 @@ TEST_F(CardBookTest, ACardOnOfferTurnsOverAndShowsItsEvolvedForm) {
     GoHome();
     const auto evolves = CardMaster::Instance().FindFirst([](const CardMasterValue& card) {
         if (!card.IsCharacter()) return false;
-        const uint32_t support = card.GetCharacterData()->GetSupportIdFromTrigger(false, CharacterTrigger::kEvolution,
-                                                                                  CardCategory::kNone);
+        const uint32_t support =
+            card.GetCharacterData()->GetSupportIdFromTrigger(false, CharacterTrigger::kEvolution, CardCategory::kNone);
         return SupportMaster::Instance().TryGetValue(support) != nullptr;
     });
     ASSERT_TRUE(evolves);
