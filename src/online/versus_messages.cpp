@@ -17,7 +17,8 @@ int Mirrored(int fieldIndex) { return Field::ConvertVersusFieldIndex(fieldIndex)
 
 bool NeedsSelection(uint32_t cardId) {
     const auto card = CardMaster::Instance().TryGetValue(cardId);
-    return card && card->IsSupport() && card->IsSelectCard();
+    // A chosen unit goes with its summon; a chosen support or equipment card waits for the choice.
+    return card && card->IsSelectCard() && !card->IsCharacter();
 }
 
 }  // namespace
