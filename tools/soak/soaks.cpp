@@ -62,15 +62,16 @@ void ResumeBattle(int32_t seed) {
     driver.FinishResult();
 }
 
-/// Equal decks; consecutive seeds go through the strengths and classes. Prints a line to be counted by `sort | uniq
-/// -c`.
+/// The random player against the computer, with equal decks; consecutive seeds go through the strengths and classes.
+/// Prints a line to be counted by `sort | uniq -c`.
 void MeasureStrength(int32_t seed) {
     constexpr int kStrengths = 5;
     LocalGame game;
     UiDriver ui([&game] { game.Step(); });
     BattleDriver driver(ui);
-    const uint32_t strength = seed % kStrengths + 1;
-    const CardClass deckClass = kDeckClasses[seed / kStrengths % std::size(kDeckClasses)];
+    const int strengths = Options().strength ? 1 : kStrengths;
+    const uint32_t strength = Options().strength.value_or(seed % kStrengths + 1);
+    const CardClass deckClass = kDeckClasses[seed / strengths % std::size(kDeckClasses)];
 
     BattleDriver::LogIn(game);
     driver.Start({.myClass = deckClass, .enemyClass = deckClass, .strengthId = strength, .seed = seed});
@@ -127,6 +128,11 @@ void PlayOnline(int32_t seed) {
     if (results.size() != 1) return Log::Error("The battle did not end for both");
     const int64_t first = results[0]["host_result"], second = results[0]["guest_result"];
     if (!(first + second == 3 || (first == 3 && second == 3))) Log::Error("Results {} and {}", first, second);
+}
+
+SoakOptions& Options() {
+    static SoakOptions options;
+    return options;
 }
 
 const std::map<std::string, Soak>& Soaks() {

@@ -3,12 +3,20 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 
 namespace veltrune {
 
 /// Plays one game. It throws when the game is stuck, and logs an error for any other fault.
 using Soak = std::function<void(int32_t seed)>;
+
+/// What the command line sets for the soaks that read it.
+struct SoakOptions {
+    /// The strength soak plays only this one, and consecutive seeds go through the classes.
+    std::optional<uint32_t> strength;
+};
+SoakOptions& Options();
 
 /// By the name that the command line gives.
 const std::map<std::string, Soak>& Soaks();

@@ -132,16 +132,19 @@ void BehaviorLister::SetUsePatternEvolution() {
         const Unit& unit = *slot->GetFieldCharacter();
         const Support::Ptr evolution = FindSupport(*unit.GetCharacterData(), kEvolution, unit.IsEquipment());
         const CardMasterValue::Ptr evolved = evolution ? FindCard(evolution->_evolutionCardId) : nullptr;
-        if (!evolved) continue;
+        const CharacterMasterValue::Ptr form = evolved ? evolved->GetCharacterData() : nullptr;
+        if (!form) continue;
 
         const EnemyBehaviorValue behavior(slot, evolved->_cardId);
-        const Support::Ptr onOther =
-            FindSupport(*evolved->GetCharacterData(), kEvolutionTargetOther, unit.IsEquipment());
-        const Support::Ptr onItself =
-            FindSupport(*evolved->GetCharacterData(), kEvolutionTargetMine, unit.IsEquipment());
-        if (!onOther && !onItself) _behaviorList.push_back(behavior);
-        SetUsePatternSupport(onOther, behavior);
-        SetUsePatternSupport(onItself, behavior);
+        const auto supportIdOf = [&](CharacterTrigger trigger) {
+            return form->GetSupportIdFromTrigger(unit.IsEquipment(), trigger, CardCategory::kNone);
+        };
+        // A support that is named but has no row gives no candidate.
+        const uint32_t onOther = supportIdOf(kEvolutionTargetOther);
+        const uint32_t onItself = supportIdOf(kEvolutionTargetMine);
+        if (onOther == 0 && onItself == 0) _behaviorList.push_back(behavior);
+        SetUsePatternSupport(FindSupport(onOther), behavior);
+        SetUsePatternSupport(FindSupport(onItself), behavior);
     }
 }
 
