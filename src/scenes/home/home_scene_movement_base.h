@@ -59,6 +59,8 @@ public:
 
 protected:
     using WidgetBase::Init;
+    /// While a page changes its own contents, it may count as closed.
+    void SetIsOpened(bool isOpened) { _isOpened = isOpened; }
 
     SceneObject _title;
     SceneObject _backButton;

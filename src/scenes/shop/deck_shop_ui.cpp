@@ -9,6 +9,7 @@
 #include "engine/ui/scroll_view.h"
 #include "framework/framework.h"
 #include "scenes/cards/card_list_cell.h"
+#include "scenes/cards/detail/card_view_popup.h"
 #include "scenes/deck/book/deck_card_list_popup.h"
 #include "scenes/deck/book/deck_code_popups.h"
 #include "scenes/home/home_scene_manager.h"
@@ -21,84 +22,139 @@ namespace veltrune {
 
 namespace {
 
-constexpr float kCellHeight = 304;
-constexpr float kCardLineHeight = 38;
-constexpr int kViewMax = 5;
-constexpr float kSlidePeriod = 0.1f;
-constexpr float kSlideDelay = 0.03f;
-
 Color TextColor(const DeckOffer& offer) { return Color::Hex(offer.isSale ? 0xffeb04 : 0xfff4cc); }
 
 }  // namespace
 
 void DeckShopUI::Setup() {
-    Init(std::vector<std::string>{"DeckUI"}, 1);
-    SetOnPageOpen([this] {
-        TutorialManager::Instance().OpenTutorialDescriptionFirstTime(TutorialDescription::kShopDeck);
-        Reload();
-    });
-    SetOnPageClose([this] {
-        if (std::exchange(_mode, Mode::kSelect) == Mode::kDetail) HomeSceneManager::SetBackKeyCallback(nullptr);
-    });
-    SetButtonMotionAndCallback(_descriptionButton, Action([] {
-                                   TutorialManager::Instance().OpenTutorialDescription(TutorialDescription::kShopDeck);
-                               }));
-    SetButtonMotionAndCallback(_backButton,
-                               Bind([this] { _mode == Mode::kDetail ? SetSelectView() : PageClose(_backCallback); }),
-                               SoundEffectDefine::kNegativeTouch);
+    Reload();
+    GetChildren("DeckUI").SetActive(false);
+    _initialScrollBarPos = ScrollBar().GetLocalPosition();
+    ScrollBar().SetLocalPositionX(_initialScrollBarPos.x + kFirstViewPosX);
+    SetOnPageOpen(Bind(&DeckShopUI::OnPageOpen));
+    SetOnPageClose(Bind(&DeckShopUI::OnPageClose));
+    SetButtonMotionAndCallback(_descriptionButton, Bind(&DeckShopUI::OpenDescription, false));
+}
+
+void DeckShopUI::OpenDescription(bool firstTime) {
+    TutorialManager& tutorial = TutorialManager::Instance();
+    firstTime ? tutorial.OpenTutorialDescriptionFirstTime(TutorialDescription::kShopDeck)
+              : tutorial.OpenTutorialDescription(TutorialDescription::kShopDeck);
+}
+
+void DeckShopUI::OnPageOpen() {
+    _isShown = true;
+    GetChildren("DeckUI").SetActive(true);
+    OpenDescription(true);
+    Reload();
+    TweenPosition::Begin(*ScrollBar(), kSlidePeriod, _initialScrollBarPos);
+}
+
+void DeckShopUI::OnPageClose() {
+    ScrollBar().SetLocalPositionX(_initialScrollBarPos.x + kFirstViewPosX);
+    // Once the decks have slid away, their list must not catch the touches meant for the page below.
+    _isShown = false;
+    const float slideOut = kSlidePeriod + kSlideDelay * static_cast<float>(_itemList.size() + 1);
+    DelayMethod(Bind([this] { GetChildren("DeckUI").SetActive(_isShown); }), slideOut);
+    // A page that closes on its detail leaves no handler of its own behind.
+    if (std::exchange(_mode, Mode::kSelect) == Mode::kDetail) HomeSceneManager::SetBackKeyCallback(nullptr);
+}
+
+void DeckShopUI::BindBackButton(Action action) {
+    SetButtonMotionAndCallback(_backButton, std::move(action), SoundEffectDefine::kNegativeTouch);
 }
 
 void DeckShopUI::Reload() {
-    ShowTitle();
+    _mode = Mode::kSelect;
+    ReplaceTextString("Title/Label", "構築済みデッキ購入");
     DestroyChildren(GetChildren("DeckUI/DetailUI"));
-    const SceneObject select = GetChildren("DeckUI/SelectUI");
-    select.SetActive(true);
-    select.SetLocalPositionX(0);
-    const SceneObject list = select.GetChildren("DeckScrollView");
+    _detail = {};
+    const SceneObject list = GetChildren("DeckUI/SelectUI/DeckScrollView");
     DestroyChildren(list);
-    float y = 0;
+    const auto scroll = list.GetComponent<ScrollView>();
+    scroll->SetDragEnabled(true);
+    _itemList.clear();
     for (const auto& row : DeckShopMaster::Instance().GetOpenItems(true)) {
         const auto cell = DeckShopCell::Create(row->_itemId, list);
-        cell->SetLocalPositionY(std::exchange(y, y - kCellHeight));
+        cell->SetLocalPositionY(-kCellHeight * static_cast<float>(_itemList.size()));
         cell->SetButtonCallback(Bind(&DeckShopUI::SetDetailView, row->_itemId));
+        // The page comes back with the list rebuilt.
         cell->SetConfCallback(Bind([this] { PageClose(Bind([this] { PageOpen(); })); }));
         cell->SetPageCloseCallback(Bind([this] { PageClose(_backCallback); }));
+        _itemList.push_back(cell->GetSceneObject());
     }
-    list.GetComponent<ScrollView>()->ResetPosition();
+    scroll->ResetPosition();
+    const bool scrolls = std::ssize(_itemList) >= kViewCell;
+    scroll->SetDragEnabled(scrolls);
+    ScrollBar().SetActive(scrolls);
+    Init(_itemList, 1);
+    BindBackButton(Bind([this] { PageClose(_backCallback); }));
+}
+
+void DeckShopUI::SlideBy(const SceneObject& part, float distance, float delay, Action onEnd) {
+    const Vec3 from = part.GetLocalPosition();
+    const auto slide = TweenPosition::Begin(*part, kSlidePeriod, from, from + Vec3(distance, 0, 0));
+    slide->SetDelay(delay);
+    if (onEnd) slide->onFinished.Set(std::move(onEnd));
 }
 
 void DeckShopUI::SetDetailView(uint32_t itemId) {
     if (_mode == Mode::kDetail) return;
+    _mode = Mode::kDetail;
+    SetIsOpened(false);
+    HomeSceneManager::SetBackKeyEnable(false);
     const SceneObject container = GetChildren("DeckUI/DetailUI");
-    container.SetActive(true);
     DestroyChildren(container);
-    DeckShopDetail::Create(itemId, container);
-    HomeSceneManager::SetBackKeyCallback(Bind(&DeckShopUI::SetSelectView));
-    SwitchTo(Mode::kDetail);
+    _detail = DeckShopDetail::Create(itemId, container)->GetSceneObject();
+    _detail.SetLocalPositionX(kFirstViewPosX);
+    _detail.SetSortingLayerAllChildren(SortingLayerKind::kMainUILayer);
+
+    const Action showDetail = Bind([this] {
+        ReplaceTextString("Title/Label", "構築済みデッキ詳細");
+        SlideBy(_detail, kSlidePosX, kSlideDelay, Bind([this] {
+                    SetIsOpened(true);
+                    HomeSceneManager::SetBackKeyEnable(true);
+                    HomeSceneManager::SetBackKeyCallback(Bind(&DeckShopUI::SetSelectView));
+                    BindBackButton(Bind(&DeckShopUI::SetSelectView));
+                    ChangeContents({_detail}, 1);
+                }));
+    });
+    const float lastDelay = static_cast<float>(std::max<int>(std::ssize(_itemList) - 1, 0)) * kSlideDelay;
+    for (size_t i = 0; i < _itemList.size(); ++i) {
+        SlideBy(_itemList[i], kSlidePosX, static_cast<float>(i) * kSlideDelay,
+                i + 1 == _itemList.size() ? showDetail : nullptr);
+    }
+    if (std::ssize(_itemList) >= kViewCell) SlideBy(ScrollBar(), kSlidePosX, lastDelay);
+    if (_itemList.empty()) showDetail();
 }
 
 void DeckShopUI::SetSelectView() {
     if (_mode == Mode::kSelect) return;
-    HomeSceneManager::SetBackKeyCallback(nullptr);
-    SwitchTo(Mode::kSelect);
-}
-
-void DeckShopUI::SwitchTo(Mode mode) {
-    _mode = mode;
-    SceneObject shown = GetChildren("DeckUI/SelectUI");
-    SceneObject next = GetChildren("DeckUI/DetailUI");
-    if (mode == Mode::kSelect) std::swap(shown, next);
+    _mode = Mode::kSelect;
+    SetIsOpened(false);
     HomeSceneManager::SetBackKeyEnable(false);
-    next.SetActive(true);
-    SlideToX(shown, 0, -kOffScreenX, kSlidePeriod, 0, [shown] { shown.SetActive(false); });
-    SlideToX(next, kOffScreenX, 0, kSlidePeriod, kSlidePeriod + kSlideDelay, Bind([this] {
-                 ShowTitle();
-                 HomeSceneManager::SetBackKeyEnable(true);
-             }));
-}
-
-void DeckShopUI::ShowTitle() {
-    ReplaceTextString("Title/Label", _mode == Mode::kSelect ? "構築済みデッキ購入" : "構築済みデッキ詳細");
+    SlideBy(_detail, kSlidePosX, kSlideDelay, Bind([this] {
+                if (_itemList.empty()) return SetIsOpened(true);
+                const Action arrived = Bind([this] {
+                    SetIsOpened(true);
+                    ReplaceTextString("Title/Label", "構築済みデッキ購入");
+                    HomeSceneManager::SetBackKeyEnable(true);
+                    HomeSceneManager::SetBackKeyCallback(nullptr);
+                    BindBackButton(Bind([this] { PageClose(_backCallback); }));
+                    std::vector<SceneObject> contents{ScrollBar()};
+                    contents.insert(contents.end(), _itemList.begin(), _itemList.end());
+                    ChangeContents(contents, 1);
+                });
+                for (size_t i = 0; i < _itemList.size(); ++i) {
+                    _itemList[i].SetLocalPositionX(kFirstViewPosX);
+                    SlideBy(_itemList[i], kSlidePosX, static_cast<float>(i) * kSlideDelay,
+                            i + 1 == _itemList.size() ? arrived : nullptr);
+                }
+                if (std::ssize(_itemList) >= kViewCell) {
+                    ScrollBar().SetLocalPositionX(ScrollBar().GetLocalPosition().x + 2 * kFirstViewPosX);
+                    SlideBy(ScrollBar(), kSlidePosX, 0);
+                }
+            }));
 }
 
 Ref<DeckShopCell> DeckShopCell::Create(uint32_t itemId, Ref<Object> parent) {
@@ -171,28 +227,49 @@ void DeckShopDetail::SetCardList(const std::string& cardIds) {
         const auto line = CardListCell::Create(
             fmt::format("{}×{}", CardMaster::Instance().GetValueFromPrimaryKey(id)->_name, count), list);
         line->SetLocalScale(0.8f);
-        line->SetLocalPositionY(std::exchange(y, y - kCardLineHeight));
+        line->SetLocalPositionY(std::exchange(y, y - kCellHeight));
         total += count;
     }
     list.GetComponent<ScrollView>()->ResetPosition();
     ReplaceTextPlaceholder("DetailFrame/Decoration/Label", "#NUM#", std::to_string(total));
 }
 
+void DeckShopDetail::SetCardView(uint32_t cardId) { CardViewPopup::Create(cardId)->Open(); }
+
+void DeckShopDetail::SetSleeveView(uint32_t sleeveId) { SleeveViewPopup::Create(sleeveId)->Open(); }
+
+void DeckShopDetail::SetMatView(uint32_t matId) { MatViewPopup::Create(matId)->Open(); }
+
 void DeckShopDetail::SetItems(const DeckOffer& offer) {
+    using enum SetItemKind;
+    for (int n = 1; n <= kViewMax; ++n) GetChildren(fmt::format("SetFrame/SetItem{}", n)).SetActive(false);
+    // The highlighted cards, then the sleeves and mats that come with the deck.
+    const std::vector<std::string> groups =
+        Split(offer.row->_viewCardIds + "," + offer.row->_sleeveIds + "," + offer.row->_matIds, ',');
     int slot = 0;
-    const auto show = [&](RewardCategory category, const std::string& ids, auto textureOf) {
-        for (const uint32_t id : ParseIds(ids)) {
+    for (size_t group = 0; group < groups.size() && group < 3; ++group) {
+        const auto kind = static_cast<SetItemKind>(group + 1);
+        for (const uint32_t id : ParseIds(groups[group])) {
+            if (id == 0) continue;
             if (++slot > kViewMax) return;
             const SceneObject item = GetChildren(fmt::format("SetFrame/SetItem{}", slot));
             item.SetActive(true);
-            ReplaceTexture(item.GetChildren("Frame/Texture"), textureOf(id));
-            SetButtonMotionAndCallback(item, ItemViewAction(category, id));
+            const SceneObject texture = item.GetChildren("Frame/Texture");
+            if (kind == kCard) {
+                ReplaceTexture(texture, fmt::format("Image/Card/{}/Icon", id));
+                texture.GetComponent<Widget>()->SetWidth(160);
+                SetButtonMotionAndCallback(item, Action([id] { SetCardView(id); }));
+            } else if (kind == kSleeve) {
+                ReplaceTexture(texture, SleeveMaster::GetUITextureName(id));
+                texture.GetComponent<Widget>()->SetWidth(120);
+                SetButtonMotionAndCallback(item, Action([id] { SetSleeveView(id); }));
+            } else {
+                ReplaceTexture(texture, MatMaster::GetIconTexturePath(id));
+                texture.GetComponent<Widget>()->SetWidth(160);
+                SetButtonMotionAndCallback(item, Action([id] { SetMatView(id); }));
+            }
         }
-    };
-    show(RewardCategory::kCard, offer.row->_viewCardIds,
-         [](uint32_t id) { return fmt::format("Image/Card/{}/Icon", id); });
-    show(RewardCategory::kSleeve, offer.row->_sleeveIds, SleeveMaster::GetUITextureName);
-    show(RewardCategory::kMat, offer.row->_matIds, MatMaster::GetIconTexturePath);
+    }
 }
 
 VELTRUNE_COMPONENT(DeckShopUI);
