@@ -225,6 +225,23 @@ TEST_F(BattleMenuTest, EachBannerLeadsToWhatItAdvertises) {
     WaitIdle();
     Back();
     WaitUntil([] { return CanTap("ShopTopUI/CardBoxButton"); }, "the shop's top page");
+    // The same two steps lead back from a pack chosen on the shop's own pages, and then the stack is empty.
+    WaitIdle();
+    Tap("ShopTopUI/CardBoxButton");
+    WaitUntil([] { return CanTap("CardBoxSelectUI/CardBoxButton"); }, "the choice of boxes");
+    WaitIdle();
+    Tap("CardBoxSelectUI/CardBoxButton");
+    WaitUntil([] { return CanTap("CardShopUI/BackButton"); }, "the card shop");
+    for (const char* page : {"CardBoxSelectUI/BackButton", "ShopTopUI/CardBoxButton"}) {
+        WaitIdle();
+        Back();
+        WaitUntil([page] { return CanTap(page); }, page);
+    }
+    WaitIdle();
+    Back();
+    WaitText("アプリケーションを終了します\n宜しいですか？");
+    Back();
+    WaitGone("CommonButtonPopup");
     backToBattle();
 
     for (const auto& [index, page] :
