@@ -41,7 +41,7 @@ void InstallHooks() {
     hooks.closeProfilePopup = [](PopupBase& profile, Action onClosed) {
         profile.GetComponent<ProfilePopup>()->AllClose(std::move(onClosed));
     };
-    hooks.openItemsExcess = ItemsExcessPopup::Create;
+    hooks.openItemsExcess = static_cast<void (*)(const Json&, Action, bool)>(&ItemsExcessPopup::Create);
     hooks.connectPresence = [] { SocketIoServiceLocator::GetService().Connect(); };
     hooks.deleteBattleSnapshot = [] { BattleSnapshotManager::Instance().DeleteSnapshot(); };
     hooks.isBattleResultShown = [] {

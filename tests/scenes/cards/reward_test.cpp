@@ -62,6 +62,14 @@ TEST_F(RewardTest, WhatDidNotFitIsToldOneNoticeAtATime) {
     }
     WaitGone("PresentItemsExcessPopup");
     EXPECT_EQ(ends, 2);
+
+    // A malformed entry is left out; the rest are told and the chain still ends.
+    Hooks().openItemsExcess({{"game_money", "lots"}, {"item", {{"a", "1-3"}, {"b", "1:4"}}}}, [&] { ++ends; }, false);
+    ExpectErrors("Left out an overflow");
+    WaitText("チケット×4");
+    Tap("CloseButton");
+    WaitGone("ItemsExcessPopup");
+    EXPECT_EQ(ends, 3);
 }
 
 }  // namespace

@@ -13,50 +13,96 @@ struct Chain : Singleton<Chain> {
     Action _endCallback;
 };
 
+std::optional<uint32_t> Amount(const Json& value) { return TryParse<uint32_t>(TextOf(value)); }
+
 }  // namespace
 
-void ItemsExcessPopup::Create(const Json& data, Action endCallback, bool present) {
+void ItemsExcessPopup::ResetParams() {
     Chain& chain = Chain::Instance();
-    chain._excessItems = ParseJson(data);
+    chain._excessItems.clear();
+    chain._endCallback = nullptr;
+}
+
+void ItemsExcessPopup::Create(const Json& data, Action endCallback, bool present) {
+    ResetParams();
+    Chain& chain = Chain::Instance();
     chain._isPresent = present;
     chain._endCallback = std::move(endCallback);
-    ShowNext();
+    ParseJson(data);
+    ShowFirst();
 }
 
-std::deque<ItemsExcessPopup::ExcessItem> ItemsExcessPopup::ParseJson(const Json& data) {
+void ItemsExcessPopup::CreateSingle(const Json& data, Action endCallback, bool present) {
+    ResetParams();
+    Chain& chain = Chain::Instance();
+    chain._isPresent = present;
+    chain._endCallback = std::move(endCallback);
+    ParseJson(data);
+    if (chain._excessItems.size() > 1) chain._excessItems.resize(1);
+    ShowFirst();
+}
+
+const std::deque<ItemsExcessPopup::ExcessItem>& ItemsExcessPopup::GetExcessItems() {
+    return Chain::Instance()._excessItems;
+}
+
+void ItemsExcessPopup::ParseJson(const Json& data) {
     using enum RewardCategory;
-    std::deque<ExcessItem> items;
+    std::deque<ExcessItem>& items = Chain::Instance()._excessItems;
+    if (!data.is_object()) return;
     for (const auto& [key, currency] :
          {std::pair{"card_point", kCardPoint}, {"game_money", kGameMoney}, {"real_money", kRealPoint}}) {
-        if (HasMember(data, key)) items.push_back({currency, 0, NumberAt<uint32_t>(data, key)});
-    }
-    for (const auto& [key, category] : {std::pair{"card", kCard}, {"item", kItem}}) {
-        for (const Json& member : Member(data, key)) {
-            const std::vector<uint32_t> idAndCount = GameUtils::StringToList(TextOf(member));
-            if (idAndCount.size() < 2) throw FormatError("not an id and a count: " + DumpJson(member));
-            items.push_back({category, idAndCount[0], idAndCount[1]});
+        if (!HasMember(data, key)) continue;
+        if (const auto amount = Amount(Member(data, key))) {
+            items.push_back({currency, 0, *amount});
+        } else {
+            Log::Error("Left out an overflow of {}: {}", key, DumpJson(Member(data, key)));
         }
     }
-    return items;
+    for (const auto& [key, category] : {std::pair{"card", kCard}, {"item", kItem}}) {
+        if (!HasMember(data, key) || !Member(data, key).is_object()) continue;
+        for (const Json& member : Member(data, key)) {
+            const std::string text = TextOf(member);
+            const size_t colon = text.find(':');
+            const auto id = TryParse<uint32_t>(std::string_view(text).substr(0, colon));
+            const auto count = colon == std::string::npos ? std::nullopt : TryParse<uint32_t>(text.substr(colon + 1));
+            if (id && count) {
+                items.push_back({category, *id, *count});
+            } else {
+                Log::Error("Left out an overflow of {}: {}", key, DumpJson(member));
+            }
+        }
+    }
 }
 
-void ItemsExcessPopup::ShowNext() {
+void ItemsExcessPopup::ShowFirst() {
     Chain& chain = Chain::Instance();
     if (chain._excessItems.empty()) return Call(std::exchange(chain._endCallback, nullptr));
-
-    const auto popup = WidgetManager::CreateTemplate<ItemsExcessPopup>(
-        chain._isPresent ? "UI/Common/PresentItemsExcessPopup" : "UI/Common/ItemsExcessPopup");
-    popup->Init(chain._excessItems.front());
+    const ExcessItem item = chain._excessItems.front();
     chain._excessItems.pop_front();
-    popup->Open();
+    Create(item)->Open();
+}
+
+Ref<ItemsExcessPopup> ItemsExcessPopup::Create(const ExcessItem& item) {
+    const auto popup = WidgetManager::CreateTemplate<ItemsExcessPopup>(
+        Chain::Instance()._isPresent ? "UI/Common/PresentItemsExcessPopup" : "UI/Common/ItemsExcessPopup");
+    popup->Init(item);
+    return popup;
 }
 
 void ItemsExcessPopup::Init(const ExcessItem& item) {
+    SetLabelText(item);
+    SetSortingLayerAllChildren(SortingLayerKind::kSecondUILayer);
+    SetCloseButton();
+    SetCloseEndCallback(&ItemsExcessPopup::CallbackPopupClose);
+}
+
+void ItemsExcessPopup::SetLabelText(const ExcessItem& item) {
     ReplaceTextPlaceholder("Popup/Label", "[ItemName]",
                            fmt::format("{}×{}", RewardUtils::GetRewardName(item.Category, item.Value), item.Num));
-    SetCloseButton();
-    SetCloseEndCallback(ShowNext);
 }
+
+void ItemsExcessPopup::CallbackPopupClose() { ShowFirst(); }
 
 void ItemsExcessPopup::CallbackOpen() {
     PopupBase::CallbackOpen();

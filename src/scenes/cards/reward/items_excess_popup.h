@@ -22,15 +22,26 @@ public:
     /// Shows the notices of a reply's overflow object, in place of any that are still waiting. `endCallback` runs
     /// after the last one, or at once when there is none. `present` is for rewards from the present box.
     static void Create(const Json& data, Action endCallback, bool present);
-    /// Throws FormatError for a malformed amount.
-    static std::deque<ExcessItem> ParseJson(const Json& data);
+    /// The same with the first notice alone.
+    static void CreateSingle(const Json& data, Action endCallback, bool present);
+    /// Forgets the waiting notices and the end action.
+    static void ResetParams();
+    /// Queues the notices in the order ether, credits, diamonds, cards, items. A malformed entry is logged and left
+    /// out, so that the rest are still told.
+    static void ParseJson(const Json& data);
+    /// The popup of one notice, not yet open.
+    static Ref<ItemsExcessPopup> Create(const ExcessItem& item);
+    /// The notices queued now.
+    static const std::deque<ExcessItem>& GetExcessItems();
 
 protected:
     void CallbackOpen() override;
 
 private:
-    static void ShowNext();
+    static void ShowFirst();
+    static void CallbackPopupClose();
     void Init(const ExcessItem& item);
+    void SetLabelText(const ExcessItem& item);
 };
 
 }  // namespace veltrune
