@@ -20,10 +20,10 @@ namespace veltrune {
 
 namespace {
 
-constexpr float kCardBoxSelectSpace = 460;
 constexpr uint32_t kTicketsShownMax = 10;
-constexpr char kLeftArrow[] = "Contents/BoxSelect/ArrowL";
-constexpr char kRightArrow[] = "Contents/BoxSelect/ArrowR";
+constexpr std::array kBoxButtons = {"Contents/RealMoneyBuyButton", "Contents/RealHalfMoneyBuyButton",
+                                    "Contents/GameMoneyBuyButton", "Contents/TicketOpenButton",
+                                    "Contents/ViewDetailButton",   "Contents/ViewPercentageButton"};
 
 void ReportEndOfSale(const std::string& message) {
     const auto popup = CommonPopup::Create(message);
@@ -38,6 +38,26 @@ void CardBoxSelectUI::SetOnPushedBackButton(Action action) {
     SetButtonMotionAndCallback(_backButton, [this, action] { PageClose(action); }, SoundEffectDefine::kNegativeTouch);
 }
 
+void CardBoxSelect::Init(uint32_t gachaId, float defaultPosX, bool newFlg, std::function<void(uint32_t)> callback) {
+    _gachaId = gachaId;
+    _boxButton = GetChildren("Box");
+    SetBoxLogo(gachaId);
+    GetChildren("New").SetActive(newFlg);
+    SetLocalPositionX(defaultPosX);
+    SetButtonMotionAndCallback(_boxButton, [this, callback = std::move(callback)] {
+        SetBoxLogoHover(_gachaId);
+        callback(_gachaId);
+    });
+}
+
+void CardBoxSelect::SetBoxLogo(uint32_t gachaId) const {
+    ReplaceTexture(_boxButton, CardShopUI::GenBoxLogoAssetPath(gachaId));
+}
+
+void CardBoxSelect::SetBoxLogoHover(uint32_t gachaId) const {
+    ReplaceTexture(_boxButton, CardShopUI::GenBoxLogoHoverAssetPath(gachaId));
+}
+
 std::string CardShopUI::GenBoxLogoAssetPath(uint32_t gachaId) {
     return fmt::format("Image/Shop/CardBox/{}/BoxLogo", gachaId);
 }
@@ -50,14 +70,19 @@ void CardShopUI::Setup() {
     Init(std::vector<std::string>{"Contents"}, 1);
     _cardBoxScroll = GetChildren<ScrollView>("Contents/BoxSelect/BoxList");
     _cardBoxScroll->onMomentumMove.Add(Bind(&CardShopUI::CheckArrows));
-    SetButtonMotionAndCallback(kLeftArrow, [this] { _cardBoxScroll->Scroll(-3); });
-    SetButtonMotionAndCallback(kRightArrow, [this] { _cardBoxScroll->Scroll(3); });
+    _leftSelectArrow = GetChildren("Contents/BoxSelect/ChangeArrow/ArrowL/Arrow");
+    _rightSelectArrow = GetChildren("Contents/BoxSelect/ChangeArrow/ArrowR/Arrow");
+    _nextCardBoxImage = GetChildren("Contents/NextCardBoxImage");
+    _nextCardBoxImage.SetActive(false);
+    SetButtonMotionAndCallback(_leftSelectArrow, [this] { _cardBoxScroll->Scroll(-3); });
+    SetButtonMotionAndCallback(_rightSelectArrow, [this] { _cardBoxScroll->Scroll(3); });
 
     SetButtonMotionAndCallback("Contents/RealMoneyBuyButton", [this] { BuyWithDiamonds(ShownBox()->_realMoney, 0); });
     SetButtonMotionAndCallback("Contents/RealHalfMoneyBuyButton", [this] { BuyAtHalfPrice(); });
     SetButtonMotionAndCallback("Contents/GameMoneyBuyButton", [this] { OpenBuyPopup(CardBoxBuyKind::kGame, 0); });
     SetButtonMotionAndCallback("Contents/TicketOpenButton", [this] { OpenBuyPopup(CardBoxBuyKind::kTicket, 0); });
     SetButtonMotionAndCallback("Contents/ViewPercentageButton", [this] { OpenRates(); });
+    // The address signs the device in: it goes to the browser and nowhere else.
     SetButtonMotionAndCallback("Contents/ViewDetailButton", [this] {
         CommonWebView::Create(
             fmt::format("/gacha/box_detail.php?id={}&uuid={}", _viewGachaId, DataManager::Instance().GetUUID()));
@@ -75,11 +100,22 @@ void CardShopUI::SetBackButtonCallback(Action action) {
 
 void CardShopUI::ViewInit(Modes mode) {
     if (std::exchange(_mode, mode) != mode) BuildStrip();
-    GetChildren("Contents").SetActive(!_gachaIds.empty());
-    if (_gachaIds.empty()) return;
+    if (_gachaIds.empty()) return ShowNoBox();
     if (!_cardBoxList.contains(_viewGachaId)) _viewGachaId = _gachaIds.front();
+    for (const char* button : kBoxButtons) SetButtonEnabled(button, true);
     SetShopView(false);
     CenterOnShownBox();
+    for (const auto& [id, cell] : _cardBoxList) id == _viewGachaId ? cell->SetBoxLogoHover(id) : cell->SetBoxLogo(id);
+}
+
+void CardShopUI::ShowNoBox() {
+    _viewGachaId = 0;
+    for (const char* button : kBoxButtons) SetButtonEnabled(button, false);
+    GetChildren("Contents/RainbowCountFrame").SetActive(false);
+    GetChildren("Contents/CardBoxImage/Poster")->DestroyChildren();
+    _poster = nullptr;
+    _leftSelectArrow.SetActive(false);
+    _rightSelectArrow.SetActive(false);
 }
 
 void CardShopUI::BuildStrip() {
@@ -95,46 +131,53 @@ void CardShopUI::BuildStrip() {
     bool isNew = true;
     for (const uint32_t id : _gachaIds) {
         isNew = isNew && startOf(id) == startOf(_gachaIds.front());
-        const SceneObject cell =
-            WidgetManager::CreateTemplate("UI/Scenes/HomeScene/Shop/CardBoxSelect", Ref<Object>(strip));
-        cell.SetLocalPositionX(static_cast<float>(_cardBoxList.size()) * kCardBoxSelectSpace);
-        cell.GetChildren("New").SetActive(isNew);
-        SetButtonMotionAndCallback(cell.GetChildren("Box"), Bind(&CardShopUI::OnBoxSelectCallback, id));
+        const auto cell =
+            WidgetManager::CreateTemplate<CardBoxSelect>("UI/Scenes/HomeScene/Shop/CardBoxSelect", Ref<Object>(strip));
+        cell->Init(id, static_cast<float>(_cardBoxList.size()) * kCardBoxSelectSpace, isNew,
+                   Bind(&CardShopUI::OnBoxSelectCallback));
         _cardBoxList[id] = cell;
     }
-    _cardBoxScroll->SetDragEnabled(_gachaIds.size() > 1);
+    const bool canDrag = _gachaIds.size() > 1;
+    _cardBoxScroll->SetDragEnabled(canDrag);
+    _leftSelectArrow.SetActive(canDrag);
+    _rightSelectArrow.SetActive(canDrag);
+    if (canDrag) CheckArrows();
 }
 
 void CardShopUI::CenterOnShownBox() {
-    const float x = _cardBoxList.at(_viewGachaId).GetLocalPosition().x;
+    const float x = _cardBoxList.at(_viewGachaId)->GetLocalPosition().x;
     SceneObject(_cardBoxScroll->GetObject()).SetLocalPositionX(-x);
     _cardBoxScroll->GetPanel().SetClipOffset({x, 0});
     CheckArrows();
 }
 
 void CardShopUI::CheckArrows() {
-    const bool canScroll = _cardBoxScroll->CanScroll();
-    GetChildren(kLeftArrow).SetActive(canScroll && _cardBoxScroll->ScrollAmount() > 0.01f);
-    GetChildren(kRightArrow).SetActive(canScroll && _cardBoxScroll->ScrollAmount() < 0.99f);
+    if (_gachaIds.size() < 2) return;
+    const float x = SceneObject(_cardBoxScroll->GetObject()).GetLocalPosition().x;
+    const float last = static_cast<float>(std::ssize(_gachaIds) - 1) * -kCardBoxSelectSpace;
+    _leftSelectArrow.SetActive(x < 0);
+    _rightSelectArrow.SetActive(x > last);
 }
 
 void CardShopUI::OnBoxSelectCallback(uint32_t gachaId) {
-    if (std::exchange(_viewGachaId, gachaId) != gachaId) SetShopView(true);
+    if (gachaId == _viewGachaId) return;
+    if (const auto shown = _cardBoxList.find(_viewGachaId); shown != _cardBoxList.end()) {
+        shown->second->SetBoxLogo(_viewGachaId);
+    }
+    _viewGachaId = gachaId;
+    SetShopView(true);
 }
 
 void CardShopUI::SetShopView(bool animate) {
-    for (const auto& [id, cell] : _cardBoxList) {
-        ReplaceTexture(cell.GetChildren("Box"),
-                       id == _viewGachaId ? GenBoxLogoHoverAssetPath(id) : GenBoxLogoAssetPath(id));
-    }
     const auto box = ShownBox();
     ShowPrices(*box);
     ShowPoster(*box, animate);
 
     const auto tickets = UserItem::Instance().TryGetValue(box->_ticket);
     const uint32_t ticketCount = tickets ? tickets->_num : 0;
-    SetButtonEnabled("Contents/TicketOpenButton", ticketCount > 0);
-    ReplaceTextString("Contents/TicketOpenButton/PriceLabel", std::min(ticketCount, kTicketsShownMax));
+    SetButtonEnabled("Contents/TicketOpenButton", tickets != nullptr);
+    ReplaceSprite("Contents/TicketOpenButton/NumSprite", std::to_string(std::min(ticketCount, kTicketsShownMax)));
+    GetChildren("Contents/TicketOpenButton/BlackMaskSprite").SetActive(tickets == nullptr);
 
     const auto history = UserGacha::Instance().TryGetValue(_viewGachaId);
     GetChildren("Contents/RainbowCountFrame").SetActive(box->_highestRareCnt != 0);
@@ -149,8 +192,9 @@ void CardShopUI::ShowPrices(const GachaMasterValue& box) {
     GetChildren("Contents/RealMoneyBuyButton").SetActive(isStandard && !isHalf);
     GetChildren("Contents/RealHalfMoneyBuyButton").SetActive(isHalf);
     GetChildren("Contents/GameMoneyBuyButton").SetActive(isStandard);
-    SetButtonEnabled("Contents/GameMoneyBuyButton",
-                     UserData::Instance().GetGameMoneyPoint() >= int64_t{box._gameMoney});
+    const bool creditsSuffice = UserData::Instance().GetGameMoneyPoint() >= int64_t{box._gameMoney};
+    SetButtonEnabled("Contents/GameMoneyBuyButton", creditsSuffice);
+    GetChildren("Contents/GameMoneyBuyButton/BlackMaskSprite").SetActive(!creditsSuffice);
 
     ReplaceTextString("Contents/RealMoneyBuyButton/PriceLabel", Grouped(box._realMoney));
     ReplaceTextString("Contents/GameMoneyBuyButton/PriceLabel", Grouped(box._gameMoney));
@@ -162,20 +206,31 @@ void CardShopUI::ShowPrices(const GachaMasterValue& box) {
 }
 
 void CardShopUI::ShowPoster(const GachaMasterValue& box, bool animate) {
-    if (_leavingPoster) _leavingPoster->DestroySceneObject();
-    _leavingPoster = _poster;
-    if (_leavingPoster) animate ? _leavingPoster->RoutineFadeOut(nullptr) : _leavingPoster->DestroySceneObject();
-
     const std::string bonusPoster = GachaBenefitsScheduleMaster::Instance().FindPosterAssetName(box._gachaId);
-    _poster = Anim2DManager::Instance().CreateTemplate<Anim2DPoster>(
-        Anim2DPoster::GetTemplateName(bonusPoster.empty() ? box._ssName : bonusPoster),
-        GetChildren("Contents/CardBoxImage/Poster"));
-    if (!_poster) return;
-    const auto loop = [this] {
-        if (_leavingPoster) _leavingPoster->DestroySceneObject();
+    const std::string name = Anim2DPoster::GetTemplateName(bonusPoster.empty() ? box._ssName : bonusPoster);
+    const SceneObject shownStand = GetChildren("Contents/CardBoxImage/Poster");
+    if (!animate) {
+        shownStand->DestroyChildren();
+        _nextCardBoxImage.SetActive(false);
+        _poster = Anim2DManager::Instance().CreateTemplate<Anim2DPoster>(name, shownStand);
+        if (_poster) _poster->Play("", "LoopStart", "LoopEnd");
+        return;
+    }
+    // A change during a fade-in starts over with the box chosen last.
+    const SceneObject nextStand = _nextCardBoxImage.GetChildren("Poster");
+    nextStand->DestroyChildren();
+    _nextCardBoxImage.SetActive(true);
+    _nextPoster = Anim2DManager::Instance().CreateTemplate<Anim2DPoster>(name, nextStand);
+    if (_poster) _poster->RoutineFadeOut(nullptr);
+    if (!_nextPoster) return;
+    _nextPoster->RoutineFadeIn(Bind([this, shownStand] {
+        shownStand->DestroyChildren();
+        _poster = std::exchange(_nextPoster, nullptr);
+        if (!_poster) return;
+        _poster->SetParent(shownStand);
         _poster->Play("", "LoopStart", "LoopEnd");
-    };
-    animate ? _poster->RoutineFadeIn(loop) : loop();
+        _nextCardBoxImage.SetActive(false);
+    }));
 }
 
 void CardShopUI::BuyAtHalfPrice() {
@@ -194,20 +249,23 @@ void CardShopUI::BuyWithDiamonds(uint32_t price, uint32_t campaignId) {
 
 void CardShopUI::OpenBuyPopup(CardBoxBuyKind kind, uint32_t campaignId) {
     const auto popup = CardBoxBuyPopup::Create(_viewGachaId, kind, campaignId);
-    popup->SetBuyButtonCallback([popup, kind, box = ShownBox()](uint32_t buyNum, uint32_t campaign) {
-        const auto loading = NowLoading::Show();
-        box->ConfRequest(kind, buyNum, campaign,
-                         [popup, loading](uint32_t gachaId, const GachaMasterValue::ConfResponse& response) {
-                             if (loading) loading->DestroySceneObject();
-                             if (response.IsLimitOver()) {
-                                 if (popup) popup->DestroySceneObject();
-                                 ReportEndOfSale("販売期間が終了しているため\n購入することができません。");
-                             } else {
-                                 CardPackStageSceneManager::ReplaceScene(gachaId, response);
-                             }
-                             return true;
-                         });
+    popup->SetBuyButtonCallback([this, kind, box = ShownBox()](uint32_t buyNum, uint32_t campaign) {
+        _nowLoading = NowLoading::Show();
+        box->ConfRequest(kind, buyNum, campaign, Bind(&CardShopUI::CallbackConfRequest));
     });
+}
+
+bool CardShopUI::CallbackConfRequest(uint32_t gachaId, const GachaMasterValue::ConfResponse& response) {
+    if (_nowLoading) _nowLoading->DestroySceneObject();
+    _nowLoading = nullptr;
+    if (!response.IsLimitOver()) {
+        CardPackStageSceneManager::ReplaceScene(gachaId, response);
+        return true;
+    }
+    // The back key may have closed it already.
+    if (const auto popup = UIRootManager::Root()->Find<CardBoxBuyPopup>("CardBoxBuyPopup")) popup->Close();
+    ReportEndOfSale("販売期間が終了しているため\n購入することができません。");
+    return true;
 }
 
 void CardShopUI::OpenRates() {
@@ -220,6 +278,7 @@ void CardShopUI::OpenRates() {
     popup->Open();
 }
 
+VELTRUNE_COMPONENT(CardBoxSelect);
 VELTRUNE_COMPONENT(CardBoxSelectUI);
 VELTRUNE_COMPONENT(CardShopUI);
 

@@ -8,7 +8,20 @@
 namespace veltrune {
 
 class Anim2DPoster;
+class NowLoading;
 class ScrollView;
+
+/// One box in the strip of a card-box page: its logo, lit while it is the box shown.
+class CardBoxSelect : public WidgetBase {
+public:
+    void Init(uint32_t gachaId, float defaultPosX, bool newFlg, std::function<void(uint32_t)> callback);
+    void SetBoxLogo(uint32_t gachaId) const;
+    void SetBoxLogoHover(uint32_t gachaId) const;
+
+private:
+    uint32_t _gachaId = 0;
+    SceneObject _boxButton;
+};
 
 /// The shop page that chooses between standard and special boxes. Each action runs once the page has closed.
 class CardBoxSelectUI : public HomeSceneMovementBase {
@@ -33,12 +46,19 @@ public:
     void SetViewGachaID(uint32_t gachaId) { _viewGachaId = gachaId; }
     void ViewInit(Modes mode);
 
+    /// The end of a purchase that the server took: on to the opening stage, or, past the box's sale, home.
+    bool CallbackConfRequest(uint32_t gachaId, const GachaMasterValue::ConfResponse& response);
+
 private:
+    static constexpr float kCardBoxSelectSpace = 460;
+
     void BuildStrip();
     void CheckArrows();
     void CenterOnShownBox();
     void OnBoxSelectCallback(uint32_t gachaId);
     void SetShopView(bool animate);
+    /// With no box on sale the page stays, empty, with nothing to press.
+    void ShowNoBox();
     void ShowPrices(const GachaMasterValue& box);
     void ShowPoster(const GachaMasterValue& box, bool animate);
     void BuyAtHalfPrice();
@@ -49,11 +69,15 @@ private:
 
     uint32_t _viewGachaId = 0;
     std::vector<uint32_t> _gachaIds;
-    std::map<uint32_t, SceneObject> _cardBoxList;
+    std::map<uint32_t, Ref<CardBoxSelect>> _cardBoxList;
     Ref<Anim2DPoster> _poster;
-    Ref<Anim2DPoster> _leavingPoster;
+    Ref<Anim2DPoster> _nextPoster;
     Ref<ScrollView> _cardBoxScroll;
+    SceneObject _leftSelectArrow;
+    SceneObject _rightSelectArrow;
+    SceneObject _nextCardBoxImage;
     Modes _mode = Modes::kNone;
+    Ref<NowLoading> _nowLoading;
 };
 
 }  // namespace veltrune
