@@ -22,6 +22,8 @@
 #include "debug/special_card_check_scene_manager.h"
 #include "debug/special_card_editor_scene_manager.h"
 #include "debug/test_scenes.h"
+#include "engine/anim/particle_system.h"
+#include "engine/base/log.h"
 #include "engine/base/text.h"
 #include "engine/core/time.h"
 #include "engine/platform/debug_console.h"
@@ -31,6 +33,7 @@
 #include "fx/cutin/screen_cutins.h"
 #include "fx/model/fbx_ally_card_motion_controller.h"
 #include "fx/particle/particle_base.h"
+#include "fx/particle/particle_manager.h"
 #include "net/file_utils.h"
 #include "server/context.h"
 #include "server/debug_uploads.h"
@@ -423,6 +426,29 @@ TEST_F(DebugToolsTest, TheViewersShowEveryTemplateAndParticle) {
     }
     Tap("Canvas/Button");
     EXPECT_TRUE(particles->Shown());
+
+    // What the check finds wrong in a template, each flaw spoiled into a sound one.
+    const std::string name = ParticleManager::GetParticleList().front();
+    const std::pair<std::function<void(ParticleBase&, ParticleSystem&)>, std::string> flaws[] = {
+        {[](ParticleBase& particle, ParticleSystem&) { particle.SetEnabled(false); },
+         "が非アクティブ状態でコミットされています。"},
+        {[](ParticleBase&, ParticleSystem& system) { system.Materials().clear(); },
+         "にマテリアルが設定されていない可能性があります"},
+        {[](ParticleBase&, ParticleSystem& system) { system.Materials().front().mainTexture = nullptr; },
+         "のテクスチャが剥がれている可能性があります"},
+    };
+    for (const auto& [spoil, message] : flaws) {
+        const Ref<ParticleBase> particle = ParticleManager::Instance().CreateTemplate(name);
+        ASSERT_TRUE(particle);
+        const Ref<ParticleSystem> system = particle->GetObject().GetComponentInChildren<ParticleSystem>();
+        ASSERT_TRUE(system && !system->Materials().empty());
+        TestParticleSceneManager::CheckParticle(name, *particle);
+        EXPECT_TRUE(Log::TakeErrors().empty()) << "a sound template";
+        spoil(*particle, *system);
+        TestParticleSceneManager::CheckParticle(name, *particle);
+        ExpectErrors(message);
+        particle->GetObject().Destroy();
+    }
 }
 
 TEST_F(DebugToolsTest, TheCardTestsPlayThePackClipAndWearTheNewBadge) {
