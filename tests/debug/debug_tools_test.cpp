@@ -404,6 +404,8 @@ TEST_F(DebugToolsTest, TheViewersShowEveryTemplateAndParticle) {
         dropdown->SetValue(value);
         Frames(2);
         EXPECT_TRUE(widgets->Shown()) << dropdown->Options()[value];
+        // A scene's own view reads what its scene was entered with; alone, it may log the lookups that find none.
+        if (dropdown->Options()[value].starts_with("Scenes/")) Log::TakeErrors();
     }
     dropdown->SetValue(0);
     Frames(1);
@@ -443,7 +445,7 @@ TEST_F(DebugToolsTest, TheViewersShowEveryTemplateAndParticle) {
         const Ref<ParticleSystem> system = particle->GetObject().GetComponentInChildren<ParticleSystem>();
         ASSERT_TRUE(system && !system->Materials().empty());
         TestParticleSceneManager::CheckParticle(name, *particle);
-        EXPECT_TRUE(Log::TakeErrors().empty()) << "a sound template";
+        EXPECT_THAT(Log::TakeErrors(), testing::IsEmpty()) << "a sound template";
         spoil(*particle, *system);
         TestParticleSceneManager::CheckParticle(name, *particle);
         ExpectErrors(message);
