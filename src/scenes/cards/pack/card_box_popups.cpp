@@ -3,6 +3,7 @@
 #include "data/master/gacha_master.h"
 #include "data/user/user_data.h"
 #include "data/user/user_goods.h"
+#include "engine/ui/label.h"
 #include "framework/enum_extensions.h"
 #include "framework/framework.h"
 #include "framework/widget/now_loading.h"
@@ -30,6 +31,15 @@ Ref<CardBoxBuyPopup> CardBoxBuyPopup::Create(uint32_t gachaId, Kind kind, uint32
     return popup;
 }
 
+CardBoxBuyKind CardBoxBuyPopup::ToBuyKind(Kind kind) {
+    switch (kind) {
+        case Kind::kRealMoney: return CardBoxBuyKind::kReal;
+        case Kind::kGameMoney: return CardBoxBuyKind::kGame;
+        case Kind::kTicket: return CardBoxBuyKind::kTicket;
+    }
+    return CardBoxBuyKind::kReal;
+}
+
 void CardBoxBuyPopup::Setup(uint32_t gachaId, Kind kind) {
     const auto box = GachaMaster::Instance().GetValueFromPrimaryKey(gachaId);
     ReplaceTexture("Popup/Logo", CardShopUI::GenBoxLogoAssetPath(gachaId));
@@ -39,7 +49,7 @@ void CardBoxBuyPopup::Setup(uint32_t gachaId, Kind kind) {
         GetChildren("Popup/MoneyView/CurrencyIcon").SetActive(false);
         ReplaceTexture("Popup/MoneyView/CurrencyIconTex", fmt::format("Image/Shop/CardBox/{}/Icon", gachaId));
     } else {
-        const bool isReal = kind == Kind::kReal;
+        const bool isReal = kind == Kind::kRealMoney;
         _balance = isReal ? UserData::Instance().GetRealMoneyPoint() : UserData::Instance().GetGameMoneyPoint();
         _useMoney = isReal ? box->_realMoney : box->_gameMoney;
         ReplaceSprite("Popup/MoneyView/CurrencyIcon", isReal ? "Dia" : "Credit");
@@ -53,8 +63,12 @@ void CardBoxBuyPopup::Setup(uint32_t gachaId, Kind kind) {
     }
     const char* verb = kind == Kind::kTicket ? "開封" : "購入";
     ReplaceTextString("Popup/BuyButton/Label", verb);
-    ReplaceTextPlaceholder("Popup/BoxNameLabel", "<##BOX_NAME##>", prefix + box->_name);
+    ReplaceTextPlaceholder("Popup/BoxNameLabel", "<##BOX_NAME##>", box->_name);
     ReplaceTextPlaceholder("Popup/BoxNameLabel", "<##KIND_BUF##>", verb);
+    // The campaign's name stands on a line of its own above the whole text.
+    if (const auto label = GetChildren<Label>("Popup/BoxNameLabel"); label && !prefix.empty()) {
+        ReplaceTextString(label->GetObject(), prefix + label->Text());
+    }
     ReplaceTextString("Popup/MoneyView/HaveMoneyLabel", Grouped(_balance));
     SetBuyNum(1);
 

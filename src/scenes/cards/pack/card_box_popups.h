@@ -11,9 +11,12 @@ class NowLoading;
 /// Asks how many packs of a box to buy, and shows the balance before and after. It opens itself.
 class CardBoxBuyPopup : public PopupBase {
 public:
-    using Kind = CardBoxBuyKind;
+    /// What pays.
+    enum class Kind { kRealMoney, kGameMoney, kTicket };
 
     static Ref<CardBoxBuyPopup> Create(uint32_t gachaId, Kind kind, uint32_t campainId);
+    /// How the server calls what pays.
+    static CardBoxBuyKind ToBuyKind(Kind kind);
     /// The button takes one press, and the popup stays open.
     void SetBuyButtonCallback(std::function<void(uint32_t buyNum, uint32_t campaignId)> callback);
 

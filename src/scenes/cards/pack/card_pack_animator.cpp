@@ -26,6 +26,7 @@ Ref<CardPackAnimator> CardPackAnimator::Create(const CardMasterValue::Ptr& cardM
     if (!card) return nullptr;
     const auto animator = card->AddComponent<CardPackAnimator>();
     animator->_cardMaster = cardMaster;
+    animator->_rarity = static_cast<int>(cardMaster->_rare);
     animator->_cardIdx = cardIdx;
     animator->_view = card->GetView();
     animator->_view->HideFrame();
@@ -39,9 +40,10 @@ Ref<CardPackAnimator> CardPackAnimator::Create(const CardMasterValue::Ptr& cardM
 Ref<ParticleBase> CardPackAnimator::CreateEffect(const std::string& kind, const Vec3& offset) const {
     static const std::map<CardRare, std::string> kGrades = {
         {CardRare::kS, "Rare"}, {CardRare::kG, "Epic"}, {CardRare::kR, "Legendary"}};
-    const auto grade = kGrades.find(Card()._rare);
+    const auto grade = kGrades.find(static_cast<CardRare>(_rarity));
     if (grade == kGrades.end()) return nullptr;
     const auto effect = ParticleManager::Instance().CreateTemplate("Pack/" + kind + grade->second, GetParent());
+    if (!effect) return nullptr;
     effect->SetSortingLayerAllChildren(SortingLayerKind::kMainUILayer);
     effect->SetPosition(FacePosition() + offset);
     return effect;
@@ -83,7 +85,7 @@ void CardPackAnimator::BeginTurnOver() {
 void CardPackAnimator::PlayPackOpen() {
     if (!IsClose()) return;
     BeginTurnOver();
-    _view->Play(MotionOf(CardMotionState::kPackOpenCommon, static_cast<int>(Card()._rare)));
+    _view->Play(MotionOf(CardMotionState::kPackOpenCommon, _rarity));
 }
 
 void CardPackAnimator::PlayPackOpenPrivilege(Action onShine) {

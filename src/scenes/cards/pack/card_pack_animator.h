@@ -18,6 +18,7 @@ public:
 
     int GetCardIndex() const { return _cardIdx; }
     const CardMasterValue& Card() const { return *_cardMaster; }
+    CardClass GetCardClass() const { return _cardMaster->_class; }
     bool IsClose() const { return _state == State::kClose; }
     bool IsOpen() const { return _state == State::kOpen; }
     bool IsDetail() const { return _state == State::kDetail; }
@@ -40,6 +41,7 @@ private:
     Ref<FBXAllyCardMotionController> _view;
     Ref<ParticleBase> _auraEffect;
     Ref<ParticleBase> _frameEffect;
+    int _rarity = 0;
     int _cardIdx = 0;
     State _state = State::kClose;
 };

@@ -20,7 +20,8 @@ constexpr float kTouchDistance = 0.2f;
 constexpr int kSpecialPosition = 7;
 constexpr float kSpecialScale = 1.53f;
 constexpr float kBenefitBoxX = 11.22f;
-constexpr std::array kBenefitBoxZ = {-17.0f, -15.2f, -13.5f, -11.6f, -10.0f};
+constexpr std::array<float, CardPackStageSceneManager::kBenefitBoxVisibleMax> kBenefitBoxZ = {-17.0f, -15.2f, -13.5f,
+                                                                                              -11.6f, -10.0f};
 
 /// What was bought, carried over the scene change.
 struct Purchase : Singleton<Purchase> {
@@ -67,8 +68,16 @@ void CardPackStageSceneMainUIManager::ClassLabelInactive(int idx) {
     GetChildren(fmt::format("BG/CampLabelBase{}", idx)).SetActive(false);
 }
 
+void CardPackStageSceneMainUIManager::SetOnPushedSkipButton(Action action) const {
+    SetButtonMotionAndCallback("BG/SkipButton", std::move(action));
+}
+
+void CardPackStageSceneMainUIManager::ConsentButtonCallback(Action action) const {
+    SetButtonMotionAndCallback("BG/ConsentButton", std::move(action));
+}
+
 void CardPackStageSceneMainUIManager::PackNumLabelSetNum(size_t now, size_t max) {
-    GetChildren("BG/PackNumLabel").SetActive(max > 1);
+    PackNumLabelSetActive(max > 1);
     ReplaceTextString("BG/PackNumLabel", fmt::format("{}/{}", now, max));
 }
 
@@ -96,18 +105,18 @@ void CardPackStageSceneManager::CreateSceneLayout() {
 
     _uiManager = WidgetManager::CreateTemplate<CardPackStageSceneMainUIManager>(
         "UI/Scenes/CardPackStageScene/CardPackStageScene");
-    _uiManager->SetButtonMotionAndCallback("BG/ConsentButton", Bind(&CardPackStageSceneManager::NextPack));
-    _uiManager->SetButtonMotionAndCallback("BG/SkipButton", Bind(&CardPackStageSceneManager::Skip));
+    _uiManager->ConsentButtonCallback(Bind(&CardPackStageSceneManager::NextPack));
+    _uiManager->SetOnPushedSkipButton(Bind(&CardPackStageSceneManager::Skip));
 
     if (GachaMaster::Instance().GetValueFromPrimaryKey(purchase._gachaId)->_isSp) {
         _specialCardRoot = Object::Create("SpecialCardRoot");
         _specialCardRoot.SetLocalScale(kSpecialScale);
     }
-    const auto stage = Anim2DManager::Instance().CreateTemplateToGameMainRoot(
+    _stage = Anim2DManager::Instance().CreateTemplateToGameMainRoot(
         fmt::format("CardBox/{0}/Prefab/{0}", purchase._gachaId));
-    if (!stage) return LayOutPack();
-    stage->SetPlayEndCallback(Bind(&CardPackStageSceneManager::LayOutPack));
-    stage->Play(Anim2DBase::kAnimationNoLoop);
+    if (!_stage) return LayOutPack();
+    _stage->SetPlayEndCallback(Bind(&CardPackStageSceneManager::LayOutPack));
+    _stage->Play(Anim2DBase::kAnimationNoLoop);
 }
 
 void CardPackStageSceneManager::LayOutPack() {
@@ -124,7 +133,7 @@ void CardPackStageSceneManager::LayOutPack() {
 }
 
 void CardPackStageSceneManager::ShowCardMarks(const CardPackAnimator& card) {
-    _uiManager->ClassLabelActive(card.Card()._class, card.GetCardIndex());
+    _uiManager->ClassLabelActive(card.GetCardClass(), card.GetCardIndex());
     if (_newCardIds.erase(card.Card()._cardId) == 0) return;
     const auto mark = Anim2DManager::Instance().CreateTemplateToUIRoot<Anim2DNew>();
     mark->SetLocalPosition(CardPackStageSceneMainUIManager::GetNewImagePosition(card.GetCardIndex()));
@@ -156,7 +165,7 @@ void CardPackStageSceneManager::OnTouchMoved(Vec3 position) {
 void CardPackStageSceneManager::OnTouchEnded(Vec3 position) {
     if (!std::exchange(_isTouch, false)) return;
     if (const auto shown = std::exchange(_detailAnimator, nullptr)) {
-        _uiManager->ClassLabelActive(shown->Card()._class, shown->GetCardIndex());
+        _uiManager->ClassLabelActive(shown->GetCardClass(), shown->GetCardIndex());
         if (const auto mark = _newAnim2DList[shown->GetCardIndex()]) mark->FadeIn();
         shown->CloseDetail();
     }
@@ -222,10 +231,13 @@ void CardPackStageSceneManager::NextPack() {
 void CardPackStageSceneManager::Skip() {
     if (!std::exchange(_cardOpenable, false)) return;
     SetIsTouchActive(false, true);
-    const auto results = CardBoxResultPopup::Create();
-    results->Setup(Purchase::Instance()._cardIdList, Purchase::Instance()._newCardIds);
-    results->SetCloseEndCallback(Bind(&CardPackStageSceneManager::Return));
-    results->Open();
+    _cardBoxResultPopup = CardBoxResultPopup::Create();
+    _cardBoxResultPopup->Setup(Purchase::Instance()._cardIdList, Purchase::Instance()._newCardIds);
+    _cardBoxResultPopup->SetCloseEndCallback(Bind([this] {
+        _cardBoxResultPopup = nullptr;
+        Return();
+    }));
+    _cardBoxResultPopup->Open();
 }
 
 void CardPackStageSceneManager::Return() {

@@ -9,7 +9,9 @@
 
 namespace veltrune {
 
+class Anim2DBase;
 class Anim2DNew;
+class CardBoxResultPopup;
 class CardPackAnimator;
 
 class CardPackStageSceneMainUIManager : public SceneMainUIBase {
@@ -21,6 +23,9 @@ public:
     void ConsentButtonChangeLabel();
     void ClassLabelActive(CardClass classData, int idx);
     void ClassLabelInactive(int idx);
+    void SetOnPushedSkipButton(Action action) const;
+    void ConsentButtonCallback(Action action) const;
+    void PackNumLabelSetActive(bool flag) const { GetChildren("BG/PackNumLabel").SetActive(flag); }
     void PackNumLabelSetNum(size_t now, size_t max);
     void LightBenefitBox(int number);
 
@@ -32,6 +37,8 @@ protected:
 class CardPackStageSceneManager : public SceneBase {
 public:
     static constexpr char kSceneName[] = "CardPackStageScene";
+    /// The bonus boxes that can light up.
+    static constexpr int kBenefitBoxVisibleMax = 5;
 
     static void ReplaceScene(uint32_t gachaId, const GachaMasterValue::ConfResponse& response);
     std::string GetSceneName() const override { return kSceneName; }
@@ -55,6 +62,8 @@ private:
     void Return();
 
     Ref<CardPackStageSceneMainUIManager> _uiManager;
+    Ref<Anim2DBase> _stage;
+    Ref<CardBoxResultPopup> _cardBoxResultPopup;
     SceneObject _specialCardRoot;
     std::vector<Ref<CardPackAnimator>> _cardPackAnimList;
     Ref<CardPackAnimator> _detailAnimator;

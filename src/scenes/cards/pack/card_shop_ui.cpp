@@ -79,8 +79,10 @@ void CardShopUI::Setup() {
 
     SetButtonMotionAndCallback("Contents/RealMoneyBuyButton", [this] { BuyWithDiamonds(ShownBox()->_realMoney, 0); });
     SetButtonMotionAndCallback("Contents/RealHalfMoneyBuyButton", [this] { BuyAtHalfPrice(); });
-    SetButtonMotionAndCallback("Contents/GameMoneyBuyButton", [this] { OpenBuyPopup(CardBoxBuyKind::kGame, 0); });
-    SetButtonMotionAndCallback("Contents/TicketOpenButton", [this] { OpenBuyPopup(CardBoxBuyKind::kTicket, 0); });
+    SetButtonMotionAndCallback("Contents/GameMoneyBuyButton",
+                               [this] { OpenBuyPopup(CardBoxBuyPopup::Kind::kGameMoney, 0); });
+    SetButtonMotionAndCallback("Contents/TicketOpenButton",
+                               [this] { OpenBuyPopup(CardBoxBuyPopup::Kind::kTicket, 0); });
     SetButtonMotionAndCallback("Contents/ViewPercentageButton", [this] { OpenRates(); });
     // The address signs the device in: it goes to the browser and nowhere else.
     SetButtonMotionAndCallback("Contents/ViewDetailButton", [this] {
@@ -244,14 +246,14 @@ void CardShopUI::BuyWithDiamonds(uint32_t price, uint32_t campaignId) {
         NotEnoughMoneyPopup::Create(NotEnoughMoneyPopup::Kind::kDefault);
         return;
     }
-    OpenBuyPopup(CardBoxBuyKind::kReal, campaignId);
+    OpenBuyPopup(CardBoxBuyPopup::Kind::kRealMoney, campaignId);
 }
 
-void CardShopUI::OpenBuyPopup(CardBoxBuyKind kind, uint32_t campaignId) {
+void CardShopUI::OpenBuyPopup(CardBoxBuyPopup::Kind kind, uint32_t campaignId) {
     const auto popup = CardBoxBuyPopup::Create(_viewGachaId, kind, campaignId);
     popup->SetBuyButtonCallback([this, kind, box = ShownBox()](uint32_t buyNum, uint32_t campaign) {
         _nowLoading = NowLoading::Show();
-        box->ConfRequest(kind, buyNum, campaign, Bind(&CardShopUI::CallbackConfRequest));
+        box->ConfRequest(CardBoxBuyPopup::ToBuyKind(kind), buyNum, campaign, Bind(&CardShopUI::CallbackConfRequest));
     });
 }
 

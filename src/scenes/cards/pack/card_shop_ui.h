@@ -3,6 +3,7 @@
 #include <map>
 #include <vector>
 #include "data/master/gacha_master.h"
+#include "scenes/cards/pack/card_box_popups.h"
 #include "scenes/home/home_scene_movement_base.h"
 
 namespace veltrune {
@@ -63,7 +64,7 @@ private:
     void ShowPoster(const GachaMasterValue& box, bool animate);
     void BuyAtHalfPrice();
     void BuyWithDiamonds(uint32_t price, uint32_t campaignId);
-    void OpenBuyPopup(CardBoxBuyKind kind, uint32_t campaignId);
+    void OpenBuyPopup(CardBoxBuyPopup::Kind kind, uint32_t campaignId);
     void OpenRates();
     GachaMasterValue::Ptr ShownBox() const;
 
