@@ -6,22 +6,17 @@
 namespace veltrune {
 namespace {
 
-struct CutOut {
-    const char* name;
-    Vec2 size;
-    bool isMasked;
-};
+constexpr std::array kSpriteNames{"All", "Face", "Icon", "SelectBattleL", "SelectBattleS", "SelectButton"};
+constexpr std::array kNonMaskNames{"Face", "Icon", "SelectButton"};
 
-const CutOut& CutOutOf(LeaderSkinSprite::SpriteName spriteName) {
-    static const std::array<CutOut, 6> kCutOuts{{
-        {"All", {670, 876}, true},
-        {"Face", {341, 180}, false},
-        {"Icon", {204, 205}, false},
-        {"SelectBattleL", {390, 625}, true},
-        {"SelectBattleS", {390, 486}, true},
-        {"SelectButton", {164, 371}, false},
-    }};
-    return kCutOuts.at(static_cast<size_t>(spriteName));
+std::string_view NameOf(LeaderSkinSprite::SpriteName spriteName) {
+    return kSpriteNames.at(static_cast<size_t>(spriteName));
+}
+
+/// By name, as the two enumerations only share their names.
+bool IsNonMask(LeaderSkinSprite::SpriteName spriteName) {
+    static_assert(kNonMaskNames.size() == static_cast<size_t>(LeaderSkinMask::NonMaskType::SelectButton) + 1);
+    return std::ranges::find(kNonMaskNames, NameOf(spriteName)) != kNonMaskNames.end();
 }
 
 }  // namespace
@@ -34,8 +29,8 @@ bool LeaderSkinSprite::SetSkin(uint32_t skinId) {
 
 void LeaderSkinSprite::SetSprite(SpriteName spriteName) {
     const Ref<SpriteWidget> sprite = GetComponent<SpriteWidget>();
-    sprite->SetSpriteName(CutOutOf(spriteName).name);
-    sprite->SetSize(CutOutOf(spriteName).size);
+    sprite->SetSpriteName(std::string(NameOf(spriteName)));
+    sprite->SetSize(MASKSIZE.at(static_cast<size_t>(spriteName)));
 }
 
 void LeaderSkinSprite::SetSkinSprite(uint32_t skinId, SpriteName spriteName) {
@@ -61,12 +56,12 @@ void LeaderSkinMask::SetSkin(uint32_t skinId) {
 
 void LeaderSkinMask::SetMask(SpriteName spriteName) {
     if (_isTexture) return;
-    const CutOut& cutOut = CutOutOf(spriteName);
+    const bool isMasked = !IsNonMask(spriteName);
     const Ref<Panel> panel = GetComponent<Panel>();
-    panel->SetClipping(cutOut.isMasked ? Panel::Clipping::kTextureMask : Panel::Clipping::kNone);
-    if (cutOut.isMasked) {
-        panel->SetMaskTexture(GameUtils::LoadTexture(fmt::format("Image/Mask/{}", cutOut.name)));
-        panel->SetClipRegion(Vec2(0), cutOut.size);
+    panel->SetClipping(isMasked ? Panel::Clipping::kTextureMask : Panel::Clipping::kNone);
+    if (isMasked) {
+        panel->SetMaskTexture(GameUtils::LoadTexture(fmt::format("Image/Mask/{}", NameOf(spriteName))));
+        panel->SetClipRegion(Vec2(0), LeaderSkinSprite::MASKSIZE.at(static_cast<size_t>(spriteName)));
     }
     _skinSprite->SetSprite(spriteName);
 }

@@ -8,6 +8,9 @@ namespace veltrune {
 class LeaderSkinSprite : public WidgetBase {
 public:
     enum class SpriteName { All, Face, Icon, SelectBattleL, SelectBattleS, SelectButton };
+    /// The size of each cut-out, by `SpriteName`.
+    static constexpr std::array<Vec2, 6> MASKSIZE{
+        {{670, 876}, {341, 180}, {204, 205}, {390, 625}, {390, 486}, {164, 371}}};
 
     /// Keeps the cut-out. False, changing nothing, for a skin without an atlas.
     bool SetSkin(uint32_t skinId);
@@ -21,6 +24,8 @@ public:
 class LeaderSkinMask : public WidgetBase {
 public:
     using SpriteName = LeaderSkinSprite::SpriteName;
+    /// The cut-outs drawn without clipping.
+    enum class NonMaskType { Face, Icon, SelectButton };
 
     void SetSkin(uint32_t skinId);
     void SetMask(SpriteName spriteName);

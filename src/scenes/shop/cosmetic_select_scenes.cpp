@@ -169,12 +169,12 @@ public:
 
 bool CosmeticSelectSceneMainUIManager::Init() {
     if (!SceneMainUIBase::Init()) return false;
-    SetList();
+    SetSleeveList();
     _nowView = GetChildren(_parts.nowView);
     _nextView = GetChildren(_parts.nextView);
-    CreateSelectCard();
-    ReplaceName();
-    CreateList();
+    CreateSelectSleeveCard();
+    ReplaceSleeveName();
+    CreateSleeveList();
     SetButtonMotionAndCallback("RightButton", Bind(&CosmeticSelectSceneMainUIManager::TurnPage, 1));
     SetButtonMotionAndCallback("LeftButton", Bind(&CosmeticSelectSceneMainUIManager::TurnPage, -1));
     SetButtonMotionAndCallback("AgreeButton", Bind(&CosmeticSelectSceneMainUIManager::Agree));
@@ -183,7 +183,7 @@ bool CosmeticSelectSceneMainUIManager::Init() {
     return true;
 }
 
-void CosmeticSelectSceneMainUIManager::SetList() {
+void CosmeticSelectSceneMainUIManager::SetSleeveList() {
     _ownedIds.clear();
     if (_category == kSleeve) {
         for (const auto& row : SleeveMaster::Instance().GetSortAscList()) _ownedIds.push_back(row->_sleeveId);
@@ -199,7 +199,7 @@ void CosmeticSelectSceneMainUIManager::AddPaging(WidgetTouch& touch) {
     touch.SetSwipeRightEvent(Bind(&CosmeticSelectSceneMainUIManager::TurnPage, -1));
 }
 
-void CosmeticSelectSceneMainUIManager::CreateList() {
+void CosmeticSelectSceneMainUIManager::CreateSleeveList() {
     const SceneObject row = GetChildren(_parts.iconRow);
     DestroyChildren(row);
     _selectFrame = {};
@@ -225,7 +225,7 @@ void CosmeticSelectSceneMainUIManager::TurnPage(int step) {
     _nowPage += step;
     if (_nowPage >= _pageMax) _nowPage = 0;
     if (_nowPage < 0) _nowPage = _pageMax - 1;
-    CreateList();
+    CreateSleeveList();
 }
 
 void CosmeticSelectSceneMainUIManager::CreateSelectFrame(const SceneObject& icon) {
@@ -242,21 +242,22 @@ void CosmeticSelectSceneMainUIManager::CreateSelectFrame(const SceneObject& icon
 void CosmeticSelectSceneMainUIManager::Select(uint32_t id, const SceneObject& icon) {
     if (id == _selectId || _moveFlg) return;
     _beforeSelectId = std::exchange(_selectId, id);
-    CreateSelectCard();
+    CreateSelectSleeveCard();
     CreateSelectFrame(icon);
     FadeOut(_parts.nameLabel, kNameFadeDuration, Bind([this] {
-                ReplaceName();
+                ReplaceSleeveName();
                 FadeIn(_parts.nameLabel, kNameFadeDuration);
             }));
     _moveFlg = true;
 }
 
-void CosmeticSelectSceneMainUIManager::CreateSelectCard() {
+void CosmeticSelectSceneMainUIManager::CreateSelectSleeveCard() {
     if (!_nowView.GetComponent<TextureWidget>()->MainTexture()) {
         // The picture of the deck as it is.
-        const auto deck = Deck(_deckUid);
-        _selectId = _category == kSleeve ? deck->_sleeveId : deck->_matId;
-        if (_category == kMat && _selectId == 0) _selectId = SettingDefault::kDeckMat;
+        // Shown without a deck, as in the template viewer, the view wears the defaults.
+        const auto deck = UserDeck::Instance().TryGetValue(_deckUid);
+        _selectId = deck ? (_category == kSleeve ? deck->_sleeveId : deck->_matId) : 0;
+        if (_selectId == 0) _selectId = _category == kSleeve ? SettingDefault::kDeckSleeve : SettingDefault::kDeckMat;
         ReplaceTexture(_nowView, PreviewTexture(_category, _selectId));
         _nowView.SetLocalPosition(0, kPreviewY);
         return;
@@ -274,7 +275,7 @@ void CosmeticSelectSceneMainUIManager::DestroyMoveCard() {
     _moveFlg = false;
 }
 
-void CosmeticSelectSceneMainUIManager::ReplaceName() {
+void CosmeticSelectSceneMainUIManager::ReplaceSleeveName() {
     ReplaceTextString(_parts.nameLabel, RewardUtils::GetRewardName(_category, _selectId));
 }
 

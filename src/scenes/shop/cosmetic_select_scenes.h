@@ -47,7 +47,7 @@ struct CosmeticSelectParts {
 };
 
 /// The player's sleeves or mats, a page at a time, under a large picture of the selected one. The sleeve and mat
-/// scenes differ only in their parts and pictures.
+/// scenes differ only in their parts and pictures; the steps are named after the sleeve scene.
 class CosmeticSelectSceneMainUIManager : public SceneMainUIBase {
 public:
     static constexpr int kListMax = 4;
@@ -60,14 +60,14 @@ protected:
     bool Init() override;
 
 private:
-    void SetList();
-    void CreateList();
+    void SetSleeveList();
+    void CreateSleeveList();
     void TurnPage(int step);
     void Select(uint32_t id, const SceneObject& icon);
-    void CreateSelectCard();
+    void CreateSelectSleeveCard();
     void DestroyMoveCard();
     void CreateSelectFrame(const SceneObject& icon);
-    void ReplaceName();
+    void ReplaceSleeveName();
     void Agree();
     void AddPaging(WidgetTouch& touch);
 

@@ -9,23 +9,34 @@ namespace veltrune {
 void ShopTopUI::Setup() {
     Init(std::vector<std::string>{"CardBoxButton", "DeckButton", "SleeveButton", "LeaderSkinButton", "PlayMatButton"},
          1);
-    SetOnPageOpen([] { TutorialManager::Instance().OpenTutorialDescriptionFirstTime(TutorialDescription::kShop); });
-    SetButtonMotionAndCallback(_descriptionButton, Action([] {
-                                   TutorialManager::Instance().OpenTutorialDescription(TutorialDescription::kShop);
-                               }));
+    SetOnPageOpen(Bind(&ShopTopUI::OnPageOpen));
+    SetButtonMotionAndCallback(_descriptionButton, Bind(&ShopTopUI::OpenDescription, false));
 }
 
 void ShopTopUI::CheckShopOpen() {
-    const auto setOpen = [this](const std::string& button, bool isOpen) {
-        SetButtonEnabled(button, isOpen);
-        GetChildren(button + "/Mask").SetActive(!isOpen);
-    };
-    setOpen("DeckButton", DeckShopMaster::Instance().IsShopOpen());
-    setOpen("SleeveButton", SleeveShopMaster::Instance().IsShopOpen());
-    setOpen("LeaderSkinButton", LeaderSkinShopMaster::Instance().IsShopOpen());
-    setOpen("PlayMatButton", MatShopMaster::Instance().IsShopOpen());
+    SetButtonEnabled(kDeck, DeckShopMaster::Instance().IsShopOpen());
+    SetButtonEnabled(kSleeve, SleeveShopMaster::Instance().IsShopOpen());
+    SetButtonEnabled(kLeaderSkin, LeaderSkinShopMaster::Instance().IsShopOpen());
+    SetButtonEnabled(kPlayMat, MatShopMaster::Instance().IsShopOpen());
+}
+
+void ShopTopUI::SetButtonEnabled(int index, bool enabled) {
+    const SceneObject& button = _contentsList.at(static_cast<size_t>(index));
+    button.GetChildren("Mask").SetActive(!enabled);
+    WidgetBase::SetButtonEnabled(button, enabled);
+}
+
+void ShopTopUI::OpenDescription(bool firstTime) {
+    TutorialManager& tutorial = TutorialManager::Instance();
+    firstTime ? tutorial.OpenTutorialDescriptionFirstTime(TutorialDescription::kShop)
+              : tutorial.OpenTutorialDescription(TutorialDescription::kShop);
+}
+
+void ShopUIBase::SetBackButtonCallback(Action callback) {
+    SetButtonMotionAndCallback("BG/ReturnButton", std::move(callback), SoundEffectDefine::kNegativeTouch);
 }
 
 VELTRUNE_COMPONENT(ShopTopUI);
+VELTRUNE_COMPONENT(ShopUIBase);
 
 }  // namespace veltrune

@@ -7,9 +7,28 @@ namespace veltrune {
 /// The way into the five shops.
 class ShopTopUI : public HomeSceneMovementBase {
 public:
+    // The places of the shop buttons among the page's contents; the card boxes are never greyed.
+    const int kDeck = 1;
+    const int kSleeve = 2;
+    const int kLeaderSkin = 3;
+    const int kPlayMat = 4;
+
     void Setup();
     /// Greys the shops that have nothing to sell.
     void CheckShopOpen();
+    /// A closed shop's button shows its grey "Mask" and ignores touches.
+    void SetButtonEnabled(int index, bool enabled);
+    void OpenDescription(bool firstTime);
+
+private:
+    void OnPageOpen() { OpenDescription(true); }
+};
+
+/// A shop page with a background title and a return button of its own.
+class ShopUIBase : public WidgetBase {
+public:
+    void SetBackgroundTitle(const std::string& title) { ReplaceTextString("BG/Title", title); }
+    void SetBackButtonCallback(Action callback);
 };
 
 }  // namespace veltrune

@@ -124,10 +124,17 @@ Ref<MatDetailLabelCell> MatDetailLabelCell::Create(const std::string& label, Ref
     return CreateLabelCell<MatDetailLabelCell>("MatDetailLabelCell", label, parent);
 }
 
+Ref<LeaderSkinSetItemDetailLabel> LeaderSkinSetItemDetailLabel::Create(const std::string& text, Ref<Object> parent) {
+    const auto label = CreateShopView<LeaderSkinSetItemDetailLabel>("LeaderSkinSetItemDetailLabel", parent);
+    label->GetSceneObject().GetComponent<Label>()->SetText(text);
+    return label;
+}
+
 VELTRUNE_COMPONENT(SleeveCell);
 VELTRUNE_COMPONENT(MatCell);
 VELTRUNE_COMPONENT(LeaderSkinCell);
 VELTRUNE_COMPONENT(SleeveDetailLabelCell);
 VELTRUNE_COMPONENT(MatDetailLabelCell);
+VELTRUNE_COMPONENT(LeaderSkinSetItemDetailLabel);
 
 }  // namespace veltrune

@@ -63,4 +63,11 @@ public:
     static Ref<MatDetailLabelCell> Create(const std::string& label, Ref<Object> parent);
 };
 
+/// A line about a leader-skin set, on a label of its own.
+class LeaderSkinSetItemDetailLabel : public WidgetBase {
+public:
+    static Ref<LeaderSkinSetItemDetailLabel> Create(const std::string& text, Ref<Object> parent);
+    void SetLocalPositionY(float posY) const { GetSceneObject().SetLocalPositionY(posY); }
+};
+
 }  // namespace veltrune
