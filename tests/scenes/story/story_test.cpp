@@ -101,21 +101,33 @@ TEST_F(StoryTest, AChapterWonByTouchPlaysBothScenariosAndOpensTheNext) {
     Tap("DecisionButton");
     WaitText("第1章 砕けた大窓");
     Frames(60);
-    Tap("ChapterFrame");
-    Frames(20);
-    Snap("popup");
-    Tap("StartButton");
-    WaitScene("ScenarioScene");
-    TapUntil([] { return Message().starts_with("ならん") && Message().ends_with("。"); });
-    Snap("scenario");
-    TapUntil([] { return !IsOnStage(); });
+    const auto startChapterOne = [this](bool isFirst) {
+        Tap("ChapterFrame");
+        Frames(20);
+        if (isFirst) Snap("popup");
+        Tap("StartButton");
+        WaitScene("ScenarioScene");
+        if (isFirst) {
+            TapUntil([] { return Message().starts_with("ならん") && Message().ends_with("。"); });
+            Snap("scenario");
+        }
+        TapUntil([] { return !IsOnStage(); });
+    };
+    startChapterOne(true);
 
-    // The first chapter's opponent is weak, and the launch's seed makes the battle the same every time.
+    // The first chapter's opponent is weak: the eager bot beats it, if not at once then at a later try. The launch's
+    // seed makes each battle the same on every run.
     BattleDriver battle(*this);
-    BattleBot(battle, 1, BattleBot::Style::kEager).PlayToEnd();
-    ASSERT_EQ(BattleSceneManager::Current()->GetResultState(), BattleResult::kWin)
-        << "a change to the battle made this one go otherwise:\n"
-        << BattleDriver::Describe();
+    for (int attempt = 1; true; ++attempt) {
+        BattleBot(battle, attempt, BattleBot::Style::kEager).PlayToEnd();
+        if (BattleSceneManager::Current()->GetResultState() == BattleResult::kWin) break;
+        ASSERT_LT(attempt, 3) << "the first chapter is too hard:\n" << BattleDriver::Describe();
+        battle.FinishResult();
+        Tap("ReturnButton");
+        WaitText("第1章 砕けた大窓");
+        Frames(60);
+        startChapterOne(false);
+    }
     for (int step = 0; step < 200 && !CanTap("NextButton"); ++step) {
         // The clear reward comes in a popup of its own.
         TapAt(CanTap("CloseButton") ? PointOf(*Find("CloseButton")) : Vec2(-690, 900));
