@@ -175,6 +175,8 @@ public:
     void EndBattleOperationHook();
     void TryTradeBattleOperation();
     void TryUpdateBattleOperation(uint32_t activeOwnId);
+    /// A spectator that came late still replays the battle so far.
+    bool IsCatchingUp() const { return _battleOperationStack != nullptr; }
 
     // Battle messages
 

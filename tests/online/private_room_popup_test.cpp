@@ -7,6 +7,7 @@
 #include "online/paced_journey.h"
 #include "server/player/player_tables.h"
 #include "server/player/starting_state.h"
+#include "support/relay_peer.h"
 
 namespace veltrune {
 namespace {
@@ -124,6 +125,65 @@ TEST_F(PrivateRoomPopupTest, AHostMakesARoomAndItsLeavingDissolvesIt) {
     WaitScene("HomeScene");
     const Json list = PostAsFriend("/battle/private/get_list.php", {})["friend_data"];
     EXPECT_EQ(TextAt(list.begin().value(), "room_id"), "");
+}
+
+TEST_F(PrivateRoomPopupTest, AGuestHeedsOnlyTheHostsOrdersAndOnlyTheTrueSendersWords) {
+    // The friend's room is open on the relay, and another player watches it.
+    RelayPeer host(_friend);
+    ASSERT_FALSE(host.Await("lobby").is_null());
+    host.Send({{"op", "create"}, {"room", TextAt(_room, "room_id")}, {"ttl", 180000}});
+    ASSERT_FALSE(host.Await("created").is_null());
+    const server::Identity intruder =
+        Server().With([](server::Context& server) { return server::CreateVeteran(server, "のぞき"); });
+    Server().Post("/battle/private/check_password.php",
+                  {{"uuid", intruder.uuid}, {"room_id", TextAt(_room, "room_id")}, {"password", "abc123"}});
+    Server().Post("/battle/private/join.php", {{"uuid", intruder.uuid},
+                                               {"room_id", TextAt(_room, "room_id")},
+                                               {"is_watcher", 1},
+                                               {"watching_own_id", _friend.ownId}});
+    RelayPeer watcher(intruder);
+    ASSERT_FALSE(watcher.Await("lobby").is_null());
+
+    OpenPopup();
+    WaitObject("PrivateBattleFriendTableCell0/EnterButton");
+    Tap("PrivateBattleFriendTableCell0/EnterButton");
+    Fill("PasswordPopup/Popup/InputField", "abc123");
+    Tap("PasswordPopup/Popup/OKButton");
+    WaitScene("PrivateBattleScene");
+    WaitIdle();
+    watcher.Send({{"op", "join"}, {"room", TextAt(_room, "room_id")}});
+    ASSERT_FALSE(watcher.Await("joined").is_null());
+
+    // What only the host may say, said by a watcher; words put in the host's mouth; and nonsense.
+    const uint32_t me = DataManager::Instance().GetOwnId();
+    for (const char* order : {"RecieveKick", "RecieveBothReadyForPrivateBattle", "GotoBattleScene"}) {
+        watcher.Call(0, order);
+    }
+    watcher.Call(0, "RecieveMessage", {{"senderOwnId", _friend.ownId}, {"message", "だまされた"}});
+    watcher.Call(0, "RecieveNowDeckSelect", {{"senderOwnId", me}});
+    watcher.Call(0, "BothReadyForPrivateBattle");
+    watcher.Call(0, "Destroy");
+    watcher.Send({{"op", "rpc"},
+                  {"target", 0},
+                  {"object", "SceneManager"},
+                  {"method", "RecieveMessage"},
+                  {"param", "{\"senderOwnId\": "}});
+    watcher.Call(0, "RecieveMessage", {{"senderOwnId", "x"}, {"message", "だまされた"}});
+    Frames(60);
+    EXPECT_EQ(Scenes::CurrentName(), "PrivateBattleScene");
+    EXPECT_FALSE(Find("CommonPopup")) << "no kick";
+    EXPECT_NE(Text("ClientFrame/MessageFrame/Message"), "だまされた");
+    EXPECT_TRUE(CanTap("MainUI/PreparationButton") || Find("MainUI/PreparationButton")) << "the room is not locked";
+    Tap("PrivateBattleMainUI/BackButton");
+    WaitText("このルームを退室します。\nよろしいですか？");
+    TapText("閉じる");
+    WaitIdle();
+
+    // The host's own words do count.
+    host.Call(0, "RecieveMessage", {{"senderOwnId", _friend.ownId}, {"message", "よろしくお願いします。"}});
+    WaitUntil([] { return Text("ClientFrame/MessageFrame/Message") == "よろしくお願いします。"; }, "the host's phrase");
+    host.Call(0, "RecieveKick");
+    WaitText("ルームから追い出されました。");
 }
 
 }  // namespace

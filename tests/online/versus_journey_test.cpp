@@ -37,6 +37,18 @@ protected:
 
     pid_t Spawn(const OnlineSide& side) { return SpawnOnlineSide(_game.Server().Profile(), side); }
 
+    /// Whether the server has noted the player's absence from the running battle.
+    bool IsNotedAway(uint32_t ownId) {
+        return _game.Server().With([&](server::Context& context) {
+            for (const Json& row : context.db.Rows("SELECT host_own_id, host_interrupt, guest_interrupt FROM "
+                                                   "versus_battle WHERE state = 3")) {
+                const int64_t since = row["host_own_id"] == ownId ? row["host_interrupt"] : row["guest_interrupt"];
+                if (since != 0) return true;
+            }
+            return false;
+        });
+    }
+
     /// The server's record of the players' battle: (host result, guest result), each 0 while unsettled.
     std::map<uint32_t, int64_t> Results() {
         return _game.Server().With([](server::Context& context) {
@@ -112,6 +124,69 @@ TEST_F(VersusJourneyTest, ACutLinkFindsItsWayBackAndBothBoardsStillAgree) {
     ExpectMirrored(a, b);
     const std::map<uint32_t, int64_t> results = Results();
     EXPECT_EQ(results.at(host.identity.ownId) + results.at(guest.identity.ownId), 3) << "a win and a loss";
+}
+
+TEST_F(VersusJourneyTest, AKilledClientResumesFromTheTitleWithTheSameBoardAndTheBattleEnds) {
+    // Killed in its own turn, the host finds the board as it left it; killed in the guest's, it finds the guest's
+    // moves made meanwhile.
+    for (const bool isInGuestsTurn : {false, true}) {
+        SCOPED_TRACE(isInGuestsTurn ? "killed in the guest's turn" : "killed in its own turn");
+        Side host = NewSide(isInGuestsTurn ? "host2" : "host", 31);
+        Side guest = NewSide(isInGuestsTurn ? "guest2" : "guest", 32);
+        host.side.fault = OnlineSide::Fault::kKill;
+        host.side.isFaultInOtherTurn = isInGuestsTurn;
+        const pid_t first = Spawn(host.side);
+        const pid_t second = Spawn(guest.side);
+        EXPECT_FALSE(AwaitOnlineSide(first)) << "the host was killed";
+        ASSERT_TRUE(OnlineReport::Read(host.side.folder).isKilled);
+
+        // The same device starts again, and the title offers the battle back.
+        host.side.fault = OnlineSide::Fault::kNone;
+        host.side.start = OnlineSide::Start::kResume;
+        const pid_t resumed = Spawn(host.side);
+        ASSERT_TRUE(AwaitOnlineSide(resumed));
+        ASSERT_TRUE(AwaitOnlineSide(second));
+
+        const OnlineReport a = OnlineReport::Read(host.side.folder), b = OnlineReport::Read(guest.side.folder);
+        EXPECT_THAT(a.faults, testing::IsEmpty());
+        EXPECT_THAT(b.faults, testing::IsEmpty());
+        ASSERT_FALSE(a.resumedBoard.empty());
+        // Each move that the room gave back, the host's own included, was played once and only once.
+        if (!isInGuestsTurn) EXPECT_EQ(a.resumedBoard, a.killedBoard);
+        ExpectMirrored(a, b);
+        EXPECT_GT(a.turns.rbegin()->first, host.side.faultTurn) << "the battle went on after the resume";
+        const std::map<uint32_t, int64_t> results = Results();
+        EXPECT_EQ(results.at(host.identity.ownId) + results.at(guest.identity.ownId), 3) << "a win and a loss";
+    }
+}
+
+TEST_F(VersusJourneyTest, AKilledClientThatStaysAwayLosesOnceTheOtherHasWaitedItsLimit) {
+    Side host = NewSide("host", 41), guest = NewSide("guest", 42);
+    guest.side.fault = OnlineSide::Fault::kKill;
+    const pid_t first = Spawn(host.side);
+    const pid_t second = Spawn(guest.side);
+    EXPECT_FALSE(AwaitOnlineSide(second)) << "the guest was killed";
+
+    // The server's clock runs on past the limit once the absence is noted; the host still waits in its own time.
+    const auto noted = std::chrono::steady_clock::now();
+    while (!IsNotedAway(guest.identity.ownId) && std::chrono::steady_clock::now() - noted < 60s) {
+        std::this_thread::sleep_for(50ms);
+    }
+    ASSERT_TRUE(IsNotedAway(guest.identity.ownId)) << "the host never reported the guest gone";
+    _game.Server().AdvanceClock(server::kRestartLimitSeconds);
+    ASSERT_TRUE(AwaitOnlineSide(first));
+    const OnlineReport a = OnlineReport::Read(host.side.folder);
+    EXPECT_THAT(a.faults, testing::IsEmpty());
+    EXPECT_EQ(Results().at(host.identity.ownId), 1) << "the host wins";
+
+    // Too late: the title settles the battle as a defeat.
+    guest.side.fault = OnlineSide::Fault::kNone;
+    guest.side.start = OnlineSide::Start::kResume;
+    ASSERT_TRUE(AwaitOnlineSide(Spawn(guest.side)));
+    const OnlineReport b = OnlineReport::Read(guest.side.folder);
+    EXPECT_THAT(b.faults, testing::IsEmpty());
+    EXPECT_EQ(b.result, "lose");
+    EXPECT_EQ(Results().at(guest.identity.ownId), 2);
 }
 
 }  // namespace

@@ -4,100 +4,15 @@
 #include <numeric>
 #include <thread>
 
-#include "engine/transport/websocket.h"
-#include "net/common_define.h"
-#include "net/crypto.h"
 #include "server/player/starting_state.h"
 #include "support/game_test.h"
+#include "support/relay_peer.h"
 
 namespace veltrune::server {
 namespace {
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
-
-constexpr char kVersion[] = "1.0.0_kVersus";
-
-/// One connection to the relay, spoken to frame by frame.
-class RelayPeer {
-public:
-    explicit RelayPeer(const Identity& identity, const std::string& version = kVersion)
-        : ownId(identity.ownId), _socket("wss://" + CommonDefine::GetServerDomain() + RoomRelay::kPath) {
-        const Json credentials{{"uuid", identity.uuid}, {"os_type", CommonDefine::kOSType}};
-        Send({{"op", "hello"}, {"version", version}, {"auth", DumpJson(RSACrypto().Encrypt(DumpJson(credentials)))}});
-    }
-
-    void Send(const Json& frame) { _socket.Send(DumpJson(frame)); }
-    void SendText(std::string text) { _socket.Send(std::move(text)); }
-    void Call(int target, const std::string& method, const Json& param = nullptr) {
-        Json frame{{"op", "rpc"}, {"target", target}, {"object", "SceneManager"}, {"method", method}};
-        if (!param.is_null()) frame["param"] = DumpJson(param);
-        Send(frame);
-    }
-
-    /// The next frame of that op; the others before it are kept in `seen`. Null after the time-out.
-    /// The default limit is generous: on a loaded machine hundreds of TLS handshakes queue on the server's one thread.
-    Json Await(const std::string& op, std::chrono::milliseconds limit = 30s) {
-        const auto end = Clock::now() + limit;
-        while (Clock::now() < end) {
-            for (auto found = _pending.begin(); found != _pending.end(); ++found) {
-                if ((*found)["op"] != op) continue;
-                Json frame = std::move(*found);
-                _pending.erase(found);
-                return frame;
-            }
-            if (!Pump()) std::this_thread::sleep_for(2ms);
-        }
-        return nullptr;
-    }
-
-    /// The calls received until there are `count` of them, or the time-out.
-    std::vector<Json> AwaitCalls(size_t count, std::chrono::milliseconds limit = 5s) {
-        std::vector<Json> calls;
-        const auto end = Clock::now() + limit;
-        while (calls.size() < count && Clock::now() < end) {
-            for (Json& call : Calls()) calls.push_back(std::move(call));
-            if (calls.size() < count) std::this_thread::sleep_for(2ms);
-        }
-        return calls;
-    }
-
-    /// The calls received so far, as (sender, method, payload).
-    std::vector<Json> Calls() {
-        Pump();
-        std::vector<Json> calls;
-        std::erase_if(_pending, [&](const Json& frame) {
-            if (frame["op"] != "rpc") return false;
-            calls.push_back(frame);
-            return true;
-        });
-        return calls;
-    }
-
-    bool IsClosed() {
-        Pump();
-        return _isClosed;
-    }
-
-    const uint32_t ownId;
-
-private:
-    bool Pump() {
-        bool any = false;
-        for (websocket::Event& event : _socket.Poll()) {
-            any = true;
-            if (event.kind == websocket::Event::Kind::kClosed) _isClosed = true;
-            if (event.kind != websocket::Event::Kind::kText) continue;
-            Json frame = Json::parse(event.text);
-            if (frame["op"] != "beat") _pending.push_back(std::move(frame));
-        }
-        return any;
-    }
-
-    websocket::Client _socket;
-    std::vector<Json> _pending;
-    bool _isClosed = false;
-};
 
 class RoomRelayTest : public GameTest {
 protected:

@@ -1,6 +1,7 @@
 #include "support/online_player.h"
 
 #include <fmt/format.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -38,8 +39,9 @@ constexpr auto kFrameTime = std::chrono::milliseconds(4);
 constexpr int kMatchFrameLimit = 20'000;
 constexpr char kReportName[] = "report.txt";
 
-/// The board as both sides see it: each side by its own id, its slots counted from its own end.
-std::string DescribeBoard() {
+}  // namespace
+
+std::string DescribeOnlineBoard() {
     std::map<uint32_t, std::string> sides;
     for (const PlayerCamp camp : {PlayerCamp::kMy, PlayerCamp::kEnemy}) {
         const uint32_t ownId = camp == PlayerCamp::kMy ? Versus().GetUserOwnId() : Versus().GetEnemyOwnId();
@@ -59,6 +61,8 @@ std::string DescribeBoard() {
     return text + " | random " + RandomStateToText(Random::Shared().State());
 }
 
+namespace {
+
 class SidePlayer {
 public:
     SidePlayer(const ServerProfile& profile, const OnlineSide& side)
@@ -69,11 +73,17 @@ public:
           _report(side.folder / kReportName, std::ios::app) {}
 
     void Play() {
-        _side.start == OnlineSide::Start::kMatch ? Match() : Resume();
+        switch (_side.start) {
+            case OnlineSide::Start::kMatch: Match(); break;
+            case OnlineSide::Start::kResume: Resume(); break;
+            case OnlineSide::Start::kPrivateHost:
+            case OnlineSide::Start::kPrivateGuest: EnterPrivateRoom(); break;
+        }
         if (Scenes::CurrentName() != "BattleScene") return;
         BattleBot bot(_driver, _side.seed);
         while (bot.Move()) {
         }
+        if (Battle().GetBattleKind() == BattleKind::kFriend) return ReturnToRoom();
         FinishResult();
         const auto rank = UserRank::Instance().GetValue();
         Write(fmt::format("rank {} {}", rank->_rankId, rank->_exp));
@@ -131,6 +141,85 @@ private:
         _ui.WaitUntil([] { return Scenes::CurrentName() == "BattleScene"; }, "an opponent", kMatchFrameLimit);
     }
 
+    bool IsHost() const { return _side.start == OnlineSide::Start::kPrivateHost; }
+    std::filesystem::path Signal(const std::string& step, bool isHost) const {
+        return _side.meeting / fmt::format("{} {}", isHost ? "host" : "guest", step);
+    }
+
+    void EnterPrivateRoom() {
+        LogIn("");
+        DataManager::Instance().RegistConfRequest();
+        if (!_game.FinishRequests()) throw DriveError("the login failed");
+        Scenes::Load("HomeScene");
+        _ui.WaitScene("HomeScene");
+        _ui.WaitIdle();
+        if (!IsHost()) {
+            _ui.WaitUntil([this] { return std::filesystem::exists(Signal("room", true)); }, "the room",
+                          kMatchFrameLimit);
+        }
+        _ui.WaitIdle();
+        // The home page may still be settling after the wait: a tap it let pass is given again.
+        for (int tries = 0; !UiDriver::CanTap("VersusUI/PrivateButton"); ++tries) {
+            if (tries == 5) throw DriveError("the versus page does not open");
+            if (UiDriver::CanTap("MultiButton")) _ui.Tap("MultiButton");
+            _ui.Frames(60);
+        }
+        _ui.Tap("VersusUI/PrivateButton");
+        _ui.WaitObject("HomeScenePrivateBattlePopup");
+        _ui.WaitIdle();
+        if (IsHost()) {
+            // Watchers are let in unless the box is cleared.
+            _ui.Tap("Popup/Tabs/RoomCreate");
+            _ui.WaitIdle();
+            _ui.Tap("Values/RoomCreate/CreateButton");
+        } else {
+            _ui.WaitObject("PrivateBattleFriendTableCell0/EnterButton");
+            _ui.Tap("PrivateBattleFriendTableCell0/EnterButton");
+        }
+        _ui.WaitScene("PrivateBattleScene");
+        _ui.WaitIdle();
+        if (IsHost()) {
+            std::ofstream(Signal("room", true)) << "1";
+            _ui.WaitUntil([] { return !UiDriver::Text("ClientFrame/PlayerName").empty(); }, "the guest",
+                          kMatchFrameLimit);
+        }
+        _ui.Tap("HostFrame/DeckView/DeckButton");
+        _ui.WaitObject("DeckSelectUI/TableView");
+        _ui.WaitIdle();
+        _ui.Tap("DeckMainDeckSelectTableCell0");
+        _ui.WaitObject("PrivateBattleDeckSelectPopup");
+        _ui.Tap("PrivateBattleDeckSelectPopup/Popup/OKButton");
+        _ui.WaitGone("PrivateBattleDeckSelectPopup");
+        _ui.WaitIdle();
+        _ui.Tap("MainUI/PreparationButton");
+        _ui.WaitUntil([] { return Scenes::CurrentName() == "BattleScene"; }, "the battle", kMatchFrameLimit);
+        Write(fmt::format("private {} {}", Versus().GetUserOwnId(), Versus().GetEnemyOwnId()));
+    }
+
+    /// A private battle's result has no buttons: it goes back to the room by itself, where both meet again.
+    void ReturnToRoom() {
+        _ui.WaitUntil(BattleDriver::IsOver, "the result", kMatchFrameLimit);
+        Write(fmt::format("result {}", BattleSceneManager::Current()->GetResultState() == BattleResult::kWin ? "win"
+                                       : BattleSceneManager::Current()->GetResultState() == BattleResult::kLose
+                                           ? "lose"
+                                           : "draw"));
+        for (int taps = 0; Scenes::CurrentName() != "PrivateBattleScene"; ++taps) {
+            if (taps > 400) throw DriveError("the result did not go back to the room");
+            if (UiDriver::CanTap("ResultRewardUI/CloseButton")) _ui.Tap("ResultRewardUI/CloseButton");
+            _ui.TapAt({-690, 900});
+            _ui.Frames(10);
+        }
+        _ui.WaitIdle();
+        _ui.WaitUntil([] { return !UiDriver::Text("ClientFrame/PlayerName").empty(); }, "the other player",
+                      kMatchFrameLimit);
+        _ui.WaitUntil([] { return UiDriver::CanTap("MainUI/PreparationButton"); }, "the open room", kMatchFrameLimit);
+        Write("back in the room");
+        std::ofstream(Signal("back", IsHost())) << "1";
+        // Leaving at once would break the room up under the other one.
+        _ui.WaitUntil([this] { return std::filesystem::exists(Signal("back", !IsHost())); }, "the other one back",
+                      kMatchFrameLimit);
+    }
+
     void Resume() {
         LogIn("TitleScene");
         _ui.WaitScene("TitleScene");
@@ -164,22 +253,49 @@ private:
         const Ref<BattleSceneManager> scene = BattleSceneManager::Current();
         if (!scene || !scene->IsBooted() || scene->IsOver()) return;
         const int turn = Battle().GetTurnCnt();
-        // While the link is away, and while it replays, the board is behind the other side's.
-        if (Versus().IsConnectionOut()) _lastTurn = std::max(_lastTurn, turn);
-        if (turn > _lastTurn && !Events().IsEvent() &&
-            !Battle().IsSceneState(BattleManager::SceneState::kPreparation)) {
-            _lastTurn = turn;
-            Write(fmt::format("turn {} {}", turn, DescribeBoard()));
+        const bool isSettled = !Events().IsEvent();
+        // While the link is away, while a resumed battle loads and while it replays, the board is behind the other
+        // side's: the turn is not compared.
+        const bool isCatchingUp = Versus().IsConnectionOut() ||
+                                  Battle().IsSceneState(BattleManager::SceneState::kResume) ||
+                                  (_wasCatchingUp && scene->ResumeEventing());
+        if (isCatchingUp) {
+            _lastTurn = std::max(_lastTurn, turn);
+            _wasCatchingUp = true;
+        } else if (_wasCatchingUp && _side.start == OnlineSide::Start::kResume && isSettled &&
+                   (!Battle().IsMyTurn() || scene->IsWaitingForMove())) {
+            _wasCatchingUp = false;
+            Write(fmt::format("resumed {}", DescribeOnlineBoard()));
         }
-        if (_isFaultDone || turn < _side.faultTurn || !Battle().IsMyTurn()) return;
-        if (_side.fault == OnlineSide::Fault::kCutLink) {
+        if (turn > _lastTurn && isSettled && !Battle().IsSceneState(BattleManager::SceneState::kPreparation)) {
+            _lastTurn = turn;
+            Write(fmt::format("turn {} {}", turn, DescribeOnlineBoard()));
+        }
+        if (_isFaultDone || turn < _side.faultTurn) return;
+        if (_side.fault == OnlineSide::Fault::kCutLink && Battle().IsMyTurn()) {
             _isFaultDone = true;
             Write(fmt::format("cut {}", turn));
             if (const Ref<OnlineMultiClient> client = Versus().Client()) client->Sever();
-        } else if (_side.fault == OnlineSide::Fault::kKill) {
-            Write("killed");
-            std::_Exit(0);
+        } else if (_side.fault == OnlineSide::Fault::kKill && IsKillTime(*scene)) {
+            Write(fmt::format("killed {}", DescribeOnlineBoard()));
+            // Nothing is closed or said goodbye to: the room learns of it from the dead socket.
+            raise(SIGKILL);
         }
+    }
+
+    /// In its own turn, once it has played something and waits for its next move; or in the other's turn, after the
+    /// other has had time for a few moves.
+    bool IsKillTime(const BattleSceneManager& scene) {
+        if (!_side.isFaultInOtherTurn) {
+            return Battle().IsMyTurn() && Versus().GetSendMethodCnt() > 0 && scene.IsWaitingForMove() &&
+                   !Events().IsEvent();
+        }
+        constexpr int kOtherTurnFrames = 60;
+        if (Battle().IsMyTurn() || !Battle().IsSceneState(BattleManager::SceneState::kReceive)) {
+            _otherTurnFrames = 0;
+            return false;
+        }
+        return ++_otherTurnFrames > kOtherTurnFrames;
     }
 
     const OnlineSide _side;
@@ -189,6 +305,8 @@ private:
     std::ofstream _report;
     std::chrono::steady_clock::time_point _lastFrame = std::chrono::steady_clock::now();
     int _lastTurn = 0;
+    int _otherTurnFrames = 0;
+    bool _wasCatchingUp = false;
     bool _isFaultDone = false;
 };
 
@@ -203,14 +321,21 @@ OnlineReport OnlineReport::Read(const std::filesystem::path& folder) {
             report.turns[std::stoi(line.substr(5, space - 5))] = line.substr(space + 1);
         } else if (line.starts_with("cut ")) {
             report.isCut = true;
-        } else if (line == "killed") {
+        } else if (line.starts_with("killed")) {
             report.isKilled = true;
+            report.killedBoard = line.substr(std::min(line.size(), sizeof("killed")));
+        } else if (line.starts_with("resumed ")) {
+            report.resumedBoard = line.substr(8);
         } else if (line.starts_with("rank ")) {
             std::sscanf(line.c_str(), "rank %ld %ld", &report.rankId, &report.rankExp);
         } else if (line.starts_with("fault ")) {
             report.faults.push_back(line.substr(6));
         } else if (line == "forced defeat") {
             report.result = "lose";
+        } else if (line.starts_with("result ")) {
+            report.result = line.substr(7);
+        } else if (line == "back in the room") {
+            report.isBackInRoom = true;
         }
     }
     return report;

@@ -20,7 +20,7 @@ struct OnlineSide {
         kNone,
         /// The link falls silent during the side's own turn; the client must find its way back.
         kCutLink,
-        /// The process dies during the side's own turn.
+        /// The process dies, in the middle of a turn.
         kKill,
     };
     enum class Start {
@@ -28,6 +28,11 @@ struct OnlineSide {
         kMatch,
         /// From the title, which offers the interrupted battle.
         kResume,
+        /// Makes a private room that admits watchers, picks a deck and gets ready; after the battle it waits in the
+        /// room until the guest is back.
+        kPrivateHost,
+        /// Enters the room of the friend in `kPrivateHost`, and does the same.
+        kPrivateGuest,
     };
 
     /// The account: "uuid", "player_id", "support_id", "password".
@@ -40,6 +45,10 @@ struct OnlineSide {
     Fault fault = Fault::kNone;
     /// The turn of the battle in which the fault strikes.
     int faultTurn = 3;
+    /// A kill strikes in the other side's turn, which goes on without it, rather than in its own.
+    bool isFaultInOtherTurn = false;
+    /// The two sides of a private room tell each other here how far they are.
+    std::filesystem::path meeting = {};
 };
 
 /// What a side wrote: the state of the battle at the start of each turn, and how it ended.
@@ -49,16 +58,25 @@ struct OnlineReport {
     /// "win", "lose", "draw", or empty when the side did not see the end.
     std::string result;
     bool isKilled = false;
+    /// The board at the moment of the kill, and once the resumed battle has caught up.
+    std::string killedBoard;
+    std::string resumedBoard;
     /// Its link was cut.
     bool isCut = false;
     /// As the side's client knows them after the result.
     int64_t rankId = 0;
     int64_t rankExp = 0;
+    /// Both players were back in their private room after the battle.
+    bool isBackInRoom = false;
     /// Errors the side logged, and what stopped it.
     std::vector<std::string> faults;
 
     static OnlineReport Read(const std::filesystem::path& folder);
 };
+
+/// The board of the running online battle as both players and their watchers see it: each side by its own id, its
+/// slots counted from its own end, and the shared generator's state.
+std::string DescribeOnlineBoard();
 
 /// Forks a process that plays the side and exits. The caller's server must be idle while it forks.
 pid_t SpawnOnlineSide(const ServerProfile& profile, const OnlineSide& side);
