@@ -173,6 +173,10 @@ void PossCardListUI::SetMode(DisplayMode displayMode, bool isAnimation) {
     if (IsProcessing() || displayMode == _currentDisplayMode) return;
     SetModeButtonEnabled(ModeButton(_currentDisplayMode), true);
     SetModeButtonEnabled(ModeButton(displayMode), false);
+    // The two list tabs also light the one in use.
+    for (const DisplayMode mode : {DisplayMode::kPossessionCards, DisplayMode::kAllCards}) {
+        ReplaceSprite(ModeButton(mode), mode == displayMode ? "TabOn" : "Tab");
+    }
     _prevDisplayMode = std::exchange(_currentDisplayMode, displayMode);
     _page = 0;
     ReloadDisplay(isAnimation, true);

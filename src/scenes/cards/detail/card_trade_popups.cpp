@@ -46,10 +46,15 @@ Ref<CardCreatePopup> CardCreatePopup::Create(uint32_t cardId) {
 }
 
 void CardCreatePopup::SendRequest() {
-    CardRow(_cardId)->CreateConfRequest([self = Ref<CardCreatePopup>(this)](uint32_t) {
-        if (self) self->OnTraded();
+    CardRow(_cardId)->CreateConfRequest([self = Ref<CardCreatePopup>(this)](uint32_t cardId) {
+        if (self) self->CardCreate(cardId);
         return true;
     });
+}
+
+bool CardCreatePopup::CardCreate(uint32_t) {
+    OnTraded();
+    return true;
 }
 
 Ref<CardSellPopup> CardSellPopup::Create(uint32_t cardId) {
@@ -59,7 +64,13 @@ Ref<CardSellPopup> CardSellPopup::Create(uint32_t cardId) {
 }
 
 void CardSellPopup::SendRequest() {
-    UserCard::Instance().GetValueFromPrimaryKey(_cardId)->SellConfRequest(Bind([this](uint32_t) { OnTraded(); }));
+    UserCard::Instance().GetValueFromPrimaryKey(_cardId)->SellConfRequest(
+        Bind([this](uint32_t cardId) { CardSell(cardId); }));
+}
+
+bool CardSellPopup::CardSell(uint32_t) {
+    OnTraded();
+    return true;
 }
 
 VELTRUNE_COMPONENT(CardCreatePopup);

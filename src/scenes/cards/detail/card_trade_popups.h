@@ -28,6 +28,8 @@ class CardCreatePopup : public CardTradePopup {
 public:
     static Ref<CardCreatePopup> Create(uint32_t cardId);
     void SetCardCreateCallback(Action callback) { _tradedCallback = std::move(callback); }
+    /// The reply, already merged.
+    bool CardCreate(uint32_t cardId);
 
 private:
     void SendRequest() override;
@@ -37,6 +39,8 @@ class CardSellPopup : public CardTradePopup {
 public:
     static Ref<CardSellPopup> Create(uint32_t cardId);
     void SetCardSellCallback(Action callback) { _tradedCallback = std::move(callback); }
+    /// The reply, already merged.
+    bool CardSell(uint32_t cardId);
 
 private:
     void SendRequest() override;
