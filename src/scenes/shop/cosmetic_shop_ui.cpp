@@ -30,7 +30,7 @@ constexpr Vec2 kSkinPlace{-28, -84};
 }  // namespace
 
 void CosmeticShopUI::Setup() {
-    _root = GetChildren(CosmeticWord(_category) + "UI");
+    _root = GetChildren(_parts.root);
     _selectedFrame = CreateClassSelectedFrame(GetObject());
     _selectedFrame.SetLocalScale(0.971f);
     Reload();
@@ -84,10 +84,7 @@ SceneObject CosmeticShopUI::SlotPart(std::string_view path, int slot) const {
 }
 
 SceneObject CosmeticShopUI::Picture(int slot, bool isSet) const {
-    if (_category == kSleeve) return SlotPart("DetailUI/Sleeve", slot);
-    if (_category == kMat)
-        return SlotPart(isSet ? "DetailUI/DetailMat/Set/Mat" : "DetailUI/DetailMat/Single/Mat", slot);
-    return SlotPart(isSet ? "DetailUI/DetailLeaderSkin/Set" : "DetailUI/DetailLeaderSkin/LeaderSkin", slot);
+    return GetChildren(fmt::format("{}{}", isSet ? _parts.setPicture : _parts.singlePicture, slot));
 }
 
 float CosmeticShopUI::PictureX(bool isSet) const {
@@ -96,9 +93,9 @@ float CosmeticShopUI::PictureX(bool isSet) const {
 }
 
 std::vector<SceneObject> CosmeticShopUI::PreviewButtons() const {
-    if (_category == kMat)
-        return {Part("DetailUI/DetailMat/Single/PreviewButton"), Part("DetailUI/DetailMat/Set/PreviewButton")};
-    return {Part("DetailUI/DetailFrame/PreviewButton")};
+    std::vector<SceneObject> buttons;
+    for (const char* button : _parts.previewButtons) buttons.push_back(GetChildren(button));
+    return buttons;
 }
 
 void CosmeticShopUI::Reload() {
@@ -138,8 +135,7 @@ void CosmeticShopUI::Reload() {
 
 void CosmeticShopUI::SetItemView(const CosmeticItem& item) {
     const int before = std::exchange(_detailViewIndex, _detailViewIndex % 2 + 1);
-    ReplaceTextString(SlotPart(fmt::format("DetailUI/DetailFrame/{}Name", CosmeticWord(_category)), _detailViewIndex),
-                      item.name);
+    ReplaceTextString(GetChildren(fmt::format("{}{}", _parts.nameLabel, _detailViewIndex)), item.name);
     SetPicture(item);
     SetDetailScrollView(item.detail, item.isSet, _detailViewIndex);
     SetBuyButton(item);
@@ -158,17 +154,17 @@ void CosmeticShopUI::SetPicture(const CosmeticItem& item) {
         picture.GetComponent<Widget>()->SetSize(item.isSet ? kSleeveSetSize : kSleeveSingleSize);
     } else if (_category == kMat) {
         ReplaceTexture(picture, item.LargeTexture());
-        Part("DetailUI/DetailMat/Set").SetActive(item.isSet);
-        Part("DetailUI/DetailMat/Single").SetActive(!item.isSet);
+        GetChildren(_parts.setForm).SetActive(item.isSet);
+        GetChildren(_parts.singleForm).SetActive(!item.isSet);
     } else {
-        Part("DetailUI/DetailLeaderSkin/Single").SetActive(!item.isSet);
+        GetChildren(_parts.singleForm).SetActive(!item.isSet);
         if (item.isSet) {
             ReplaceTexture(picture, item.LargeTexture());
             picture.SetLocalPosition(0, 0);
         } else {
             ShowCutOut(*this, picture, kSkin, id, "All");
             picture.SetLocalPosition(kSkinPlace);
-            ReplaceTextString(Part("DetailUI/DetailLeaderSkin/Single/ActorName/Label"), ActorText(id));
+            ReplaceTextString(_parts.actorLabel, ActorText(id));
         }
         return;
     }
@@ -176,7 +172,7 @@ void CosmeticShopUI::SetPicture(const CosmeticItem& item) {
         if (item.category == kSleeve) return SleeveDetailPopup::Create(item.itemId)->Open();
         MatDetailPopup::Create(item.itemId)->Open();
     };
-    SetButtonMotionAndCallback(_category == kSleeve ? picture : Part("DetailUI/DetailMat"),
+    SetButtonMotionAndCallback(*_parts.pictureButton == '\0' ? picture : GetChildren(_parts.pictureButton),
                                item.isSet ? openSet : ItemViewAction(_category, id));
 }
 
@@ -263,12 +259,11 @@ void CosmeticShopUI::OpenBuyPopup(const CosmeticItem& item, BuyKind kind) {
 }
 
 void CosmeticShopUI::DetailAnimation(int beforeIndex, int nextIndex, bool beforeSetFlg, bool nextSetFlg) {
-    const char* name = "DetailUI/DetailFrame/{}Name";
-    const std::string word = CosmeticWord(_category);
-    CrossFade(SlotPart(fmt::format(fmt::runtime(name), word), nextIndex), true);
+    const auto name = [this](int slot) { return GetChildren(fmt::format("{}{}", _parts.nameLabel, slot)); };
+    CrossFade(name(nextIndex), true);
     CrossFade(SlotPart(nextSetFlg ? "DetailUI/DetailFrame/SetDetail" : "DetailUI/DetailFrame/SingleDetail", nextIndex),
               true);
-    CrossFade(SlotPart(fmt::format(fmt::runtime(name), word), beforeIndex), false);
+    CrossFade(name(beforeIndex), false);
     CrossFade(
         SlotPart(beforeSetFlg ? "DetailUI/DetailFrame/SetDetail" : "DetailUI/DetailFrame/SingleDetail", beforeIndex),
         false);
@@ -311,8 +306,7 @@ void CosmeticShopUI::SetPreview(const CosmeticItem& item, int index) {
         _preview.front().SetActive(true);
         _preview.front().SetLocalPositionX(0);
     }
-    if (_category == kSkin && !item.isSet)
-        SetVoiceButton(*this, Part("DetailUI/DetailLeaderSkin/Single/PlayVoiceButton"), item.ids.front());
+    if (_category == kSkin && !item.isSet) SetVoiceButton(*this, _parts.voiceButton, item.ids.front());
 }
 
 void CosmeticShopUI::SetPreviewButtonCallback(Action callback) {

@@ -8,6 +8,23 @@ namespace veltrune {
 class ScrollBar;
 class ScrollView;
 
+/// Where a cosmetic page keeps what differs from page to page. Empty for a part that the page lacks.
+struct CosmeticPageParts {
+    const char* root;
+    /// With the slot number, 1 or 2, appended.
+    const char* nameLabel;
+    const char* setPicture;
+    const char* singlePicture;
+    /// Shown for a set or a single item.
+    const char* setForm = "";
+    const char* singleForm = "";
+    /// What a tap on opens the set's or the item's view; empty: the picture itself.
+    const char* pictureButton = "";
+    std::vector<const char*> previewButtons;
+    const char* actorLabel = "";
+    const char* voiceButton = "";
+};
+
 /// A shop page for one kind of cosmetic: a strip of items, and the chosen one's details or previews. The sleeve, mat
 /// and leader-skin pages differ only in the parts that show the item.
 ///
@@ -34,8 +51,8 @@ public:
 
 protected:
     /// `kSingle` and `kSet` lines of a description fit without scrolling.
-    CosmeticShopUI(RewardCategory category, int kSingle, int kSet)
-        : _category(category), _singleLines(kSingle), _setLines(kSet) {}
+    CosmeticShopUI(RewardCategory category, CosmeticPageParts parts, int kSingle, int kSet)
+        : _category(category), _parts(std::move(parts)), _singleLines(kSingle), _setLines(kSet) {}
 
 private:
     SceneObject Part(const std::string& path) const { return _root.GetChildren(path); }
@@ -67,6 +84,7 @@ private:
     void LeavePreviewMode();
 
     RewardCategory _category;
+    CosmeticPageParts _parts;
     int _singleLines;
     int _setLines;
     SceneObject _root;
@@ -85,17 +103,45 @@ private:
 
 class SleeveShopUI : public CosmeticShopUI {
 public:
-    SleeveShopUI() : CosmeticShopUI(RewardCategory::kSleeve, 8, 6) {}
+    SleeveShopUI()
+        : CosmeticShopUI(RewardCategory::kSleeve,
+                         {.root = "SleeveUI",
+                          .nameLabel = "SleeveUI/DetailUI/DetailFrame/SleeveName",
+                          .setPicture = "SleeveUI/DetailUI/Sleeve",
+                          .singlePicture = "SleeveUI/DetailUI/Sleeve",
+                          .previewButtons = {"SleeveUI/DetailUI/DetailFrame/PreviewButton"}},
+                         8, 6) {}
 };
 
 class MatShopUI : public CosmeticShopUI {
 public:
-    MatShopUI() : CosmeticShopUI(RewardCategory::kMat, 4, 3) {}
+    MatShopUI()
+        : CosmeticShopUI(RewardCategory::kMat,
+                         {.root = "MatUI",
+                          .nameLabel = "MatUI/DetailUI/DetailFrame/MatName",
+                          .setPicture = "MatUI/DetailUI/DetailMat/Set/Mat",
+                          .singlePicture = "MatUI/DetailUI/DetailMat/Single/Mat",
+                          .setForm = "MatUI/DetailUI/DetailMat/Set",
+                          .singleForm = "MatUI/DetailUI/DetailMat/Single",
+                          .pictureButton = "MatUI/DetailUI/DetailMat",
+                          .previewButtons = {"MatUI/DetailUI/DetailMat/Single/PreviewButton",
+                                             "MatUI/DetailUI/DetailMat/Set/PreviewButton"}},
+                         4, 3) {}
 };
 
 class LeaderSkinShopUI : public CosmeticShopUI {
 public:
-    LeaderSkinShopUI() : CosmeticShopUI(RewardCategory::kSkin, 8, 6) {}
+    LeaderSkinShopUI()
+        : CosmeticShopUI(RewardCategory::kSkin,
+                         {.root = "LeaderSkinUI",
+                          .nameLabel = "LeaderSkinUI/DetailUI/DetailFrame/LeaderSkinName",
+                          .setPicture = "LeaderSkinUI/DetailUI/DetailLeaderSkin/Set",
+                          .singlePicture = "LeaderSkinUI/DetailUI/DetailLeaderSkin/LeaderSkin",
+                          .singleForm = "LeaderSkinUI/DetailUI/DetailLeaderSkin/Single",
+                          .previewButtons = {"LeaderSkinUI/DetailUI/DetailFrame/PreviewButton"},
+                          .actorLabel = "LeaderSkinUI/DetailUI/DetailLeaderSkin/Single/ActorName/Label",
+                          .voiceButton = "LeaderSkinUI/DetailUI/DetailLeaderSkin/Single/PlayVoiceButton"},
+                         8, 6) {}
 };
 
 }  // namespace veltrune
