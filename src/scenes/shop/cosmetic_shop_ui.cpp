@@ -327,6 +327,8 @@ void CosmeticShopUI::SetBeforePreview(Action callback) {
     const SceneObject shown = _preview.at(_index);
     if (_index > 0) return Exchange(shown, _preview.at(--_index), -1, std::move(callback));
     LeavePreviewMode();
+    // The description comes back from its start.
+    if (_detailView) _detailView->ResetPosition();
     Exchange(shown, Part("DetailUI"), -1, Bind([this, callback] {
                  Call(callback);
                  _selectView->SetDragEnabled(_listMax > kViewCell);
