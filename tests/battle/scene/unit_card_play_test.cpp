@@ -80,6 +80,37 @@ TEST_P(UnitCardPlayTest, AsksForEachTargetAndPlaysTheCardOnce) {
     Snap("played");
 }
 
+/// A chosen unit whose target is given up puts its choose-one card back into the hand, for another go.
+class UnitCardPlayCancelTest : public BattleJourney {};
+
+TEST_F(UnitCardPlayCancelTest, AChosenUnitWhoseTargetIsGivenUpLeavesItsCardInTheHand) {
+    const uint32_t idleCard = CardWhere([](const CardMasterValue& card) {
+        return card.IsEquipment() && !card.IsSelectCard() && card.GetEquipmentData()->IsTargetMyCharacter();
+    });
+    battle.Start({.myDeck = std::vector(30, PlainUnit()), .enemyDeck = std::vector(30, idleCard)});
+    battle.Exchange();
+    battle.WaitForMove();
+    Place(PlainUnit(), 8);
+    const int card = Give(91017);
+
+    for (const bool isGivenUp : {true, false}) {
+        battle.PlayCard(card, 0);
+        WaitUntil(BattleDriver::IsChoosingOption, "the options");
+        battle.TapOption(1);
+        WaitUntil(BattleDriver::IsChoosingSlot, "a target");
+        if (isGivenUp) battle.TapBesideBoard();
+        if (!isGivenUp) battle.TapSlot(8);
+        battle.WaitForMove();
+        if (!isGivenUp) break;
+        Frames(30);
+        EXPECT_EQ(Player(kMy).GetHand(card)->GetCardId(), 91017u);
+        EXPECT_EQ(Player(kMy).GetConsumedCardCount(), 0);
+        EXPECT_FALSE(UnitOn(0));
+    }
+    EXPECT_EQ(UnitOn(0)->GetCardId(), 91518u);
+    EXPECT_EQ(Player(kMy).GetConsumedCardCount(), 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Debuts, UnitCardPlayTest,
     testing::Values(Case{"no ability", 0, {}, {}, {}, {}}, Case{"an enemy to hit", 11007, {}, {8}, {8}, {8}},
