@@ -31,6 +31,9 @@ namespace {
 
 constexpr int kColumns = 4;
 constexpr float kCardScale = 28;
+constexpr float kRowPitch = 256;
+/// The free-copy badge sits on the picture's lower right, above the name.
+constexpr Vec3 kBadgeOffset{55, -52, -10};
 constexpr float kDragBackTime = 0.2f;
 constexpr float kSwapDelay = 0.1f;
 constexpr Vec3 kLoadingPosition{0, -500, 0};
@@ -41,15 +44,16 @@ constexpr int kPageTurnSlot = 1;
 // The spare container lies a screen lower, where the interface camera sees it once it is moved there.
 constexpr float kSpareOffset = -1920;
 // The pool's paper, around the cards of the main container; the page turn shows a picture of it.
-constexpr Vec2 kPaperSize{1040, 760};
+constexpr Vec2 kPaperSize{1040, 800};
 constexpr Vec3 kPaperOffset{0, -50, 0};
 constexpr Color kModeSelected = Color::Hex(0xb4afaf);
 constexpr Color kReleaseEnabled = Color::Hex(0xffffff);
 constexpr Color kReleaseDisabled = Color::Hex(0x666666);
 
+// The rows stand a little apart, so that no card hides the name of the one below it.
 Vec3 CardPlace(int place) {
     return {-300.0f + 200.0f * static_cast<float>(place % kColumns),
-            190.0f - 240.0f * static_cast<float>(place / kColumns), -10};
+            202.0f - kRowPitch * static_cast<float>(place / kColumns), -10};
 }
 
 }  // namespace
@@ -342,7 +346,7 @@ void CardListUI::AddCard(const CardMasterValue::Ptr& row, int place, const Scene
     if (const auto free = _cardNumList.find(cardId); free != _cardNumList.end() && !_uiNumberList.contains(cardId)) {
         const auto number = CommonNumber::Create(static_cast<uint32_t>(free->second));
         number->SetParent(target);
-        number->SetLocalPosition(position + Vec3(0, -90, -10));
+        number->SetLocalPosition(position + kBadgeOffset);
         number->SetLocalScale(0.7f);
         number->SetDepth(kBadgeDepth);
         _uiNumberList[cardId] = number;
