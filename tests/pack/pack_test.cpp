@@ -148,6 +148,25 @@ TEST_F(PackTest, RefusesMasterRowsThatBreakTheDataRules) {
             HasSubstr("category_check_master 1 num: has 0, less than 1")));
 }
 
+TEST_F(PackTest, RefusesStepsAndRewardsOutOfOrderAndALadderWithoutItsFirstStep) {
+    Source("master/class_master.json", R"({"rows": [{"class": 1}]})");
+    Source("master/class_level_master.json", R"({"rows": [{"class": 1, "lv": 1, "total_exp": 0},
+      {"class": 1, "lv": 3, "total_exp": 50}]})");
+    Source("master/rank_master.json", R"({"defaults": {"rank_id": 0, "down_rank_id": 0, "total_exp": 0},
+      "rows": [{"rank_id": 2, "total_exp": 100}, {"rank_id": 3, "total_exp": 100}]})");
+    Source("master/event_master.json", R"({"rows": [{"event_id": 1}, {"event_id": 2}]})");
+    Source("master/event_reward_master.json", R"({"defaults": {"reward_id": 0, "event_id": 1, "win_cnt": 0},
+      "rows": [{"reward_id": 1, "win_cnt": 3}, {"reward_id": 2, "event_id": 2, "win_cnt": 1},
+      {"reward_id": 3, "win_cnt": 2}]})");
+    EXPECT_THAT(Bake().errors,
+                testing::UnorderedElementsAre(
+                    HasSubstr("class_level_master 1 lv: has 3, but there is no step 2"),
+                    HasSubstr("rank_master 2 rank_id: has 2, but there is no step 1"),
+                    HasSubstr("rank_master 3 rank_id: is reached at total_exp 100, not above the 100 of step 2"),
+                    HasSubstr("rank_master lacks the row 1"),
+                    HasSubstr("event_reward_master 3 win_cnt: has 2, but an earlier reward of the event needs 3")));
+}
+
 TEST_F(PackTest, AnUpdateReplacesThePackagedPictureInItsBundleOnly) {
     Source("art/Mat/a.svg", R"(<svg width="2" height="2"><rect width="2" height="2" fill="red"/></svg>)");
     Source("updates/Mat/a.svg", R"(<svg width="2" height="2"><rect width="2" height="2" fill="blue"/></svg>)");

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <charconv>
 #include <functional>
+#include <iterator>
 #include <nlohmann/json.hpp>
+#include <span>
 
 #include "shared/php_define.h"
 
@@ -252,6 +254,69 @@ Check BannerDetail() {
     };
 }
 
+/// The rows of `table` above `row`, which is one of them.
+std::span<const Row> RowsBefore(const Content& content, const std::string& table, const Row& row) {
+    const std::vector<Row>& rows = content.tables.find(table + "_master")->second.rows;
+    return {rows.data(), static_cast<size_t>(&row - rows.data())};
+}
+
+/// Steps numbered from 1 without a gap in `stepColumn`, each reached at more "total_exp" than the step below it.
+/// With a `group` column, the rows of each of its values are numbered apart.
+Check Steps(std::string table, std::string stepColumn, std::string group = {}) {
+    return [table, stepColumn, group](const Content& content, const Row& row, const std::string& value) {
+        const int64_t step = Number(value);
+        if (step == 1) return std::string();
+        const std::vector<Row>& rows = content.tables.find(table + "_master")->second.rows;
+        const auto below = std::ranges::find_if(rows, [&](const Row& other) {
+            return (group.empty() || At(other, group) == At(row, group)) && Int(other, stepColumn) == step - 1;
+        });
+        if (below == rows.end()) return fmt::format("has {}, but there is no step {}", step, step - 1);
+        if (Int(*below, "total_exp") >= Int(row, "total_exp"))
+            return fmt::format("is reached at total_exp {}, not above the {} of step {}", At(row, "total_exp"),
+                               At(*below, "total_exp"), step - 1);
+        return std::string();
+    };
+}
+
+/// The next reward is the first of the event's rows that needs more wins, so the rows rise by wins.
+Check RisingWins() {
+    return [](const Content& content, const Row& row, const std::string& value) {
+        for (const Row& earlier : RowsBefore(content, "event_reward", row)) {
+            if (At(earlier, "event_id") == At(row, "event_id") && Int(earlier, "win_cnt") >= Number(value))
+                return fmt::format("has {}, but an earlier reward of the event needs {}", value,
+                                   At(earlier, "win_cnt"));
+        }
+        return std::string();
+    };
+}
+
+/// Rows that the game looks up by fixed ids, in the tables that the content has.
+std::vector<std::string> MissingFixedRows(const Content& content) {
+    std::vector<std::string> errors;
+    const std::pair<const char*, int64_t> fixedRows[] = {
+        {"sleeve", SettingDefault::kDeckSleeve}, {"mat", SettingDefault::kDeckMat}, {"rank", 1}, {"leader_skin", 100}};
+    for (const auto& [table, id] : fixedRows) {
+        if (content.tables.contains(std::string(table) + "_master") && !content.Has(table, id))
+            errors.push_back(fmt::format("{}_master lacks the row {}, which the game asks for by its id", table, id));
+    }
+    const auto skins = content.tables.find("leader_skin_master");
+    if (skins == content.tables.end()) return errors;
+    for (const CardClass cardClass : kDeckClasses) {
+        const auto isDefault = [&](const Row& skin) {
+            const auto number = static_cast<int64_t>(cardClass);
+            return Int(skin, "default_class") == number && Int(skin, "class") == number;
+        };
+        try {
+            if (std::ranges::none_of(skins->second.rows, isDefault))
+                errors.push_back(
+                    fmt::format("leader_skin_master has no default skin of class {}", static_cast<int>(cardClass)));
+        } catch (const std::exception& error) {
+            errors.push_back(fmt::format("leader_skin_master: {}", error.what()));
+        }
+    }
+    return errors;
+}
+
 struct Rule {
     const char* table;
     std::vector<const char*> columns;
@@ -296,6 +361,7 @@ const std::vector<Rule>& Rules() {
         {"character", {"support_trigger_categories", "equipment_support_trigger_categories"}, OneOf(kTargetCategories)},
         {"charging_support", {"released_support_id"}, Names("support")},
         {"class_level", {"class"}, Names("class")},
+        {"class_level", {"lv"}, Steps("class_level", "lv", "class")},
         {"daily_quest", {"special_id"}, Names("special_quest")},
         {"deck", {"card_ids"}, Names("card", true)},
         {"deck_shop", {"deck_id"}, Names("deck")},
@@ -313,12 +379,22 @@ const std::vector<Rule>& Rules() {
         {"event_deck", {"mat_id"}, Names("mat")},
         {"event_deck", {"deck_id"}, Pictures("Shop/Deck", {".png"})},
         {"event_reward", {"event_id"}, Names("event")},
+        {"event_reward", {"win_cnt"}, RisingWins()},
         {"gacha", {"ticket"}, Names("item")},
         {"gacha_benefits_schedule", {"gacha_id"}, Names("gacha")},
         {"gacha_campaign", {"gacha_ids"}, Names("gacha", true)},
         // A campaign of priority 0 never beats the empty one.
         {"gacha_campaign", {"priority"}, AtLeast(1)},
         {"leader_skin", {"skin_id"}, Names("login_bonus_balloon")},
+        {"leader_skin",
+         {"default_class"},
+         [](const Content&, const Row& row, const std::string& value) {
+             // The default skin of a class sets the class of a deck that wears it.
+             return value != "0" && value != At(row, "class")
+                        ? fmt::format("makes the skin the default of class {}, but it is of class {}", value,
+                                      At(row, "class"))
+                        : std::string();
+         }},
         {"leader_skin",
          {"skin_id"},
          Pictures("Skin", {"/5.png", "/Scenario5.png", "/IngameIcon5.png", "/{}.atlas.json"})},
@@ -327,6 +403,13 @@ const std::vector<Rule>& Rules() {
           "game_voice2", "result_voice", "stabbed_voice", "emot_voice1", "emot_voice2", "emot_voice3", "emot_voice4",
           "emot_voice5"},
          Voice()},
+        {"leader_skin_shop",
+         {"item_id"},
+         [](const Content& content, const Row&, const std::string& value) {
+             // Reward cells look an id up as a shop item before they take it for a skin.
+             return content.Has("leader_skin", Number(value)) ? std::string("is also the id of a leader skin")
+                                                              : std::string();
+         }},
         {"leader_skin_shop", {"preview_id"}, Names("preview")},
         {"leader_skin_shop", {"skin_id"}, Names("leader_skin")},
         {"leader_skin_shop", {"card_ids"}, Names("card", true)},
@@ -343,6 +426,7 @@ const std::vector<Rule>& Rules() {
         {"preview", {"mat_id"}, Names("mat")},
         {"quest", {"special_id"}, Names("special_quest")},
         {"rank", {"down_rank_id"}, Names("rank")},
+        {"rank", {"rank_id"}, Steps("rank", "rank_id")},
         {"season_reward", {"season_no"}, Names("season")},
         {"sleeve", {"sleeve_id"}, Pictures("Sleeve", {"/UI.png", "/3DSleeve.png", "/Deck.png"})},
         {"sleeve_shop", {"preview_id"}, Names("preview")},
@@ -436,6 +520,7 @@ std::vector<std::string> CheckMaster(const fs::path& folder, const std::set<std:
             }
         }
     }
+    std::ranges::move(MissingFixedRows(content), std::back_inserter(errors));
     return errors;
 }
 

@@ -45,7 +45,8 @@ std::optional<GachaBenefitsContainer> ReceiveBenefits(const Json& reply) {
         const Json record = Json::parse(reply.at("benefits").get<std::string>());
         GachaBenefitsContainer benefits{ReadCardIds(Member(record, "cardIds"))};
         for (const Json& source : Member(record, "sources")) benefits.sources.push_back(TextOf(source));
-        DataManager::Instance().RewardFormatResponse(reply);
+        // Bonuses whose rewards did not arrive are not shown as received.
+        if (!DataManager::Instance().RewardFormatResponse(reply)) return std::nullopt;
         return benefits;
     } catch (const std::exception& error) {
         Log::Warning("The bonuses of a pack could not be read: {}", error.what());
