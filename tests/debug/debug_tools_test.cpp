@@ -404,8 +404,6 @@ TEST_F(DebugToolsTest, TheViewersShowEveryTemplateAndParticle) {
         dropdown->SetValue(value);
         Frames(2);
         EXPECT_TRUE(widgets->Shown()) << dropdown->Options()[value];
-        // A scene's own view reads what its scene was entered with; alone, it may log the lookups that find none.
-        if (dropdown->Options()[value].starts_with("Scenes/")) Log::TakeErrors();
     }
     dropdown->SetValue(0);
     Frames(1);
