@@ -167,6 +167,37 @@ TEST_F(PackTest, RefusesStepsAndRewardsOutOfOrderAndALadderWithoutItsFirstStep) 
                     HasSubstr("event_reward_master 3 win_cnt: has 2, but an earlier reward of the event needs 3")));
 }
 
+TEST_F(PackTest, RefusesSupportsThatCanNeverTakeEffect) {
+    Source("master/class_master.json", R"({"rows": [{"class": 1}]})");
+    Source("master/support_master.json", R"({"defaults": {"support_id": 0, "target1": 1, "target2": 1,
+      "target3": 1, "target_range_myself": 1, "target_category": 255, "target_character_id": 0,
+      "use_field_check_id": 0, "multiply_field_check_id": 0, "enable_turn": -1, "repeat_damage_cnt": 0,
+      "attack_range_cnt": -1, "summon_card_ids": "", "evolution_card_id": 0, "hand_summon_card_id": 0,
+      "deck_summon_card_id": 0, "use_support_id_to_summoned_unit": 0, "collect_add_support": 0,
+      "collect_end_add_support": 0, "copy_equipment_from_field": 0, "copy_equipment_args": "",
+      "cannot_copy_equipment_use_support_id": 0, "transform_card_id": 0, "support_effect_kind": 0,
+      "second_target_support_id": 0, "support_end_add_support_id": 0, "trick_support_id": 0,
+      "append_card_effects_id": 0, "charging_support_id": 0, "status_check_append_id": 0}, "rows": [
+      {"support_id": 1}, {"support_id": 2, "target_range_myself": 0}, {"support_id": 3, "attack_range_cnt": 0},
+      {"support_id": 4, "copy_equipment_from_field": 1, "copy_equipment_args": "rare:3,num:3"},
+      {"support_id": 5, "target2": 3, "support_effect_kind": 7}, {"support_id": 6, "target1": 0},
+      {"support_id": 7, "target2": 3, "support_effect_kind": 1}]})");
+    Source("master/card_master.json", R"({"defaults": {"card_id": 0, "contents_id": 0, "view_id": 0,
+      "special_card": 0, "collabo_card": 0, "rare": 1, "class": 1, "category": 0, "kind": 2, "possession": 1,
+      "status_id": 0, "select_card_ids": "", "combo_status_id": 0, "sell_point": 0, "create_point": 0,
+      "pack_ids": "", "summon_voice": "", "destruction_voice": ""}, "rows": [
+      {"card_id": 1, "status_id": 1}, {"card_id": 6, "status_id": 6}, {"card_id": 7, "status_id": 7}]})");
+    EXPECT_THAT(
+        Bake().errors,
+        testing::UnorderedElementsAre(
+            HasSubstr("support_master 2 target3: aims at the chosen slot alone but leaves that slot out"),
+            HasSubstr("support_master 3 attack_range_cnt: has 0, but a range for good has -1"),
+            HasSubstr("support_master 4 copy_equipment_args: copies 3 pieces of equipment, not 1 or 2"),
+            HasSubstr("support_master 5 support_effect_kind: plays the effect kind 7 on hand cards"),
+            HasSubstr("card_master 6 status_id: plays the support 6, which aims at no side"),
+            HasSubstr("card_master 7 status_id: plays the support 7, whose target2 3 a card cannot be played on")));
+}
+
 TEST_F(PackTest, AnUpdateReplacesThePackagedPictureInItsBundleOnly) {
     Source("art/Mat/a.svg", R"(<svg width="2" height="2"><rect width="2" height="2" fill="red"/></svg>)");
     Source("updates/Mat/a.svg", R"(<svg width="2" height="2"><rect width="2" height="2" fill="blue"/></svg>)");

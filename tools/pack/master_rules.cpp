@@ -10,6 +10,7 @@
 #include <span>
 
 #include "shared/php_define.h"
+#include "shared/support_define.h"
 
 namespace veltrune::pack {
 namespace {
@@ -290,6 +291,44 @@ Check RisingWins() {
     };
 }
 
+/// The row of `table` whose key is `id`, or null.
+const Row* FindRow(const Content& content, const std::string& table, int64_t id) {
+    const auto found = content.tables.find(table + "_master");
+    if (found == content.tables.end()) return nullptr;
+    const auto row = std::ranges::find_if(found->second.rows, [&](const Row& candidate) {
+        return At(candidate, found->second.keyColumn) == std::to_string(id);
+    });
+    return row == found->second.rows.end() ? nullptr : &*row;
+}
+
+/// A support card is played onto the board or without a target: one that aims at hand cards, or at no side, is never
+/// offered.
+Check PlayableSupport() {
+    return [](const Content& content, const Row& row, const std::string& value) {
+        if (Int(row, "kind") != static_cast<int64_t>(CardKind::kSupport)) return std::string();
+        const Row* support = FindRow(content, "support", Number(value));
+        if (!support) return std::string();
+        using enum SupportTarget2;
+        const std::set<int64_t> playable =
+            Codes(kNone, kCharacter, kField, kCharacterIncludeAfters, kSpace, kCardsInDeck);
+        if (Int(*support, "target1") == static_cast<int64_t>(SupportTarget1::kNone))
+            return fmt::format("plays the support {}, which aims at no side, so the card is never offered", value);
+        if (!playable.contains(Int(*support, "target2")))
+            return fmt::format("plays the support {}, whose target2 {} a card cannot be played on", value,
+                               At(*support, "target2"));
+        return std::string();
+    };
+}
+
+/// The value of `name` in a "name:value" list joined by ","; `fallback` when the list lacks it.
+int64_t ArgOf(std::string_view args, std::string_view name, int64_t fallback) {
+    for (const std::string_view pair : Split(args, ',')) {
+        const std::vector<std::string_view> pieces = Split(pair, ':');
+        if (pieces.size() == 2 && pieces[0] == name) return Number(pieces[1]);
+    }
+    return fallback;
+}
+
 /// Rows that the game looks up by fixed ids, in the tables that the content has.
 std::vector<std::string> MissingFixedRows(const Content& content) {
     std::vector<std::string> errors;
@@ -343,6 +382,7 @@ const std::vector<Rule>& Rules() {
         {"card", {"select_card_ids"}, NoneOrCount(2)},
         {"card", {"select_card_ids"}, Names("card")},
         {"card", {"status_id", "combo_status_id"}, CardRow()},
+        {"card", {"status_id", "combo_status_id"}, PlayableSupport()},
         {"card", {"pack_ids"}, Packs()},
         {"card", {"contents_id", "view_id"}, Pictures("Card", {"/Card.png", "/Icon.png", "/Koma.png"})},
         {"card", {"summon_voice", "destruction_voice"}, Voice()},
@@ -448,6 +488,40 @@ const std::vector<Rule>& Rules() {
         {"support", {"charging_support_id"}, Names("charging_support")},
         {"support", {"status_check_append_id"}, Names("status_check_append")},
         {"support", {"target_category"}, OneOf(kTargetCategories)},
+        {"support",
+         {"target3"},
+         [](const Content&, const Row& row, const std::string& value) {
+             // The chosen slot is the whole area, so leaving it out leaves nothing.
+             return Number(value) == static_cast<int64_t>(SupportTarget3::kSingle) &&
+                            Int(row, "target_range_myself") == 0
+                        ? std::string("aims at the chosen slot alone but leaves that slot out, so it hits nothing")
+                        : std::string();
+         }},
+        {"support",
+         {"attack_range_cnt"},
+         [](const Content&, const Row&, const std::string& value) {
+             return Number(value) == 0 ? std::string("has 0, but a range for good has -1") : std::string();
+         }},
+        {"support",
+         {"copy_equipment_args"},
+         [](const Content&, const Row& row, const std::string& value) {
+             // A unit wears the copies, and there is room for two at most.
+             const int64_t copies = ArgOf(value, "num", 1);
+             return Int(row, "copy_equipment_from_field") != 0 && (copies < 1 || copies > 2)
+                        ? fmt::format("copies {} pieces of equipment, not 1 or 2", copies)
+                        : std::string();
+         }},
+        {"support",
+         {"support_effect_kind"},
+         [](const Content&, const Row& row, const std::string& value) {
+             // Hand cards play no animation of the board.
+             using enum SupportTarget2;
+             const std::set<int64_t> hand = Codes(kHand, kHandIncludeAfters);
+             const std::set<int64_t> allowed = Codes(SupportEffectKind::kNone, SupportEffectKind::kCharacterUnique);
+             return hand.contains(Int(row, "target2")) && !allowed.contains(Number(value))
+                        ? fmt::format("plays the effect kind {} on hand cards, which only kinds 0 and 1 can", value)
+                        : std::string();
+         }},
         {"support",
          {"enable_turn"},
          [](const Content&, const Row&, const std::string& value) {
