@@ -61,6 +61,12 @@ Ref<RewardItemIcon> RewardItemIcon::CreateIfExists(std::string_view itemFormat, 
     return CreateIfExists(RewardUtils::Format::ParseItemFormat(itemFormat), parent, obName);
 }
 
+bool RewardItemIcon::Init() {
+    if (!WidgetBase::Init()) return false;
+    GetObject().SetName(kObjectName);
+    return true;
+}
+
 void RewardItemIcon::Init(RewardCategory category, uint32_t value1) {
     ShowPicture(category, value1);
     SetMaxHeight(kIconMaxHeight);

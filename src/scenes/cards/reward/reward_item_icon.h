@@ -30,6 +30,8 @@ public:
     void Init(RewardCategory category, uint32_t value1);
     void Init(const RewardUtils::Format& format) { Init(format._category, format._value1); }
     void Init(std::string_view itemFormat) { Init(RewardUtils::Format::ParseItemFormat(itemFormat)); }
+    /// Gives the icon the name by which a refreshed cell finds it again.
+    bool Init() override;
 
     /// The picture keeps its proportions.
     void SetMaxHeight(int maxHeight);
