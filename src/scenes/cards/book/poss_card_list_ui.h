@@ -47,8 +47,6 @@ public:
     void LeftButtonCallback();
 
     static void SetModeButtonEnabled(const SceneObject& go, bool flg);
-    /// The rectangle of the list on the screen, as it is captured for a page turn.
-    static std::pair<Vec2, Vec2> GetCapurePositionAndSize(float posX, float posY);
     static Ref<Anim2DBase> CreateAndPlayTurnPagesAnimation(Vec2 localPosition, const TexturePtr& texture,
                                                            bool isReverse);
 
