@@ -34,8 +34,6 @@ namespace {
 
 using namespace shorthands;
 
-/// Two processes on one machine play at about the pace of a real one, so that the room's heartbeat keeps up.
-constexpr auto kFrameTime = std::chrono::milliseconds(4);
 constexpr int kMatchFrameLimit = 20'000;
 constexpr char kReportName[] = "report.txt";
 
@@ -147,6 +145,7 @@ private:
     }
 
     void EnterPrivateRoom() {
+        std::filesystem::create_directories(_side.meeting);
         LogIn("");
         DataManager::Instance().RegistConfRequest();
         if (!_game.FinishRequests()) throw DriveError("the login failed");
@@ -241,7 +240,7 @@ private:
     }
 
     void Step() {
-        std::this_thread::sleep_until(_lastFrame + kFrameTime);
+        std::this_thread::sleep_until(_lastFrame + _side.frameTime);
         _lastFrame = std::chrono::steady_clock::now();
         _game.Step();
         Observe();

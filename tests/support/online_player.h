@@ -2,6 +2,7 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -47,6 +48,9 @@ struct OnlineSide {
     int faultTurn = 3;
     /// A kill strikes in the other side's turn, which goes on without it, rather than in its own.
     bool isFaultInOtherTurn = false;
+    /// The pace of its frames, quicker than a real screen's 16 ms, yet slow enough on one machine for the room's
+    /// heartbeat to keep up.
+    std::chrono::milliseconds frameTime{4};
     /// The two sides of a private room tell each other here how far they are.
     std::filesystem::path meeting = {};
 };
