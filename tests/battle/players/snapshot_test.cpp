@@ -1,3 +1,5 @@
+#include <filesystem>
+#include <system_error>
 
 #include "battle/model/field.h"
 #include "battle/model/snapshot/battle_snapshot_manager.h"
@@ -124,6 +126,26 @@ TEST_F(SnapshotTest, DamagedFilesMeanNoSnapshot) {
         EXPECT_FALSE(Snapshots().IsExistsSnapshot());
         EXPECT_EQ(Totality().Serialize(), "null::null::null::0::0::0");
     }
+}
+
+TEST_F(SnapshotTest, ASaveCutShortIsNotResumedWithTheFilesOfTheSaveBefore) {
+    PlayAgainst(BattleManager::EnemyType::kNPC);
+    Save();
+    // The generator's file cannot be replaced, so the second save stops after the records are new.
+    const std::string random = FileUtils::GetFilePath(RandomStateSnapshotFile::kFileName, FileUtils::FileType::kData);
+    std::filesystem::remove(random);
+    std::filesystem::create_directory(random);
+    Me().AddEvolutionCount();
+    EXPECT_THROW(Save(), std::system_error);
+    std::filesystem::remove(random);
+
+    StartClient();
+    EXPECT_FALSE(Snapshots().IsExistsSnapshot());
+    EXPECT_EQ(Snapshots().GetMyPlayerDataSnapshot(), nullptr);
+    Hooks().deleteBattleSnapshot();
+    Save();
+    StartClient();
+    EXPECT_TRUE(Snapshots().IsExistsSnapshot());
 }
 
 TEST_F(SnapshotTest, StatisticsCountTheLocalPlayersCardsUpToADeck) {

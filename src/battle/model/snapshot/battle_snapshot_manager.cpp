@@ -29,6 +29,9 @@ constexpr char kWatchingOwnId[] = "i5qoreQZ1hSmGwE2JrGO5thHRBgXTTfH.dat";
 constexpr char kSendMethodCount[] = "ikAN6Fm96w5tEzZmkqqWFh2YT8kWY7cv.dat";
 constexpr char kRoomIdKey[] = "2w7cy3s3j60c71vg88584hen559kqe0puh7j382of827t8920m8zkjgx6de2xil9";
 constexpr char kInterruptTimeKey[] = "un88gm500d7307ld13ogc6522573x4406c0ff0ul60uxo3c3ws48rg6enmucya9t";
+/// Present from the start of a save to its end. Each file is replaced whole, but a save cut short in between leaves
+/// files of two saves, which would rebuild a board that never was: such a set is not resumed.
+constexpr char kSaveUnfinished[] = "battle_snapshot_unfinished.dat";
 
 template <class Number>
 void SaveNumber(const char* fileName, Number number) {
@@ -56,6 +59,10 @@ struct BattleSnapshotManager::Savers {
 };
 
 BattleSnapshotManager::BattleSnapshotManager() : _savers(std::make_unique<Savers>()) {
+    if (FileUtils::IsFileExists(kSaveUnfinished, kData)) {
+        Log::Warning("The last battle save was cut short; there is no battle to resume.");
+        return;
+    }
     for (SnapshotSaveGenericBase* saver : _savers->All()) saver->LoadFile();
 }
 
@@ -120,6 +127,7 @@ bool BattleSnapshotManager::IsNpc() const {
 bool BattleSnapshotManager::IsWatcher() const { return TryGetWatchingOwnId().value_or(0) != 0; }
 
 void BattleSnapshotManager::SaveSnapshot() {
+    FileUtils::Save(kSaveUnfinished, "", kData);
     SetInterruptTime();
     for (SnapshotSaveGenericBase* saver : _savers->All()) {
         if (saver != &_savers->scene) saver->SaveFile();
@@ -128,9 +136,11 @@ void BattleSnapshotManager::SaveSnapshot() {
     if (scene && !scene->SnapshotDisallow()) SaveSendMethodCount();
     BattleTotalityManager::Instance().SaveFile();
     RandomStateSnapshotFile::Save();
+    FileUtils::DeleteFile(kSaveUnfinished, kData);
 }
 
 void BattleSnapshotManager::SaveSnapshotFirstTime() {
+    FileUtils::Save(kSaveUnfinished, "", kData);
     _savers->scene.SaveFile();
     SaveSnapshot();
 }
@@ -140,6 +150,7 @@ void BattleSnapshotManager::DeleteSnapshot() {
         FileUtils::DeleteFile(saver->GetFileName(), kData);
         saver->Clear();
     }
+    FileUtils::DeleteFile(kSaveUnfinished, kData);
     DeleteThinkTime();
     DeleteHandChangeTime();
     DeleteWatchingOwnId();
