@@ -42,14 +42,15 @@ void RestoreBoard() {
 void BattleSceneManager::InitSnapshot() {
     BattleTotalityManager::Instance().Reset();
     Snapshots().DeleteSnapshot();
-    Snapshots().SetSnapshot(*this);
-    SetSnapshotCommon();
-    Snapshots().SaveSnapshotFirstTime();
+    // What a resume needs besides the records comes first, so that a start cut short leaves no half a battle.
     if (Battle().IsNPC()) EnemyManager::Instance().SaveAIToFile();
-
     const std::string& roomId = UserBattle::Instance().GetValue()->_roomId;
     if (!roomId.empty()) BattleSnapshotManager::SetRoomId(roomId);
     if (Versus().IsWatcher()) BattleSnapshotManager::SetWatchingOwnId(Versus().WatchingOwnId());
+
+    Snapshots().SetSnapshot(*this);
+    SetSnapshotCommon();
+    Snapshots().SaveSnapshotFirstTime();
 }
 
 void BattleSceneManager::SetSnapshotCommon() {
