@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 
 #include "battle/ai/enemy_manager.h"
 #include "battle/scene/shorthands.h"
@@ -18,13 +19,28 @@ namespace {
 using namespace shorthands;
 using Clock = std::chrono::steady_clock;
 
+/// The processor time of the calling thread, which the machine's other work does not stretch.
+struct ThreadClock {
+    using rep = int64_t;
+    using period = std::nano;
+    using duration = std::chrono::nanoseconds;
+    using time_point = std::chrono::time_point<ThreadClock>;
+
+    static time_point now() {
+        timespec time{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
+        return time_point(std::chrono::seconds(time.tv_sec) + duration(time.tv_nsec));
+    }
+};
+
 /// Keeps the duration of every call that it makes.
+template <class TimeSource = Clock>
 class Stopwatch {
 public:
     void Time(const Action& work) {
-        const Clock::time_point start = Clock::now();
+        const typename TimeSource::time_point start = TimeSource::now();
         work();
-        _milliseconds.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        _milliseconds.push_back(std::chrono::duration<double, std::milli>(TimeSource::now() - start).count());
     }
     size_t Count() const { return _milliseconds.size(); }
     double Percentile99() {
@@ -46,7 +62,7 @@ struct Table {
     ~Table() { Log::SetForced(true); }
 
     LocalGame game;
-    Stopwatch frames;
+    Stopwatch<> frames;
     UiDriver ui{[this] { frames.Time([this] { game.Step(); }); }};
     BattleDriver driver{ui};
     BattleBot bot{driver, 1};
@@ -61,6 +77,8 @@ void FillBoard(Table& table) {
     CardMaster::RowList cards;
     for (const uint32_t id : table.bot.RandomDeck(CardClass::kLume))
         cards.push_back(CardMaster::Instance().TryGetValue(id));
+    // A unit has no room on a full board: supports and equipment, which look for targets, fill the hands first.
+    std::ranges::stable_partition(cards, [](const auto& card) { return !card->IsCharacter(); });
     const auto unit =
         *std::ranges::find_if(cards, [](const auto& card) { return card->IsCharacter() && !card->IsSelectCard(); });
     for (int slot = 0; slot < 2 * Field::kFieldObjectMax; ++slot) {
@@ -104,8 +122,14 @@ void ComputerDecision(benchmark::State& state) {
                        "its turn");
     ThreadManager::Instance().RemoveThread(ThreadManager::ThreadKind::kEnemyAI);
 
-    Stopwatch decisions;
-    for (auto _ : state) decisions.Time([] { EnemyManager::Instance().RateBehaviors(kEnemy); });
+    Stopwatch<> decisions;
+    Stopwatch<ThreadClock> thinking;
+    size_t kept = 0;
+    for (auto _ : state) {
+        decisions.Time([&] { thinking.Time([&] { kept = EnemyManager::Instance().RateBehaviors(kEnemy).size(); }); });
+    }
+    state.counters["kept"] = static_cast<double>(kept);
+    state.counters["p99_cpu_ms"] = thinking.Percentile99();
     state.counters["p99_ms"] = decisions.Percentile99();
 }
 
