@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "battle/ai/ai_setting.h"
 #include "battle/ai/enemy_manager.h"
 #include "data/master/battle_ai_master.h"
 #include "net/thread_manager.h"
@@ -26,13 +27,37 @@ protected:
     /// Until the computer's turn has begun and it has been asked for a move.
     void PassUntilItThinks() {
         battle.EndTurn();
-        WaitUntil([] { return ThreadManager::Instance().Contains(ThreadManager::ThreadKind::kEnemyAI); }, "a thought");
+        WaitUntil(
+            [] {
+                return Battle().GetNowPlayerCamp() == kEnemy &&
+                       ThreadManager::Instance().Contains(ThreadManager::ThreadKind::kEnemyAI);
+            },
+            "a thought");
     }
     static uint32_t UnitWith(CharacterTrigger trigger) {
         return CardWhere([trigger](const CardMasterValue& card) {
             return card.IsCharacter() && !card.IsSelectCard() &&
                    card.GetCharacterData()->GetSupportIdFromTrigger(false, trigger, CardCategory::kNone);
         });
+    }
+    static uint32_t PlainUnitOfSoul(uint32_t soul) {
+        return CardWhere([soul](const CardMasterValue& card) {
+            const auto unit = card.IsCharacter() && !card.IsSelectCard() ? card.GetCharacterData() : nullptr;
+            return unit && unit->_soul == soul && unit->GetSupportIds().empty() && !unit->_protection && !unit->_hide &&
+                   !unit->_slayer && !unit->_sprint;
+        });
+    }
+    /// The common weights of the computer's table, which the tests may change.
+    static BattleAiMasterValue& CommonRow(AiType::Common type) {
+        return *BattleAiMaster::Instance().TryGetValue(1, static_cast<uint32_t>(CardClass::kCommon),
+                                                       static_cast<uint32_t>(type) + 1);
+    }
+    static void ClearWeights(BattleAiMasterValue& row) {
+        for (int32_t* weight :
+             {&row._ptBase, &row._pt1, &row._pt2, &row._pt3, &row._pt4, &row._pt5, &row._pt6, &row._pt7, &row._pt8,
+              &row._pt9, &row._pt10, &row._pt11, &row._pt12, &row._pt13, &row._pt14, &row._pt15}) {
+            *weight = 0;
+        }
     }
     static std::vector<EnemyBehaviorValue> Ratings() { return EnemyManager::Instance().RateBehaviors(kEnemy); }
 };
@@ -80,6 +105,27 @@ TEST_F(ComputerOpponentTest, StrengthsChooseDifferentRanksAndWeightsChangeTheRan
 
     BattleAiMaster::Instance().TryGetValue(1, static_cast<uint32_t>(CardClass::kSev), 1)->_ptBase = -100;
     EXPECT_TRUE(std::ranges::none_of(Ratings(), &EnemyBehaviorValue::IsUseCard));
+}
+
+TEST_F(ComputerOpponentTest, AnAttackWeighsTheBlowsBothWaysAndWhetherTheTargetFalls) {
+    StartPlainBattle();
+    const uint32_t small = PlainUnitOfSoul(4), big = PlainUnitOfSoul(8);
+    for (const auto& [card, slot] : {std::pair(small, 0), {big, 1}, {small, 8}, {big, 9}}) Place(card, slot);
+    PassUntilItThinks();
+    ThreadManager::Instance().RemoveThread(ThreadManager::ThreadKind::kEnemyAI);
+    ClearWeights(CommonRow(AiType::Common::kAttack));
+    BattleAiMasterValue& target = CommonRow(AiType::Common::kAttackTarget);
+    ClearWeights(target);
+    target._pt8 = 20;  // it falls
+    target._pt9 = 10;  // it stands
+
+    std::map<std::pair<int, int>, int> points;
+    for (const EnemyBehaviorValue& attack : Ratings()) {
+        if (attack.IsAttack()) points[{attack.Field->GetFieldIndex(), attack.FieldIndex}] = attack.Point;
+    }
+    // The blows are not capped by the souls, and the one that takes more is predicted to fall.
+    EXPECT_EQ(points, (std::map<std::pair<int, int>, int>{
+                          {{9, 0}, 8 - 4 + 20}, {{9, 1}, 20}, {{8, 0}, 20}, {{8, 1}, 4 - 8 + 10}}));
 }
 
 TEST_F(ComputerOpponentTest, EvolvesOnceATurnAndThreeTimesAtMostAcrossAResume) {

@@ -118,8 +118,12 @@ void ComputerDecision(benchmark::State& state) {
     Table table;
     FillBoard(table);
     table.driver.EndTurn();
-    table.ui.WaitUntil([] { return ThreadManager::Instance().Contains(ThreadManager::ThreadKind::kEnemyAI); },
-                       "its turn");
+    table.ui.WaitUntil(
+        [] {
+            return Battle().GetNowPlayerCamp() == kEnemy &&
+                   ThreadManager::Instance().Contains(ThreadManager::ThreadKind::kEnemyAI);
+        },
+        "its turn");
     ThreadManager::Instance().RemoveThread(ThreadManager::ThreadKind::kEnemyAI);
 
     Stopwatch<> decisions;
