@@ -1,5 +1,6 @@
 #include "soaks.h"
 
+#include "battle/events/field_event_manager.h"
 #include "battle/model/battle_manager.h"
 #include "battle/scene/battle_scene_manager.h"
 #include "engine/base/log.h"
@@ -15,6 +16,17 @@ using SceneState = BattleManager::SceneState;
 
 bool IsPhase(SceneState state) { return BattleManager::Instance().IsSceneState(state); }
 
+/// One line per kind, so that a kind that no battle reached shows as "never" in every one of them.
+void PrintStartedEvents() {
+    if (!Options().events) return;
+    const FieldEventManager& events = FieldEventManager::Instance();
+    for (int kind = 0; kind < FieldEventModel::kKindCount; ++kind) {
+        const auto eventKind = static_cast<FieldEventModel::Kind>(kind);
+        fmt::print("event {} {}\n", FieldEventModel::KindName(eventKind),
+                   events.StartedCount(eventKind) > 0 ? "reached" : "never");
+    }
+}
+
 void PlayBattle(int32_t seed) {
     LocalGame game;
     UiDriver ui([&game] { game.Step(); });
@@ -24,6 +36,7 @@ void PlayBattle(int32_t seed) {
     BattleDriver::LogIn(game);
     driver.Start(bot.RandomBattle());
     bot.PlayToEnd();
+    PrintStartedEvents();
     driver.FinishResult();
 }
 

@@ -15,6 +15,8 @@ using Soak = std::function<void(int32_t seed)>;
 struct SoakOptions {
     /// The strength soak plays only this one, and consecutive seeds go through the classes.
     std::optional<uint32_t> strength;
+    /// The battle soaks print which kinds of rule event each battle started, to be counted by `sort | uniq -c`.
+    bool events = false;
 };
 SoakOptions& Options();
 
