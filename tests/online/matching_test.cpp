@@ -102,7 +102,7 @@ TEST_F(MatchingTest, TheGuestConfirmsTheMatchAndTheSwordsCross) {
     StartMatching();
     // Another player comes to the room that this one waits in; the room then carries the last message.
     const server::Identity rival = Server().With([](server::Context& context) { return CreateVeteran(context); });
-    WaitUntil(
+    WaitUntilInRealTime(
         [this] {
             return Server().With([](server::Context& context) {
                 return context.db.Value<int64_t>("SELECT COUNT(*) FROM versus_battle WHERE state = 2").value_or(0);
@@ -117,7 +117,7 @@ TEST_F(MatchingTest, TheGuestConfirmsTheMatchAndTheSwordsCross) {
     ASSERT_EQ(matched["state"], 3);
     Deliver("MathingHostCallback");
     EXPECT_EQ(CancelSprite(), "Button01Gray");
-    WaitUntil(
+    WaitUntilInRealTime(
         [] {
             return Find("MatchingPopup") == nullptr || Scenes::CurrentName() != "CasualBattleScene" ||
                    VersusManager::Instance().GetEnemyOwnId() != 0;

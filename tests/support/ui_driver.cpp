@@ -3,7 +3,9 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 #include "engine/base/text.h"
 #include "engine/core/time.h"
@@ -130,6 +132,18 @@ void UiDriver::WaitUntil(const std::function<bool()>& condition, std::string_vie
         }
         Snap("timeout");
         throw DriveError(fmt::format("timed out waiting for {}; {}", what, DescribeScreen()));
+    }
+}
+
+void UiDriver::WaitUntilInRealTime(const std::function<bool()>& condition, std::string_view what, float seconds) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<float>(seconds);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > end) {
+            Snap("timeout");
+            throw DriveError(fmt::format("timed out waiting for {}; {}", what, DescribeScreen()));
+        }
+        _step();
+        std::this_thread::sleep_for(std::chrono::duration<float>(Time::kStep));
     }
 }
 

@@ -37,6 +37,9 @@ public:
 
     void Frames(int count);
     void WaitUntil(const std::function<bool()>& condition, std::string_view what, int frameLimit = kDefaultFrameLimit);
+    /// For what another thread or process does, such as the server: frames go at the pace of real time, so that a
+    /// busy machine does not run the game's own timers out first.
+    void WaitUntilInRealTime(const std::function<bool()>& condition, std::string_view what, float seconds = 30);
     /// Until that scene is laid out and its curtain is open.
     void WaitScene(std::string_view name);
     /// Until it is active.

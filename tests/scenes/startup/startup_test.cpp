@@ -196,7 +196,7 @@ TEST_F(StartupTest, AnInterruptedOnlineBattleIsResumedVoidOrLostAsTheServerSays)
     WaitObject("MatchingPopup");
     WaitIdle();
     const server::Identity rival = Server().With([](server::Context& context) { return CreateVeteran(context); });
-    WaitUntil([this] { return BattleRows("state = 2") == 1; }, "the room to be searchable");
+    WaitUntilInRealTime([this] { return BattleRows("state = 2") == 1; }, "the room to be searchable");
     Server().Post("/battle/matching.php", {{"uuid", rival.uuid},
                                            {"kind", static_cast<int>(BattleKind::kCasual)},
                                            {"deck_no", 1},
