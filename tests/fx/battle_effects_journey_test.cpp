@@ -37,8 +37,12 @@ public:
         }
     }
     void Note(const std::string& sight) {
-        if (_first.emplace(sight, _frame).second) _order.push_back(sight);
+        if (!_first.emplace(sight, _frame).second) return;
+        _order.push_back(sight);
+        if (onSight) onSight(sight);
     }
+    /// Told of each new sight.
+    std::function<void(const std::string&)> onSight;
     /// Forgets what happened, but not what is there: only what changes from now on is seen.
     void Clear() {
         _first.clear();
@@ -228,9 +232,21 @@ protected:
     /// How many times the souls on the board changed since the count was reset.
     int soulChanges = 0;
     std::map<int, int> lastSouls;
+    /// With VELTRUNE_SHOTS set, a picture of each particle of a play a little after it began.
+    void SnapEachParticle(const std::string& play) {
+        if (!std::getenv("VELTRUNE_SHOTS")) return;
+        sights.onSight = [this, play](const std::string& sight) {
+            if (sight.starts_with("particle:")) _shots.emplace_back(kShotDelay, play + "-" + sight.substr(9));
+        };
+    }
+
     UiDriver watcher{[this] {
         Step();
         sights.Look();
+        for (auto& [frames, name] : _shots) {
+            if (--frames == 0) Snap(name);
+        }
+        std::erase_if(_shots, [](const auto& shot) { return shot.first <= 0; });
         if (!BattleSceneManager::Current() || !Battle().IsSceneState(BattleManager::SceneState::kActive)) return;
         if (std::map<int, int> souls = Souls(); souls != lastSouls) {
             ++soulChanges;
@@ -238,6 +254,10 @@ protected:
         }
     }};
     BattleDriver watched{watcher};
+
+private:
+    static constexpr int kShotDelay = 8;
+    std::vector<std::pair<int, std::string>> _shots;
 };
 
 TEST_F(BattleEffectsJourneyTest, OpensWithItsBannersThenUnitsOfEveryRarityLandAttackAndBreak) {
@@ -391,6 +411,7 @@ TEST_F(BattleEffectsJourneyTest, EveryEffectStrikesItsTargetsAndPlayGoesOn) {
     for (const Play& play : plays) {
         SCOPED_TRACE(play.what);
         for (const uint32_t cardId : play.cards) {
+            SnapEachParticle(play.what);
             if (PlayAndWatch(cardId, sturdy) == SystemMessage::kNoneTarget) continue;
             std::set<std::string> look;
             std::ranges::set_difference(sights.Particles(), handling, std::inserter(look, look.end()));
