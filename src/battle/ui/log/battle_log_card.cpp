@@ -21,9 +21,19 @@ Ref<T> CreateView(const char* name, Ref<Object> parent) {
 }
 
 std::string FramePath(const CardMasterValue& row) {
+    constexpr std::string_view kFolder = "Image/Battle/BattleLog/Card/";
     constexpr std::array kMetals = {"Bronze", "Silver", "Gold", "Rainbow"};
-    const char* kind = row.IsCharacter() ? "Unit" : row.IsEquipment() ? "Equipment" : "Support";
-    return fmt::format("Image/Battle/BattleLog/Card/{}{}", kind, kMetals.at(static_cast<size_t>(row._rare) - 1));
+    const char* kind = nullptr;
+    switch (row._kind) {
+        case CardKind::kCharacter: kind = "Unit"; break;
+        case CardKind::kSupport: kind = "Support"; break;
+        case CardKind::kEquipment: kind = "Equipment"; break;
+        default: break;
+    }
+    // A card outside the known kinds and rarities has no frame of its own.
+    const auto metal = static_cast<size_t>(row._rare) - 1;
+    if (!kind || metal >= kMetals.size()) return std::string(kFolder);
+    return fmt::format("{}{}{}", kFolder, kind, kMetals[metal]);
 }
 
 }  // namespace
@@ -44,6 +54,7 @@ Ref<BattleLogCard> BattleLogCard::Create(Ref<Object> parent, const BattleLogTarg
     face->ReplaceTextString("Frame/Category", row->GetCategoryName());
     face->ShowSoul(card.Soul, row->GetSoul());
     if (!noneIcon && card.IsChangedSoul) face->ShowChange(card);
+    face->StartBlink();
     return face;
 }
 
@@ -65,6 +76,7 @@ void BattleLogCard::ShowSoul(int loggedSoul, int baseSoul) {
 void BattleLogCard::ShowChange(const BattleLogTargetValue& card) {
     const SceneObject effect = GetChildren("Frame/Effect");
     effect.SetActive(true);
+    _blinkSprites.push_back(effect.GetComponent<Widget>());
     effect.GetChildren("Num").SetActive(!card.IsDeath());
     if (card.IsDeath()) return ReplaceSprite(effect, "Death");
 
@@ -89,6 +101,13 @@ Ref<BattleLogCardFocus> BattleLogCardFocus::Create(Ref<Object> parent, const Bat
     }
     return focus;
 }
+
+void BattleLogCard::StartBlink() {
+    StopBlink();
+    if (!_blinkSprites.empty()) _blinkEnumerator = StartRoutine(BlinkSprites(_blinkSprites));
+}
+
+void BattleLogCard::StopBlink() { _blinkEnumerator.Stop(); }
 
 VELTRUNE_COMPONENT(BattleLogCard);
 VELTRUNE_COMPONENT(BattleLogCardFocus);

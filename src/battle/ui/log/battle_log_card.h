@@ -1,7 +1,11 @@
 #pragma once
 
+#include <vector>
+
 #include "battle/ui/log/battle_log_value.h"
+#include "engine/core/routine.h"
 #include "engine/ui/ui_events.h"
+#include "engine/ui/widget.h"
 #include "framework/popup/popup_base.h"
 
 namespace veltrune {
@@ -16,6 +20,9 @@ public:
 
     void SetCallbackTouch(Action action) { _callbackTouch = std::move(action); }
     void OnClick() override { Call(_callbackTouch); }
+    /// The mark of a changed soul fades out and back, over and over.
+    void StartBlink();
+    void StopBlink();
 
 private:
     void ShowFace(const CardMasterValue& row);
@@ -23,6 +30,8 @@ private:
     void ShowChange(const BattleLogTargetValue& card);
 
     Action _callbackTouch;
+    std::vector<Ref<Widget>> _blinkSprites;
+    RoutineHandle _blinkEnumerator;
 };
 
 /// One logged card, enlarged. A touch closes it.

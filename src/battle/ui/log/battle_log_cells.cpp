@@ -40,11 +40,16 @@ Ref<BattleLogActionCell> BattleLogActionCell::Create(Ref<Object> parent, BattleL
 void BattleLogActionCell::Init(BattleLogValue::Ptr entry) {
     _baseLog = std::move(entry);
     SetTargetIcon(_baseLog->GetFromCard().value(), GetChildren("From"));
-    ReplaceSprite("Icon", _baseLog->GetArrowSpriteName());
+    const std::string arrow = _baseLog->GetArrowSpriteName();
+    if (_baseLog->IsFromOnly() || arrow.empty()) {
+        GetChildren("Icon").SetLocalScale(0);
+    } else {
+        ReplaceSprite("Icon", arrow);
+    }
 
     const SceneObject grid = GetChildren("ToGrid");
     grid.SetActive(!_baseLog->IsFromOnly());
-    if (_baseLog->IsFromOnly()) return;
+    if (_baseLog->IsFromOnly()) return StartBlink();
 
     const SceneObject first = grid.GetChildren("To");
     for (SceneObject icon; const BattleLogTargetValue& target : _baseLog->GetToCard()) {
@@ -53,16 +58,39 @@ void BattleLogActionCell::Init(BattleLogValue::Ptr entry) {
     }
     grid.GetComponent<Grid>()->Reposition();
     GetComponent<Widget>()->SetHeight(grid.GetComponent<Grid>()->Size().y);
+    StartBlink();
 }
 
-void BattleLogActionCell::SetTargetIcon(const BattleLogTargetValue& card, SceneObject icon) const {
+void BattleLogActionCell::StartBlink() {
+    StopBlink();
+    if (!_blinkSprites.empty()) _blinkEnumerator = StartRoutine(BlinkSprites(_blinkSprites));
+}
+
+void BattleLogActionCell::StopBlink() { _blinkEnumerator.Stop(); }
+
+Routine BlinkSprites(std::vector<Ref<Widget>> sprites) {
+    constexpr float kBlinkSpeed = 0.5f;
+    float speed = -kBlinkSpeed;
+    while (!sprites.empty()) {
+        const float alpha = sprites.front() ? sprites.front()->Alpha() + speed * Time::DeltaTime() : 1;
+        if (alpha <= 0 || alpha >= 1) speed = -speed;
+        for (const Ref<Widget>& sprite : sprites) {
+            if (sprite) sprite->SetAlpha(std::clamp(alpha, 0.0f, 1.0f));
+        }
+        co_await NextFrame();
+    }
+}
+
+void BattleLogActionCell::SetTargetIcon(const BattleLogTargetValue& card, SceneObject icon) {
     if (!card.CanView()) {
         ReplaceTexture(icon, "Image/Battle/BattleLog/LogSleeve");
     } else if (const auto row = CardMaster::Instance().TryGetValue(card.CardID)) {
         ReplaceTexture(icon, fmt::format("Image/Card/{}/Icon", row->GetTextureId()));
     }
     icon.GetComponent<Widget>()->SetSize(Vec2(card.CanView() ? kIconSize : kSleeveSize));
-    icon.GetChildren("Death").SetActive(card.IsDeath());
+    const SceneObject death = icon.GetChildren("Death");
+    death.SetActive(card.IsDeath());
+    if (card.IsDeath()) _blinkSprites.push_back(death.GetComponent<Widget>());
     ReplaceSpriteColor(icon.GetChildren("Rim"), Color::Hex(card.camp == PlayerCamp::kMy ? 0x6cb4ff : 0xff7060));
 }
 

@@ -1,9 +1,13 @@
 #pragma once
 
+#include <vector>
+
 #include <string>
 
 #include "battle/ui/log/battle_log_value.h"
+#include "engine/core/routine.h"
 #include "engine/ui/ui_events.h"
+#include "engine/ui/widget.h"
 #include "framework/widget/widget_base.h"
 
 namespace veltrune {
@@ -34,12 +38,20 @@ public:
 
     void SetTouchCallback(Action action) { _touchCallback = std::move(action); }
     void OnClick() override { Call(_touchCallback); }
+    /// The death marks fade out and back, over and over.
+    void StartBlink();
+    void StopBlink();
 
 private:
     void Init(BattleLogValue::Ptr entry);
-    void SetTargetIcon(const BattleLogTargetValue& card, SceneObject icon) const;
+    void SetTargetIcon(const BattleLogTargetValue& card, SceneObject icon);
 
     Action _touchCallback;
+    std::vector<Ref<Widget>> _blinkSprites;
+    RoutineHandle _blinkEnumerator;
 };
+
+/// Fades the sprites out over two seconds and back over two more, together, until it is stopped.
+Routine BlinkSprites(std::vector<Ref<Widget>> sprites);
 
 }  // namespace veltrune

@@ -147,12 +147,15 @@ void BattleLogPopup::CheckNowTurnCell() {
     for (const Ref<BattleLogCell>& cell : _cells) {
         const Vec2 outside = glm::abs(probe - Vec2(cell->GetLocalPosition())) - cell->GetCellSize() / 2.0f;
         if (outside.x > 0 || outside.y > 0) continue;
-        if (cell->GetBaseLog()) UpdateFixTurn(cell->GetBaseLog()->GetCamp());
+        if (cell->GetBaseLog() && cell->GetBaseLog()->GetCamp() != _listViewTurn)
+            UpdateFixTurn(cell->GetBaseLog()->GetCamp());
         return;
     }
 }
 
 void BattleLogPopup::UpdateFixTurn(PlayerCamp camp) {
+    if (camp != PlayerCamp::kMy && camp != PlayerCamp::kEnemy) return;
+    _listViewTurn = camp;
     ReplaceTextString("Popup/MainFrame/NowTurn/Label", BattleLogCell::TurnText(camp));
 }
 
@@ -163,8 +166,11 @@ void BattleLogPopup::UpdateDetailLogView(BattleLogValue::Ptr entry) {
     GetChildren("Popup/DetailFrame/Hint").SetActive(!entry);
     if (std::exchange(_nowDetailViewLog, entry) == entry || !entry) return;
 
-    ReplaceSprite(_detailContent.GetChildren("Icon"), entry->GetArrowSpriteName());
-    ReplaceSprite(_detailContent.GetChildren("Effect"), entry->GetClassEffectSpriteName());
+    for (const auto& [path, sprite] :
+         {std::pair{"Icon", entry->GetArrowSpriteName()}, std::pair{"Effect", entry->GetClassEffectSpriteName()}}) {
+        _detailContent.GetChildren(path).SetActive(!sprite.empty());
+        if (!sprite.empty()) ReplaceSprite(_detailContent.GetChildren(path), sprite);
+    }
 
     const SceneObject from = _detailContent.GetChildren("From");
     from->DestroyChildren();

@@ -47,6 +47,8 @@ private:
     void OpenCardFocus(const BattleLogTargetValue& card);
 
     PlayerCamp _nowTurn = PlayerCamp::kMy;
+    /// The side named in the header.
+    PlayerCamp _listViewTurn = PlayerCamp::kMy;
     SceneObject _detailContent;
     Ref<ScrollView> _mainScrollView;
     /// New cells bring the view back to the newest, unless the player has scrolled away from there.

@@ -43,6 +43,12 @@ void ResultFillGauge::SetGain(float nowExp, float addExp) {
     // A first step that would overshoot lands on the bar's end instead.
     if (const float room = _nextExp - _nowExp; room > 0) _loopAdd = std::min(_loopAdd, room);
     ShowProgress();
+    // A loss of everything, or more, drains the bar to nothing in one step; the label keeps the whole loss.
+    if (_endExp <= 0 && _addExp < 0) {
+        _endExp = 0;
+        _addExp = -_nowExp;
+        _loopAdd = _addExp;
+    }
 }
 
 void ResultFillGauge::Advance() {

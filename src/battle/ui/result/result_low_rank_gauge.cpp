@@ -34,9 +34,11 @@ void ResultLowRankGauge::Init(uint32_t rankId, uint32_t nowExp, int addExp) {
     _rankIcon = RankSmallIcon::Create(rankId, 0, GetChildren("Icon"));
     if (!AimAtNextRank()) return StopAtTop();
 
+    // A rank that cannot fall keeps its starting points.
     const auto rank = RankRow(rankId);
-    const int64_t floor = rank->_downRankId == 0 ? rank->_totalExp : 0;
-    SetGain(nowExp, addExp < 0 ? std::max<int64_t>(addExp, floor - nowExp) : addExp);
+    const bool canFall = rank->_downRankId != 0;
+    const int64_t floorLoss = int64_t{rank->_totalExp} - int64_t{nowExp};
+    SetGain(nowExp, addExp < 0 && !canFall ? std::max<int64_t>(addExp, floorLoss) : addExp);
 }
 
 void ResultLowRankGauge::ActivateCurrentPtLabel(uint32_t currentPt) {

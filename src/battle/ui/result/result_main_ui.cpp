@@ -116,7 +116,9 @@ void ResultMainUI::FindChapterReward() {
 
 void ResultMainUI::CreateVictoryBadge() {
     const uint32_t streak = WinStreak(_battleKind);
-    if (streak >= kShortestStreak) ResultConsecutiveVictory::Create(streak)->SetParent(GetObject());
+    if (streak < kShortestStreak) return;
+    _victory = ResultConsecutiveVictory::Create(streak);
+    _victory->SetParent(GetObject());
 }
 
 // The steps
@@ -127,23 +129,18 @@ void ResultMainUI::PlayEffect() {
 
 void ResultMainUI::NextState() {
     if (_nowState == State::kEnd) return;
-    if (_nowState == State::kRankPromotion && _rankPromotion) _rankPromotion->DestroySceneObject();
+    if (_nowState == State::kRankPromotion) EndRankPromotion();
     _nowState = EnumExtensions::GetEnumNext(_nowState, State::kEnd);
     if (!StartStep()) NextState();
 }
 
 bool ResultMainUI::StartStep() {
-    const auto play = [](auto widget) {
-        if (!widget) return false;
-        widget->Play();
-        return true;
-    };
     // A friend battle has no gauges, and shows its quests in their place.
     const bool isFriend = _battleKind == BattleKind::kFriend;
     switch (_nowState) {
-        case State::kLevelGauge: return isFriend ? FuncQuestClear() : play(_levelGauge);
-        case State::kRankPromotion: return play(_rankPromotion);
-        case State::kRankGauge: return play(_rankGauge);
+        case State::kLevelGauge: return isFriend ? FuncQuestClear() : FuncLevelGauge();
+        case State::kRankPromotion: return FuncRankPromotion();
+        case State::kRankGauge: return FuncRankGauge();
         case State::kReceiveReward: return FuncReceiveReward();
         case State::kItemExcess: return FuncItemExcess();
         case State::kQuestClear: return !isFriend && FuncQuestClear();
@@ -154,16 +151,52 @@ bool ResultMainUI::StartStep() {
 }
 
 void ResultMainUI::Skip() {
-    const auto skip = [](auto widget) {
-        if (widget) widget->Skip();
-    };
     switch (_nowState) {
-        case State::kLevelGauge: return skip(_levelGauge);
-        case State::kRankPromotion: return skip(_rankPromotion);
-        case State::kRankGauge: return skip(_rankGauge);
-        case State::kReceiveReward: return skip(_ssReward);
+        case State::kLevelGauge: return SkipLevelGauge();
+        case State::kRankPromotion: return SkipRankPromotion();
+        case State::kRankGauge: return SkipRankGauge();
+        case State::kReceiveReward: return SkipReceiveReward();
         default: return;
     }
+}
+
+bool ResultMainUI::FuncLevelGauge() {
+    if (!_levelGauge) return false;
+    _levelGauge->Play();
+    return true;
+}
+
+bool ResultMainUI::FuncRankPromotion() {
+    if (!_rankPromotion) return false;
+    _rankPromotion->Play();
+    return true;
+}
+
+void ResultMainUI::EndRankPromotion() {
+    if (_rankPromotion) _rankPromotion->DestroySceneObject();
+}
+
+bool ResultMainUI::FuncRankGauge() {
+    if (!_rankGauge) return false;
+    _rankGauge->Play();
+    return true;
+}
+
+void ResultMainUI::SkipLevelGauge() {
+    if (_levelGauge) _levelGauge->Skip();
+}
+
+void ResultMainUI::SkipRankPromotion() {
+    if (_rankPromotion) _rankPromotion->Skip();
+}
+
+// Only the points gauge can be hurried; a series gauge has no fill to cut short.
+void ResultMainUI::SkipRankGauge() {
+    if (_rankGauge) _rankGauge->Skip();
+}
+
+void ResultMainUI::SkipReceiveReward() {
+    if (_ssReward) _ssReward->Skip();
 }
 
 bool ResultMainUI::FuncReceiveReward() {

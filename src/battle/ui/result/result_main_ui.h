@@ -10,6 +10,7 @@
 namespace veltrune {
 
 class Anim2DReward;
+class ResultConsecutiveVictory;
 class ResultGauge;
 class ResultRankPromotion;
 
@@ -55,6 +56,14 @@ private:
     void NextState();
     /// These say whether the step has anything to show. What it shows calls `NextState` when it is done.
     bool StartStep();
+    bool FuncLevelGauge();
+    bool FuncRankPromotion();
+    void EndRankPromotion();
+    bool FuncRankGauge();
+    void SkipLevelGauge();
+    void SkipRankPromotion();
+    void SkipRankGauge();
+    void SkipReceiveReward();
     bool FuncReceiveReward();
     bool FuncItemExcess();
     bool FuncQuestClear();
@@ -76,6 +85,7 @@ private:
     Ref<Anim2DReward> _ssReward;
     std::string _recieveReward;
     std::string _recieveRewardTitle;
+    Ref<ResultConsecutiveVictory> _victory;
     std::vector<Ref<ButtonMotion>> _buttonList;
 };
 

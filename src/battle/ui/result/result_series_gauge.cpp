@@ -34,21 +34,24 @@ void ResultSeriesGauge::Init(const PromotionSeries& series) {
     _series = series;
     _board = {series, GetChildren("Background"), GetChildren("Frame/WinCount")};
     RankSmallIcon::Create(series.rankId, 0, GetChildren("Icon"));
+    CreateGlowingTitle();
     SetPromotionView(RankMaster::Instance().IsPromotionBattleStyle(series.rankId));
 }
 
 void ResultSeriesGauge::SetPromotionView(bool view) {
-    // The title glows once the series is under way.
-    const bool isGlowing = view && _series.result != BattleResult::kNone;
-    GetChildren("Promotion").SetActive(view && !isGlowing);
+    // Once the series is under way its title glows, in place of the still one.
+    GetChildren("Promotion").SetActive(view && !_promotion);
     GetChildren("Frame").SetLocalPositionX(view ? 170 : -90);
-    if (!isGlowing) return;
+    if (_promotion && _series.IsLong()) _promotion->SetActive(view);
+}
 
-    const Ref<Anim2DPromotionFont> glow = Anim2DPromotionFont::Create();
-    glow->SetParent(GetObject());
-    glow->SetLocalPosition(-109, 43, 0);
-    glow->SetSortingLayerAllChildren(SortingLayerKind::kMainUILayer);
-    glow->SetSortingOrderAllChildren(1);
+void ResultSeriesGauge::CreateGlowingTitle() {
+    if (_series.result == BattleResult::kNone || _promotion) return;
+    _promotion = Anim2DPromotionFont::Create();
+    _promotion->SetParent(GetObject());
+    _promotion->SetLocalPosition(-109, 43, 0);
+    _promotion->SetSortingLayerAllChildren(SortingLayerKind::kMainUILayer);
+    _promotion->SetSortingOrderAllChildren(1);
 }
 
 void ResultSeriesGauge::Play() {

@@ -12,6 +12,7 @@ namespace {
 constexpr float kOpenDuration = 0.3f;
 constexpr float kCloseDuration = 0.2f;
 constexpr int kShortSerifLimit = 10;
+constexpr float kShortSerifTextX = 4.3f;
 constexpr uint32_t kNumberMax = 999;
 
 template <class T, class... Parent>
@@ -87,7 +88,10 @@ void ResultSerifUI::Init(uint32_t skinId, BattleResult resultState) {
     const std::string serif = BattleEmotion::GetMessage(skinId, resultState == BattleResult::kLose ? kWin : kLose);
 
     const SceneObject frame = GetChildren("SerifFrame");
-    ReplaceTexture(frame, Utf16Length(serif) < kShortSerifLimit ? "Sprite/Serif10" : "Sprite/Serif20");
+    const bool isShort = Utf16Length(serif) < kShortSerifLimit;
+    ReplaceTexture(frame, isShort ? "Sprite/Serif10" : "Sprite/Serif20");
+    // The short bubble's tail sits off centre, and its text with it.
+    GetChildren("SerifFrame/Value").SetLocalPositionX(isShort ? kShortSerifTextX : 0);
     frame.GetComponent<TextureWidget>()->MakePixelPerfect();
     frame.SetLocalScale(0);
     frame.ScaleTo(Vec3(1), kOpenDuration, Ease::kOutBack,
