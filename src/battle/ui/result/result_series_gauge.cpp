@@ -65,7 +65,12 @@ void ResultSeriesGauge::Play() {
 
 void ResultSeriesGauge::RankUpDownCallback() {
     const auto rank = RankMaster::Instance().GetValueFromPrimaryKey(_series.NextRankId());
-    if (rank->IsPromotionBattle()) return HandOver(*Create({.rankId = rank->_rankId}));
+    if (rank->IsPromotionBattle()) {
+        // A fresh series keeps the glowing title, unless a short series leads into a long one, whose board starts anew.
+        PromotionSeries next{.rankId = rank->_rankId};
+        if (_series.IsLong() || !next.IsLong()) next.result = _series.result;
+        return HandOver(*Create(next));
+    }
 
     // A fall lands one win short of the rank that was lost.
     const uint32_t exp = rank->_totalExp + (_series.IsRankDown() ? rank->_needExp - rank->_winExp : 0);
