@@ -233,7 +233,7 @@ bool ResultMainUI::FuncAllChapterClear() {
 
 void ResultMainUI::FuncEnd() {
     if (_battleKind == BattleKind::kFriend) return VersusManager::Instance().ReturnToPrivateBattleRoom();
-    for (const Ref<ButtonMotion>& button : _buttonList) button->SetEnabled(true);
+    SetButtonEnabled(true);
 }
 
 // The buttons
@@ -265,7 +265,11 @@ void ResultMainUI::ChooseRow(const std::string& row) {
 
 void ResultMainUI::AddButton(const std::string& path, Action action, SoundEffectDefine sound) {
     _buttonList.push_back(SetButtonMotionAndCallback(path, std::move(action), sound));
-    _buttonList.back()->SetEnabled(false);
+    SetButtonEnabled(false);
+}
+
+void ResultMainUI::SetButtonEnabled(bool enabled) {
+    for (const Ref<ButtonMotion>& button : _buttonList) button->SetEnabled(enabled);
 }
 
 void ResultMainUI::QuestButtonCallback() { ResultDailyQuestPopup::Create(); }

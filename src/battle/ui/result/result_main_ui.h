@@ -38,6 +38,9 @@ public:
     void NoDeckReturnButtonSetting(Action returnButtonCallback);
     void NextButtonSetting(const std::string& nextButtonName, Action nextButtonCallback);
     void NoButtonSetting();
+    /// The buttons of the chosen row stay disabled until the last step.
+    using WidgetBase::SetButtonEnabled;
+    void SetButtonEnabled(bool enabled);
 
     /// Starts the steps, unless they have started.
     void PlayEffect();
