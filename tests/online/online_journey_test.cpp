@@ -171,11 +171,12 @@ TEST_F(OnlineJourneyTest, ACancelledWaitJoinsNothingAndTheNextRankedMatchEndsWit
     EXPECT_GT(UserRank::Instance().GetValue()->_exp, pointsBefore);
     // Both played their first deck, of the first class.
     EXPECT_EQ(UserClass::Instance().GetValueFromPrimaryKey(1)->_multiWinCnt, 1);
-    EXPECT_EQ(RivalRow(server::kUserClass, 1).Int("multi_lose_cnt"), 1);
-    EXPECT_EQ(RivalRow(server::kUserClass, 1).Int("multi_win_cnt"), 0);
     Tap("ReturnButton");
     WaitScene("HomeScene");
+    // The rival's own report of its defeat may come after ours.
     ExpectTheRivalDone();
+    EXPECT_EQ(RivalRow(server::kUserClass, 1).Int("multi_lose_cnt"), 1);
+    EXPECT_EQ(RivalRow(server::kUserClass, 1).Int("multi_win_cnt"), 0);
 }
 
 }  // namespace
