@@ -5,6 +5,7 @@
 
 #include "battle/model/field_character_controller.h"
 #include "data/master/support_master.h"
+#include "data/master/support_rule_masters.h"
 #include "engine/anim/animator.h"
 #include "engine/draw/material.h"
 #include "engine/draw/renderer.h"
@@ -32,8 +33,10 @@ class Sights {
 public:
     void Look() {
         ++_frame;
+        std::erase_if(_states, [](const auto& seen) { return !seen.first; });
+        std::erase_if(_particles, [](const Ref<Object>& seen) { return !seen; });
         for (const Ref<Object>& root : Object::Roots()) {
-            for (const Ref<Object>& object : root->Subtree()) LookAt(*object);
+            for (const Ref<Object>& object : root->Subtree()) LookAt(object);
         }
     }
     void Note(const std::string& sight) {
@@ -70,18 +73,28 @@ public:
     }
 
 private:
-    void LookAt(const Object& object) {
+    void LookAt(const Ref<Object>& seen) {
+        const Object& object = *seen;
         if (const Ref<Animator> animator = object.GetComponent<Animator>()) {
             if (const char* kind = ModelKind(object)) {
-                std::string& last = _states[animator.Get()];
-                if (last.empty()) Note(kind);
+                auto seen =
+                    std::ranges::find(_states, animator.Get(), [](const auto& each) { return each.first.Get(); });
+                if (seen == _states.end()) {
+                    Note(kind);
+                    seen = _states.insert(_states.end(), {animator, ""});
+                }
+                std::string& last = seen->second;
                 if (animator->CurrentState() != last) {
                     last = animator->CurrentState();
                     Note(fmt::format("{}:{}", kind, last));
                 }
             }
         }
-        if (object.GetComponent<ParticleBase>() && _particles.insert(&object).second) Note("particle:" + object.Name());
+        if (object.GetComponent<ParticleBase>() &&
+            std::ranges::find(_particles, &object, &Ref<Object>::Get) == _particles.end()) {
+            _particles.push_back(seen);
+            Note("particle:" + object.Name());
+        }
         if (const Ref<Anim2DPreparation> versus = object.GetComponent<Anim2DPreparation>();
             versus && versus->IsPlay()) {
             Note("versus");
@@ -110,10 +123,9 @@ private:
     int _frame = 0;
     std::map<std::string, int, std::less<>> _first;
     std::vector<std::string> _order;
-    // What was there already. An address may come back for a new object, which is then taken for the old one: a
-    // sight may be missed, never made up.
-    std::map<const Animator*, std::string> _states;
-    std::set<const Object*> _particles;
+    // What is there already, and each model's state.
+    std::vector<std::pair<Ref<Animator>, std::string>> _states;
+    std::vector<Ref<Object>> _particles;
 };
 
 /// A unit that only a choose-one card puts on the board.
@@ -144,10 +156,11 @@ std::vector<SupportMasterValue::Ptr> AbilitiesOf(const CardMasterValue& card) {
 class BattleEffectsJourneyTest : public BattleJourney {
 protected:
     /// The player holds plain units, against a computer that has no card it could play on an empty board.
-    void StartQuietBattle() {
+    void StartQuietBattle(CardClass myClass = CardClass::kSev) {
         sights.Clear();
         BattleDriver::LogIn(*this);
-        watched.Start({.myDeck = std::vector(30, PlainUnit()), .enemyDeck = std::vector(30, IdleCard())});
+        watched.Start(
+            {.myClass = myClass, .myDeck = std::vector(30, PlainUnit()), .enemyDeck = std::vector(30, IdleCard())});
         watched.Exchange();
         watched.WaitForMove();
     }
@@ -157,6 +170,15 @@ protected:
         });
     }
 
+    /// A card of the class whose abilities fill the gauge, or spend it.
+    static uint32_t ChargeCard(bool isSpending) {
+        return CardWhere([isSpending](const CardMasterValue& card) {
+            return !IsOption(card._cardId) && std::ranges::any_of(AbilitiesOf(card), [&](const auto& ability) {
+                const auto row = ChargingSupportMaster::Instance().TryGetValue(ability->_chargingSupportId);
+                return row && (isSpending ? row->_releaseCount > 0 : row->_chargeCount > 0);
+            });
+        });
+    }
     /// Answers every question that the card asks, and waits until the player may move again.
     void PlayOut(int handIndex, std::optional<int> slot) {
         watched.PlayCard(handIndex, slot);
@@ -427,6 +449,23 @@ TEST_F(BattleEffectsJourneyTest, EveryEffectStrikesItsTargetsAndPlayGoesOn) {
         for (const auto& [other, otherLook] : looks) {
             if (other != what && other.starts_with("effect kind")) EXPECT_NE(look, otherLook) << what << ", " << other;
         }
+    }
+}
+
+TEST_F(BattleEffectsJourneyTest, TheGaugeLightsAsItFillsAndEachPointGoesOutAsItIsSpent) {
+    StartQuietBattle(CardClass::kBrum);
+    Place(PlainUnit(), 8);
+    for (const bool isSpending : {false, false, true}) {
+        SCOPED_TRACE(isSpending ? "spending" : "filling");
+        NextTurnIfSpent();
+        const uint32_t cardId = ChargeCard(isSpending);
+        const bool isUnit = CardMaster::Instance().TryGetValue(cardId)->IsCharacter();
+        sights.Clear();
+        SnapEachParticle(isSpending ? "spent" : "charged");
+        int slot = 0;
+        while (UnitOn(slot)) ++slot;
+        PlayOut(Give(cardId), isUnit ? std::optional(slot) : std::nullopt);
+        EXPECT_TRUE(sights.Saw(isSpending ? "particle:ChargeDown" : "particle:Charge")) << BattleDriver::Describe();
     }
 }
 
