@@ -1,5 +1,6 @@
 #include "data/user/user_card.h"
 #include "data/user/user_data.h"
+#include "data/user/user_goods.h"
 #include "engine/scene/scenes.h"
 #include "scenes/cards/book/poss_card_list_ui.h"
 #include "scenes/cards/detail/card_detail_popup.h"
@@ -13,6 +14,9 @@ namespace {
 
 class CardBookTest : public SignedInTest {
 protected:
+    /// The special box's ticket, of which a veteran holds one.
+    static constexpr uint32_t kSpecialTicket = 3;
+
     void GoHome() {
         SignIn();
         Scenes::Load("HomeScene");
@@ -66,11 +70,20 @@ TEST_F(CardBookTest, PagesFiltersAndCreatesACard) {
     TapAt({-400, 500});
     WaitIdle();
     Snap("detail");
-    Tap("CardDetailPopup/Popup/CreateButton");
-    Tap("CardCreatePopup/Popup/CreateButton");
-    WaitGone("CardCreatePopup");
-    EXPECT_EQ(CopiesOwned(), copies + 1);
+    uint32_t created = 0;
+    do {
+        Tap("CardDetailPopup/Popup/CreateButton");
+        Tap("CardCreatePopup/Popup/CreateButton");
+        WaitGone("CardCreatePopup");
+        WaitIdle();
+        ++created;
+        EXPECT_EQ(CopiesOwned(), copies + created);
+    } while (CanTap("CardDetailPopup/Popup/CreateButton") && created < SettingMax::kUserCardUse);
     EXPECT_LT(UserData::Instance().GetCardPoint(), ether);
+    // The last copy allowed takes the button away and says why.
+    EXPECT_FALSE(CanTap("CardDetailPopup/Popup/CreateButton"));
+    EXPECT_EQ(Text("CardDetailPopup/Popup/Message"), "既に3枚以上所持しているため生成できません。");
+    Snap("full");
 
     Tap("FavoriteButton");
     WaitText("お気に入り登録しているため分解できません。");
@@ -78,7 +91,8 @@ TEST_F(CardBookTest, PagesFiltersAndCreatesACard) {
     Tap("CardDetailPopup/Popup/SellButton");
     Tap("CardSellPopup/Popup/SellButton");
     WaitGone("CardSellPopup");
-    EXPECT_EQ(CopiesOwned(), copies);
+    EXPECT_EQ(CopiesOwned(), copies + created - 1);
+    EXPECT_TRUE(CanTap("CardDetailPopup/Popup/CreateButton"));
 }
 
 TEST_F(CardBookTest, BuysPacksSweepsOneAndSkipsTheRest) {
@@ -212,6 +226,68 @@ TEST_F(CardBookTest, OpensASpecialBoxWithATicket) {
     WaitScene("HomeScene");
     WaitText("SPカードボックス購入");
     EXPECT_EQ(CopiesOwned(), copies + 1);
+
+    // That was the only ticket: it is gone, and the box cannot be opened with one again.
+    EXPECT_FALSE(UserItem::Instance().ContainsFromPrimaryKey(kSpecialTicket));
+    WaitIdle();
+    Snap("no-ticket");
+    EXPECT_FALSE(CanTap("Contents/TicketOpenButton"));
+    EXPECT_TRUE(Find("Contents/TicketOpenButton/BlackMaskSprite")->IsActiveSelf());
+}
+
+TEST_F(CardBookTest, PaysDiamondsAtHalfPriceUntilTheCampaignsLimit) {
+    OpenBoxes();
+    Tap("CardBoxButton");
+    const int diamonds = UserData::Instance().GetRealMoneyPoint();
+    const auto buyAtHalfPrice = [this](int plus) {
+        Tap("Contents/RealHalfMoneyBuyButton");
+        WaitObject("CardBoxBuyPopup");
+        for (int i = 0; i < plus; ++i) Tap("Popup/PlusButton");
+        WaitIdle();
+        Snap("half-price");
+        return Text("Popup/BuyNumber/Value");
+    };
+    const auto openAndLeave = [this] {
+        WaitScene("CardPackStageScene");
+        Frames(145);
+        Tap("SkipButton");
+        WaitIdle();
+        Back();
+        WaitScene("HomeScene");
+        WaitIdle();
+    };
+    EXPECT_EQ(buyAtHalfPrice(1), "2");
+    Tap("Popup/BuyButton");
+    openAndLeave();
+    EXPECT_EQ(UserData::Instance().GetRealMoneyPoint(), diamonds - 100);
+
+    // One purchase may take the whole limit, but only one box of it is left: the server refuses and nothing is paid.
+    buyAtHalfPrice(0);
+    Tap("Popup/MaxButton");
+    EXPECT_EQ(Text("Popup/BuyNumber/Value"), "3");
+    Tap("Popup/BuyButton");
+    WaitText("販売期間が終了しているため\n購入することができません。");
+    Snap("limit-over");
+    WaitGone("CardBoxBuyPopup");
+    TapText("閉じる");
+    WaitScene("HomeScene");
+    WaitIdle();
+    EXPECT_EQ(UserData::Instance().GetRealMoneyPoint(), diamonds - 100);
+
+    Tap("Base/Shop");
+    Tap("ShopTopUI/CardBoxButton");
+    Tap("CardBoxButton");
+    buyAtHalfPrice(0);
+    Tap("Popup/BuyButton");
+    openAndLeave();
+    EXPECT_EQ(UserData::Instance().GetRealMoneyPoint(), diamonds - 150);
+    // The campaign is used up: the box is back at its full price in diamonds.
+    Snap("full-price");
+    EXPECT_FALSE(CanTap("Contents/RealHalfMoneyBuyButton"));
+    Tap("Contents/RealMoneyBuyButton");
+    Tap("Popup/BuyButton");
+    openAndLeave();
+    EXPECT_EQ(UserData::Instance().GetRealMoneyPoint(), diamonds - 250);
 }
 
 TEST_F(CardBookTest, ACardOnOfferTurnsOverAndShowsItsEvolvedForm) {

@@ -92,9 +92,19 @@ TEST_F(BattleMenuTest, ReceivesQuestsAndSwapsADailyOne) {
     Tap("QuestTableCell0/Frame/Button");
     Tap("PresentRecievePopup/Popup/CloseButton");
     WaitUntil([&] { return Parse(Text("Normal/Number/Value")) == cleared - 1; }, "one quest less");
+    // The ether left to receive does not fit: what is lost is told before the receipt.
+    Arrange([](server::Player& player) {
+        player.Set(server::kUserData, {}, {{"card_point", SettingMax::kUserEther - 10}});
+    });
     Tap("Normal/AllButton");
+    WaitObject("ItemsExcessPopup");
+    Look("overflow");
+    EXPECT_THAT(Text("ItemsExcessPopup/Popup/Label"), testing::HasSubstr("エーテル×"));
+    EXPECT_FALSE(Find("PresentRecievePopup"));
+    Tap("ItemsExcessPopup/Popup/CloseButton");
     Tap("PresentRecievePopup/Popup/CloseButton");
     WaitUntil([] { return Text("Normal/Number/Value") == "0"; }, "no quest left");
+    EXPECT_EQ(UserData::Instance().GetCardPoint(), SettingMax::kUserEther);
     WaitIdle();
     Tap("Footer/Base/Book");
     WaitGone("QuestPopup");

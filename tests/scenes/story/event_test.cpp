@@ -2,6 +2,7 @@
 
 #include "data/master/deck_master.h"
 #include "data/user/user_data.h"
+#include "engine/ui/image_widgets.h"
 #include "scenes/story/event/event_scene_manager.h"
 #include "server/player/player.h"
 #include "server/player/player_tables.h"
@@ -11,6 +12,8 @@ namespace veltrune {
 namespace {
 
 constexpr uint32_t kEventId = 1;
+/// A prebuilt deck sold until the end of 2099.
+constexpr char kEndingDeck[] = "よみがえる黄昏";
 
 class EventTest : public JourneyTest {
 protected:
@@ -138,6 +141,36 @@ TEST_F(EventTest, AChallengeAfterTheEventHasEndedLeadsHome) {
     Snap("ended");
     TapText("閉じる");
     WaitScene("HomeScene");
+}
+
+TEST_F(EventTest, PastTheirEndADeckOnSaleAndABannerLeaveTheScreens) {
+    const auto banners = [] { return Find("TopUI/Banner/ScrollView/Grid")->Children().size(); };
+    const auto decksOnSale = [this] {
+        Tap("Base/Shop");
+        Tap("ShopTopUI/DeckButton");
+        WaitIdle();
+        Frames(30);
+        std::vector<std::string> names;
+        for (const SceneObject cell : Find("DeckUI/SelectUI/DeckScrollView")->Children())
+            names.push_back(cell.GetChildren<Label>("DeckName/Label")->Text());
+        return names;
+    };
+    const auto eventIcon = [] { return Find("EventButton")->GetComponent<SpriteWidget>()->SpriteName(); };
+    const size_t bannersBefore = banners();
+    EXPECT_EQ(eventIcon(), "IconEvent2");
+    EXPECT_THAT(decksOnSale(), testing::Contains(kEndingDeck));
+
+    Server().SetNow(DateTime(2100, 1, 1).ToUnixTime());
+    GoHome();
+    // A new day brings the login bonus first.
+    Tap("ClosePanel/CloseButton");
+    WaitGone("LoginBonusPopup");
+    WaitIdle();
+    Snap("home-after-the-end");
+    EXPECT_EQ(banners(), bannersBefore - 1);
+    EXPECT_EQ(eventIcon(), "IconEvent");
+    EXPECT_THAT(decksOnSale(), testing::Not(testing::Contains(kEndingDeck)));
+    Snap("shop-after-the-end");
 }
 
 TEST_F(EventTest, OnceEveryRewardIsReachedTheChestIsGreyAndShut) {
