@@ -145,7 +145,15 @@ TEST_F(WatchingJourneyTest, ALateWatcherCatchesUpMayLookButNotPlayAndSeesTheEnd)
     TapAt(BattleDriver::TouchPoint(Battle3DUI::GetInstance()->GetTurnEndButton()->GetPosition()));
     Frames(20);
     EXPECT_FALSE(BattleTurnEndPopup::IsOpened());
-    if (!Player(kMy).GetHandList().empty()) battle.PlayCard(0);
+    // The host plays on meanwhile, so its hand may change under the drag: try again on another card.
+    for (int attempt = 0; attempt < 5 && !Player(kMy).GetHandList().empty(); ++attempt) {
+        try {
+            battle.PlayCard(0);
+            break;
+        } catch (const DriveError&) {
+            Frames(10);
+        }
+    }
     const auto enemies = Side(kEnemy).SelectFieldControllersWhereSummoned();
     if (!enemies.empty()) battle.Attack(unitSlot, enemies.front()->GetFieldIndex());
     Frames(20);

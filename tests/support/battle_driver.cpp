@@ -168,6 +168,8 @@ Vec2 BattleDriver::Reach(int handIndex) {
             _ui.TapAt(*any);
             continue;
         }
+        // Beside another player's moves (a watcher's), the card may have left the hand meanwhile.
+        if (!card) break;
         if (const auto grip = GripOf(*card)) return *grip;
         const float towardsCentre = card->GetPosition().x > 0 ? -1.0f : 1.0f;
         _ui.Drag(*any, *any + Vec2(400 * towardsCentre, 0));
