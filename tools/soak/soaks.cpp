@@ -129,10 +129,16 @@ void PlayOnline(int32_t seed) {
     for (const OnlineReport* report : {&a, &b}) {
         for (const std::string& fault : report->faults) Log::Error("A player: {}", fault);
     }
+    // Which side's fault a difference follows tells where to look first.
+    std::string struck;
+    for (const auto& [name, report] : {std::pair{"host", &a}, std::pair{"guest", &b}}) {
+        if (report->isCut) struck += fmt::format(", the {} lost its link", name);
+        if (report->isKilled) struck += fmt::format(", the {} was killed", name);
+    }
     for (const auto& [turn, board] : a.turns) {
         const auto other = b.turns.find(turn);
         if (other != b.turns.end() && other->second != board) {
-            Log::Error("Turn {} differs:\n{}\n{}", turn, board, other->second);
+            Log::Error("Turn {} differs{}:\n{}\n{}", turn, struck, board, other->second);
         }
     }
     const auto results = game.Server().With([&](server::Context& context) {
