@@ -3,6 +3,7 @@
 
 #include "data/data_manager.h"
 #include "engine/core/behaviour.h"
+#include "engine/ui/label.h"
 #include "net/common_define.h"
 #include "net/crypto.h"
 #include "online/presence/socket_io_service.h"
@@ -25,7 +26,8 @@ protected:
         GoHome();
         ASSERT_TRUE(WaitReal([] { return SocketIoServiceLocator::GetService().IsConnected(); }));
         _me = DataManager::Instance().GetOwnId();
-        _host = Server().With([](server::Context& server) { return server::CreateVeteran(server, "招待主"); });
+        _host =
+            Server().With([](server::Context& server) { return server::CreateVeteran(server, "[ff0000]招待主[-]"); });
     }
 
     /// The socket's thread works in real time, while frames without a window do not wait for it.
@@ -96,7 +98,11 @@ TEST_F(PresenceTest, AnInvitationDropsOnTheFriendsScreenOnlyWhenTheServerRecorde
     PostAsHost("/battle/private/invite.php", {{"invite_id", _me}});
     EmitAsHost("invite for private battle", {{"guest_own_id", _me}}, _host.uuid);
     ASSERT_TRUE(WaitReal([] { return Find("GameNotification") != nullptr; }));
-    EXPECT_EQ(Text("GameNotification/Label"), "招待主さんからルームへの招待が届きました。");
+    // The host's name is shown as it was chosen, brackets and all.
+    EXPECT_EQ(Text("GameNotification/Label"), "[ff0000]招待主[-]さんからルームへの招待が届きました。");
+    const std::vector<PlacedGlyph>& glyphs = Find("GameNotification/Label")->GetComponent<Label>()->Layout().Glyphs();
+    ASSERT_FALSE(glyphs.empty());
+    EXPECT_EQ(glyphs.front().character, U'[');
     Snap("presence_invitation");
 
     // Malformed frames change nothing on either side.
