@@ -1,5 +1,7 @@
 #include "scenes/cards/book/page_curl.h"
 
+#include <utility>
+
 #include "engine/scene/camera.h"
 #include "engine/scene/screen.h"
 #include "framework/framework.h"
@@ -30,6 +32,16 @@ Ref<Anim2DBase> PlayPageCurl(const std::string& name, int slot, const TexturePtr
     page->ReplaceTexture(slot, texture);
     isReverse ? page->ReversePlay(Anim2DBase::kAnimationNoLoop) : page->Play(Anim2DBase::kAnimationNoLoop);
     return page;
+}
+
+void SwapPageLists(SceneObject& shown, SceneObject& captured) {
+    const Vec3 position = shown.GetLocalPosition();
+    shown.SetLocalPosition(captured.GetLocalPosition());
+    captured.SetLocalPosition(position);
+    std::swap(shown, captured);
+    captured->DestroyChildren();
+    shown.SetActive(false);
+    shown.SetActive(true);
 }
 
 }  // namespace veltrune

@@ -5,6 +5,7 @@
 #include "engine/base/math.h"
 #include "engine/core/ref.h"
 #include "engine/draw/texture.h"
+#include "framework/scene_object.h"
 
 namespace veltrune {
 
@@ -17,5 +18,9 @@ TexturePtr CaptureUiPage(float cameraY, Vec2 corner, Vec2 size);
 /// Plays a page-turn cut-in once over the interface, forwards or backwards, with `texture` in its cell `slot`. It
 /// destroys itself at its end.
 Ref<Anim2DBase> PlayPageCurl(const std::string& name, int slot, const TexturePtr& texture, bool isReverse);
+
+/// After a page turn, the list drawn under the curl becomes the one shown: the two trade places and names, and the
+/// old one is emptied for the next capture.
+void SwapPageLists(SceneObject& shown, SceneObject& captured);
 
 }  // namespace veltrune

@@ -386,15 +386,7 @@ Ref<Anim2DBase> PossCardListUI::CreateAndPlayTurnPagesAnimation(Vec2 localPositi
     return curl;
 }
 
-void PossCardListUI::CardMovement() {
-    const Vec3 shown = _mainListBase.GetLocalPosition();
-    _mainListBase.SetLocalPosition(_captureListBase.GetLocalPosition());
-    _captureListBase.SetLocalPosition(shown);
-    std::swap(_mainListBase, _captureListBase);
-    _captureListBase->DestroyChildren();
-    _mainListBase.SetActive(false);
-    _mainListBase.SetActive(true);
-}
+void PossCardListUI::CardMovement() { SwapPageLists(_mainListBase, _captureListBase); }
 
 void PossCardListUI::CreateCard(bool captureBase, Action callback, bool viewLoading) {
     StopCreateCard();

@@ -279,15 +279,7 @@ Routine CardListUI::TurnPage(bool isForward, bool isEndStep) {
     _pageAnimationFlg = false;
 }
 
-void CardListUI::CardMovement() {
-    const Vec3 shown = _mainListBase.GetLocalPosition();
-    _mainListBase.SetLocalPosition(_captureListBase.GetLocalPosition());
-    _captureListBase.SetLocalPosition(shown);
-    std::swap(_mainListBase, _captureListBase);
-    _captureListBase->DestroyChildren();
-    _mainListBase.SetActive(false);
-    _mainListBase.SetActive(true);
-}
+void CardListUI::CardMovement() { SwapPageLists(_mainListBase, _captureListBase); }
 
 void CardListUI::CreateCard(bool captureBase, Action callback, bool viewLoading) {
     StopCreateCard();
