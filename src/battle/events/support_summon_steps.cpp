@@ -143,7 +143,10 @@ void FieldEventSupportBase::TryPerformForSummonFromTrash(const Resolution& suppo
     if (slots.empty()) return;
 
     const PlayerCamp trashCamp = revival->_sourcePlayer == kOpponentsTrash ? opponent : support.playerCamp;
-    const std::vector<PlayerTrashEntity> cards = PlayerData::GetPlayerData(trashCamp)->GetTrash().PopCards(*revival);
+    // Only as many cards leave the trash as there are slots to take them; the others stay where they are.
+    const SupportTrashSummonMasterValue::Ptr taken = revival->Clone();
+    taken->_numberOfSummon = std::min<uint32_t>(taken->_numberOfSummon, static_cast<uint32_t>(slots.size()));
+    const std::vector<PlayerTrashEntity> cards = PlayerData::GetPlayerData(trashCamp)->GetTrash().PopCards(*taken);
     for (size_t i = 0; i < std::min(cards.size(), slots.size()); ++i) {
         const CardMasterValue& card = *cards[i].CardMasterRecord();
         BattleLogSetTo(support.playerCamp, card._cardId);
