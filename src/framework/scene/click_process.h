@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 
 #include "engine/base/action.h"
@@ -26,6 +27,9 @@ public:
     /// Whether this source holds the lock.
     bool InClickProcessing() const { return _inClickProcessing; }
     void SetInClickProcessing(bool flg) { _inClickProcessing = flg; }
+    /// Which taking of the lock was this source's.
+    uint64_t GetClickLockTicket() const { return _clickLockTicket; }
+    void SetClickLockTicket(uint64_t ticket) { _clickLockTicket = ticket; }
     /// Runs the click's action; false when there is none.
     virtual bool RunClickProcess() = 0;
 
@@ -34,6 +38,7 @@ protected:
 
 private:
     bool _inClickProcessing = false;
+    uint64_t _clickLockTicket = 0;
 };
 
 }  // namespace veltrune

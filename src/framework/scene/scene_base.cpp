@@ -238,12 +238,18 @@ void SceneBase::TryClickProcess(IClickProcess& tp) {
     if (_staticInClickProcessed || tp.InClickProcessing() || !tp.RunClickProcess()) return;
     _staticInClickProcessed = true;
     tp.SetInClickProcessing(true);
+    tp.SetClickLockTicket(++_clickLockGeneration);
 }
 
 void SceneBase::EndClickProcess(IClickProcess& tp) {
     if (!tp.InClickProcessing()) return;
     tp.SetInClickProcessing(false);
+    if (tp.GetClickLockTicket() == _clickLockGeneration) _staticInClickProcessed = false;
+}
+
+void SceneBase::ReleaseClickLock() {
     _staticInClickProcessed = false;
+    ++_clickLockGeneration;
 }
 
 // Popups

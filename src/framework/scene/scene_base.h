@@ -71,8 +71,11 @@ public:
 
     /// Runs the source's click and takes the lock for it; while the lock is held, clicks are dropped.
     static void TryClickProcess(IClickProcess& tp);
-    /// Frees the lock if this source holds it.
+    /// Frees the lock if this source holds it, and no one has freed it since.
     static void EndClickProcess(IClickProcess& tp);
+    /// Frees the lock whoever holds it: for a notice that must take touches while the click that raised it is still
+    /// being processed. The holder's own end then frees nothing.
+    static void ReleaseClickLock();
     static bool IsClickLocked() { return _staticInClickProcessed; }
 
     // Popups
@@ -142,6 +145,8 @@ private:
 
     static inline Ref<SceneBase> _instance;
     static inline bool _staticInClickProcessed = false;
+    /// Counts each taking and forced freeing of the lock.
+    static inline uint64_t _clickLockGeneration = 0;
 
     bool _isUpdate = false;
     BackGroundMusicDefine _bgm = BackGroundMusicDefine::kNone;

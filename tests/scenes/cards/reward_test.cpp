@@ -72,5 +72,34 @@ TEST_F(RewardTest, WhatDidNotFitIsToldOneNoticeAtATime) {
     EXPECT_EQ(ends, 3);
 }
 
+// A notice raised while another click is still being processed takes touches at once; the late end of that click
+// then frees no lock taken after it.
+TEST_F(RewardTest, ANoticeTakesTouchesWhileTheClickThatRaisedItRuns) {
+    struct Source : IClickProcess {
+        Action run;
+        bool RunClickProcess() override {
+            Call(run);
+            return true;
+        }
+    };
+    SignIn();
+    int ends = 0;
+    Source raising;
+    raising.run = [&] { Hooks().openItemsExcess({{"game_money", 120}}, [&] { ++ends; }, false); };
+    SceneBase::TryClickProcess(raising);
+    WaitText("クレジット×120");
+    Tap("CloseButton");
+    WaitGone("ItemsExcessPopup");
+    EXPECT_EQ(ends, 1);
+
+    WaitUntil([] { return !SceneBase::IsClickLocked(); }, "the close button's lock to end");
+    Source later;
+    SceneBase::TryClickProcess(later);
+    SceneBase::EndClickProcess(raising);
+    EXPECT_TRUE(SceneBase::IsClickLocked());
+    SceneBase::EndClickProcess(later);
+    EXPECT_FALSE(SceneBase::IsClickLocked());
+}
+
 }  // namespace
 }  // namespace veltrune

@@ -106,7 +106,8 @@ void ItemsExcessPopup::CallbackPopupClose() { ShowFirst(); }
 
 void ItemsExcessPopup::CallbackOpen() {
     PopupBase::CallbackOpen();
-    // The chain may have begun while the screen had its touches off, waiting for the reply.
+    // The chain may have begun inside another click, or while the screen had its touches off waiting for the reply.
+    SceneBase::ReleaseClickLock();
     if (const Ref<SceneBase> scene = SceneBase::GetInstance()) scene->SetIsTouchActive(true);
 }
 
