@@ -59,7 +59,11 @@ void CardBoxSelect::SetBoxLogoHover(uint32_t gachaId) const {
 }
 
 std::string CardShopUI::GenBoxLogoAssetPath(uint32_t gachaId) {
-    return fmt::format("Image/Shop/CardBox/{}/BoxLogo", gachaId);
+    return fmt::format("Image/Shop/CardBox/{0}/BoxLogo", gachaId);
+}
+
+std::string CardShopUI::GenBoxLogoHoverAssetPath(uint32_t gachaId) {
+    return fmt::format("Image/Shop/CardBox/{0}/BoxLogoHover", gachaId);
 }
 
 GachaMasterValue::Ptr CardShopUI::ShownBox() const {
@@ -87,17 +91,27 @@ void CardShopUI::Setup() {
     // The address signs the device in: it goes to the browser and nowhere else.
     SetButtonMotionAndCallback("Contents/ViewDetailButton", [this] {
         CommonWebView::Create(
-            fmt::format("/gacha/box_detail.php?id={}&uuid={}", _viewGachaId, DataManager::Instance().GetUUID()));
+            fmt::format("/gacha/box_detail.php?id={0}&uuid={1}", _viewGachaId, DataManager::Instance().GetUUID()));
     });
     SetButtonMotionAndCallback(_descriptionButton, [] {
         TutorialManager::Instance().OpenTutorialDescription(TutorialDescription::kShopCardBox);
     });
-    SetOnPageOpen(
-        [] { TutorialManager::Instance().OpenTutorialDescriptionFirstTime(TutorialDescription::kShopCardBox); });
+    SetOnPageOpen(Bind([this] {
+        SceneObject(_cardBoxScroll->GetObject()).SetActive(true);
+        TutorialManager::Instance().OpenTutorialDescriptionFirstTime(TutorialDescription::kShopCardBox);
+    }));
+    SetOnPageClose(Bind([this] { SceneObject(_cardBoxScroll->GetObject()).SetActive(false); }));
 }
 
 void CardShopUI::SetBackButtonCallback(Action action) {
-    SetButtonMotionAndCallback(_backButton, [this, action] { PageClose(action); }, SoundEffectDefine::kNegativeTouch);
+    // The page comes back with the shown box in the middle, however far the strip was dragged.
+    SetButtonMotionAndCallback(
+        _backButton,
+        [this, action] {
+            if (_cardBoxList.contains(_viewGachaId)) CenterOnShownBox();
+            PageClose(action);
+        },
+        SoundEffectDefine::kNegativeTouch);
 }
 
 void CardShopUI::ViewInit(Modes mode) {
@@ -148,6 +162,8 @@ void CardShopUI::BuildStrip() {
 
 void CardShopUI::CenterOnShownBox() {
     const float x = _cardBoxList.at(_viewGachaId)->GetLocalPosition().x;
+    // A drag or an arrow's scroll still under way would carry the strip off again.
+    _cardBoxScroll->StopMoving();
     SceneObject(_cardBoxScroll->GetObject()).SetLocalPositionX(-x);
     _cardBoxScroll->GetPanel().SetClipOffset({x, 0});
     CheckArrows();

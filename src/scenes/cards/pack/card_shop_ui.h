@@ -39,7 +39,7 @@ public:
     enum class Modes { kNone, kStandard, kSpecial };
 
     static std::string GenBoxLogoAssetPath(uint32_t gachaId);
-    static std::string GenBoxLogoHoverAssetPath(uint32_t gachaId) { return GenBoxLogoAssetPath(gachaId) + "Hover"; }
+    static std::string GenBoxLogoHoverAssetPath(uint32_t gachaId);
 
     void Setup();
     void SetBackButtonCallback(Action action);
