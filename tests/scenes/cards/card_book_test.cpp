@@ -2,9 +2,11 @@
 #include "data/user/user_data.h"
 #include "data/user/user_goods.h"
 #include "engine/scene/scenes.h"
+#include "engine/ui/scroll_view.h"
 #include "scenes/cards/book/poss_card_list_ui.h"
 #include "scenes/cards/detail/card_detail_popup.h"
 #include "scenes/cards/detail/card_view_popup.h"
+#include "scenes/cards/pack/gacha_benefits_popup.h"
 #include "server/context.h"
 #include "server/master_data.h"
 #include "support/signed_in_test.h"
@@ -200,9 +202,50 @@ TEST_F(CardBookTest, ABonusCardLightsABoxAndIsListedAtHome) {
     Snap("bonuses");
     Tap("GachaBenefitsPopup/Popup/CloseButton");
     Frames(30);
-    EXPECT_FALSE(Find("GachaBenefitsPopup")->At("Popup/Cell2").IsActiveSelf());
+    EXPECT_FALSE(Find("GachaBenefitsPopup")->At("Popup/Scroll View/Cell2").IsActiveSelf());
     Back();
     WaitGone("GachaBenefitsPopup");
+}
+
+// Seven bonuses make two pages, the second shown from its top whatever the first was scrolled to.
+TEST_F(CardBookTest, BonusesComeFiveToAPage) {
+    GoHome();
+    WaitIdle();
+    GachaBenefitsContainer bonuses;
+    for (int i = 1; i <= 7; ++i) bonuses.sources.push_back(fmt::format("1:{}", i * 500));
+    GachaBenefitsPopup::Create(bonuses)->Open();
+    WaitText("×1,500");
+    WaitIdle();
+    Snap("bonuses");
+    const Ref<ScrollView> list = Find("GachaBenefitsPopup/Popup/Scroll View")->GetComponent<ScrollView>();
+    ScrollTo("GachaBenefitsPopup/Popup/Scroll View/Cell5");
+    EXPECT_GT(list->ScrollAmount(), 0.5f);
+    Tap("GachaBenefitsPopup/Popup/CloseButton");
+    WaitText("×3,500");
+    WaitIdle();
+    EXPECT_LT(list->ScrollAmount(), 0.01f);
+    EXPECT_FALSE(Find("GachaBenefitsPopup/Popup/Scroll View/Cell3"));
+    Snap("bonuses-last");
+    Tap("GachaBenefitsPopup/Popup/CloseButton");
+    WaitGone("GachaBenefitsPopup");
+}
+
+// However far the strip was moved, the page comes back with the shown box in the middle; while closed the strip is
+// hidden.
+TEST_F(CardBookTest, LeavingTheBoxesCentresTheStripOnTheShownBox) {
+    OpenBoxes();
+    Tap("CardBoxButton");
+    WaitIdle();
+    const SceneObject strip = Find("Contents/BoxSelect/BoxList");
+    Tap("ArrowR/Arrow");
+    WaitUntil([&] { return strip.GetLocalPosition().x < -100; }, "the strip to move");
+    Tap("CardShopUI/BackButton");
+    WaitUntil([&] { return !strip.GetActive(); }, "the strip to hide");
+    EXPECT_EQ(strip.GetLocalPosition().x, 0);
+    Tap("CardBoxButton");
+    WaitUntil([&] { return strip.GetActive(); }, "the strip again");
+    WaitIdle();
+    Snap("boxes-again");
 }
 
 TEST_F(CardBookTest, OpensASpecialBoxWithATicket) {

@@ -1,8 +1,11 @@
 #include "scenes/cards/pack/card_box_result_popup.h"
 
+#include "engine/ui/image_widgets.h"
+#include "engine/ui/progress_bar.h"
 #include "engine/ui/scroll_view.h"
 #include "framework/enum_extensions.h"
 #include "framework/framework.h"
+#include "framework/widget/common_table_view.h"
 #include "scenes/cards/detail/card_detail_popup.h"
 
 namespace veltrune {
@@ -12,6 +15,8 @@ namespace {
 constexpr int kIconsPerCell = 4;
 constexpr char kCellFolder[] = "UI/Scenes/HomeScene/Shop/";
 constexpr char kNewSprite[] = "UI/NewSprite";
+constexpr int kScrollBarHeight = 980;
+constexpr int kScrollBarDepth = 6;
 
 void SetSpriteDepth(const SceneObject& mark, int depth) {
     for (Widget* widget : mark->GetComponentsInChildren<Widget>()) widget->SetDepth(depth);
@@ -36,7 +41,7 @@ std::map<CardRare, CardBoxResultPopup::CardCountAggregator> CardBoxResultPopup::
 CardBoxResultPopup& CardBoxResultPopup::Setup(const std::vector<std::vector<uint32_t>>& cardIdLists,
                                               const std::set<uint32_t>& newlyAcquiredCardIdentifiers) {
     _motionKind = MotionKind::kSlideUnder;
-    _scrollViewTransform = GetChildren("Popup/Frame/ScrollView");
+    _scrollViewTransform = GetChildren("Popup/Frame/Scroll View");
     const auto shelves = Parse(cardIdLists);
     for (const CardRare rarity : {CardRare::kR, CardRare::kG, CardRare::kS, CardRare::kB}) {
         const auto shelf = shelves.find(rarity);
@@ -45,6 +50,14 @@ CardBoxResultPopup& CardBoxResultPopup::Setup(const std::vector<std::vector<uint
         AddIconsCell(_scrollViewTransform, shelf->second, newlyAcquiredCardIdentifiers);
     }
     SetButtonMotionAndCallback("Popup/CloseButton", [this] { Close(); });
+    const Ref<CommonScrollBar> bar = _scrollViewTransform.AddComponent<CommonScrollBar>();
+    bar->Init(CommonScrollBar::ScrollBarKind::kSecond);
+    bar->SetLocalPosition(413, 500, 0);
+    for (const Ref<SpriteWidget>& sprite : bar->GetBar()->GetObject().GetComponentsInChildren<SpriteWidget>()) {
+        sprite->SetHeight(kScrollBarHeight);
+        sprite->SetDepth(kScrollBarDepth);
+        sprite->GetObject().SetLocalPosition(Vec3(0));
+    }
     StartRoutine(LoadIcons());
     return *this;
 }
