@@ -233,7 +233,7 @@ TEST_F(PrivateRoomGuest, DISABLED_PlaysTheGuest) {
     WaitIdle();
 
     Tap("HostFrame/DeckView/DeckButton");
-    WaitObject("DeckSelectUI/TableView");
+    WaitObject("DeckSelectUI/DeckTable/TableView");
     WaitIdle();
     Snap("private_room_decks");
     Tap("DeckMainDeckSelectTableCell0");

@@ -183,7 +183,7 @@ private:
                           kMatchFrameLimit);
         }
         _ui.Tap("HostFrame/DeckView/DeckButton");
-        _ui.WaitObject("DeckSelectUI/TableView");
+        _ui.WaitObject("DeckSelectUI/DeckTable/TableView");
         _ui.WaitIdle();
         _ui.Tap("DeckMainDeckSelectTableCell0");
         _ui.WaitObject("PrivateBattleDeckSelectPopup");

@@ -22,7 +22,7 @@ TutorialDescription LobbyHelpOf(BattleKind kind) {
 void CasualBattleDeckSelectUI::Setup() {
     ReplaceTextString("DeckNumber/Number",
                       fmt::format("{}/{}", UserDeck::Instance().GetDeckNumber(), SettingMax::kUserDeck));
-    _selectTable = DeckMainDeckSelectTable::Create(GetChildren("TableView"), true);
+    _selectTable = DeckMainDeckSelectTable::Create(GetChildren("DeckTable/TableView"), true);
     _selectTable->SetCellTouchCallback(
         Bind([this](CommonTableCell& cell, int index) { TouchTableCellCallback(cell, index); }));
     if (std::ranges::none_of(UserDeck::Instance().GetCreatedList(false), &UserDeckValue::IsUseBattle)) {

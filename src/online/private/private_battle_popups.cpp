@@ -23,7 +23,7 @@ constexpr char kMessageCell[] = "UI/Scenes/PrivateBattleScene/PrivateBattleMessa
 
 void PrivateBattleDeckSelectUI::PageOpen() {
     SetActive(true);
-    _table = DeckMainDeckSelectTable::Create(GetChildren("TableView"), true);
+    _table = DeckMainDeckSelectTable::Create(GetChildren("DeckTable/TableView"), true);
     _table->SetCellTouchCallback(Bind([this](CommonTableCell& cell, int index) { CallbackTouchCell(cell, index); }));
     _table->VerticalOpenEffect();
     if (std::ranges::none_of(UserDeck::Instance().GetCreatedList(false), &UserDeckValue::IsUseBattle)) {

@@ -5,6 +5,7 @@
 #include "data/user/user_class.h"
 #include "data/user/user_deck.h"
 #include "engine/ui/widget.h"
+#include "framework/color_utils.h"
 #include "framework/framework.h"
 #include "framework/widget/button_motion.h"
 #include "framework/widget/leader_skin.h"
@@ -16,6 +17,7 @@ constexpr char kCellTemplate[] = "UI/Scenes/DeckMainScene/DeckMainDeckSelectTabl
 constexpr char kBattleCellTemplate[] = "UI/Scenes/HomeScene/BattleDeckSelectTableCell";
 constexpr int kPanelDepth = 3;
 constexpr Vec2 kCellSpacing{10, 50};
+constexpr Vec3 kScrollBarPosition{16, 106, 0};
 
 void SetSkinAlpha(CommonTableCell& cell, float alpha) {
     if (const auto skin = cell.GetChildren<Widget>("SkinIcon")) skin->SetAlpha(alpha);
@@ -60,6 +62,8 @@ Ref<DeckMainDeckSelectTable> DeckMainDeckSelectTable::Create(SceneObject scrollV
     table->Init(kCellTemplate, SettingMax::kUserDeck, kPanelDepth,
                 std::bind_front(&DeckMainDeckSelectTable::CreateCellCallback, table.Get()),
                 CellButtonKind::kButtonMotion, ScrollBarKind::kSecond, kCellSpacing);
+    // The list's parent is laid out for the bar to stand here, at the list's right edge.
+    table->SetScrollBarLocalPosition(kScrollBarPosition.x, kScrollBarPosition.y, kScrollBarPosition.z);
     return table;
 }
 
@@ -107,9 +111,9 @@ void DeckMainDeckSelectTable::ChangeColorDisabled(CommonTableCell& cell) {
     cell.ReplaceSpriteColor("SkinIcon", kGrey);
     cell.ReplaceTextureColor("SleeveIcon", kGrey);
     cell.ReplaceTextureColor("Mat", kGrey);
-    cell.ReplaceTextColor("ClassName", Color::Hex(0x87816b));
-    cell.ReplaceTextColor("DeckName", Color::Hex(0x251108));
-    cell.ReplaceTextEffectColor("DeckName", Color::Hex(0x878167));
+    cell.ReplaceTextColor("ClassName", ColorUtils::MakeColorFromColorCode("87816b"));
+    cell.ReplaceTextColor("DeckName", ColorUtils::MakeColorFromColorCode("251108"));
+    cell.ReplaceTextEffectColor("DeckName", ColorUtils::MakeColorFromColorCode("878167"));
 }
 
 Ref<BattleDeckSelectTable> BattleDeckSelectTable::Create(SceneObject scrollView) {
@@ -149,12 +153,12 @@ void BattleDeckSelectTable::CreateCell(CommonTableCell& cell, const UserDeckValu
 }
 
 void BattleDeckSelectTable::ChangeColorDisabled(CommonTableCell& cell) {
-    constexpr Color kGrey = Color::Hex(0x828282);
-    cell.ReplaceSpriteColor(cell.GetObject(), kGrey);
-    cell.ReplaceTextureColor("SleeveIcon", kGrey);
-    cell.ReplaceTextColor("DeckName", Color::Hex(0x1c0b04));
-    cell.ReplaceTextEffectColor("DeckName", Color::Hex(0x7c705e));
-    cell.ReplaceTextColor("ClassName", Color::Hex(0x7f7a70));
+    const Color grey = ColorUtils::MakeColorFromColorCode("828282FF");
+    cell.ReplaceSpriteColor(cell.GetObject(), grey);
+    cell.ReplaceTextureColor("SleeveIcon", grey);
+    cell.ReplaceTextColor("DeckName", ColorUtils::MakeColorFromColorCode("1C0B04FF"));
+    cell.ReplaceTextEffectColor("DeckName", ColorUtils::MakeColorFromColorCode("7C705EFF"));
+    cell.ReplaceTextColor("ClassName", ColorUtils::MakeColorFromColorCode("7F7A70FF"));
 }
 
 }  // namespace veltrune

@@ -49,7 +49,7 @@ void DeckMainTopUI::PageOpen(PageAnimationKind) {
 }
 
 void DeckMainTopUI::OnOpened() {
-    _table = DeckMainDeckSelectTable::Create(GetChildren("TableView"));
+    _table = DeckMainDeckSelectTable::Create(GetChildren("DeckTable/TableView"));
     _table->SetCellTouchCallback(Bind(&DeckMainTopUI::CellTouched));
     _table->VerticalOpenEffect();
     _isOpened = true;

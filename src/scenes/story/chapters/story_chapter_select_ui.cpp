@@ -127,7 +127,7 @@ void StoryChapterSelectUI::CreateTableCell(CommonTableCell& cell, uint32_t chapt
 }
 
 void StoryChapterSelectUI::CreateDeckSelectTable() {
-    _table = DeckMainDeckSelectTable::Create(GetChildren("DeckView"), _selectedClass);
+    _table = DeckMainDeckSelectTable::Create(GetChildren("DeckTable/DeckView"), _selectedClass);
     _table->SetCellTouchCallback(Bind([this](CommonTableCell&, int index) {
         if (HasList()) Call(_deckSelectCallback, UserDeck::Instance().GetSortIdAsk().at(index)->_uId);
     }));

@@ -24,7 +24,7 @@ void PracticeDeckSelectUI::Setup() {
 
 void PracticeDeckSelectUI::PageOpen() {
     SetActive(true);
-    _selectTable = DeckMainDeckSelectTable::Create(GetChildren("TableView"), true);
+    _selectTable = DeckMainDeckSelectTable::Create(GetChildren("DeckTable/TableView"), true);
     _selectTable->SetCellTouchCallback(
         Bind([this](CommonTableCell& cell, int index) { TouchTableCellCalback(cell, index); }));
     _selectTable->VerticalOpenEffect();
