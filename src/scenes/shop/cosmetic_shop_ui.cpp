@@ -209,16 +209,21 @@ void CosmeticShopUI::SetDetailScrollView(const std::string& detail, bool setFlg,
     _scrollBar->SetAlpha(scrolls ? 1 : 0);
 }
 
+// Two slots: the credit one also serves as the gift button, with another picture and no price.
 void CosmeticShopUI::SetBuyButton(const CosmeticItem& item) {
     const SceneObject credits = Part("DetailUI/GameMoneyBuyButton");
     const SceneObject diamonds = Part("DetailUI/RealMoneyBuyButton");
-    const SceneObject gift = Part("DetailUI/FreeButton");
+    credits.SetActive(true);
+    diamonds.SetActive(true);
+    ReplaceSprite(credits, "Button4");
     credits.GetChildren("BlackMaskSprite").SetActive(false);
+    credits.GetChildren("PriceLabel").SetActive(true);
     SetButtonEnabled(credits, true);
-    const bool isFree = item.gameMoney == 0 && item.realMoney == 0;
-    credits.SetActive(item.gameMoney != 0);
-    diamonds.SetActive(item.realMoney != 0);
-    gift.SetActive(isFree);
+    const auto offerDiamonds = [&](float x) {
+        ReplaceTextString(diamonds.GetChildren("PriceLabel"), Grouped(item.Price(BuyKind::kReal)));
+        SetButtonMotionAndCallback(diamonds, Bind(&CosmeticShopUI::BuyRealMoney, item));
+        diamonds.SetLocalPositionX(x);
+    };
     if (item.gameMoney != 0) {
         const uint32_t price = item.Price(BuyKind::kGame);
         ReplaceTextString(credits.GetChildren("PriceLabel"), Grouped(price));
@@ -226,14 +231,23 @@ void CosmeticShopUI::SetBuyButton(const CosmeticItem& item) {
         SetButtonEnabled(credits, canAfford);
         credits.GetChildren("BlackMaskSprite").SetActive(!canAfford);
         SetButtonMotionAndCallback(credits, Bind(&CosmeticShopUI::BuyGameMoney, item));
-        credits.SetLocalPositionX(item.realMoney != 0 ? kBuyButtonX : 0);
+        if (item.realMoney != 0) {
+            offerDiamonds(-kBuyButtonX);
+            credits.SetLocalPositionX(kBuyButtonX);
+        } else {
+            diamonds.SetActive(false);
+            credits.SetLocalPositionX(0);
+        }
+    } else if (item.realMoney != 0) {
+        offerDiamonds(0);
+        credits.SetActive(false);
+    } else {
+        ReplaceSprite(credits, "Button5");
+        credits.GetChildren("PriceLabel").SetActive(false);
+        credits.SetLocalPositionX(0);
+        SetButtonMotionAndCallback(credits, Bind(&CosmeticShopUI::GetFree, item));
+        diamonds.SetActive(false);
     }
-    if (item.realMoney != 0) {
-        ReplaceTextString(diamonds.GetChildren("PriceLabel"), Grouped(item.Price(BuyKind::kReal)));
-        SetButtonMotionAndCallback(diamonds, Bind(&CosmeticShopUI::BuyRealMoney, item));
-        diamonds.SetLocalPositionX(item.gameMoney != 0 ? -kBuyButtonX : 0);
-    }
-    if (isFree) SetButtonMotionAndCallback(gift, Bind(&CosmeticShopUI::GetFree, item));
 }
 
 void CosmeticShopUI::BuyGameMoney(const CosmeticItem& item) { OpenBuyPopup(item, BuyKind::kGame); }

@@ -15,13 +15,14 @@ namespace veltrune {
 
 namespace {
 
+// The first-purchase price stands out in yellow.
 std::string MoneyText(const DeckOffer& offer, BuyKind kind, std::string_view pattern) {
-    const auto stress = [&](const std::string& text) { return offer.isSale ? "[c][ffff00]" + text + "[-][/c]" : text; };
     const std::string limit = offer.left > 0 ? fmt::format("あと{}回購入できます。\n", *offer.left) : "";
-    const std::string initial = offer.isSale ? stress("初回購入特価") + "\n" : "";
-    if (kind == BuyKind::kFree) return limit + initial + "\n" + stress("無料");
+    const std::string initial = offer.isSale ? "[c][ffff00]初回購入特価[-][/c]\n" : "";
+    if (kind == BuyKind::kFree) return limit + initial + (offer.isSale ? "\n[c][ffff00]無料[-][/c]" : "\n無料");
+    const std::string price = std::to_string(offer.Price(kind));
     return FillMoneyText(ReplaceAll(ReplaceAll(pattern, "<##LIMITED##>", limit), "<##INITIAL_PRICE##>", initial), kind,
-                         stress(std::to_string(offer.Price(kind))));
+                         offer.isSale ? "[c][ffff00]" + price + "[-][/c]" : price);
 }
 
 void ShowDeck(const PopupBase& popup, const DeckOffer& offer) {

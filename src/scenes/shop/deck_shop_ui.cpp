@@ -7,6 +7,7 @@
 #include "data/master/shop_masters.h"
 #include "engine/platform/device.h"
 #include "engine/ui/scroll_view.h"
+#include "framework/color_utils.h"
 #include "framework/framework.h"
 #include "scenes/cards/card_list_cell.h"
 #include "scenes/cards/detail/card_view_popup.h"
@@ -15,6 +16,7 @@
 #include "scenes/home/home_scene_manager.h"
 #include "scenes/shop/cosmetic_popups.h"
 #include "scenes/shop/deck_buy_popups.h"
+#include "scenes/shop/not_enough_money_popup.h"
 #include "scenes/shop/shop_views.h"
 #include "scenes/tutorial/tutorial_manager.h"
 
@@ -22,7 +24,10 @@ namespace veltrune {
 
 namespace {
 
-Color TextColor(const DeckOffer& offer) { return Color::Hex(offer.isSale ? 0xffeb04 : 0xfff4cc); }
+/// Yellow while the first-purchase price is in force.
+Color TextColor(const DeckOffer& offer) {
+    return offer.isSale ? Color{1, 0.92f, 0.016f, 1} : ColorUtils::MakeColorFromColorCode("FFF4CC");
+}
 
 }  // namespace
 
@@ -168,31 +173,53 @@ Ref<DeckShopCell> DeckShopCell::Create(uint32_t itemId, Ref<Object> parent) {
     cell->GetChildren("Icon/Limited").SetActive(row._limited != 0);
     cell->ReplaceTextString("Icon/Limited/Label", row._limited);
     cell->GetChildren("Icon/Sale").SetActive(offer.isSale);
-    const bool isSoldOut = offer.left == 0;
-    cell->GetChildren("SoldOut").SetActive(isSoldOut);
-    cell->SetBuyButton("RealMoneyBuyButton", offer, BuyKind::kReal, !isSoldOut && offer.realMoney != 0);
-    cell->SetBuyButton("GameMoneyBuyButton", offer, BuyKind::kGame, !isSoldOut && offer.gameMoney != 0);
-    cell->SetBuyButton("FreeButton", offer, BuyKind::kFree, !isSoldOut && offer.realMoney == 0 && offer.gameMoney == 0);
-    if (offer.gameMoney == 0)
-        cell->GetChildren("RealMoneyBuyButton")
-            .SetLocalPosition(cell->GetChildren("GameMoneyBuyButton").GetLocalPosition());
+    const SceneObject left = cell->GetChildren("LeftButton");
+    const SceneObject right = cell->GetChildren("RightButton");
+    left.SetActive(false);
+    if (offer.left == 0) {
+        cell->SetButton(right, "Button4", false);
+        cell->GetChildren("RightButton/Mask").SetActive(true);
+        cell->SetButtonEnabled(right, false);
+    } else if (offer.realMoney == 0 && offer.gameMoney == 0) {
+        cell->SetButton(right, "Button3", false);
+        cell->SetButtonMotionAndCallback(right, cell->Bind(&DeckShopCell::Buy, row._itemId, BuyKind::kFree));
+    } else if (offer.realMoney != 0 && offer.gameMoney != 0) {
+        cell->SetPriceButton(left, offer, BuyKind::kReal);
+        cell->SetPriceButton(right, offer, BuyKind::kGame);
+    } else {
+        cell->SetPriceButton(right, offer, offer.realMoney != 0 ? BuyKind::kReal : BuyKind::kGame);
+    }
     return cell;
 }
 
-void DeckShopCell::SetBuyButton(const std::string& button, const DeckOffer& offer, BuyKind kind, bool isOffered) {
-    GetChildren(button).SetActive(isOffered);
-    SetButtonMotionAndCallback(button, Bind([this, itemId = offer.row->_itemId, kind] {
-                                   const auto popup = DeckBuyPopup::Create(itemId, kind);
-                                   popup->SetConfRequestCallback(_confCallback);
-                                   popup->SetPageCloseCallback(_pageCloseCallback);
-                                   popup->Open();
-                               }));
-    if (kind == BuyKind::kFree) return;
+void DeckShopCell::SetButton(const SceneObject& button, const std::string& picture, bool hasPrice) const {
+    button.SetActive(true);
+    ReplaceSprite(button, picture);
+    button.GetChildren("Label").SetActive(hasPrice);
+    button.GetChildren("Mask").SetActive(false);
+    SetButtonEnabled(button, true);
+}
+
+void DeckShopCell::SetPriceButton(const SceneObject& button, const DeckOffer& offer, BuyKind kind) {
+    SetButton(button, kind == BuyKind::kReal ? "Button1" : "Button2", true);
+    const SceneObject price = button.GetChildren("Label");
+    ReplaceTextString(price, Grouped(offer.Price(kind)));
+    ReplaceTextColor(price, TextColor(offer));
     const bool canAfford = std::cmp_greater_equal(Balance(kind), offer.Price(kind));
-    ReplaceTextString(button + "/PriceLabel", Grouped(offer.Price(kind)));
-    ReplaceTextColor(button + "/PriceLabel", TextColor(offer));
-    GetChildren(button + "/BlackMaskSprite").SetActive(!canAfford);
+    button.GetChildren("Mask").SetActive(!canAfford);
     SetButtonEnabled(button, canAfford);
+    if (canAfford) SetButtonMotionAndCallback(button, Bind(&DeckShopCell::Buy, offer.row->_itemId, kind));
+}
+
+void DeckShopCell::Buy(uint32_t itemId, BuyKind kind) {
+    if (kind == BuyKind::kReal && std::cmp_less(Balance(kind), DeckOffer(itemId).Price(kind))) {
+        NotEnoughMoneyPopup::Create(NotEnoughMoneyPopup::Kind::kDefault);
+        return;
+    }
+    const auto popup = DeckBuyPopup::Create(itemId, kind);
+    popup->SetConfRequestCallback(_confCallback);
+    popup->SetPageCloseCallback(_pageCloseCallback);
+    popup->Open();
 }
 
 Ref<DeckShopDetail> DeckShopDetail::Create(uint32_t itemId, Ref<Object> parent) {

@@ -55,7 +55,11 @@ public:
     void SetPageCloseCallback(Action callback) { _pageCloseCallback = std::move(callback); }
 
 private:
-    void SetBuyButton(const std::string& button, const DeckOffer& offer, BuyKind kind, bool isOffered);
+    /// Shows one of the two buy buttons with a picture that says what it pays with.
+    void SetButton(const SceneObject& button, const std::string& picture, bool hasPrice) const;
+    /// Masked and dead while the balance falls short.
+    void SetPriceButton(const SceneObject& button, const DeckOffer& offer, BuyKind kind);
+    void Buy(uint32_t itemId, BuyKind kind);
 
     Action _confCallback;
     Action _pageCloseCallback;
