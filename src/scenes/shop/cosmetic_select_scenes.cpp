@@ -2,6 +2,8 @@
 
 #include "data/master/cosmetic_masters.h"
 #include "data/user/user_deck.h"
+#include "data/user/user_goods.h"
+#include "engine/tween/tween.h"
 #include "framework/framework.h"
 #include "framework/widget/footer.h"
 #include "framework/widget/header.h"
@@ -24,6 +26,10 @@ constexpr float kIconPitch = 200;
 constexpr float kFirstIconX = -300;
 constexpr float kIconY = -30;
 constexpr float kPreviewY = 271;
+/// How far, in world units, a picture slides on a change: a mat is the wider.
+constexpr float kSleeveSlide = 1.0f;
+constexpr float kMatSlide = 1.5f;
+constexpr char kSelectFrame[] = "UI/Scenes/SleeveSelectScene/SelectFrame";
 
 std::string Folder(RewardCategory category) { return "UI/Scenes/" + CosmeticWord(category) + "SelectScene/"; }
 
@@ -40,6 +46,46 @@ void CreateLayout(RewardCategory category, uint32_t deckUid) {
     view->SetDeckUid(deckUid);
     Header::Create(2);
     Footer::Create(FooterKind::kNone, 2);
+}
+
+int PageCount(size_t count, int perPage) { return static_cast<int>(std::ceil(static_cast<double>(count) / perPage)); }
+
+/// Past the last page comes the first, and before the first the last.
+int StepPage(int page, int step, int pageMax) {
+    page += step;
+    if (page >= pageMax) return 0;
+    return page < 0 ? pageMax - 1 : page;
+}
+
+Vec3 IconPosition(int k) { return {kFirstIconX + kIconPitch * static_cast<float>(k), kIconY, 0}; }
+
+/// Blinks in front of the row of icons.
+SceneObject CreateBlinkingFrame(const SceneObject& row) {
+    const SceneObject frame = WidgetManager::CreateTemplate(kSelectFrame, row);
+    const Ref<Widget> rowWidget = row.GetComponent<Widget>();
+    frame.GetComponent<Widget>()->SetDepth((rowWidget ? rowWidget->Depth() : 0) + 1);
+    const auto blink = TweenAlpha::Begin(*frame, kFrameBlinkDelay, 0, 1);
+    blink->SetDelay(kFrameBlinkDelay);
+    blink->SetStyle(UiTween::Style::kPingPong);
+    return frame;
+}
+
+/// The picture shown so far leaves `slide` world units to the left, unless one is still leaving; the new one comes
+/// in from as far to the right of its place.
+void ChangePicture(const WidgetBase& view, const SceneObject& shown, const SceneObject& leaving,
+                   const std::string& before, const std::string& after, float slide, Action gone) {
+    const TweenOptions move{.time = kSlideDuration, .ease = Ease::kInOutQuad};
+    if (!leaving.GetComponent<TextureWidget>()->MainTexture()) {
+        leaving.SetLocalPosition(shown.GetLocalPosition());
+        view.ReplaceTexture(leaving, before);
+        TweenOptions away = move;
+        away.onComplete = std::move(gone);
+        Tween::MoveTo(*leaving, leaving.GetPosition() - Vec3(slide, 0, 0), away);
+    }
+    view.ReplaceTexture(shown, after);
+    const Vec3 place = shown.GetPosition();
+    shown.SetPosition(place + Vec3(slide, 0, 0));
+    Tween::MoveTo(*shown, Vec3(0, place.y, place.z), move);
 }
 
 }  // namespace
@@ -167,121 +213,201 @@ public:
     static void Create(uint32_t matId, uint32_t deckUid) { Make<MatSelectConfPopup>(kMat, matId, deckUid); }
 };
 
-bool CosmeticSelectSceneMainUIManager::Init() {
+// The sleeve scene
+
+bool SleeveSelectSceneMainUIManager::Init() {
     if (!SceneMainUIBase::Init()) return false;
     SetSleeveList();
-    _nowView = GetChildren(_parts.nowView);
-    _nextView = GetChildren(_parts.nextView);
+    _sleeve = GetChildren("BG2/SleeveBase/Sleeve1");
+    _moveSleeve = GetChildren("BG2/SleeveBase/Sleeve2");
     CreateSelectSleeveCard();
     ReplaceSleeveName();
     CreateSleeveList();
-    SetButtonMotionAndCallback("RightButton", Bind(&CosmeticSelectSceneMainUIManager::TurnPage, 1));
-    SetButtonMotionAndCallback("LeftButton", Bind(&CosmeticSelectSceneMainUIManager::TurnPage, -1));
-    SetButtonMotionAndCallback("AgreeButton", Bind(&CosmeticSelectSceneMainUIManager::Agree));
+    SetButtonMotionAndCallback("RightButton", Bind(&SleeveSelectSceneMainUIManager::TurnPage, 1));
+    SetButtonMotionAndCallback("LeftButton", Bind(&SleeveSelectSceneMainUIManager::TurnPage, -1));
+    SetButtonMotionAndCallback("AgreeButton", Bind([this] { SleeveSelectConfPopup::Create(_sleeveId, _deckUid); }));
     SetButtonMotionAndCallback("BackButton", Bind([this] { Leave(_deckUid); }), SoundEffectDefine::kNegativeTouch);
-    AddPaging(*GetChildren(_parts.iconRow).AddComponent<WidgetTouch>());
+    const Ref<WidgetTouch> swipe = GetChildren("SleeveBase").AddComponent<WidgetTouch>();
+    swipe->SetSwipeLeftEvent(Bind(&SleeveSelectSceneMainUIManager::TurnPage, 1));
+    swipe->SetSwipeRightEvent(Bind(&SleeveSelectSceneMainUIManager::TurnPage, -1));
     return true;
 }
 
-void CosmeticSelectSceneMainUIManager::SetSleeveList() {
-    _ownedIds.clear();
-    if (_category == kSleeve) {
-        for (const auto& row : SleeveMaster::Instance().GetSortAscList()) _ownedIds.push_back(row->_sleeveId);
-    } else {
-        for (const auto& row : MatMaster::Instance().GetSortAscList()) _ownedIds.push_back(row->_matId);
+void SleeveSelectSceneMainUIManager::SetSleeveList() {
+    _mySleeveList.clear();
+    for (const auto& row : SleeveMaster::Instance().GetSortAscList()) {
+        if (auto owned = UserSleeve::Instance().TryGetValue(row->_sleeveId)) _mySleeveList.push_back(std::move(owned));
     }
-    std::erase_if(_ownedIds, [this](uint32_t id) { return !OwnsCosmetic(_category, id); });
-    _pageMax = static_cast<int>(std::ceil(static_cast<double>(_ownedIds.size()) / kListMax));
+    _pageMax = PageCount(_mySleeveList.size(), kSleeveListMax);
 }
 
-void CosmeticSelectSceneMainUIManager::AddPaging(WidgetTouch& touch) {
-    touch.SetSwipeLeftEvent(Bind(&CosmeticSelectSceneMainUIManager::TurnPage, 1));
-    touch.SetSwipeRightEvent(Bind(&CosmeticSelectSceneMainUIManager::TurnPage, -1));
-}
-
-void CosmeticSelectSceneMainUIManager::CreateSleeveList() {
-    const SceneObject row = GetChildren(_parts.iconRow);
+void SleeveSelectSceneMainUIManager::CreateSleeveList() {
+    const SceneObject row = GetChildren("SleeveBase");
     DestroyChildren(row);
     _selectFrame = {};
-    const int start = _nowPage * kListMax;
-    SceneObject selected;
-    for (int k = 0; k < std::min(kListMax, static_cast<int>(_ownedIds.size()) - start); ++k) {
-        const uint32_t id = _ownedIds[start + k];
-        const Ref<CosmeticSelectIcon> icon = _category == kSleeve
-                                                 ? Ref<CosmeticSelectIcon>(SleeveSelectIcon::Create(id, row))
-                                                 : Ref<CosmeticSelectIcon>(MatSelectIcon::Create(id, row));
-        icon->SetLocalPosition(kFirstIconX + kIconPitch * k, kIconY);
-        icon->SetOnPress(Bind(&CosmeticSelectSceneMainUIManager::Select, id, icon->GetSceneObject()));
-        icon->SetSwipeLeft(Bind(&CosmeticSelectSceneMainUIManager::TurnPage, 1));
-        icon->SetSwipeRight(Bind(&CosmeticSelectSceneMainUIManager::TurnPage, -1));
-        if (id == _selectId) selected = icon->GetSceneObject();
+    const int start = _nowPage * kSleeveListMax;
+    std::optional<Vec3> chosen;
+    for (int k = 0; k < std::min(kSleeveListMax, static_cast<int>(_mySleeveList.size()) - start); ++k) {
+        const uint32_t id = _mySleeveList[start + k]->_sleeveId;
+        const auto icon = SleeveSelectIcon::Create(id, row);
+        icon->SetLocalPosition(IconPosition(k));
+        icon->SetOnPress(Bind(&SleeveSelectSceneMainUIManager::SelectSleeve, id, icon->GetSceneObject()));
+        icon->SetSwipeLeft(Bind(&SleeveSelectSceneMainUIManager::TurnPage, 1));
+        icon->SetSwipeRight(Bind(&SleeveSelectSceneMainUIManager::TurnPage, -1));
+        if (id == _sleeveId) chosen = IconPosition(k);
     }
     // Made last, the frame lies over the icons.
-    if (selected) CreateSelectFrame(selected);
+    if (!chosen) return;
+    CreateSelectFrame();
+    SetSelectFramePos(*chosen);
 }
 
-void CosmeticSelectSceneMainUIManager::TurnPage(int step) {
+void SleeveSelectSceneMainUIManager::TurnPage(int step) {
     if (_pageMax == 0) return;
-    _nowPage += step;
-    if (_nowPage >= _pageMax) _nowPage = 0;
-    if (_nowPage < 0) _nowPage = _pageMax - 1;
+    _nowPage = StepPage(_nowPage, step, _pageMax);
     CreateSleeveList();
 }
 
-void CosmeticSelectSceneMainUIManager::CreateSelectFrame(const SceneObject& icon) {
-    if (!_selectFrame) {
-        _selectFrame =
-            WidgetManager::CreateTemplate("UI/Scenes/SleeveSelectScene/SelectFrame", GetChildren(_parts.iconRow));
-        const auto blink = TweenAlpha::Begin(*_selectFrame, kFrameBlinkDelay, 0, 1);
-        blink->SetDelay(kFrameBlinkDelay);
-        blink->SetStyle(UiTween::Style::kPingPong);
-    }
-    _selectFrame.SetLocalPosition(icon.GetLocalPosition());
-}
-
-void CosmeticSelectSceneMainUIManager::Select(uint32_t id, const SceneObject& icon) {
-    if (id == _selectId || _moveFlg) return;
-    _beforeSelectId = std::exchange(_selectId, id);
+void SleeveSelectSceneMainUIManager::SelectSleeve(uint32_t sleeveId, const SceneObject& icon) {
+    if (sleeveId == _sleeveId || _moveFlg) return;
+    _beforeSleeveId = std::exchange(_sleeveId, sleeveId);
     CreateSelectSleeveCard();
-    CreateSelectFrame(icon);
-    FadeOut(_parts.nameLabel, kNameFadeDuration, Bind([this] {
+    CreateSelectFrame();
+    SetSelectFramePos(icon.GetLocalPosition());
+    FadeOut("SleeveNameBase/Label", kNameFadeDuration, Bind([this] {
                 ReplaceSleeveName();
-                FadeIn(_parts.nameLabel, kNameFadeDuration);
+                FadeIn("SleeveNameBase/Label", kNameFadeDuration);
             }));
     _moveFlg = true;
 }
 
-void CosmeticSelectSceneMainUIManager::CreateSelectSleeveCard() {
-    if (!_nowView.GetComponent<TextureWidget>()->MainTexture()) {
-        // The picture of the deck as it is.
-        // Shown without a deck, as in the template viewer, the view wears the defaults.
+void SleeveSelectSceneMainUIManager::CreateSelectSleeveCard() {
+    if (!_sleeve.GetComponent<TextureWidget>()->MainTexture()) {
+        // Shown without a deck, as in the template viewer, the view wears the default.
         const auto deck = UserDeck::Instance().TryGetValue(_deckUid);
-        _selectId = deck ? (_category == kSleeve ? deck->_sleeveId : deck->_matId) : 0;
-        if (_selectId == 0) _selectId = _category == kSleeve ? SettingDefault::kDeckSleeve : SettingDefault::kDeckMat;
-        ReplaceTexture(_nowView, PreviewTexture(_category, _selectId));
+        _sleeveId = deck ? deck->_sleeveId : SettingDefault::kDeckSleeve;
+        ReplaceTexture(_sleeve, SleeveMaster::GetUITextureName(_sleeveId));
+        _sleeve.SetLocalPosition(0, kPreviewY);
+        return;
+    }
+    ChangePicture(*this, _sleeve, _moveSleeve, SleeveMaster::GetUITextureName(_beforeSleeveId),
+                  SleeveMaster::GetUITextureName(_sleeveId), kSleeveSlide,
+                  Bind(&SleeveSelectSceneMainUIManager::DestroyMoveCard));
+}
+
+void SleeveSelectSceneMainUIManager::DestroyMoveCard() {
+    _moveSleeve.GetComponent<TextureWidget>()->SetMainTexture(nullptr);
+    _moveFlg = false;
+}
+
+void SleeveSelectSceneMainUIManager::CreateSelectFrame() {
+    if (!_selectFrame) _selectFrame = CreateBlinkingFrame(GetChildren("SleeveBase"));
+}
+
+void SleeveSelectSceneMainUIManager::SetSelectFramePos(const Vec3& position) {
+    if (_selectFrame) _selectFrame.SetLocalPosition(position);
+}
+
+void SleeveSelectSceneMainUIManager::ReplaceSleeveName() {
+    ReplaceTextString("SleeveNameBase/Label", RewardUtils::GetRewardName(kSleeve, _sleeveId));
+}
+
+// The mat scene
+
+bool MatSelectSceneMainUIManager::Init() {
+    if (!SceneMainUIBase::Init()) return false;
+    SetMatList();
+    _nowView = GetChildren("BG2/MatBase/Mat1");
+    _nextView = GetChildren("BG2/MatBase/Mat2");
+    CreateSelectMat();
+    ReplaceMatName();
+    CreateMatList();
+    SetButtonMotionAndCallback("RightButton", Bind(&MatSelectSceneMainUIManager::TurnPage, 1));
+    SetButtonMotionAndCallback("LeftButton", Bind(&MatSelectSceneMainUIManager::TurnPage, -1));
+    SetButtonMotionAndCallback("AgreeButton", Bind([this] { MatSelectConfPopup::Create(_selectId, _deckUid); }));
+    SetButtonMotionAndCallback("BackButton", Bind([this] { Leave(_deckUid); }), SoundEffectDefine::kNegativeTouch);
+    const Ref<WidgetTouch> swipe = GetChildren("MatBase").AddComponent<WidgetTouch>();
+    swipe->SetSwipeLeftEvent(Bind(&MatSelectSceneMainUIManager::TurnPage, 1));
+    swipe->SetSwipeRightEvent(Bind(&MatSelectSceneMainUIManager::TurnPage, -1));
+    return true;
+}
+
+void MatSelectSceneMainUIManager::SetMatList() {
+    _matList.clear();
+    for (const auto& row : MatMaster::Instance().GetSortAscList()) {
+        if (auto owned = UserMat::Instance().TryGetValue(row->_matId)) _matList.push_back(std::move(owned));
+    }
+    _pageMax = PageCount(_matList.size(), kListMax);
+}
+
+void MatSelectSceneMainUIManager::CreateMatList() {
+    const SceneObject row = GetChildren("MatBase");
+    DestroyChildren(row);
+    _selectFrame = {};
+    const int start = _nowPage * kListMax;
+    std::optional<Vec3> chosen;
+    for (int k = 0; k < std::min(kListMax, static_cast<int>(_matList.size()) - start); ++k) {
+        const uint32_t id = _matList[start + k]->_matId;
+        const auto icon = MatSelectIcon::Create(id, row);
+        icon->SetLocalPosition(IconPosition(k));
+        icon->SetOnPress(Bind(&MatSelectSceneMainUIManager::SelectMat, id, icon->GetSceneObject()));
+        icon->SetSwipeLeft(Bind(&MatSelectSceneMainUIManager::TurnPage, 1));
+        icon->SetSwipeRight(Bind(&MatSelectSceneMainUIManager::TurnPage, -1));
+        if (id == _selectId) chosen = IconPosition(k);
+    }
+    if (!chosen) return;
+    CreateSelectFrame();
+    SetSelectFramePos(*chosen);
+}
+
+void MatSelectSceneMainUIManager::TurnPage(int step) {
+    if (_pageMax == 0) return;
+    _nowPage = StepPage(_nowPage, step, _pageMax);
+    CreateMatList();
+}
+
+void MatSelectSceneMainUIManager::SelectMat(uint32_t matId, const SceneObject& icon) {
+    if (matId == _selectId || _moveFlg) return;
+    _beforeSelectId = std::exchange(_selectId, matId);
+    CreateSelectMat();
+    CreateSelectFrame();
+    SetSelectFramePos(icon.GetLocalPosition());
+    FadeOut("MatNameBase/Label", kNameFadeDuration, Bind([this] {
+                ReplaceMatName();
+                FadeIn("MatNameBase/Label", kNameFadeDuration);
+            }));
+    _moveFlg = true;
+}
+
+void MatSelectSceneMainUIManager::CreateSelectMat() {
+    if (!_nowView.GetComponent<TextureWidget>()->MainTexture()) {
+        const auto deck = UserDeck::Instance().TryGetValue(_deckUid);
+        _selectId = deck ? deck->_matId : 0;
+        if (_selectId == 0) _selectId = SettingDefault::kDeckMat;
+        ReplaceTexture(_nowView, MatMaster::GetBattleTexturePath(_selectId));
         _nowView.SetLocalPosition(0, kPreviewY);
         return;
     }
-    _nextView.SetLocalPosition(_nowView.GetLocalPosition());
-    ReplaceTexture(_nextView, PreviewTexture(_category, _beforeSelectId));
-    SlideToX(_nextView, 0, -_parts.slide, kSlideDuration, 0, Bind(&CosmeticSelectSceneMainUIManager::DestroyMoveCard));
-    ReplaceTexture(_nowView, PreviewTexture(_category, _selectId));
-    SlideToX(_nowView, _parts.slide, 0, kSlideDuration, 0);
-    for (const SceneObject& view : {_nowView, _nextView}) view.GetComponent<TweenPosition>()->SetEase(Ease::kInOutQuad);
+    ChangePicture(*this, _nowView, _nextView, MatMaster::GetBattleTexturePath(_beforeSelectId),
+                  MatMaster::GetBattleTexturePath(_selectId), kMatSlide,
+                  Bind(&MatSelectSceneMainUIManager::DestroyMoveMat));
 }
 
-void CosmeticSelectSceneMainUIManager::DestroyMoveCard() {
+void MatSelectSceneMainUIManager::DestroyMoveMat() {
     _nextView.GetComponent<TextureWidget>()->SetMainTexture(nullptr);
     _moveFlg = false;
 }
 
-void CosmeticSelectSceneMainUIManager::ReplaceSleeveName() {
-    ReplaceTextString(_parts.nameLabel, RewardUtils::GetRewardName(_category, _selectId));
+void MatSelectSceneMainUIManager::CreateSelectFrame() {
+    if (!_selectFrame) _selectFrame = CreateBlinkingFrame(GetChildren("MatBase"));
 }
 
-void CosmeticSelectSceneMainUIManager::Agree() {
-    _category == kSleeve ? SleeveSelectConfPopup::Create(_selectId, _deckUid)
-                         : MatSelectConfPopup::Create(_selectId, _deckUid);
+void MatSelectSceneMainUIManager::SetSelectFramePos(const Vec3& position) {
+    if (_selectFrame) _selectFrame.SetLocalPosition(position);
+}
+
+void MatSelectSceneMainUIManager::ReplaceMatName() {
+    ReplaceTextString("MatNameBase/Label", RewardUtils::GetRewardName(kMat, _selectId));
 }
 
 void SleeveSelectSceneManager::ReplaceScene(uint32_t deckUid) {

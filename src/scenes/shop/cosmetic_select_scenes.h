@@ -1,12 +1,16 @@
 #pragma once
 
+#include <memory>
+#include <vector>
+
 #include "framework/scene/scene_main_ui_base.h"
 #include "scenes/story/paged_scene.h"
 #include "shared/php_define.h"
 
 namespace veltrune {
 
-class WidgetTouch;
+struct UserMatValue;
+struct UserSleeveValue;
 
 /// Chooses the sleeve of one deck.
 class SleeveSelectSceneManager : public PagedScene<SleeveSelectSceneManager> {
@@ -36,43 +40,64 @@ private:
     static inline uint32_t _deckUid = 0;
 };
 
-/// Where a selection scene keeps its parts.
-struct CosmeticSelectParts {
-    const char* nowView;
-    const char* nextView;
-    const char* iconRow;
-    const char* nameLabel;
-    /// How far the outgoing picture slides away.
-    float slide;
-};
-
-/// The player's sleeves or mats, a page at a time, under a large picture of the selected one. The sleeve and mat
-/// scenes differ only in their parts and pictures; the steps are named after the sleeve scene.
-class CosmeticSelectSceneMainUIManager : public SceneMainUIBase {
+/// The player's sleeves, a page at a time, under a large picture of the chosen one; the deck gets it on consent.
+class SleeveSelectSceneMainUIManager : public SceneMainUIBase {
 public:
-    static constexpr int kListMax = 4;
+    static constexpr int kSleeveListMax = 4;
 
     void SetDeckUid(uint32_t deckUid) { _deckUid = deckUid; }
+    /// Moves the selection frame, when it is on the page.
+    void SetSelectFramePos(const Vec3& position);
 
 protected:
-    CosmeticSelectSceneMainUIManager(RewardCategory category, const CosmeticSelectParts& parts)
-        : _category(category), _parts(parts) {}
     bool Init() override;
 
 private:
     void SetSleeveList();
     void CreateSleeveList();
     void TurnPage(int step);
-    void Select(uint32_t id, const SceneObject& icon);
+    void SelectSleeve(uint32_t sleeveId, const SceneObject& icon);
     void CreateSelectSleeveCard();
     void DestroyMoveCard();
-    void CreateSelectFrame(const SceneObject& icon);
+    void CreateSelectFrame();
     void ReplaceSleeveName();
-    void Agree();
-    void AddPaging(WidgetTouch& touch);
 
-    RewardCategory _category;
-    CosmeticSelectParts _parts;
+    int _nowPage = 0;
+    int _pageMax = 0;
+    uint32_t _deckUid = 0;
+    uint32_t _sleeveId = 0;
+    uint32_t _beforeSleeveId = 0;
+    /// The picture of the chosen sleeve, and the one that slides out.
+    SceneObject _sleeve;
+    SceneObject _moveSleeve;
+    /// In the order of the master table.
+    std::vector<std::shared_ptr<UserSleeveValue>> _mySleeveList;
+    SceneObject _selectFrame;
+    bool _moveFlg = false;
+};
+
+/// The player's mats, as the sleeve scene shows sleeves.
+class MatSelectSceneMainUIManager : public SceneMainUIBase {
+public:
+    static constexpr int kListMax = 4;
+
+    static std::string GetTemplateName() { return "UI/Scenes/MatSelectScene/MatSelectScene"; }
+    void SetDeckUid(uint32_t deckUid) { _deckUid = deckUid; }
+    void SetSelectFramePos(const Vec3& position);
+
+protected:
+    bool Init() override;
+
+private:
+    void SetMatList();
+    void CreateMatList();
+    void TurnPage(int step);
+    void SelectMat(uint32_t matId, const SceneObject& icon);
+    void CreateSelectMat();
+    void DestroyMoveMat();
+    void CreateSelectFrame();
+    void ReplaceMatName();
+
     uint32_t _deckUid = 0;
     int _nowPage = 0;
     int _pageMax = 0;
@@ -82,23 +107,8 @@ private:
     SceneObject _nowView;
     SceneObject _nextView;
     bool _moveFlg = false;
-    /// The owned ones, in the order of the master table.
-    std::vector<uint32_t> _ownedIds;
-};
-
-class SleeveSelectSceneMainUIManager : public CosmeticSelectSceneMainUIManager {
-public:
-    SleeveSelectSceneMainUIManager()
-        : CosmeticSelectSceneMainUIManager(RewardCategory::kSleeve, {"BG2/SleeveBase/Sleeve1", "BG2/SleeveBase/Sleeve2",
-                                                                     "SleeveBase", "SleeveNameBase/Label", 1100}) {}
-};
-
-class MatSelectSceneMainUIManager : public CosmeticSelectSceneMainUIManager {
-public:
-    MatSelectSceneMainUIManager()
-        : CosmeticSelectSceneMainUIManager(
-              RewardCategory::kMat, {"BG2/MatBase/Mat1", "BG2/MatBase/Mat2", "MatBase", "MatNameBase/Label", 1650}) {}
-    static std::string GetTemplateName() { return "UI/Scenes/MatSelectScene/MatSelectScene"; }
+    /// In the order of their ids.
+    std::vector<std::shared_ptr<UserMatValue>> _matList;
 };
 
 }  // namespace veltrune

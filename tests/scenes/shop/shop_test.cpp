@@ -3,6 +3,7 @@
 #include "data/user/user_data.h"
 #include "data/user/user_deck.h"
 #include "engine/scene/scenes.h"
+#include "engine/ui/image_widgets.h"
 #include "scenes/shop/cosmetic_select_scenes.h"
 #include "scenes/shop/leader_skin_select_scene_manager.h"
 #include "scenes/shop/shop_item.h"
@@ -47,6 +48,7 @@ protected:
         return Server().Post(path, param);
     }
 
+    static std::string SpriteOf(const char* path) { return Find(path)->GetComponent<SpriteWidget>()->SpriteName(); }
     static SceneObject Cell(const char* list, size_t index) { return Find(list)->Children().at(index); }
     static std::string CellText(const char* list, size_t index, const char* label) {
         return Cell(list, index).GetChildren<Label>(label)->Text();
@@ -76,8 +78,8 @@ protected:
 
 TEST_F(ShopTest, BuysASleeveSetAndDressesADeck) {
     OpenShop("ShopTopUI/SleeveButton");
-    Visit({"SleeveUI/DetailUI/DetailFrame/PreviewButton", "SleevePreview/BeforeButton", "SleeveUI/DetailUI/FreeButton",
-           "Popup/BuyButton", "SleeveBuyEndPopup/Popup/CloseButton"});
+    Visit({"SleeveUI/DetailUI/DetailFrame/PreviewButton", "SleevePreview/BeforeButton",
+           "SleeveUI/DetailUI/GameMoneyBuyButton", "Popup/BuyButton", "SleeveBuyEndPopup/Popup/CloseButton"});
     const int price = CosmeticItem::Find(RewardCategory::kSleeve, 2002).Price(BuyKind::kReal);
     const int before = Balance(BuyKind::kReal);
     Visit({"SleeveUI/DetailUI/RealMoneyBuyButton", "Popup/SetCheckButton", "ItemSetConfirmPopup/Popup/CloseButton",
@@ -87,7 +89,20 @@ TEST_F(ShopTest, BuysASleeveSetAndDressesADeck) {
 
     SleeveSelectSceneManager::ReplaceScene(1);
     WaitScene("SleeveSelectScene");
-    Visit({"RightButton", "SleeveSelectIcon", "AgreeButton", "Popup/AgreeButton"});
+    Visit({"RightButton"});
+    // The old sleeve leaves one world unit to the left while the new one comes in to the middle.
+    const SceneObject shown = Find("BG2/SleeveBase/Sleeve1");
+    const SceneObject leaving = Find("BG2/SleeveBase/Sleeve2");
+    const auto pictured = [](const SceneObject& view) { return view.GetComponent<TextureWidget>()->MainTexture(); };
+    const float middle = shown.GetPosition().x;
+    Tap("SleeveSelectIcon");
+    EXPECT_TRUE(pictured(leaving));
+    EXPECT_GT(shown.GetPosition().x, middle);
+    Snap("sleeve-change");
+    WaitUntil([&] { return !pictured(leaving); }, "the old sleeve to leave");
+    EXPECT_NEAR(leaving.GetPosition().x, middle - 1, 1e-3);
+    EXPECT_NEAR(shown.GetPosition().x, 0, 1e-3);
+    Visit({"AgreeButton", "Popup/AgreeButton"});
     EXPECT_NE(UserDeck::Instance().GetValueFromPrimaryKey(1)->_sleeveId, 1001u);
 }
 
@@ -110,7 +125,7 @@ TEST_F(ShopTest, BuysAPrebuiltDeckAndCreatesIt) {
     const uint32_t decks = UserDeck::Instance().GetDeckNumber();
     Visit({"MatUI/DetailUI/DetailMat/Set/PreviewButton", "MatShopUI/BackButton", "ShopTopUI/DeckButton",
            "DeckShopCell/Icon", "DeckShopUI/BackButton"});
-    Visit({"DeckShopCell/GameMoneyBuyButton", "Popup/BuyButton", "Popup/CreateButton"});
+    Visit({"DeckShopCell/RightButton", "Popup/BuyButton", "Popup/CreateButton"});
     EXPECT_EQ(UserDeck::Instance().GetDeckNumber(), decks + 1);
 }
 
@@ -153,12 +168,17 @@ TEST_F(ShopTest, OffersNothingThatThePlayerCannotPayForOrAlreadyOwns) {
     });
     OpenShop("ShopTopUI/SleeveButton");
     const size_t items = Find(kSleeves)->Children().size();
-    Visit({"SleeveUI/DetailUI/FreeButton", "Popup/BuyButton", "SleeveBuyEndPopup/Popup/CloseButton"});
+    // The free sleeve's one button is the credit slot in its gift picture, without a price.
+    EXPECT_EQ(SpriteOf("SleeveUI/DetailUI/GameMoneyBuyButton"), "Button5");
+    EXPECT_FALSE(Find("SleeveUI/DetailUI/GameMoneyBuyButton/PriceLabel"));
+    EXPECT_FALSE(Find("SleeveUI/DetailUI/RealMoneyBuyButton"));
+    Visit({"SleeveUI/DetailUI/GameMoneyBuyButton", "Popup/BuyButton", "SleeveBuyEndPopup/Popup/CloseButton"});
     // The free sleeve is gone from the strip, and the server will not hand it out twice.
     EXPECT_EQ(Find(kSleeves)->Children().size(), items - 1);
     EXPECT_THROW(PostAsMe("/shop/sleeve/conf.php", {{"item_id", 2001}, {"kind", 3}}), server::Refusal);
 
     // The set is too dear in both currencies: the credit button is masked and dead, diamonds lead to the notice.
+    EXPECT_EQ(SpriteOf("SleeveUI/DetailUI/GameMoneyBuyButton"), "Button4");
     EXPECT_TRUE(Find("SleeveUI/DetailUI/GameMoneyBuyButton/BlackMaskSprite"));
     EXPECT_FALSE(CanTap("SleeveUI/DetailUI/GameMoneyBuyButton"));
     Visit({"SleeveUI/DetailUI/RealMoneyBuyButton"});
@@ -175,9 +195,11 @@ TEST_F(ShopTest, OffersNothingThatThePlayerCannotPayForOrAlreadyOwns) {
     EXPECT_TRUE(CanTap("SleeveUI/DetailUI/GameMoneyBuyButton"));
 
     Visit({"SleeveShopUI/BackButton", "ShopTopUI/DeckButton"});
-    for (const char* button : {"RealMoneyBuyButton", "GameMoneyBuyButton"}) {
+    // Diamonds on the left, credits on the right, both masked and dead.
+    for (const auto& [button, picture] : {std::pair{"LeftButton", "Button1"}, {"RightButton", "Button2"}}) {
         const SceneObject dear = SceneObject(Find(kDecks)->Children().at(1)).GetChildren(button);
-        EXPECT_TRUE(dear.GetChildren("BlackMaskSprite").GetActive()) << button;
+        EXPECT_EQ(dear.GetComponent<SpriteWidget>()->SpriteName(), picture);
+        EXPECT_TRUE(dear.GetChildren("Mask").GetActive()) << button;
         TapAt(PointOf(*dear));
         Frames(30);
         EXPECT_FALSE(Find("DeckBuyPopup")) << button;
@@ -187,24 +209,30 @@ TEST_F(ShopTest, OffersNothingThatThePlayerCannotPayForOrAlreadyOwns) {
 TEST_F(ShopTest, SellsAFirstPurchaseAtItsPriceAndALimitedDeckUpToItsLimit) {
     OpenShop("ShopTopUI/DeckButton");
     const int credits = Balance(BuyKind::kGame);
-    EXPECT_EQ(CellText(kDecks, 0, "GameMoneyBuyButton/PriceLabel"), "500");
+    EXPECT_EQ(CellText(kDecks, 0, "RightButton/Label"), "500");
     EXPECT_TRUE(Cell(kDecks, 0).GetChildren("Icon/Sale").GetActive());
-    TapIn(kDecks, 0, "GameMoneyBuyButton");
+    TapIn(kDecks, 0, "RightButton");
     EXPECT_THAT(Text("DeckBuyPopup/Popup/MoneyViewLabel"), testing::HasSubstr("初回購入特価"));
     Visit({"Popup/BuyButton", "DeckBuyEndPopup/Popup/CloseButton"});
     EXPECT_EQ(Balance(BuyKind::kGame), credits - 500);
     // Past the first purchase the deck costs what its own row says.
-    WaitUntil([] { return CellText(kDecks, 0, "GameMoneyBuyButton/PriceLabel") == "1,500"; }, "the full price");
+    WaitUntil([] { return CellText(kDecks, 0, "RightButton/Label") == "1,500"; }, "the full price");
     EXPECT_FALSE(Cell(kDecks, 0).GetChildren("Icon/Sale").GetActive());
 
-    TapIn(kDecks, 1, "GameMoneyBuyButton");
+    TapIn(kDecks, 1, "RightButton");
     EXPECT_THAT(Text("DeckBuyPopup/Popup/MoneyViewLabel"), testing::HasSubstr("あと1回購入できます。"));
     Visit({"Popup/BuyButton", "DeckBuyEndPopup/Popup/CloseButton"});
     // Sold out, it moves to the end of the list with nothing to buy.
     WaitUntil([] { return Find(kDecks)->Children().size() == 5; }, "the list again");
     const SceneObject soldOut = Find(kDecks)->Children().back();
-    EXPECT_TRUE(soldOut.GetChildren("SoldOut").GetActive());
-    EXPECT_FALSE(soldOut.GetChildren("GameMoneyBuyButton").GetActive());
+    const SceneObject plate = soldOut.GetChildren("RightButton");
+    EXPECT_EQ(plate.GetComponent<SpriteWidget>()->SpriteName(), "Button4");
+    EXPECT_TRUE(plate.GetChildren("Mask").GetActive());
+    EXPECT_FALSE(plate.GetChildren("Label").GetActive());
+    EXPECT_FALSE(soldOut.GetChildren("LeftButton").GetActive());
+    TapAt(PointOf(*plate));
+    Frames(30);
+    EXPECT_FALSE(Find("DeckBuyPopup"));
     EXPECT_THROW(PostAsMe("/shop/deck/conf.php", {{"item_id", 1012}, {"kind", 2}}), server::Refusal);
 }
 
@@ -213,7 +241,7 @@ TEST_F(ShopTest, GivesTheDeckCodeWhenNoDeckSlotIsFree) {
     FillDeckSlots();
     OpenShop("ShopTopUI/DeckButton");
     const std::string code = "[" + DeckMaster::Instance().GetValueFromPrimaryKey(102)->_deckCode + "]";
-    TapIn(kDecks, 0, "GameMoneyBuyButton");
+    TapIn(kDecks, 0, "RightButton");
     Visit({"Popup/BuyButton", "DeckBuyEndPopup/Popup/CreateButton"});
     EXPECT_THAT(Text("CommonPopup"), testing::HasSubstr(code));
     Visit({"CommonPopup/Popup/CloseButton"});
@@ -222,7 +250,7 @@ TEST_F(ShopTest, GivesTheDeckCodeWhenNoDeckSlotIsFree) {
     WithMe([](server::Player& player) { player.Set(server::kUserDeck, 15, {{"class", 0}, {"sort_id", 0}}); });
     OpenShop("ShopTopUI/DeckButton");
     WithMe([](server::Player& player) { player.Set(server::kUserDeck, 15, {{"class", 1}, {"sort_id", 115}}); });
-    TapIn(kDecks, 0, "GameMoneyBuyButton");
+    TapIn(kDecks, 0, "RightButton");
     Visit({"Popup/BuyButton", "DeckBuyEndPopup/Popup/CreateButton"});
     EXPECT_THAT(Text("DeckSlotEmptyPopup/Popup/Label"), testing::HasSubstr(code));
     EXPECT_EQ(UserDeck::Instance().GetDeckNumber(), SettingMax::kUserDeck - 1);
