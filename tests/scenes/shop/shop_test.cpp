@@ -230,6 +230,8 @@ TEST_F(ShopTest, SellsAFirstPurchaseAtItsPriceAndALimitedDeckUpToItsLimit) {
     EXPECT_TRUE(plate.GetChildren("Mask").GetActive());
     EXPECT_FALSE(plate.GetChildren("Label").GetActive());
     EXPECT_FALSE(soldOut.GetChildren("LeftButton").GetActive());
+    ScrollTo("DeckShopCell/RightButton");
+    Snap("sold-out");
     TapAt(PointOf(*plate));
     Frames(30);
     EXPECT_FALSE(Find("DeckBuyPopup"));
