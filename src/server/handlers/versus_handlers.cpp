@@ -84,6 +84,21 @@ VersusBattle RequireBattle(Player& player) {
     return *battle;
 }
 
+/// A player matched into a waiting room who never came into it, and now goes: the one who waits there is free for
+/// the next player again, instead of waiting for someone who will not come.
+void ReleaseUnenteredMatch(Call& call, Player& player) {
+    std::optional<VersusBattle> battle = FindVersusBattleOf(player);
+    if (!battle || battle->state != VersusBattle::kMatched || battle->guestOwnId != player.ownId) return;
+    if (battle->kind == static_cast<int64_t>(BattleKind::kFriend)) return;
+    if (battle->hostResult != 0 || battle->guestResult != 0) return;
+    RoomRelay& relay = Relay(call);
+    if (relay.IsMember(battle->roomId, player.ownId) || !relay.IsMember(battle->roomId, battle->hostOwnId)) return;
+    battle->guestOwnId = 0;
+    battle->guestDeck.clear();
+    battle->state = VersusBattle::kSearchable;
+    Save(call.db, *battle, call.now);
+}
+
 BattleResult Opposite(int64_t result) {
     switch (static_cast<BattleResult>(result)) {
         case BattleResult::kWin: return BattleResult::kLose;
@@ -111,7 +126,8 @@ Json Matching(Call& call) {
         deck = VersusDeck(player, own);
     }
 
-    // A room that this player still waits in is given up.
+    // A room that this player still waits in is given up, and so is one that it was matched into but never entered.
+    ReleaseUnenteredMatch(call, player);
     call.db.Run("UPDATE versus_battle SET state = ? WHERE host_own_id = ? AND state IN (?, ?)",
                 VersusBattle::kCancelled, player.ownId, VersusBattle::kMade, VersusBattle::kSearchable);
     const std::optional<Json> waiting = call.db.Row(
@@ -156,6 +172,7 @@ Json StateUpdate(Call& call) {
 
 Json Cancel(Call& call) {
     Player player(call);
+    ReleaseUnenteredMatch(call, player);
     std::optional<VersusBattle> battle = FindVersusBattleOf(player);
     if (battle && battle->state < VersusBattle::kMatched && battle->hostOwnId == player.ownId) {
         battle->state = VersusBattle::kCancelled;

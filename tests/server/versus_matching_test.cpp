@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include "net/user_agent.h"
+#include "server/player/starting_state.h"
+#include "server/room_relay.h"
+#include "support/game_test.h"
+#include "support/relay_peer.h"
+
+namespace veltrune::server {
+namespace {
+
+class VersusMatchingTest : public GameTest {
+protected:
+    VersusMatchingTest() { Start(""); }
+
+    Identity NewPlayer() {
+        return Server().With([](Context& context) { return CreateVeteran(context); });
+    }
+
+    Json Match(const Identity& player) {
+        return Server().Post("/battle/matching.php", {{"uuid", player.uuid},
+                                                      {"kind", static_cast<int>(BattleKind::kCasual)},
+                                                      {"deck_no", 1},
+                                                      {"version", QvrPlayerSettings::GetApplicationVersion()}});
+    }
+
+    /// The first player waits in a room of its own, as its client does once the room is made.
+    std::string WaitInARoom(const Identity& host, RelayPeer& peer) {
+        const Json made = Match(host);
+        EXPECT_EQ(made["state"], 1);
+        const std::string roomId = TextAt(made, "room_id");
+        EXPECT_FALSE(peer.Await("lobby").is_null());
+        peer.Send({{"op", "create"}, {"room", roomId}, {"ttl", 180000}});
+        EXPECT_FALSE(peer.Await("created").is_null());
+        Server().Post("/battle/state_update.php", {{"uuid", host.uuid}});
+        return roomId;
+    }
+};
+
+TEST_F(VersusMatchingTest, AMatchedPlayerWhoLeavesBeforeEnteringFreesTheWaitingRoomForTheNext) {
+    const Identity host = NewPlayer(), quitter = NewPlayer(), next = NewPlayer();
+    RelayPeer hostLink(host);
+    const std::string roomId = WaitInARoom(host, hostLink);
+
+    // Matched, but it gives up before its client has come into the room: by cancelling, or by searching anew.
+    for (const char* way : {"cancel", "search again"}) {
+        SCOPED_TRACE(way);
+        const Json matched = Match(quitter);
+        ASSERT_EQ(matched["state"], 3);
+        ASSERT_EQ(TextAt(matched, "room_id"), roomId);
+        if (std::string_view(way) == "cancel") {
+            const Json cancelled =
+                Server().Post("/battle/cancel.php", {{"uuid", quitter.uuid}, {"set_searchable", "1"}});
+            EXPECT_EQ(TextAt(cancelled["user_battle"], "room_id"), "");
+        } else {
+            EXPECT_EQ(Match(quitter)["room_id"], roomId) << "it finds the same room again";
+            Server().Post("/battle/cancel.php", {{"uuid", quitter.uuid}, {"set_searchable", "1"}});
+        }
+        const Json joined = Match(next);
+        EXPECT_EQ(joined["state"], 3);
+        EXPECT_EQ(TextAt(joined, "room_id"), roomId);
+        Server().Post("/battle/cancel.php", {{"uuid", next.uuid}, {"set_searchable", "1"}});
+    }
+
+    // One who did come in stays matched: the host has met it and the battle is theirs.
+    RelayPeer nextLink(next);
+    ASSERT_FALSE(nextLink.Await("lobby").is_null());
+    ASSERT_EQ(Match(next)["room_id"], roomId);
+    nextLink.Send({{"op", "join"}, {"room", roomId}});
+    ASSERT_FALSE(nextLink.Await("joined").is_null());
+    Server().Post("/battle/cancel.php", {{"uuid", next.uuid}, {"set_searchable", "1"}});
+    EXPECT_NE(Match(quitter)["room_id"], roomId);
+}
+
+}  // namespace
+}  // namespace veltrune::server
