@@ -96,19 +96,22 @@ void VersusManager::RandomMatchingRequest(BattleKind kind, uint32_t deckNo, cons
                                           const std::string& successMethodName) {
     _watcherData.reset();
     _isMatchingCancelled = false;
+    const int serial = ++_matchingSerial;
     _matchingMethodkSceneObjectName = objectName;
     _matchingJoinMethodName = joinMethodName;
     _matchingHostMethodName = hostMethodName;
     _matchingSuccessMethodName = successMethodName;
-    CreateClient([this, kind, deckNo] {
+    CreateClient([this, kind, deckNo, serial] {
+        if (serial != _matchingSerial) return;
         _battleKind = kind;
         Json body{{"kind", static_cast<int>(kind)},
                   {"deck_no", deckNo},
                   {"version", QvrPlayerSettings::GetApplicationVersion()}};
         if (kind == BattleKind::kEvent) body["event_id"] = EventMaster::Instance().GetOpenEventID();
         SetNowLoading();
-        HttpManager::Instance().Post("/battle/matching.php", body,
-                                     [this](const Json& reply) { return CallbackRandomMatchingRequest(reply); });
+        HttpManager::Instance().Post("/battle/matching.php", body, [this, serial](const Json& reply) {
+            return CallbackRandomMatchingRequest(reply, serial);
+        });
     });
     _onlinemultiClient->SetDisConnectCallback([] {
         if (!BattleRoomId().empty()) HttpManager::Instance().Post("/battle/cancel.php", Json::object());
@@ -116,7 +119,13 @@ void VersusManager::RandomMatchingRequest(BattleKind kind, uint32_t deckNo, cons
     });
 }
 
-bool VersusManager::CallbackRandomMatchingRequest(const Json& reply) {
+bool VersusManager::CallbackRandomMatchingRequest(const Json& reply, int serial) {
+    if (serial != _matchingSerial) {
+        // The player cancelled and started another matching while this one was on its way. The newer request has
+        // told the server; joining this room, or cancelling, would now undo the newer one.
+        Log::Info("Dropped the reply of an earlier matching");
+        return true;
+    }
     if (HasMember(reply, "not_join")) {
         RemoveNowLoading();
         if (const Action notJoin = _notJoinCallback) {

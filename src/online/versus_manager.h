@@ -282,7 +282,8 @@ private:
                                 const std::optional<Json>& param);
 
     void CreateClient(Action lobbyJoined);
-    bool CallbackRandomMatchingRequest(const Json& reply);
+    /// `serial` names the matching that posted the request.
+    bool CallbackRandomMatchingRequest(const Json& reply, int serial);
     void PostCancel(bool setSearchable);
 
     Ref<OnlineMultiClient> _onlinemultiClient;
@@ -304,6 +305,8 @@ private:
     std::optional<WatcherData> _watcherData;
     /// A matching that was cancelled while its request was on its way.
     bool _isMatchingCancelled = false;
+    /// Counts the matchings, so that a reply knows whether its matching is still the current one.
+    int _matchingSerial = 0;
     /// What the battle scene holds while there is no client: messages that it delivers itself.
     std::deque<ReceiveData> _noClientReceiveList;
 

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "data/data_manager.h"
 #include "data/user/user_data.h"
+#include "data/user/user_records.h"
+#include "engine/runtime/runtime.h"
 #include "engine/scene/scenes.h"
 #include "engine/ui/image_widgets.h"
 #include "net/user_agent.h"
@@ -10,7 +13,9 @@
 #include "server/player/player.h"
 #include "server/player/player_tables.h"
 #include "server/player/starting_state.h"
+#include "support/game_activity.h"
 #include "support/journey_test.h"
+#include "support/relay_peer.h"
 
 namespace veltrune {
 namespace {
@@ -162,6 +167,112 @@ TEST_F(MatchingTest, TheRankedLobbyShowsTheRankAndLeadsBackToTheVersusPage) {
     Tap("CasualBattleMainUI/BackButton");
     WaitScene("HomeScene");
     WaitUntil([] { return CanTap("CasualButton"); }, "the versus page");
+}
+
+/// A link on which a request may stay unanswered for a while.
+class SlowMatchingTest : public MatchingTest {
+protected:
+    void SetUp() override {
+        JourneyTest::SetUp();
+        Options().timeout = std::chrono::seconds(4);
+        GoHome();
+    }
+
+    /// Starts matching while the server keeps the search's answer back, which it gives only on the retry. Frames go
+    /// on meanwhile, as on a screen.
+    void StartStalledMatching() {
+        Server().Inject("/battle/matching.php", server::Fault::Stall());
+        Runtime::Current()->SetBackgroundWaitLimit(std::chrono::milliseconds(0));
+        Tap("DeckMainDeckSelectTableCell0");
+        Tap("StartButton");
+        WaitUntilInRealTime([] { return Versus().Client() && GameActivity::IsWaitingForServer(); },
+                            "the search on its way");
+    }
+
+    /// The player leaves the game for a moment, which gives up the matching: the loading mark keeps taps and the back
+    /// key away while the search is on its way.
+    void PauseAndReturn() {
+        Runtime::SetPaused(true);
+        Frames(1);
+        Runtime::SetPaused(false);
+        Frames(1);
+    }
+
+    /// The time-out, and the retry that brings the held answer.
+    void RetryAfterTimeOut() {
+        WaitUntilInRealTime([] { return CanTap("CommonButtonPopup/Popup/AddButton"); }, "the time-out");
+        ExpectErrors("");
+        Tap("CommonButtonPopup/Popup/AddButton");
+        Runtime::Current()->SetBackgroundWaitLimit(std::chrono::seconds(30));
+    }
+
+    static VersusManager& Versus() { return VersusManager::Instance(); }
+
+    int64_t BattleState(const std::string& roomId) {
+        return Server().With([&](server::Context& context) {
+            return context.db.Value<int64_t>("SELECT state FROM versus_battle WHERE room_id = ?", roomId).value_or(0);
+        });
+    }
+
+    /// The player's room as the server knows it.
+    std::string RoomIdOnServer() {
+        return Server().With([](server::Context& context) {
+            server::Call call{context, context.db, context.Now(), {}, DataManager::Instance().GetOwnId()};
+            return server::Player(call).Get(server::kUserBattle).Text("room_id");
+        });
+    }
+};
+
+TEST_F(SlowMatchingTest, ALeaveWhileTheSearchIsOnItsWayJoinsNothingAndTheWaitingPlayerIsFoundLater) {
+    // Another player waits in a room of its own.
+    const server::Identity rival = Server().With([](server::Context& context) { return CreateVeteran(context); });
+    RelayPeer rivalLink(rival);
+    const Json made = Server().Post("/battle/matching.php", {{"uuid", rival.uuid},
+                                                             {"kind", static_cast<int>(BattleKind::kCasual)},
+                                                             {"deck_no", 1},
+                                                             {"version", QvrPlayerSettings::GetApplicationVersion()}});
+    ASSERT_EQ(made["state"], 1);
+    const std::string roomId = TextAt(made, "room_id");
+    ASSERT_FALSE(rivalLink.Await("lobby").is_null());
+    rivalLink.Send({{"op", "create"}, {"room", roomId}, {"ttl", 180000}});
+    ASSERT_FALSE(rivalLink.Await("created").is_null());
+    Server().Post("/battle/state_update.php", {{"uuid", rival.uuid}});
+    EnterLobby("CasualButton");
+
+    // The player leaves while the server pairs it with the rival: it does not come, and the rival waits on.
+    StartStalledMatching();
+    PauseAndReturn();
+    WaitGone("MatchingPopup");
+    RetryAfterTimeOut();
+    WaitIdle();
+    EXPECT_EQ(RoomIdOnServer(), "");
+    EXPECT_EQ(BattleState(roomId), 2) << "the rival's room is free again";
+    EXPECT_TRUE(rivalLink.Await("entered", std::chrono::milliseconds(200)).is_null());
+
+    // Again, and this time a new search starts before the first one's answer: only the new one counts.
+    StartStalledMatching();
+    PauseAndReturn();
+    WaitGone("MatchingPopup");
+    Tap("DeckMainDeckSelectTableCell0");
+    Tap("StartButton");
+    WaitUntilInRealTime(
+        [] { return Versus().Client() && Versus().Client()->GetState() == OnlineMultiClient::State::kReady; },
+        "the new search's lobby");
+    RetryAfterTimeOut();
+    std::vector<Json> calls;
+    WaitUntilInRealTime(
+        [&] {
+            for (Json& call : rivalLink.Calls()) calls.push_back(std::move(call));
+            return !calls.empty();
+        },
+        "the guest's greeting");
+    EXPECT_EQ(rivalLink.Await("entered", std::chrono::milliseconds(100))["member"], DataManager::Instance().GetOwnId());
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0]["method"], "MatchingJoinCallback");
+    rivalLink.Call(4, "MathingHostCallback");
+    WaitUntilInRealTime([] { return Scenes::CurrentName() == "BattleScene"; }, "the battle");
+    EXPECT_EQ(Versus().GetEnemyOwnId(), rival.ownId);
+    EXPECT_TRUE(rivalLink.Await("left", std::chrono::milliseconds(200)).is_null()) << "it stays in the room";
 }
 
 }  // namespace
