@@ -3,6 +3,7 @@
 #include "data/user/user_deck.h"
 #include "data/user/user_records.h"
 #include "framework/framework.h"
+#include "framework/layer_utils.h"
 #include "framework/popup/common_popups.h"
 #include "framework/string_extension.h"
 #include "framework/widget/now_loading.h"
@@ -283,6 +284,9 @@ void VersusManager::PrivateBattleRoomJoinFailure() {
     DisconnectPrivateBattleClient();
     const Ref<CommonPopup> popup = CommonPopup::Create(
         "ルームが見つかりませんでした\n\n存在しないID、または既に\nルームが解散されている可能性が\nあります。");
+    // In front of everything, as the other messages of a lost connection are.
+    popup->SetSortingLayerAllChildren(SortingLayerKind::kSystemUILayer);
+    popup->SetLayerAllChildren(LayerKind::kSystemUI);
     popup->SetCloseEndCallback(
         [] { HomeSceneManager::ReplaceScene(FooterKind::kBattle, HomeSceneBattleUI::ViewKind::kVersus); });
     popup->Open();
