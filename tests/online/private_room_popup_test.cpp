@@ -71,6 +71,23 @@ TEST_F(PrivateRoomPopupTest, ShowsTheFriendsRoomAndRefusesAWrongPassword) {
     WaitIdle();
 }
 
+TEST_F(PrivateRoomPopupTest, ARoomWhoseHostNeverOpenedItIsNotFoundAndLeadsBackToTheVersusPage) {
+    OpenPopup();
+    WaitObject("PrivateBattleFriendTableCell0/EnterButton");
+    Tap("PrivateBattleFriendTableCell0/EnterButton");
+    Fill("PasswordPopup/Popup/InputField", "abc123");
+    Tap("PasswordPopup/Popup/OKButton");
+    // The server lets the guest in, but the host's realtime room never comes.
+    WaitUntil([] { return Find("CommonPopup") != nullptr; }, "the room-not-found message", 30 * Time::kFrameRate);
+    WaitIdle();
+    EXPECT_EQ(Text("CommonPopup/Popup/Label"),
+              "ルームが見つかりませんでした\n\n存在しないID、または既に\nルームが解散されている可能性が\nあります。");
+    Snap("private_room_not_found");
+    TapText("閉じる");
+    WaitScene("HomeScene");
+    WaitUntil([] { return CanTap("VersusUI/PrivateButton"); }, "the versus page");
+}
+
 TEST_F(PrivateRoomPopupTest, ARoomPasswordMustHaveTheFieldsLengthAndTheSearchFindsARoom) {
     OpenPopup();
     Tap("Popup/Tabs/RoomCreate");
