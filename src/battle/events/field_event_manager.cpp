@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "battle/events/support/support_utils.h"
+#include "battle/model/battle_manager.h"
 #include "battle/model/field.h"
 #include "engine/base/log.h"
 #include "engine/core/guard.h"
@@ -157,6 +158,21 @@ void FieldEventManager::EnemyEvolution(uint32_t cardId, int fieldIndex, int targ
 bool FieldEventManager::CheckUseCharacterSupport(uint32_t supportId, int characterFieldIndex) {
     return IsUsableFrom(supportId, characterFieldIndex) &&
            CanRun(supportId, Field::CampOf(characterFieldIndex), characterFieldIndex);
+}
+
+void FieldEventManager::UseTurnEndSupports() {
+    const PlayerCamp turnCamp = BattleManager::Instance().GetNowPlayerCamp();
+    for (const auto& slot : Field::SelectAllFieldControllersWhereSummoned()) {
+        const FieldCharacterController& unit = *slot->GetFieldCharacter();
+        const int index = slot->GetFieldIndex();
+        const bool isOwnTurn = unit.GetPlayerCamp() == turnCamp;
+        const auto trigger = isOwnTurn ? CharacterTrigger::kMyTurnEnd : CharacterTrigger::kEnemyTurnEnd;
+        for (const uint32_t supportId : unit.GetSupportIdsFromTrigger(trigger)) {
+            const int target = SupportUtils::GetCharacterSupportTargetFieldIndex(supportId, index, index);
+            UseCharacterSupport(index, target, unit.GetCardId(), supportId, -1, false, 0,
+                                FieldEventQueue::kPrioritySlow);
+        }
+    }
 }
 
 void FieldEventManager::UseCharacterSupport(int characterFieldIndex, int targetFieldIndex, uint32_t cardId,

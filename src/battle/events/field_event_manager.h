@@ -70,6 +70,8 @@ public:
     // Supports of units. One that cannot be used now is not queued.
 
     static bool CheckUseCharacterSupport(uint32_t supportId, int characterFieldIndex);
+    /// What the units on both sides do when the turn of the side on turn ends, after the events that wait.
+    void UseTurnEndSupports();
     void UseCharacterSupport(int characterFieldIndex, int targetFieldIndex, uint32_t cardId, uint32_t supportId,
                              int selectedIndex, bool isCombo, int upperNum = 0, int priority = 0);
     /// The forced form, which runs even if the unit has died by then.

@@ -1,6 +1,5 @@
 #include "battle/ai/enemy_behavior_value.h"
 #include "battle/ai/enemy_manager.h"
-#include "battle/events/support/support_utils.h"
 #include "battle/model/roulette.h"
 #include "battle/scene/battle_message_receiver.h"
 #include "battle/scene/battle_scene_manager.h"
@@ -24,20 +23,6 @@ constexpr float kEnemyActionDelay = 0.5f;
 
 void RefreshSupportEffectDisplays() {
     for (const PlayerCamp camp : kBothCamps) Side(camp).RefreshSupportEffectDisplay();
-}
-
-void UseTurnEndSupports() {
-    for (const auto& slot : Field::SelectAllFieldControllersWhereSummoned()) {
-        const FieldCharacterController& unit = *slot->GetFieldCharacter();
-        const int index = slot->GetFieldIndex();
-        const bool isOwnTurn = unit.GetPlayerCamp() == Battle().GetNowPlayerCamp();
-        const auto trigger = isOwnTurn ? CharacterTrigger::kMyTurnEnd : CharacterTrigger::kEnemyTurnEnd;
-        for (const uint32_t supportId : unit.GetSupportIdsFromTrigger(trigger)) {
-            const int target = SupportUtils::GetCharacterSupportTargetFieldIndex(supportId, index, index);
-            Events().UseCharacterSupport(index, target, unit.GetCardId(), supportId, -1, false, 0,
-                                         FieldEventQueue::kPrioritySlow);
-        }
-    }
 }
 
 void Enqueue(PlayerCamp camp, const EnemyBehaviorValue& decision) {
@@ -64,7 +49,7 @@ void Enqueue(PlayerCamp camp, const EnemyBehaviorValue& decision) {
 // The end of either turn: it is asked for, committed, and left once its events have run.
 
 void BattleSceneManager::CommitTurnEnd() {
-    UseTurnEndSupports();
+    Events().UseTurnEndSupports();
     _endFlg = true;
 }
 
