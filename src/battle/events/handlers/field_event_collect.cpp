@@ -1,6 +1,7 @@
 #include "battle/events/handlers/field_event_collect.h"
 
 #include "battle/events/handlers/handler_utils.h"
+#include "battle/events/support/player_support_collection.h"
 #include "battle/events/support/support_args.h"
 #include "battle/events/support/support_utils.h"
 #include "battle/model/battle_manager.h"
@@ -150,6 +151,16 @@ bool FieldEventCollectEquipment::Proc(const FieldEventModel::Ptr& eventData) {
     unit->CollectEquipment(1, [slot, end = EndAction()](const std::vector<uint32_t>& cardIds) {
         PlayerOf(slot->GetPlayerCamp()).FieldToHand(CardRow(cardIds.at(0)), slot->GetPosition(), end, 1);
     });
+    // What the equipment gave ends with it, as when it breaks: otherwise its card, back in the hand, could give it
+    // twice.
+    const int fieldIndex = slot->GetFieldIndex();
+    const PlayerCamp camp = slot->GetPlayerCamp();
+    for (const PlayerCamp side : {camp, OtherCamp(camp)}) {
+        PlayerOf(side).GetSupportCollection().RemoveCharacterSupportFromEquipmentCollection(fieldIndex);
+    }
+    Field::EndSupportsOfEquipment(fieldIndex, camp);
+    unit->SupportEffectManagement();
+    unit->SetSoulView();
     return true;
 }
 
