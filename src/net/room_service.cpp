@@ -77,6 +77,12 @@ bool RoomService::RemoteCall(Target target, const std::string& objectName, const
     return true;
 }
 
+bool RoomService::Sync() {
+    if (!_socket || _detail != Detail::kJoined) return false;
+    _socket->Send(Frame("sync"));
+    return true;
+}
+
 void RoomService::EnterRoomName(const std::string& roomName) {
     if (roomName == _roomName) return;
     _roomName = roomName;
@@ -128,6 +134,8 @@ void RoomService::Handle(const std::string& text) {
             return _callbacks.OnRemoteCall(NumberAt<uint32_t>(*frame, "sender"), TextAt(*frame, "object"),
                                            TextAt(*frame, "method"), paramText);
         }
+        if (op == "synced")
+            return _callbacks.OnSynced(NumberAt<size_t>(*frame, "own_buffered") >= _sentBuffered.size());
         if (op == "lobby") {
             _ownId = NumberAt<uint32_t>(*frame, "own_id");
             _detail = Detail::kJoinedLobby;

@@ -51,6 +51,8 @@ public:
         /// `param` is absent when the caller sent none.
         virtual void OnRemoteCall(uint32_t senderOwnId, const std::string& objectName, const std::string& methodName,
                                   const std::optional<std::string>& param) {}
+        /// The answer to `Sync`: whether the room holds every buffered call sent in it.
+        virtual void OnSynced(bool isAllKept) {}
     };
 
     explicit RoomService(Callbacks& callbacks);
@@ -74,6 +76,8 @@ public:
     bool CreateRoom(const std::string& roomName, int emptyRoomTtlMs);
     bool JoinRoom(const std::string& roomName);
     bool InRoom() const { return _detail == Detail::kJoined; }
+    /// The room last created or joined, also after the connection has gone.
+    const std::string& RoomName() const { return _roomName; }
     /// The member that made the room.
     uint32_t HostOwnId() const { return _hostOwnId; }
     uint32_t OwnId() const { return _ownId; }
@@ -81,6 +85,10 @@ public:
     /// False outside a room. Buffered calls that a broken link lost are sent again when the room is joined anew.
     bool RemoteCall(Target target, const std::string& objectName, const std::string& methodName,
                     const std::optional<std::string>& param);
+
+    /// Asks the room to confirm that it has what was sent so far; `OnSynced` answers. A link that broke loses the
+    /// question as well, and no answer comes. False outside a room.
+    bool Sync();
 
     /// Sends what is queued and reports what arrived.
     void Service();

@@ -137,6 +137,29 @@ void OnlineMultiClient::DelayMethod(Action action, float delay) { Delay(delay, s
 
 uint32_t OnlineMultiClient::HostOwnId() const { return _service.InRoom() ? _service.HostOwnId() : 0; }
 
+void OnlineMultiClient::Flush(Action done) {
+    _flushCallback = std::move(done);
+    _isSyncAsked = false;
+    AskSync();
+}
+
+void OnlineMultiClient::AskSync() {
+    if (!_flushCallback || _isSyncAsked || IsConnectionOut()) return;
+    if (_service.InRoom()) {
+        _isSyncAsked = _service.Sync();
+        return;
+    }
+    // Outside a room nothing is on its way.
+    if (const Action done = std::exchange(_flushCallback, nullptr)) done();
+}
+
+void OnlineMultiClient::OnSynced(bool isAllKept) {
+    if (!_isSyncAsked) return;
+    _isSyncAsked = false;
+    if (!isAllKept) Log::Warning("The room did not keep every call sent to it");
+    if (const Action done = std::exchange(_flushCallback, nullptr)) done();
+}
+
 int OnlineMultiClient::AddReceivedMessageHandler(ReceivedMessageHandler handler) {
     _onReceivedMessage.emplace_back(_nextHandlerHandle, std::move(handler));
     return _nextHandlerHandle++;
@@ -303,8 +326,10 @@ void OnlineMultiClient::OnUpdate() {
     if (_connectionCheckFrameCount > kConnectionCheckFrames && isSilent) {
         Log::Info("The room fell silent: reconnecting");
         _reconnectionState = ReconnectionState::kConnectionOut;
+        _isSyncAsked = false;  // the question went with the link
         if (const Action out = _connectionOutCallback) out();
     }
+    AskSync();
     const uint64_t total = _service.IncomingCommands();
     if (total != _totalCommandsInPackets) {
         _connectionCheckFrameCount = 0;
@@ -336,13 +361,18 @@ void OnlineMultiClient::StepReconnection() {
                         }),
                         kReconnectDelay);
             break;
-        case ReconnectionState::kReconnectedServer:
+        case ReconnectionState::kReconnectedServer: {
             _reconnectionState = ReconnectionState::kTryJoinRoom;
             _isActiveReconnecting = false;
             _activeReconnectingCount = 0;
-            JoinRoom(BattleSnapshotManager::GetRoomId(), Bind(&OnlineMultiClient::AnswerRoomJoined),
+            // At the result the battle's save, and the room id in it, are gone while the last moves may still wait
+            // to be sent again: then it is the room the client was in.
+            std::string roomId = BattleSnapshotManager::GetRoomId();
+            if (roomId.empty()) roomId = _service.RoomName();
+            JoinRoom(roomId, Bind(&OnlineMultiClient::AnswerRoomJoined),
                      Bind(&OnlineMultiClient::AnswerRoomJoinFailed));
             break;
+        }
         case ReconnectionState::kReconnectingServer:
         case ReconnectionState::kTryJoinRoom: WaitLimit(); break;
         default: break;
@@ -398,6 +428,7 @@ bool OnlineMultiClient::AnswerRoomJoinFailed() {
 void OnlineMultiClient::TimeOut(bool withDestroyClient) {
     const bool wasTimeOut = _reconnectionState == ReconnectionState::kTimeOut;
     _reconnectionState = ReconnectionState::kTimeOut;
+    _flushCallback = nullptr;
     _roomJoinCallback = nullptr;
     _roomJoinFailureCallback = nullptr;
     _lobbyJoinCallback = nullptr;

@@ -119,6 +119,10 @@ public:
     void ResumeReceiveWaitState();
     void TimeOut(bool withDestroyClient);
 
+    /// Runs `done` once the room holds every buffered call sent in it, after the reconnection that a silent link
+    /// needs; at once outside a room. A client that times out never runs it.
+    void Flush(Action done);
+
     /// The own id of the member that made the room; 0 outside one.
     uint32_t HostOwnId() const;
     /// Lets the link fall silent, as a broken one does.
@@ -141,6 +145,7 @@ private:
     void OnPlayerLeftRoom(const std::string& playerName) override;
     void OnRemoteCall(uint32_t senderOwnId, const std::string& objectName, const std::string& methodName,
                       const std::optional<std::string>& param) override;
+    void OnSynced(bool isAllKept) override;
 
     void SetStateByResult(const NetworkingCallback& callback);
     void StepReconnection();
@@ -150,6 +155,7 @@ private:
     bool AnswerConnectFailed();
     bool AnswerRoomJoined();
     bool AnswerRoomJoinFailed();
+    void AskSync();
 
     static inline uint32_t currentSender = 0;
 
@@ -179,6 +185,9 @@ private:
     float _activeReconnectingCount = 0;
     bool _isCanReceive = true;
     bool _isDestroyed = false;
+    /// Waits for the room's word that it has everything, and whether the question is on its way.
+    Action _flushCallback;
+    bool _isSyncAsked = false;
 };
 
 }  // namespace veltrune

@@ -290,8 +290,12 @@ void VersusManager::BattleEnd(BattleResult result, bool ownRetire, CardClass pla
         const auto result = static_cast<BattleResult>(NumberAt(reply, "result", 0));
         if (reply.contains("after_rank_id")) TrackEvent::TrackEventSend("rank" + TextAt(reply, "after_rank_id"), 1);
         const auto classExp = NumberAt<uint32_t>(reply, "class_exp");
-        RealtimeDisconnect();
-        if (callback) callback(result, classExp, rewardOver, questClear);
+        const Action leave = [callback, result, classExp, rewardOver, questClear] {
+            Instance().RealtimeDisconnect();
+            if (callback) callback(result, classExp, rewardOver, questClear);
+        };
+        // The opponent must get the last moves, also those that a broken link held back, before the room is left.
+        _onlinemultiClient ? _onlinemultiClient->Flush(leave) : leave();
         return true;
     });
 }

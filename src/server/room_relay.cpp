@@ -61,6 +61,7 @@ public:
         if (*op == "join") return _relay.Join(*this, *frame);
         if (*op == "leave") return _relay.Leave(*this);
         if (*op == "rpc") return _relay.Relay(*this, *frame);
+        if (*op == "sync") return _relay.Sync(*this);
     }
 
     void OnTick() override {
@@ -261,6 +262,13 @@ void RoomRelay::Relay(Connection& connection, const Json& frame) {
                                                                                       : !isSender;
         if (isReached) member->peer->Send(text);
     }
+}
+
+void RoomRelay::Sync(Connection& connection) {
+    // Frames are handled in the order they came: everything sent before this one is in the room now.
+    const auto ownBuffered =
+        connection.room ? std::ranges::count(connection.room->bufferedSenders, connection.ownId) : 0;
+    connection.peer->Send(Frame("synced", {{"own_buffered", ownBuffered}}));
 }
 
 void RoomRelay::Close(Connection& connection) {

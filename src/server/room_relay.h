@@ -24,9 +24,10 @@ class Context;
 /// empty room lasts as long as its creator asked, at most `kMaxEmptyTime` seconds. A join that comes a moment before
 /// its room waits for it. Every connection hears something once a second.
 ///
-/// Frames are JSON objects with an "op": from the client "hello", "create", "join", "leave" and "rpc"; from the
-/// server "lobby", "refused", "created", "create_failed", "joined", "join_failed", "entered", "left", "rpc" and
-/// "beat". Anything else, or anything malformed, is dropped.
+/// Frames are JSON objects with an "op": from the client "hello", "create", "join", "leave", "rpc" and "sync"; from the
+/// server "lobby", "refused", "created", "create_failed", "joined", "join_failed", "entered", "left", "rpc", "synced"
+/// and "beat". Anything else, or anything malformed, is dropped. "synced" answers "sync" once everything the client
+/// sent before it has been handled, and says how many of the room's buffered calls are the client's own.
 class RoomRelay {
 public:
     static constexpr char kPath[] = "/realtime";
@@ -59,6 +60,7 @@ private:
     void Join(Connection& connection, const Json& frame);
     void Leave(Connection& connection);
     void Relay(Connection& connection, const Json& frame);
+    void Sync(Connection& connection);
     void Close(Connection& connection);
     void Tick();
 

@@ -126,6 +126,30 @@ TEST_F(VersusJourneyTest, ACutLinkFindsItsWayBackAndBothBoardsStillAgree) {
     EXPECT_EQ(results.at(host.identity.ownId) + results.at(guest.identity.ownId), 3) << "a win and a loss";
 }
 
+TEST_F(VersusJourneyTest, MovesThatACutLinkHeldBackReachTheOtherThoughTheBattleEndsBeforeTheLinkIsBack) {
+    // The guest retires right after its cut: its result must wait until the room has its last calls.
+    Side host = NewSide("host", 61), guest = NewSide("guest", 62);
+    guest.side.fault = OnlineSide::Fault::kCutLinkAndRetire;
+    const pid_t first = Spawn(host.side);
+    const pid_t second = Spawn(guest.side);
+    ASSERT_TRUE(AwaitOnlineSide(first));
+    ASSERT_TRUE(AwaitOnlineSide(second));
+
+    const OnlineReport a = OnlineReport::Read(host.side.folder), b = OnlineReport::Read(guest.side.folder);
+    EXPECT_THAT(a.faults, testing::IsEmpty());
+    EXPECT_THAT(b.faults, testing::IsEmpty());
+    ASSERT_TRUE(b.isCut);
+    ASSERT_TRUE(b.hasRetired);
+    EXPECT_TRUE(a.hasHeardRetire) << "the host won by the guest's word, not by waiting out its absence";
+    if (b.retiredMethodCnt > 0) {
+        EXPECT_TRUE(a.heardMoves.contains({b.retiredTurn, b.retiredMethodCnt})) << "the guest's last move came through";
+    }
+    ExpectMirrored(a, b);
+    const std::map<uint32_t, int64_t> results = Results();
+    EXPECT_EQ(results.at(host.identity.ownId), 1);
+    EXPECT_EQ(results.at(guest.identity.ownId), 2);
+}
+
 TEST_F(VersusJourneyTest, AKilledClientResumesFromTheTitleWithTheSameBoardAndTheBattleEnds) {
     // Killed in its own turn, the host finds the board as it left it; killed in the guest's, it finds the guest's
     // moves made meanwhile.

@@ -131,6 +131,10 @@ TEST_F(RoomRelayTest, AnEmptyRoomLastsItsTimeAndAReturningPlayerReplacesItsOldLi
     a2.Send({{"op", "join"}, {"room", "room2"}});
     ASSERT_FALSE(a2.Await("joined").is_null());
     EXPECT_EQ(a2.Await("rpc")["method"], "Kept") << "its own buffered calls come back to it";
+    a2.Call(3, "Live");
+    a2.Call(1, "AlsoKept");
+    a2.Send({{"op", "sync"}});
+    EXPECT_EQ(a2.Await("synced")["own_buffered"], 2) << "the room confirms what it keeps of the player's own";
     EXPECT_THAT(Server().With([](Context& context) { return context.Service<RoomRelay>().Members("room2"); }),
                 testing::ElementsAre(guest.ownId, host.ownId));
     EXPECT_FALSE(a1.Await("beat", 1500ms).is_null() && !a1.IsClosed()) << "the old link is closed";

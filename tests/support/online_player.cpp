@@ -80,6 +80,10 @@ public:
         if (Scenes::CurrentName() != "BattleScene") return;
         BattleBot bot(_driver, _side.seed);
         while (bot.Move()) {
+            if (IsRetireTime()) {
+                Write(fmt::format("retired {} {}", Battle().GetTurnCnt(), Versus().GetSendMethodCnt()));
+                _driver.Retire();
+            }
         }
         if (Battle().GetBattleKind() == BattleKind::kFriend) return ReturnToRoom();
         FinishResult();
@@ -219,6 +223,38 @@ private:
                       kMatchFrameLimit);
     }
 
+    /// Once the side has sent a move after the cut, or has ended its turn: at once, as the silence is yet unnoticed.
+    bool IsRetireTime() {
+        if (_side.fault != OnlineSide::Fault::kCutLinkAndRetire || !_isFaultDone || _hasRetired) return false;
+        if (BattleDriver::IsOver()) return false;
+        if (Battle().IsMyTurn()) {
+            if (Versus().GetSendMethodCnt() <= _methodCntAtCut) return false;
+            _driver.WaitForMove();
+            if (BattleDriver::IsOver() || BattleDriver::IsChoosingSlot() || BattleDriver::IsChoosingOption()) {
+                return false;
+            }
+        }
+        _hasRetired = true;
+        return true;
+    }
+
+    /// Notes the other side's moves and retirement as they reach the client, before the battle takes them.
+    void Listen() {
+        const Ref<OnlineMultiClient> client = Versus().Client();
+        if (!client || client.Get() == _heardClient.Get()) return;
+        _heardClient = client;
+        client->AddReceivedMessageHandler([this](uint32_t sender, const ReceiveData& data) {
+            if (sender != Versus().GetEnemyOwnId()) return false;
+            if (data._methodName == "RecieveBattleRetire") Write("heard retire");
+            const std::optional<Json> param = ParseJson(data._paramJsonString);
+            if (param && param->is_object() && param->contains("send_method_cnt") && param->contains("turn_cnt")) {
+                Write(
+                    fmt::format("heard {} {}", DumpJson((*param)["turn_cnt"]), DumpJson((*param)["send_method_cnt"])));
+            }
+            return false;
+        });
+    }
+
     void Resume() {
         LogIn("TitleScene");
         _ui.WaitScene("TitleScene");
@@ -249,6 +285,7 @@ private:
     /// Notes each turn once the board has settled, and strikes the fault.
     void Observe() {
         if (Scenes::CurrentName() != "BattleScene") return;
+        Listen();
         const Ref<BattleSceneManager> scene = BattleSceneManager::Current();
         if (!scene || !scene->IsBooted() || scene->IsOver()) return;
         const int turn = Battle().GetTurnCnt();
@@ -271,8 +308,11 @@ private:
             Write(fmt::format("turn {} {}", turn, DescribeOnlineBoard()));
         }
         if (_isFaultDone || turn < _side.faultTurn) return;
-        if (_side.fault == OnlineSide::Fault::kCutLink && Battle().IsMyTurn()) {
+        const bool isCut =
+            _side.fault == OnlineSide::Fault::kCutLink || _side.fault == OnlineSide::Fault::kCutLinkAndRetire;
+        if (isCut && Battle().IsMyTurn()) {
             _isFaultDone = true;
+            _methodCntAtCut = Versus().GetSendMethodCnt();
             Write(fmt::format("cut {}", turn));
             if (const Ref<OnlineMultiClient> client = Versus().Client()) client->Sever();
         } else if (_side.fault == OnlineSide::Fault::kKill && IsKillTime(*scene)) {
@@ -307,6 +347,9 @@ private:
     int _otherTurnFrames = 0;
     bool _wasCatchingUp = false;
     bool _isFaultDone = false;
+    int _methodCntAtCut = 0;
+    bool _hasRetired = false;
+    Ref<OnlineMultiClient> _heardClient;
 };
 
 }  // namespace
@@ -333,6 +376,15 @@ OnlineReport OnlineReport::Read(const std::filesystem::path& folder) {
             report.result = "lose";
         } else if (line.starts_with("result ")) {
             report.result = line.substr(7);
+        } else if (line.starts_with("retired ")) {
+            report.hasRetired = true;
+            std::sscanf(line.c_str(), "retired %d %d", &report.retiredTurn, &report.retiredMethodCnt);
+        } else if (line == "heard retire") {
+            report.hasHeardRetire = true;
+        } else if (line.starts_with("heard ")) {
+            int turn = 0, methodCnt = 0;
+            if (std::sscanf(line.c_str(), "heard %d %d", &turn, &methodCnt) == 2)
+                report.heardMoves.emplace(turn, methodCnt);
         } else if (line == "back in the room") {
             report.isBackInRoom = true;
         }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,9 @@ struct OnlineSide {
         kCutLink,
         /// The process dies, in the middle of a turn.
         kKill,
+        /// The link falls silent during the side's own turn, and the side retires after its next move: the battle ends
+        /// before the client can have noticed the silence.
+        kCutLinkAndRetire,
     };
     enum class Start {
         /// From the home screen into the lobby and a match.
@@ -72,6 +76,13 @@ struct OnlineReport {
     int64_t rankExp = 0;
     /// Both players were back in their private room after the battle.
     bool isBackInRoom = false;
+    /// After the cut of `kCutLinkAndRetire`: the turn and the count of the last move before the side retired.
+    bool hasRetired = false;
+    int retiredTurn = 0;
+    int retiredMethodCnt = 0;
+    /// What reached the side of the other's moves, as (turn, count of the move in its turn), and its retirement.
+    std::set<std::pair<int, int>> heardMoves;
+    bool hasHeardRetire = false;
     /// Errors the side logged, and what stopped it.
     std::vector<std::string> faults;
 

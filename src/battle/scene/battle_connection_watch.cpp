@@ -38,8 +38,9 @@ void BattleConnectionWatch::AskWhoIsAway() {
 }
 
 void BattleConnectionWatch::ConnectionOutCallback() {
-    if (_scene.IsOver()) return;
+    // After the end the result waits for the last moves to reach the room: the player is told why.
     _scene.OpenSystemMessage(SystemMessage::kDisconnectPlayer);
+    if (_scene.IsOver()) return;
     _scene._canTouch = false;
     _scene._snapshotDisallow = true;
     _scene._resumeEventing = true;
@@ -53,6 +54,7 @@ void BattleConnectionWatch::ConnectionOutCallback() {
 
 void BattleConnectionWatch::ReconnectCallback() {
     _scene.CloseSystemMessage();
+    if (_scene.IsOver()) return;
     _scene._canTouch = true;
     _scene._snapshotDisallow = false;
     _scene._resumeJoined = true;
