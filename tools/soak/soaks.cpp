@@ -96,7 +96,8 @@ void MeasureStrength(int32_t seed) {
 }  // namespace
 
 /// Two bots, each a process of its own, in a ranked battle through the server and its relay; in every third run one of
-/// them loses its link for a while. After every turn their boards, and their shared random generator, must agree.
+/// them loses its link for a while, or is killed and starts again from the title. After every turn their boards, and
+/// their shared random generator, must agree.
 void PlayOnline(int32_t seed) {
     TempFolder folder;
     LocalGame game;
@@ -114,15 +115,27 @@ void PlayOnline(int32_t seed) {
                          .seed = seed * 2 + static_cast<int32_t>(sides.size()),
                          .folder = folder.Path() / name});
     }
+    // The struck side is awaited first: a killed one must come back before the other can finish.
+    size_t struckIndex = 0;
     if (seed % 3 == 0) {
-        OnlineSide& victim = sides[static_cast<size_t>(random.Range(0, 2))];
-        victim.fault = OnlineSide::Fault::kCutLink;
+        struckIndex = static_cast<size_t>(random.Range(0, 2));
+        OnlineSide& victim = sides[struckIndex];
         victim.faultTurn = random.Range(1, 8);
+        victim.fault = random.Range(0, 2) == 0 ? OnlineSide::Fault::kCutLink : OnlineSide::Fault::kKill;
+        victim.isFaultInOtherTurn = random.Range(0, 2) == 0;
     }
     std::vector<pid_t> processes;
     for (const OnlineSide& side : sides) processes.push_back(SpawnOnlineSide(game.Server().Profile(), side));
-    for (const pid_t process : processes) {
-        if (!AwaitOnlineSide(process)) Log::Error("A player's process died");
+    for (const size_t index : {struckIndex, 1 - struckIndex}) {
+        if (AwaitOnlineSide(processes[index])) continue;
+        OnlineSide& side = sides[index];
+        if (side.fault != OnlineSide::Fault::kKill || !OnlineReport::Read(side.folder).isKilled) {
+            Log::Error("A player's process died");
+            continue;
+        }
+        side.fault = OnlineSide::Fault::kNone;
+        side.start = OnlineSide::Start::kResume;
+        if (!AwaitOnlineSide(SpawnOnlineSide(game.Server().Profile(), side))) Log::Error("A resumed player died");
     }
 
     const OnlineReport a = OnlineReport::Read(sides[0].folder), b = OnlineReport::Read(sides[1].folder);
