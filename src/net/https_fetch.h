@@ -1,6 +1,8 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -14,7 +16,9 @@ namespace veltrune {
 ///     co_await Until([&] { return fetch.IsDone(); });
 class HttpsFetch {
 public:
-    explicit HttpsFetch(std::string url, std::string userAgent = {});
+    /// Without a time-out the transport's limit on silence holds.
+    explicit HttpsFetch(std::string url, std::string userAgent = {},
+                        std::optional<std::chrono::milliseconds> timeout = {});
 
     bool IsDone() const { return _isDone; }
     /// Only once `IsDone`.

@@ -92,10 +92,15 @@ private:
             int count = 0;
             if (curl_multi_perform(_multi.get(), &count) != CURLM_OK) return CURLE_FAILED_INIT;
             if (const CURLMsg* end = curl_multi_info_read(_multi.get(), &count)) return end->data.result;
-            if (Clock::now() - _lastHeard > _settings.timeout) return CURLE_OPERATION_TIMEDOUT;
+            if (IsOutOfTime()) return CURLE_OPERATION_TIMEDOUT;
             curl_multi_poll(_multi.get(), nullptr, 0, kPollMilliseconds, nullptr);
         }
         return CURLE_ABORTED_BY_CALLBACK;
+    }
+
+    bool IsOutOfTime() const {
+        const Clock::time_point now = Clock::now();
+        return _request.timeout ? now - _started > *_request.timeout : now - _lastHeard > _settings.timeout;
     }
 
     int Status() const {
@@ -125,7 +130,8 @@ private:
     const Request& _request;
     Settings _settings = CurrentSettings();
     Response _response;
-    Clock::time_point _lastHeard = Clock::now();
+    const Clock::time_point _started = Clock::now();
+    Clock::time_point _lastHeard = _started;
     std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> _headers{nullptr, curl_slist_free_all};
     std::unique_ptr<CURLM, decltype(&curl_multi_cleanup)> _multi{curl_multi_init(), curl_multi_cleanup};
     std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> _easy{curl_easy_init(), curl_easy_cleanup};

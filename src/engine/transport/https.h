@@ -20,6 +20,8 @@ struct Request {
     /// Takes the body of a 200 reply piece by piece, in place of `Response::body`. It throws to give up.
     std::function<void(std::string_view)> sink = {};
     std::stop_token stop = {};
+    /// The longest the whole exchange may take, in place of the settings' limit on silence.
+    std::optional<std::chrono::milliseconds> timeout = {};
 };
 
 struct Response {

@@ -121,7 +121,7 @@ Routine Client::Connect(Uri uri, std::optional<std::string> endPoint) {
     {
         _isHandshaking = true;
         const std::shared_ptr<void> done(nullptr, [this](void*) { _isHandshaking = false; });
-        HttpsFetch fetch(uri.BuildHandshakeUri());
+        HttpsFetch fetch(uri.BuildHandshakeUri(), {}, kHandshakeTimeout);
         co_await Until([&fetch] { return fetch.IsDone(); });
         if (fetch.Result().IsOk()) body = fetch.Result().body;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
@@ -89,6 +90,9 @@ private:
 /// The Socket.IO layer: the connect routine, events by name, and the namespace.
 class Client {
 public:
+    /// How long the handshake's request may take.
+    static constexpr std::chrono::seconds kHandshakeTimeout{30};
+
     explicit Client(PlatformWebSocket::Factory factory);
     ~Client() { Dispose(); }
 
