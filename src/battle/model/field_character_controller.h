@@ -201,6 +201,7 @@ public:
     void SetAutoEffectUpdate(bool flg) { _autoEffectUpdate = flg; }
     void PlayAvailableAttackParticle();
     void StopAvailableAttackParticle();
+    bool IsAvailableAttackShown() const { return _availableAttackEffect; }
     void PlaySelectParticle();
     void StopSelectParticle();
     void PlayFrameAttackParticle();

@@ -135,8 +135,11 @@ void BattleSceneManager::ReplayActiveState() {
 
 void BattleSceneManager::AwaitMove() {
     RefreshAvailableCards();
-    PlayAvailableUseCardParticle();
-    PlayAvailableAttackParticle();
+    // One who only watches can play nothing: nothing glows as playable for it.
+    if (Versus().IsPlayableUser()) {
+        PlayAvailableUseCardParticle();
+        PlayAvailableAttackParticle();
+    }
     if (std::exchange(_eventRunningFlg, false)) {
         RefreshSupportEffectDisplays();
         if (Battle().IsUser()) SaveStateCommon();
