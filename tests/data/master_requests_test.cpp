@@ -174,7 +174,8 @@ TEST_F(MasterRequestsTest, QuestsAreClearedAndReceivedOnce) {
     Hooks().openItemsExcess = openExcess;
     EXPECT_EQ(received, "");
     Call(closeNotice);
-    EXPECT_EQ(received, "5:1:99");
+    // Only what fitted under the limit is told as received.
+    EXPECT_EQ(received, "5:1:94");
     EXPECT_EQ(UserItem::Instance().TryGetValue(kTicket)->_num, 99u);
 }
 

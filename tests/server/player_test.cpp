@@ -96,13 +96,15 @@ TEST_F(PlayerTest, RewardsStopAtTheLimitsAndReportTheRest) {
         RewardGrant grant(me, "試験");
         grant.Give("1:995000,1:10,5:1:95,5:1:2,9:4:2,7:101");
         EXPECT_EQ(grant.Overflow(), Json::parse(R"({"game_money": 11, "item": {"1": "1:3"}})"));
+        // What is told as received is what fitted.
+        EXPECT_THAT(grant.Format(), testing::StartsWith("1:994999:0,1:0:0,5:1:94,5:1:0,"));
         EXPECT_EQ(me.Balance(RewardCategory::kGameMoney), SettingMax::kUserMoney);
         EXPECT_EQ(me.Get(kUserCard, 11).Int("num"), 3);
         EXPECT_EQ(grant.Response()["user_skin"]["0"]["skin_id"], "101");
         EXPECT_THROW(grant.Give("4:999:1"), Refusal);
         EXPECT_THROW(me.Spend(RewardCategory::kRealPoint, 3001), Refusal);
     });
-    EXPECT_EQ(Post("/user/read_received_history.php")["entities"].back()["description"], "クレジット×995000");
+    EXPECT_EQ(Post("/user/read_received_history.php")["entities"].back()["description"], "クレジット×994999");
 }
 
 TEST_F(PlayerTest, SellingTheSurplusSparesFavourites) {

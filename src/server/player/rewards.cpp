@@ -59,12 +59,19 @@ void RewardGrant::Give(std::string_view rewardText) {
 }
 
 void RewardGrant::Give(const Reward& reward) {
+    // What the limits let through is what the player has received, and what the reply tells.
+    Reward received = reward;
+    bool isLost = false;
+    const auto take = [&](int64_t& amount, int64_t gained) {
+        amount = gained;
+        isLost = gained == 0;
+    };
     switch (reward.category) {
-        case kGameMoney: GiveCurrency(reward, "game_money", SettingMax::kUserMoney); break;
-        case kCardPoint: GiveCurrency(reward, "card_point", SettingMax::kUserEther); break;
-        case kRealPoint: GiveCurrency(reward, "real_money", SettingMax::kUserDia); break;
-        case kCard: GiveCopies(reward, kUserCard, "card", SettingMax::kUserCardPoss); break;
-        case kItem: GiveCopies(reward, kUserItem, "item", SettingMax::kUserItem); break;
+        case kGameMoney: take(received.value1, GiveCurrency(reward, "game_money", SettingMax::kUserMoney)); break;
+        case kCardPoint: take(received.value1, GiveCurrency(reward, "card_point", SettingMax::kUserEther)); break;
+        case kRealPoint: take(received.value1, GiveCurrency(reward, "real_money", SettingMax::kUserDia)); break;
+        case kCard: take(received.value2, GiveCopies(reward, kUserCard, "card", SettingMax::kUserCardPoss)); break;
+        case kItem: take(received.value2, GiveCopies(reward, kUserItem, "item", SettingMax::kUserItem)); break;
         case kSleeve: GiveCosmetic(reward, kUserSleeve, "user_sleeve", "make_date"); break;
         case kSkin: GiveCosmetic(reward, kUserLeaderSkin, "user_skin", "last_insert_date"); break;
         case kMat: GiveCosmetic(reward, kUserMat, "user_mat", "make_date"); break;
@@ -72,12 +79,12 @@ void RewardGrant::Give(const Reward& reward) {
         case kRandomCardSp: return GiveRandomCards(reward);
     }
     // Naming the reward also refuses an id that the master tables do not know.
-    const std::string description = Describe(_player, reward);
-    if (!_subject.empty()) Record(_player, false, _subject, description);
-    _given.push_back(reward);
+    const std::string description = Describe(_player, received);
+    if (!_subject.empty() && !isLost) Record(_player, false, _subject, description);
+    _given.push_back(received);
 }
 
-void RewardGrant::GiveCurrency(const Reward& reward, const char* overflowKey, int64_t limit) {
+int64_t RewardGrant::GiveCurrency(const Reward& reward, const char* overflowKey, int64_t limit) {
     const int64_t gained = Room(_player.Balance(reward.category), reward.value1, limit);
     _player.Add(kUserData, {}, CurrencyColumn(reward.category), gained);
     _hasChangedCurrency = true;
@@ -86,11 +93,13 @@ void RewardGrant::GiveCurrency(const Reward& reward, const char* overflowKey, in
         const int64_t earlier = NumberAt<int64_t>(_overflow, overflowKey, 0);
         _overflow[overflowKey] = earlier + lost;
     }
+    return gained;
 }
 
-void RewardGrant::GiveCopies(const Reward& reward, const PlayerTable& table, const char* overflowKey, int64_t limit) {
+int64_t RewardGrant::GiveCopies(const Reward& reward, const PlayerTable& table, const char* overflowKey,
+                                int64_t limit) {
     // The client would keep a row of no copies for good.
-    if (reward.value2 == 0) return;
+    if (reward.value2 == 0) return 0;
 
     const int64_t held = _player.Get(table, reward.value1).Int("num");
     const int64_t gained = Room(held, reward.value2, limit);
@@ -102,6 +111,7 @@ void RewardGrant::GiveCopies(const Reward& reward, const PlayerTable& table, con
         const int64_t earlier = entry.is_null() ? 0 : Parse<int64_t>(Split(TextOf(entry), ':').back());
         entry = fmt::format("{}:{}", reward.value1, earlier + lost);
     }
+    return gained;
 }
 
 void RewardGrant::GiveCosmetic(const Reward& reward, const PlayerTable& table, const char* responseKey,

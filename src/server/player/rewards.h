@@ -33,14 +33,16 @@ public:
     Json Response() const;
     /// What did not fit and is lost, as the overflow popup reads it; null when everything did.
     const Json& Overflow() const { return _overflow; }
-    /// What was given, as a reward text in which random cards have become the cards drawn.
+    /// What was received, as a reward text in which random cards have become the cards drawn. What the limits kept
+    /// out is left out of the amounts, and told by `Overflow`.
     std::string Format() const;
     /// Adds "reward_response" to a reply and, if there is any, the overflow under `overflowKey`.
     void WriteTo(Json& reply, const std::string& overflowKey) const;
 
 private:
-    void GiveCurrency(const Reward& reward, const char* overflowKey, int64_t limit);
-    void GiveCopies(const Reward& reward, const PlayerTable& table, const char* overflowKey, int64_t limit);
+    /// These return the amount that fitted.
+    int64_t GiveCurrency(const Reward& reward, const char* overflowKey, int64_t limit);
+    int64_t GiveCopies(const Reward& reward, const PlayerTable& table, const char* overflowKey, int64_t limit);
     void GiveCosmetic(const Reward& reward, const PlayerTable& table, const char* responseKey, const char* dateColumn);
     void GiveRandomCards(const Reward& reward);
 

@@ -296,6 +296,8 @@ TEST_F(BattleMenuTest, TheInformationLeadsFromNoticeToNoticeAndToAPack) {
 
 TEST_F(BattleMenuTest, PresentsBeyondTheLimitAreReportedBeforeTheReceipt) {
     Arrange([](server::Player& player) { server::SendPresents(player, "1:999999", "補填"); });
+    const int room = SettingMax::kUserMoney - Money();
+    ASSERT_GT(room, 0);
     Tap("PresentButton");
     WaitObject("PresentBoxTableCell3");
     Tap("PresentBoxTableCell0");
@@ -305,6 +307,8 @@ TEST_F(BattleMenuTest, PresentsBeyondTheLimitAreReportedBeforeTheReceipt) {
     Tap("PresentItemsExcessPopup/Popup/CloseButton");
     WaitObject("PresentRecievePopup");
     Look("receipt");
+    // The receipt tells only what fitted.
+    EXPECT_EQ(Text("PresentRecievePopup/Popup/Values/0/Value"), fmt::format("クレジット ×{}", room));
     Tap("PresentRecievePopup/Popup/CloseButton");
     WaitGone("PresentBoxTableCell3");
     EXPECT_EQ(Money(), SettingMax::kUserMoney);
