@@ -122,7 +122,8 @@ TEST_F(FrameworkTest, HeaderAndFooterShowThePlayerAndLeadHome) {
     Tap("RankGO/RankIcon");
     Tap("Base/Shop");
     EXPECT_THAT(destinations, ElementsAre(FooterKind::kShop));
-    EXPECT_EQ(SpriteOf(*footer, "Base/Battle") + "2", SpriteOf(*footer, "Base/Shop"));
+    EXPECT_EQ(SpriteOf(*footer, "Base/Battle"), "IconBattle");
+    EXPECT_EQ(SpriteOf(*footer, "Base/Shop"), "IconShop2");
 
     for (int rank = 1; rank <= 7; ++rank) {
         const auto icon = RankLargeIcon::Create(static_cast<PlayerRank>(rank), rank, 0, Page().GetObject());

@@ -115,7 +115,10 @@ void HomeSceneMainUIManager::SetPrivateBattleInviteIcon(bool enable) {
 void HomeSceneMainUIManager::MarkTab(FooterKind kind, bool isMarked) {
     const auto mainUI = Find();
     if (!mainUI || kind == FooterKind::kNone) return;
-    mainUI->ReplaceSprite(mainUI->TabButton(kind), isMarked ? "FooterTab2" : "FooterTab");
+    static constexpr std::array kPlainSprites{"IconBattle", "IconBook", "IconShop", "IconOtherwise"};
+    static constexpr std::array kMarkedSprites{"IconBattle2", "IconBook2", "IconShop2", "IconOtherwise2"};
+    const size_t index = static_cast<size_t>(kind);
+    mainUI->ReplaceSprite(mainUI->TabButton(kind), isMarked ? kMarkedSprites.at(index) : kPlainSprites.at(index));
 }
 
 SceneObject HomeSceneMainUIManager::TabButton(FooterKind kind) const {
