@@ -24,7 +24,7 @@ void HomeSceneMovementBase::Init(std::vector<SceneObject> contentsList, int colu
     _backButton = FindChild("BackButton");
     _descriptionButton = FindChild("DescriptionButton");
     ChangeContents(std::move(contentsList), columns);
-    for (const auto& [part, restingX] : HeadingParts()) Header::SetTitlePosition(part);
+    for (const HeadingPart& heading : HeadingParts()) Header::SetTitlePosition(heading.part);
     SetWating();
     _isOpened = false;
 }
@@ -37,7 +37,7 @@ void HomeSceneMovementBase::ChangeContents(std::vector<SceneObject> contentsList
 }
 
 void HomeSceneMovementBase::SetWating() {
-    for (const auto& [part, restingX] : HeadingParts()) part.SetLocalPositionX(restingX + kSlideInPosX);
+    for (const HeadingPart& heading : HeadingParts()) heading.part.SetLocalPositionX(heading.slideOutX);
     for (size_t i = 0; i < _contentsList.size(); ++i) {
         _contentsList[i].SetLocalPositionX(_contentsInitPosXList[i] + kSlideInPosX);
     }
@@ -46,10 +46,10 @@ void HomeSceneMovementBase::SetWating() {
 void HomeSceneMovementBase::PageOpen() {
     HomeSceneManager::SetBackKeyEnable(false);
     Call(_onPageOpen);
-    Slide(-kSlideInPosX, 0, Bind([this] {
-        _isOpened = true;
-        HomeSceneManager::SetBackKeyEnable(true);
-    }));
+    Slide(true, kSlideInPosX, 0, Bind([this] {
+              _isOpened = true;
+              HomeSceneManager::SetBackKeyEnable(true);
+          }));
 }
 
 void HomeSceneMovementBase::PageClose(Action callback) {
@@ -67,7 +67,7 @@ void HomeSceneMovementBase::SlideOut(Action callback) {
     HomeSceneManager::SetBackKeyEnable(false);
     _isOpened = false;
     Call(_onPageClose);
-    Slide(0, kSlideInPosX, Bind([this, callback] {
+    Slide(false, 0, kSlideOutPosX, Bind([this, callback] {
               SetWating();
               // Before the callback, which may start the next page's slide.
               HomeSceneManager::SetBackKeyEnable(true);
@@ -75,13 +75,19 @@ void HomeSceneMovementBase::SlideOut(Action callback) {
           }));
 }
 
-void HomeSceneMovementBase::Slide(float from, float to, Action onEnd) {
-    for (const auto& [part, restingX] : HeadingParts()) SlideX(part, restingX + from, restingX + to);
+void HomeSceneMovementBase::Slide(bool isOpening, float from, float to, Action onEnd) {
+    for (const HeadingPart& heading : HeadingParts()) {
+        if (isOpening) {
+            SlideX(heading.part, heading.slideInX, heading.restingX);
+        } else {
+            SlideX(heading.part, heading.restingX, heading.slideOutX);
+        }
+    }
 
     Ref<TweenPosition> last;
     for (int i = 0; i < std::ssize(_contentsList); ++i) {
         const float restingX = _contentsInitPosXList[i];
-        last = SlideX(_contentsList[i], restingX - from, restingX - to);
+        last = SlideX(_contentsList[i], restingX + from, restingX + to);
         last->SetDelay(static_cast<float>(i / _columns + 1) * kSlideStartDelay);
     }
     if (last) {
@@ -91,10 +97,12 @@ void HomeSceneMovementBase::Slide(float from, float to, Action onEnd) {
     }
 }
 
-std::vector<std::pair<SceneObject, float>> HomeSceneMovementBase::HeadingParts() const {
-    std::vector<std::pair<SceneObject, float>> parts{
-        {_title, 0}, {_backButton, kBackButtonPositionX}, {_descriptionButton, kDescriptionButtonPositionX}};
-    std::erase_if(parts, [](const auto& part) { return !part.first; });
+std::vector<HomeSceneMovementBase::HeadingPart> HomeSceneMovementBase::HeadingParts() const {
+    std::vector<HeadingPart> parts{{_title, 0, kTitleSlideInPosX, kTitleSlideOutPosX},
+                                   {_backButton, kBackButtonPositionX, kBackButtonSlideInPosX, kBackButtonSlideOutPosX},
+                                   {_descriptionButton, kDescriptionButtonPositionX, kDescriptionButtonSlideInPosX,
+                                    kDescriptionButtonSlideOutPosX}};
+    std::erase_if(parts, [](const HeadingPart& heading) { return !heading.part; });
     return parts;
 }
 

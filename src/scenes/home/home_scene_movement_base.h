@@ -27,9 +27,19 @@ class HomeSceneMovementBase : public WidgetBase, public HomeSceneUIBase {
 public:
     static constexpr float kSlideDuration = 0.1f;
     static constexpr float kSlideStartDelay = 0.03f;
+    /// The contents open from this far right of their rest, and wait there.
     static constexpr float kSlideInPosX = 1500;
+    /// The contents close this far left of their rest.
+    static constexpr float kSlideOutPosX = -1500;
+    // Where the parts of the title row start an opening, and where they end a closing and wait.
+    static constexpr float kTitleSlideInPosX = -1500;
+    static constexpr float kTitleSlideOutPosX = 1500;
     static constexpr float kBackButtonPositionX = 436;
+    static constexpr float kBackButtonSlideInPosX = -1064;
+    static constexpr float kBackButtonSlideOutPosX = 1936;
     static constexpr float kDescriptionButtonPositionX = -436;
+    static constexpr float kDescriptionButtonSlideInPosX = -1936;
+    static constexpr float kDescriptionButtonSlideOutPosX = 1064;
 
     static Ref<TweenPosition> SlideX(const SceneObject& part, float from, float to);
 
@@ -68,10 +78,17 @@ protected:
     std::vector<SceneObject> _contentsList;
 
 private:
-    /// The parts of the title row that the page has, each with its resting x.
-    std::vector<std::pair<SceneObject, float>> HeadingParts() const;
-    /// The heading goes between these distances from its rest, and the contents the opposite way.
-    void Slide(float from, float to, Action onEnd);
+    struct HeadingPart {
+        SceneObject part;
+        float restingX;
+        float slideInX;
+        float slideOutX;
+    };
+    /// The parts of the title row that the page has.
+    std::vector<HeadingPart> HeadingParts() const;
+    /// The title row slides from where it starts an opening, or from its rest when `isOpening` is false, and the
+    /// contents slide between `from` and `to` away from their rest.
+    void Slide(bool isOpening, float from, float to, Action onEnd);
     void SlideOut(Action callback);
 
     std::vector<float> _contentsInitPosXList;

@@ -37,7 +37,7 @@ void OthersTopUI::Setup() {
 }
 
 void OthersTopUI::SetWating() {
-    _title.SetLocalPositionX(Movement::kSlideInPosX);
+    _title.SetLocalPositionX(Movement::kTitleSlideOutPosX);
     for (size_t i = 0; i < _buttonList.size(); ++i) {
         _buttonList[i].SetLocalPositionX(i % 2 == 0 ? kSlideInLeftPosX : kSlideInRightPosX);
     }
@@ -50,7 +50,7 @@ void OthersTopUI::SetUIChangeButtonCallback(int buttonIndex, Action callback, bo
 }
 
 void OthersTopUI::PageOpen() {
-    Movement::SlideX(_title, -Movement::kSlideInPosX, 0);
+    Movement::SlideX(_title, Movement::kTitleSlideInPosX, 0);
     SlideButtons({kSlideInLeftPosX, kSlideInRightPosX}, {kDefaultLeftPosX, kDefaultRightPosX},
                  Bind([this] { _isOpened = true; }));
 }
@@ -58,7 +58,7 @@ void OthersTopUI::PageOpen() {
 void OthersTopUI::PageClose(Action callback) {
     HomeSceneManager::Current()->CloseProfilePopup(Bind([this, callback] {
         _isOpened = false;
-        Movement::SlideX(_title, _title.GetLocalPosition().x, Movement::kSlideInPosX);
+        Movement::SlideX(_title, _title.GetLocalPosition().x, Movement::kTitleSlideOutPosX);
         SlideButtons({kDefaultLeftPosX, kDefaultRightPosX}, {kSlideOutLeftPosX, kSlideOutRightPosX},
                      Bind([this, callback] {
                          SetWating();
