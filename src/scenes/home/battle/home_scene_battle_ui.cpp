@@ -32,20 +32,17 @@ Ref<Page> SetUpPage(const SceneObject& object, const Action& goBack) {
 void HomeSceneBattleUI::Init(ViewKind viewKind) {
     _viewKind = viewKind == ViewKind::kPrivateBattle ? ViewKind::kVersus : viewKind;
     _topUI = GetChildren("TopUI")->GetOrAddComponent<BattleTopUI>();
-    _topUI->Init(Bind(&HomeSceneBattleUI::OpenPage, ViewKind::kSingle),
-                 Bind(&HomeSceneBattleUI::OpenPage, ViewKind::kVersus));
+    _topUI->Init(Bind(&HomeSceneBattleUI::SingleButtonCallback), Bind(&HomeSceneBattleUI::VersusButtonCallback));
     _pageLayoutList = {&*_topUI, SetUpSinglePage(), SetUpVersusPage(), SetUpTutorialPage()};
     if (viewKind == ViewKind::kPrivateBattle) PrivateButtonCallback();
     AddComponent<BannerController>()->Setup();
 }
 
 HomeSceneUIBase* HomeSceneBattleUI::SetUpVersusPage() {
-    _versusUI = SetUpPage<BattleVersusUI>(GetChildren("VersusUI"), Bind(&HomeSceneBattleUI::OpenPage, ViewKind::kMain));
+    _versusUI = SetUpPage<BattleVersusUI>(GetChildren("VersusUI"), Bind(&HomeSceneBattleUI::BackToMainButtonCallback));
     _versusUI->SetSeasonData();
-    SetButtonMotionAndCallback("VersusUI/RankButton",
-                               [] { CasualBattleSceneManager::ReplaceScene(BattleKind::kRank); });
-    SetButtonMotionAndCallback("VersusUI/CasualButton",
-                               [] { CasualBattleSceneManager::ReplaceScene(BattleKind::kCasual); });
+    SetButtonMotionAndCallback("VersusUI/RankButton", &HomeSceneBattleUI::RankButtonCallback);
+    SetButtonMotionAndCallback("VersusUI/CasualButton", &HomeSceneBattleUI::CasualButtonCallback);
     SetButtonMotionAndCallback("VersusUI/PrivateButton", Bind(&HomeSceneBattleUI::PrivateButtonCallback));
     SetButtonMotionAndCallback("VersusUI/BG/SeasonHelpButton", Bind([this] {
                                    if (!IsOpened()) return;
@@ -56,18 +53,17 @@ HomeSceneUIBase* HomeSceneBattleUI::SetUpVersusPage() {
 
 HomeSceneUIBase* HomeSceneBattleUI::SetUpSinglePage() {
     const auto page =
-        SetUpPage<BattleSingleUI>(GetChildren("SingleUI"), Bind(&HomeSceneBattleUI::OpenPage, ViewKind::kMain));
-    SetButtonMotionAndCallback("SingleUI/StoryButton", [] { StorySceneManager::ReplaceScene(); });
-    SetButtonMotionAndCallback("SingleUI/PracticeButton", [] { PracticeSceneManager::ReplaceScene(); });
-    SetButtonMotionAndCallback("SingleUI/TutorialButton",
-                               Bind([this] { PageClose(Bind(&HomeSceneBattleUI::OpenPage, ViewKind::kTutorial)); }));
+        SetUpPage<BattleSingleUI>(GetChildren("SingleUI"), Bind(&HomeSceneBattleUI::BackToMainButtonCallback));
+    SetButtonMotionAndCallback("SingleUI/StoryButton", &HomeSceneBattleUI::StoryButtonCallback);
+    SetButtonMotionAndCallback("SingleUI/PracticeButton", &HomeSceneBattleUI::PracticeButtonCallback);
+    SetButtonMotionAndCallback("SingleUI/TutorialButton", Bind(&HomeSceneBattleUI::TutorialButtonCallback));
     return &*page;
 }
 
 HomeSceneUIBase* HomeSceneBattleUI::SetUpTutorialPage() {
     using enum TutorialProgress;
     const auto page =
-        SetUpPage<BattleTutorialUI>(GetChildren("TutorialUI"), Bind(&HomeSceneBattleUI::OpenPage, ViewKind::kSingle));
+        SetUpPage<BattleTutorialUI>(GetChildren("TutorialUI"), Bind(&HomeSceneBattleUI::BackToSingleButtonCallback));
     int chapter = 0;
     for (const TutorialProgress battle : {kBattleFirst, kBattleSecond, kBattleThird}) {
         SetButtonMotionAndCallback(fmt::format("TutorialUI/Ch{}Button", ++chapter),
@@ -76,9 +72,28 @@ HomeSceneUIBase* HomeSceneBattleUI::SetUpTutorialPage() {
     return &*page;
 }
 
+void HomeSceneBattleUI::SingleButtonCallback() {
+    HomeSceneMainUIManager::BattleButtonView();
+    OpenPage(ViewKind::kSingle);
+}
+
+void HomeSceneBattleUI::VersusButtonCallback() {
+    HomeSceneMainUIManager::BattleButtonView();
+    OpenPage(ViewKind::kVersus);
+}
+
+void HomeSceneBattleUI::BackToMainButtonCallback() { OpenPage(ViewKind::kMain); }
+void HomeSceneBattleUI::BackToSingleButtonCallback() { OpenPage(ViewKind::kSingle); }
+
+void HomeSceneBattleUI::RankButtonCallback() { CasualBattleSceneManager::ReplaceScene(BattleKind::kRank); }
+void HomeSceneBattleUI::CasualButtonCallback() { CasualBattleSceneManager::ReplaceScene(BattleKind::kCasual); }
+void HomeSceneBattleUI::StoryButtonCallback() { StorySceneManager::ReplaceScene(); }
+void HomeSceneBattleUI::PracticeButtonCallback() { PracticeSceneManager::ReplaceScene(); }
+
+void HomeSceneBattleUI::TutorialButtonCallback() { PageClose(Bind(&HomeSceneBattleUI::OpenPage, ViewKind::kTutorial)); }
+
 void HomeSceneBattleUI::OpenPage(ViewKind viewKind) {
     _viewKind = viewKind;
-    if (!IsMainView()) HomeSceneMainUIManager::BattleButtonView();
     PageOpen();
 }
 
@@ -102,7 +117,9 @@ void HomeSceneBattleUI::PageClose(Action callback) {
 }
 
 void HomeSceneBattleUI::SetBattleUISubViewKind(SubViewKind subViewKind) {
-    if (const auto mainUI = HomeSceneMainUIManager::Find()) mainUI->GetBattleUI()->SetSubViewKind(subViewKind);
+    const SceneObject tab = Object::FindInScene("UI Root/BattleUI");
+    if (!tab) return;
+    if (const auto battleUI = tab.GetComponent<HomeSceneBattleUI>()) battleUI->SetSubViewKind(subViewKind);
 }
 
 void HomeSceneBattleUI::PrivateButtonCallback() {

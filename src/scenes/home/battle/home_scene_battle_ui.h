@@ -41,9 +41,18 @@ private:
     HomeSceneUIBase* SetUpVersusPage();
     HomeSceneUIBase* SetUpSinglePage();
     HomeSceneUIBase* SetUpTutorialPage();
-    /// For when the page before it has closed.
-    void OpenPage(ViewKind viewKind);
+    // The page actions. Those that open a page come after the page before it has closed itself.
+    void SingleButtonCallback();
+    void VersusButtonCallback();
+    void BackToMainButtonCallback();
+    void BackToSingleButtonCallback();
+    static void RankButtonCallback();
+    static void CasualButtonCallback();
     void PrivateButtonCallback();
+    static void StoryButtonCallback();
+    static void PracticeButtonCallback();
+    void TutorialButtonCallback();
+    void OpenPage(ViewKind viewKind);
 
     ViewKind _viewKind = ViewKind::kMain;
     SubViewKind _subViewKind = SubViewKind::knone;
