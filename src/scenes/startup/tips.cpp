@@ -9,26 +9,36 @@ namespace {
 
 constexpr float kCrossFadeSeconds = 0.4f;
 
-const std::vector<TipsManager::TipsData>& Tips() { return TipsManager::Instance().GetTipsList(); }
-
 }  // namespace
 
-TipsManager::TipsManager() {
-    const std::string path = FileUtils::GetStreamingAssetsFilePath() + "/tips.json";
-    for (const Json& tip : FileUtils::LoadToJson(path, FileUtils::FileType::kNone)) {
+TipsManager::TipsManager()
+    : kOriginPath(FileUtils::GetStreamingAssetsFilePath() + "/tips.json"),
+      kTmpPath(FileUtils::GetFilePath("tips.json", FileUtils::FileType::kData)) {
+    FileUtils::FileWWWCopy(kOriginPath, kTmpPath);
+    for (const Json& tip : FileUtils::LoadToJson(kTmpPath, FileUtils::FileType::kNone)) {
         _tipsList.push_back({TextOf(tip.at("title")), TextOf(tip.at("value"))});
     }
+    FileUtils::DeleteFile(kTmpPath, FileUtils::FileType::kNone);
 }
 
 bool TipsSceneMainUI::Init() {
     if (!SceneMainUIBase::Init()) return false;
-    if (Tips().empty()) {
+    for (const TipsManager::TipsData& tip : TipsManager::Instance().GetTipsList()) {
+        _tipsList.push_back(tip._value);
+        _titleList.push_back(tip._title);
+    }
+    if (_tipsList.empty()) {
         GetChildren("Tips").SetActive(false);
         return true;
     }
+    _labelList = {GetChildren("Tips/Values1"), GetChildren("Tips/Values2")};
+    _titleLabelList = {GetChildren("Tips/Title1"), GetChildren("Tips/Title2")};
     SetButtonMotionAndCallback("Tips/LeftArrow", [this] { Turn(-1); });
     SetButtonMotionAndCallback("Tips/RightArrow", [this] { Turn(1); });
-    ShowTip();
+    ReplaceTextString(_labelList[0], _tipsList[0]);
+    ReplaceTextString(_titleLabelList[0], _titleList[0]);
+    ReplaceTextString(_labelList[1], "");
+    ReplaceTextString(_titleLabelList[1], "");
     StartTimer();
     return true;
 }
@@ -36,31 +46,24 @@ bool TipsSceneMainUI::Init() {
 void TipsSceneMainUI::Turn(int step) {
     if (std::exchange(_isFade, true)) return;
     _tipsChangeRoutine.Stop();
-    FadeOut(FrontLabel("Values"), kCrossFadeSeconds);
-    FadeOut(FrontLabel("Title"), kCrossFadeSeconds);
-
-    const int count = static_cast<int>(Tips().size());
+    const int count = static_cast<int>(_tipsList.size());
     _tipsIndex = (_tipsIndex + step + count) % count;
-    _nowListIndex = 1 - _nowListIndex;
-    ShowTip();
-    FadeIn(FrontLabel("Values"), kCrossFadeSeconds);
-    FadeIn(FrontLabel("Title"), kCrossFadeSeconds, Bind([this] {
+    _nowListIndex = (_nowListIndex + 1) % 2;
+    const int back = 1 - _nowListIndex;
+
+    ReplaceTextString(_labelList[_nowListIndex], _tipsList[_tipsIndex]);
+    FadeOut(_labelList[back], kCrossFadeSeconds);
+    FadeIn(_labelList[_nowListIndex], kCrossFadeSeconds);
+    ReplaceTextString(_titleLabelList[_nowListIndex], _titleList[_tipsIndex]);
+    FadeOut(_titleLabelList[back], kCrossFadeSeconds);
+    FadeIn(_titleLabelList[_nowListIndex], kCrossFadeSeconds, Bind([this] {
                _isFade = false;
                StartTimer();
            }));
 }
 
-void TipsSceneMainUI::ShowTip() {
-    ReplaceTextString(FrontLabel("Title"), Tips()[_tipsIndex]._title);
-    ReplaceTextString(FrontLabel("Values"), Tips()[_tipsIndex]._value);
-}
-
 void TipsSceneMainUI::StartTimer() {
     _tipsChangeRoutine = DelayMethod([this] { Turn(1); }, kPageChangeSeconds);
-}
-
-std::string TipsSceneMainUI::FrontLabel(std::string_view pair) const {
-    return fmt::format("Tips/{}{}", pair, _nowListIndex + 1);
 }
 
 }  // namespace veltrune

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,11 @@ public:
         std::string _title;
         std::string _value;
     };
+
+    /// The tips file of the package.
+    const std::string kOriginPath;
+    /// Where the file is copied to be read.
+    const std::string kTmpPath;
 
     TipsManager();
     const std::vector<TipsData>& GetTipsList() const { return _tipsList; }
@@ -33,11 +39,13 @@ protected:
 
 private:
     void Turn(int step);
-    void ShowTip();
     void StartTimer();
-    /// The front label of the pair "Title" or "Values".
-    std::string FrontLabel(std::string_view pair) const;
 
+    /// Each pair takes turns in front, for a cross-fade.
+    std::array<SceneObject, 2> _labelList;
+    std::array<SceneObject, 2> _titleLabelList;
+    std::vector<std::string> _tipsList;
+    std::vector<std::string> _titleList;
     int _tipsIndex = 0;
     /// Which label of each pair is in front.
     int _nowListIndex = 0;
