@@ -113,7 +113,10 @@ void HistoryListUI::RefreshUI(const HistoryUI::DataCollection& list) {
                           fmt::format(fmt::runtime(_source.createdOn), entry.CreatedOn()));
     }
     _scrollView->ResetPosition();
-    if (IsOpened()) SlideX(_containerTransform, kSlideInPosX, 0)->onFinished.Set(nullptr);
+    // The entries slide in from the start. The opening slide keeps its end, which opens the page.
+    const Ref<TweenPosition> opening = _containerTransform.GetComponent<TweenPosition>();
+    if (opening && opening->IsPlaying()) return opening->Restart();
+    SlideX(_containerTransform, kSlideInPosX, 0);
 }
 
 void HistoryListUI::StopLoading() {
