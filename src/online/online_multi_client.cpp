@@ -260,6 +260,7 @@ void OnlineMultiClient::OnConnectionFail() {
     } else if (!isReconnecting) {
         // Nothing else would ever take the player away from a screen that waits for the room.
         ConnectionFailedPopup();
+        _isConnectionFailShown = true;
     }
     _state = State::kError;
 }
@@ -268,9 +269,10 @@ void OnlineMultiClient::OnConnectionLost() { _state = State::kError; }
 
 void OnlineMultiClient::OnDisconnected() {
     if (IsConnectionOut()) return;
-    if (const NetworkingCallback disconnect = _disconnectCallback) {
-        if (!disconnect()) _state = State::kError;
-    }
+    // A connection that never reached the lobby asked nothing of the server for the disconnect action to take back,
+    // and its message already leads away: a second message and a second way out would only compete with it.
+    const NetworkingCallback disconnect = _isConnectionFailShown ? nullptr : _disconnectCallback;
+    if (disconnect && !disconnect()) _state = State::kError;
     _isDestroyed = true;
     GetObject().Destroy();
 }

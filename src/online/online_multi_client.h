@@ -188,6 +188,8 @@ private:
     /// Waits for the room's word that it has everything, and whether the question is on its way.
     Action _flushCallback;
     bool _isSyncAsked = false;
+    /// The connection-failed message is up for a connection that never reached the lobby.
+    bool _isConnectionFailShown = false;
 };
 
 }  // namespace veltrune

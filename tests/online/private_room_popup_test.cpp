@@ -5,6 +5,7 @@
 #include "engine/core/time.h"
 #include "engine/scene/scenes.h"
 #include "online/paced_journey.h"
+#include "online/versus_manager.h"
 #include "server/player/player_tables.h"
 #include "server/player/starting_state.h"
 #include "support/relay_peer.h"
@@ -86,6 +87,20 @@ TEST_F(PrivateRoomPopupTest, ARoomWhoseHostNeverOpenedItIsNotFoundAndLeadsBackTo
     TapText("閉じる");
     WaitScene("HomeScene");
     WaitUntil([] { return CanTap("VersusUI/PrivateButton"); }, "the versus page");
+}
+
+TEST_F(PrivateRoomPopupTest, ARoomAskedForWhileTheServerIsDownEndsInOneMessageAndTheTitle) {
+    Server().Halt();
+    VersusManager::Instance().PrivateBattleRoomCreateRequest("xyz789", false, 0, nullptr);
+    WaitText("接続に失敗しました\nタイトル画面に移動します。");
+    Frames(Time::kFrameRate);
+    // The room was never asked for, so there is nothing to leave: no second message about it.
+    const std::string screen = Tree();
+    EXPECT_EQ(screen.find("CommonButtonPopupSmall"), screen.rfind("CommonButtonPopupSmall")) << screen;
+    Snap("private_room_no_connection");
+    Server().Resume();
+    TapText("閉じる");
+    WaitScene("TitleScene");
 }
 
 TEST_F(PrivateRoomPopupTest, ARoomPasswordMustHaveTheFieldsLengthAndTheSearchFindsARoom) {
