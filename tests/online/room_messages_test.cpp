@@ -2,6 +2,7 @@
 
 #include "data/data_manager.h"
 #include "data/master/card_master.h"
+#include "engine/core/time.h"
 #include "net/http_manager.h"
 #include "net/user_agent.h"
 #include "online/versus_manager.h"
@@ -154,6 +155,29 @@ TEST_F(RoomMessagesTest, BattleMessagesCarryTheirKeysCountAndMirroredSlots) {
                                               "RecieveSendSummonEvent", "RecieveSendSupportEvent",
                                               "RecieveSendSupportEvent", "RecieveSendTalk", "RecieveBattleRetire",
                                               "RecieveSendTurnEnd", "RecieveSendTurnEnd", "RecieveSendTurnAbort"}));
+}
+
+TEST_F(RoomMessagesTest, AReconnectionThatCannotReachTheServerTriesElevenTimesAndEndsAtTheLogo) {
+    // The link falls silent, and from then on the server cannot be reached.
+    Versus().Client()->Sever();
+    WaitUntilInRealTime(
+        [this] {
+            if (!Versus().Client()->IsConnectionOut()) return false;
+            Server().Halt();
+            return true;
+        },
+        "the silence to be noticed");
+    const double outAt = Time::UnscaledNow();
+    WaitUntilInRealTime([] { return Find("CommonButtonPopupSmall") != nullptr; }, "the time-out", 60);
+    // The first connect and ten retries, each 2 s after the disconnect and 1.5 s after a failure.
+    const double waited = Time::UnscaledNow() - outAt;
+    EXPECT_GE(waited, 11 * 2 + 10 * 1.5);
+    EXPECT_LT(waited, 11 * 2 + 10 * 1.5 + 10);
+    EXPECT_EQ(Text("CommonButtonPopupSmall/Popup/Label"), "通信がタイムアウトしました\nタイトル画面に移動します。");
+    Server().Resume();
+    TapText("閉じる");
+    WaitScene("LogoScene");
+    EXPECT_FALSE(Versus().Client()) << "the client has gone";
 }
 
 }  // namespace
