@@ -69,8 +69,9 @@ bool BattleBot::Move() {
         ChooseSlot();
     } else if (BattleDriver::IsChoosingOption()) {
         ChooseOption();
-    } else if (_movesThisTurn > kPatience ||
-               !(((_style == Style::kEager || OneIn(2)) && Attack()) || Evolve() || PlayCard() || Attack())) {
+    } else if (_movesThisTurn > kPatience || !(IsRandomMove() ? RandomMove()
+                                                              : ((_style == Style::kEager || OneIn(2)) && Attack()) ||
+                                                                    Evolve() || PlayCard() || Attack())) {
         _driver.EndTurn();
         _movesThisTurn = 0;
         _hasEvolved = false;
@@ -80,8 +81,9 @@ bool BattleBot::Move() {
 
 void BattleBot::Exchange() {
     std::vector<int> handIndexes;
+    // Every set of cards is as likely as any other to the random mover.
     for (int index = 0; index < PlayerData::kFirstHandCard; ++index) {
-        if (OneIn(3)) handIndexes.push_back(index);
+        if (OneIn(IsRandomMove() ? 2 : 3)) handIndexes.push_back(index);
     }
     _driver.Exchange(handIndexes);
 }
@@ -99,12 +101,55 @@ void BattleBot::ChooseOption() {
     _driver.TapOption(_random.Range(0, 2));
 }
 
-bool BattleBot::PlayCard() {
-    PlayerData& player = Player(kMy);
-    const PlayerData::CardList playable = player.GetAvailableHand();
-    if (playable.empty()) return false;
-    const Ref<FieldCardController> card = Pick(playable);
+bool BattleBot::RandomMove() {
+    enum class Kind { kPlay, kAttack, kEvolve, kEndTurn };
+    const PlayerData::CardList cards = PlayableCards();
+    const std::vector<int> attackers = Attackers(), evolvable = Evolvable();
+    std::vector<std::pair<Kind, size_t>> moves{{Kind::kEndTurn, 0}};
+    for (size_t i = 0; i < cards.size(); ++i) moves.emplace_back(Kind::kPlay, i);
+    for (size_t i = 0; i < attackers.size(); ++i) moves.emplace_back(Kind::kAttack, i);
+    for (size_t i = 0; i < evolvable.size(); ++i) moves.emplace_back(Kind::kEvolve, i);
 
+    const auto [kind, index] = Pick(moves);
+    switch (kind) {
+        case Kind::kPlay: Play(cards[index]); break;
+        case Kind::kAttack: _driver.Attack(attackers[index], Pick(TargetsOf(attackers[index]))); break;
+        case Kind::kEvolve:
+            _driver.Evolve(evolvable[index]);
+            _hasEvolved = true;
+            break;
+        case Kind::kEndTurn: return false;
+    }
+    return true;
+}
+
+PlayerData::CardList BattleBot::PlayableCards() const { return Player(kMy).GetAvailableHand(); }
+
+std::vector<int> BattleBot::Attackers() const {
+    std::vector<int> attackers;
+    for (const auto& slot : Side(kMy).SelectFieldControllersWhereSummoned()) {
+        if (!TargetsOf(slot->GetFieldIndex()).empty()) attackers.push_back(slot->GetFieldIndex());
+    }
+    return attackers;
+}
+
+std::vector<int> BattleBot::TargetsOf(int attacker) const {
+    const Ref<FieldCharacterController> unit = Field::GetFieldControllerFromFieldIndex(attacker)->GetFieldCharacter();
+    if (!unit || !unit->AvailableAttack()) return {};
+    return SlotsWhere([&](const FieldController& target) {
+        return target.GetPlayerCamp() == kEnemy && target.IsSummon() &&
+               target.AvailableAttackTarget(unit->GetAttackRange(), unit);
+    });
+}
+
+std::vector<int> BattleBot::Evolvable() const {
+    if (_hasEvolved || !Battle3DUI::GetInstance()->GetClassButton(kMy)->GetAvailableEvolution()) return {};
+    return SlotsWhere(
+        [](const FieldController& slot) { return slot.GetPlayerCamp() == kMy && slot.AvailableEvolution(); });
+}
+
+void BattleBot::Play(const Ref<FieldCardController>& card) {
+    PlayerData& player = Player(kMy);
     std::optional<int> slot;
     if (card->IsCharacter()) {
         const PlayerCamp side = card->GetCharacterdata(player.IsCombo())->_summonableField == 0 ? kMy : kEnemy;
@@ -112,28 +157,24 @@ bool BattleBot::PlayCard() {
         if (!free.empty()) slot = Pick(free);
     }
     _driver.PlayCard(player.GetHandIndex(card.Get()), slot);
+}
+
+bool BattleBot::PlayCard() {
+    const PlayerData::CardList playable = PlayableCards();
+    if (playable.empty()) return false;
+    Play(Pick(playable));
     return true;
 }
 
 bool BattleBot::Attack() {
-    for (const auto& slot : Side(kMy).SelectFieldControllersWhereSummoned()) {
-        const Ref<FieldCharacterController> unit = slot->GetFieldCharacter();
-        if (!unit->AvailableAttack()) continue;
-        const std::vector<int> targets = SlotsWhere([&](const FieldController& target) {
-            return target.GetPlayerCamp() == kEnemy && target.IsSummon() &&
-                   target.AvailableAttackTarget(unit->GetAttackRange(), unit);
-        });
-        if (targets.empty()) continue;
-        _driver.Attack(slot->GetFieldIndex(), Pick(targets));
-        return true;
-    }
-    return false;
+    const std::vector<int> attackers = Attackers();
+    if (attackers.empty()) return false;
+    _driver.Attack(attackers.front(), Pick(TargetsOf(attackers.front())));
+    return true;
 }
 
 bool BattleBot::Evolve() {
-    if (_hasEvolved || !Battle3DUI::GetInstance()->GetClassButton(kMy)->GetAvailableEvolution()) return false;
-    const std::vector<int> slots = SlotsWhere(
-        [](const FieldController& slot) { return slot.GetPlayerCamp() == kMy && slot.AvailableEvolution(); });
+    const std::vector<int> slots = Evolvable();
     if (slots.empty()) return false;
     _driver.Evolve(Pick(slots));
     return _hasEvolved = true;

@@ -90,6 +90,8 @@ int main(int argc, char** argv) {
     app.add_option("--seed", arguments.seed, "The first game's seed; the others count up from it");
     app.add_option("--jobs", arguments.jobs, "How many at a time (default: all cores)")->check(CLI::PositiveNumber);
     app.add_option("--strength", Options().strength, "The strength soak plays only this one")->check(CLI::Range(1, 5));
+    app.add_flag("--greedy", Options().greedy,
+                 "The strength soak's bot plays whatever it can before it ends its turn, not a random move");
     app.add_flag("--events", Options().events, "Print which kinds of rule event each battle started");
     app.add_flag_callback("--log", [] { Log::SetForced(true); }, "Print the log");
     CLI11_PARSE(app, argc, argv);

@@ -75,8 +75,8 @@ void ResumeBattle(int32_t seed) {
     driver.FinishResult();
 }
 
-/// The random player against the computer, with equal decks; consecutive seeds go through the strengths and classes.
-/// Prints a line to be counted by `sort | uniq -c`.
+/// The random-move player (or the greedy one) against the computer, with equal decks; consecutive seeds go through the
+/// strengths and classes. Prints a line to be counted by `sort | uniq -c`.
 void MeasureStrength(int32_t seed) {
     constexpr int kStrengths = 5;
     LocalGame game;
@@ -88,7 +88,7 @@ void MeasureStrength(int32_t seed) {
 
     BattleDriver::LogIn(game);
     driver.Start({.myClass = deckClass, .enemyClass = deckClass, .strengthId = strength, .seed = seed});
-    BattleBot(driver, seed).PlayToEnd();
+    BattleBot(driver, seed, Options().greedy ? BattleBot::Style::kFickle : BattleBot::Style::kRandomMove).PlayToEnd();
     const bool hasWon = BattleSceneManager::Current()->GetResultState() == BattleResult::kLose;
     fmt::print("strength {} class {} {}\n", strength, static_cast<int>(deckClass), hasWon ? "won" : "did not win");
 }

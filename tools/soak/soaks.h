@@ -15,6 +15,9 @@ using Soak = std::function<void(int32_t seed)>;
 struct SoakOptions {
     /// The strength soak plays only this one, and consecutive seeds go through the classes.
     std::optional<uint32_t> strength;
+    /// The strength soak's opponent plays whatever it can before it ends its turn, in place of a random move at each
+    /// decision.
+    bool greedy = false;
     /// The battle soaks print which kinds of rule event each battle started, to be counted by `sort | uniq -c`.
     bool events = false;
 };

@@ -45,6 +45,23 @@ TEST_F(SoloBattleTest, RunsFromTheExchangeToTheResultAndRepeatsFromItsSeed) {
     EXPECT_EQ(endings[0], endings[1]);
 }
 
+TEST_F(SoloBattleTest, TheRandomMoverSometimesEndsItsTurnWithMovesLeft) {
+    battle.Start({.myClass = CardClass::kRud, .enemyClass = CardClass::kRud, .seed = 5});
+    BattleBot bot(battle, 5, BattleBot::Style::kRandomMove);
+    int endsWithCardsLeft = 0;
+    std::optional<int> turnOfPlayableHand;
+    for (battle.WaitForMove(); !BattleDriver::IsOver(); battle.WaitForMove()) {
+        const int turn = Battle().GetTurnCnt();
+        if (turnOfPlayableHand && *turnOfPlayableHand != turn) ++endsWithCardsLeft;
+        turnOfPlayableHand.reset();
+        if (BattleDriver::IsWaitingForMove() && !Player(kMy).GetAvailableHand().empty()) turnOfPlayableHand = turn;
+        if (!bot.Move()) break;
+    }
+    battle.FinishResult();
+    EXPECT_EQ(Battle().GetTurnCnt(), BattleManager::kGoToResultStateTurn);
+    EXPECT_GE(endsWithCardsLeft, 1);
+}
+
 TEST_F(SoloBattleTest, SaysWhyAMoveIsRefusedAndChangesNothing) {
     const auto expectRefusal = [this](SystemMessage message, const Action& move) {
         const std::string before = BattleDriver::Describe();
