@@ -1,0 +1,72 @@
+#include <gmock/gmock.h>
+
+#include "engine/core/behaviour.h"
+#include "online/versus_manager.h"
+#include "support/engine_fixture.h"
+
+namespace veltrune {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+class Recorder : public Behaviour {};
+
+/// What a late watcher receives of a battle under way, handed to a scene object that notes what reaches it.
+class OperationReplayTest : public EngineFixture {
+protected:
+    static constexpr uint32_t kWatched = 1, kOpponent = 2;
+
+    OperationReplayTest() {
+        const Ref<Recorder> recorder = Object::Create("SceneManager")->AddComponent<Recorder>();
+        for (const std::string method : {"RecieveSendPreparationHandChange", "RecieveSendTurnEnd",
+                                         "RecieveSendTurnAbort", "RecieveSendAttackEvent"}) {
+            recorder->OnMessage(method, [this](const Json& param) { delivered.push_back(TextAt(param, "n")); });
+        }
+        stack.BeginOperationHook(nullptr);
+    }
+
+    void Take(uint32_t sender, const std::string& method, const Json& param) {
+        EXPECT_TRUE(stack.OnClientReceivedMessage(sender, {"SceneManager", method, DumpJson(param), sender}));
+    }
+
+    BattleOperationStack stack;
+    std::vector<std::string> delivered;
+};
+
+TEST_F(OperationReplayTest, HandsOutEachSidesMovesFromItsHandExchangeInTurnAndFilesAnAbortUnderTheTurnItEnds) {
+    Take(kOpponent, "RecieveSendAttackEvent", {{"n", "before the opponent's exchange"}});
+    Take(kOpponent, "RecieveSendPreparationHandChange", {{"n", "opponent's exchange"}});
+    Take(kWatched, "RecieveSendTurnEnd", {{"n", "before the watched player's exchange"}});
+    Take(kWatched, "RecieveSendPreparationHandChange", {{"n", "watched player's exchange"}});
+    Take(kOpponent, "RecieveSendTurnEnd", {{"n", "opponent's turn end"}});
+    // The opponent ends the turn of the watched player, who has gone away.
+    Take(kOpponent, "RecieveSendTurnAbort", {{"turn_player", kWatched}, {"n", "abort of the watched player's turn"}});
+    Take(kOpponent, "RecieveSendTurnAbort", {{"turn_player", "nobody"}, {"n", "unreadable abort"}});
+    Take(kWatched, "RecieveSendAttackEvent", {{"n", "watched player's attack"}});
+
+    stack.TryTradeOperation(kWatched, kOpponent);
+    EXPECT_THAT(delivered, ElementsAre("opponent's exchange", "watched player's exchange"));
+    delivered.clear();
+
+    stack.TryUpdateOperation(kOpponent);
+    stack.TryUpdateOperation(kOpponent);
+    EXPECT_THAT(delivered, ElementsAre("opponent's turn end")) << "one at a time, and only what there is";
+    EXPECT_FALSE(stack.IsEmpty());
+    stack.TryUpdateOperation(kWatched);
+    EXPECT_THAT(delivered, ElementsAre("opponent's turn end", "abort of the watched player's turn"));
+    stack.TryUpdateOperation(kWatched);
+    EXPECT_TRUE(stack.IsEmpty());
+    EXPECT_EQ(delivered.back(), "watched player's attack");
+
+    stack.EndOperationHook();
+    delivered.clear();
+    EXPECT_FALSE(stack.OnClientReceivedMessage(kWatched, {"SceneManager", "RecieveSendTurnEnd", "{}", kWatched}))
+        << "once caught up, messages go straight to the battle";
+    stack.TryTradeOperation(kWatched, kOpponent);
+    stack.TryUpdateOperation(kWatched);
+    EXPECT_THAT(delivered, IsEmpty());
+}
+
+}  // namespace
+}  // namespace veltrune
