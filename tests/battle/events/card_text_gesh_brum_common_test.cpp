@@ -366,6 +366,12 @@ const CardText kBrum[] = {
      .board = {{0, kPlain}, {8, kBig}, {9, kBig}},
      .moves = {OtherTrash(91004), OtherTrash(kDoll), Play(53000, 0), Attack(0, 8)},
      .souls = {{0, 2}, {9, 8}}},
+    {.card = 53000,
+     .says = "WhenItBreaksSummonsABronzeUnitOfTheOtherTrash",
+     .board = {{0, kBig}, {8, 11013}},
+     // The inheriting paladin on the other side breaks it and wears it itself.
+     .moves = {OtherTrash(91004), OtherTrash(kDoll), Play(53000, 0), Use(8, 110131, 0)},
+     .souls = {{0, 8}, {1, 2}, {8, 9}}},
     {.card = 1051000,
      .says = "SpecialDebutSacrificesTwoUnitsOfTheTrash",
      .trash = {kPlain, kDoll},
