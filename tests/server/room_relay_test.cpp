@@ -152,14 +152,16 @@ TEST_F(RoomRelayTest, HoldsAHundredBusyRoomsWithoutLosingOrReorderingACall) {
     constexpr int kRooms = 100;
     constexpr int kCallsPerSecond = 5;
     constexpr int kSeconds = 30;
-    std::vector<std::unique_ptr<RelayPeer>> peers;
+    // Every account first: making one holds the server's thread, and a link opened meanwhile could time out.
+    std::vector<Identity> players;
     for (int room = 0; room < kRooms; ++room) {
         const Identity host = NewPlayer(), guest = NewPlayer();
-        const std::string name = "load" + std::to_string(room);
-        Admit(name, {host.ownId, guest.ownId});
-        peers.push_back(std::make_unique<RelayPeer>(host));
-        peers.push_back(std::make_unique<RelayPeer>(guest));
+        Admit("load" + std::to_string(room), {host.ownId, guest.ownId});
+        players.push_back(host);
+        players.push_back(guest);
     }
+    std::vector<std::unique_ptr<RelayPeer>> peers;
+    for (const Identity& player : players) peers.push_back(std::make_unique<RelayPeer>(player));
     for (int room = 0; room < kRooms; ++room) {
         RelayPeer& host = *peers[2 * room];
         RelayPeer& guest = *peers[2 * room + 1];
