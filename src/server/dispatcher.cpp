@@ -106,6 +106,7 @@ std::optional<Fault> Dispatcher::TakeFault(const std::string& path, bool isPost)
     if (found == _faults.end()) return std::nullopt;
     Fault fault = std::move(found->second);
     _faults.erase(found);
+    _spoiled.push_back(path);
     return fault;
 }
 

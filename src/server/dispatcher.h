@@ -52,6 +52,8 @@ public:
     Json RunApi(const std::string& path, const Json& param);
 
     void Inject(const std::string& path, Fault fault) { _faults.emplace_back(path, std::move(fault)); }
+    /// The paths of the requests that a fault spoiled since the last call, in order.
+    std::vector<std::string> TakeSpoiled() { return std::exchange(_spoiled, {}); }
     void RecordRequests() { _isRecording = true; }
     const std::vector<RequestRecord>& Requests() const { return _requests; }
 
@@ -64,6 +66,7 @@ private:
 
     Context& _context;
     std::vector<std::pair<std::string, Fault>> _faults;
+    std::vector<std::string> _spoiled;
     bool _isRecording = false;
     std::vector<RequestRecord> _requests;
 };

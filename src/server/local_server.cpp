@@ -123,6 +123,11 @@ void LocalServer::Inject(const std::string& path, Fault fault) {
     _dispatcher.Inject(path, std::move(fault));
 }
 
+std::vector<std::string> LocalServer::TakeSpoiled() {
+    const std::scoped_lock lock(_mutex);
+    return _dispatcher.TakeSpoiled();
+}
+
 void LocalServer::RecordRequests() {
     const std::scoped_lock lock(_mutex);
     _dispatcher.RecordRequests();

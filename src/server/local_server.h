@@ -71,6 +71,8 @@ public:
 
     /// Spoils the next request to `path`, in place of handling it. An empty path stands for any POST.
     void Inject(const std::string& path, Fault fault);
+    /// The paths of the requests that a fault spoiled since the last call.
+    std::vector<std::string> TakeSpoiled();
     /// Starts keeping the list of `Requests`.
     void RecordRequests();
     std::vector<RequestRecord> Requests();

@@ -92,6 +92,7 @@ int main(int argc, char** argv) {
     app.add_option("--strength", Options().strength, "The strength soak plays only this one")->check(CLI::Range(1, 5));
     app.add_flag("--greedy", Options().greedy,
                  "The strength soak's bot plays whatever it can before it ends its turn, not a random move");
+    app.add_option("--frames", Options().frames, "How many frames a monkey run plays")->check(CLI::PositiveNumber);
     app.add_flag("--events", Options().events, "Print which kinds of rule event each battle started");
     app.add_flag_callback("--log", [] { Log::SetForced(true); }, "Print the log");
     CLI11_PARSE(app, argc, argv);

@@ -168,8 +168,11 @@ SoakOptions& Options() {
 }
 
 const std::map<std::string, Soak>& Soaks() {
-    static const std::map<std::string, Soak> soaks{
-        {"battles", PlayBattle}, {"resume", ResumeBattle}, {"strength", MeasureStrength}, {"online", PlayOnline}};
+    static const std::map<std::string, Soak> soaks{{"battles", PlayBattle},
+                                                   {"resume", ResumeBattle},
+                                                   {"strength", MeasureStrength},
+                                                   {"online", PlayOnline},
+                                                   {"monkey", PlayMonkey}};
     return soaks;
 }
 

@@ -20,8 +20,12 @@ struct SoakOptions {
     bool greedy = false;
     /// The battle soaks print which kinds of rule event each battle started, to be counted by `sort | uniq -c`.
     bool events = false;
+    /// How many frames a monkey run plays.
+    int frames = 20'000;
 };
 SoakOptions& Options();
+
+void PlayMonkey(int32_t seed);
 
 /// By the name that the command line gives.
 const std::map<std::string, Soak>& Soaks();

@@ -1,0 +1,309 @@
+// The monkey: random touches, drags, typing and back keys through every screen, while the server now and then
+// stalls or fails a request.
+
+#include <fmt/format.h>
+
+#include <chrono>
+#include <map>
+#include <set>
+#include <stdexcept>
+
+#include "battle/scene/battle_scene_manager.h"
+#include "battle/scene/shorthands.h"
+#include "engine/base/log.h"
+#include "engine/base/text.h"
+#include "engine/core/random.h"
+#include "engine/input/input.h"
+#include "engine/scene/scenes.h"
+#include "engine/ui/ui_root.h"
+#include "soaks.h"
+#include "support/battle_driver.h"
+#include "support/game_activity.h"
+#include "support/local_game.h"
+#include "support/ui_driver.h"
+
+namespace veltrune {
+namespace {
+
+using server::Fault;
+using Clock = std::chrono::steady_clock;
+
+/// How long a screen may offer nothing to touch, while the game waits for nothing, before it counts as a dead end.
+constexpr int kDeadEndFrames = 600;
+/// Looking for what can be touched walks the whole scene, so the dead-end watch looks only every so many frames.
+constexpr int kWatchFrames = 10;
+/// Longer than any scene change or request, the retries of one included, may take on a busy machine.
+constexpr std::chrono::seconds kBusyLimit{60};
+/// How long the client waits for a stalled server. Long enough for a busy machine to answer a sound request.
+constexpr std::chrono::milliseconds kServerTimeout{3000};
+/// The chance, at each move, that the next request is spoiled.
+constexpr float kFaultChance = 1.0f / 250;
+
+/// What the client logs of a request that failed in the way that a fault makes it fail.
+std::string FailureText(std::string_view path, ServerReturnCode code) {
+    return fmt::format("{} failed with return code {}", path, static_cast<int>(code));
+}
+
+struct Spoiling {
+    std::string_view name;
+    Fault fault;
+    /// The code with which the client sees the request fail.
+    ServerReturnCode seen;
+};
+
+std::vector<Spoiling> Spoilings() {
+    using enum ServerReturnCode;
+    return {
+        {"stall", Fault::Stall(), kTimeout},
+        {"garbage", Fault::Raw("<html>502 Bad Gateway</html>"), kError},
+        {"status 500", Fault::Raw("", 500), kError},
+        {"error code", Fault::Code(kError), kError},
+        {"connect error", Fault::Code(kConnectError), kConnectError},
+        {"maintenance", Fault::Code(kMainte, "ただいまメンテナンス中です#n#nしばらくお待ちください"), kMainte},
+        {"new day", Fault::Code(kLogin), kLogin},
+        {"idle", Fault::Code(kMultiAccess), kMultiAccess},
+    };
+}
+
+/// What the monkey types into a field that has the keyboard.
+constexpr std::string_view kTexts[] = {
+    "a",        "モンキー",
+    "Zoë",      "12345678901234567890",
+    "   ",      "<b>[ff0000]x[-]</b>",
+    "{}%s%n\\", "😀😀",
+    "ＡＢＣ",   "とても長い名前をここに入力してみますとても長い名前をここに入力してみます",
+    "\t",       "name\nline",
+};
+
+struct Finished {};
+
+struct Expected {
+    std::string text;
+    Clock::time_point until;
+};
+
+struct DeadEnd : std::runtime_error {
+    using runtime_error::runtime_error;
+};
+
+bool IsInBattle() {
+    return Scenes::CurrentName() == BattleSceneManager::kSceneName && !GameActivity::IsChangingScene() &&
+           BattleSceneManager::Current() && PlayerData::GetPlayerData(shorthands::kMy) &&
+           PlayerData::GetPlayerData(shorthands::kEnemy);
+}
+
+/// Whether the board takes a move: the board reads touches by itself, so no widget shows it.
+bool IsBoardWaiting() {
+    if (!IsInBattle() || BattleDriver::IsOver()) return false;
+    return BattleDriver::IsWaitingForMove() || BattleDriver::IsExchanging() || BattleDriver::IsChoosingSlot() ||
+           BattleDriver::IsChoosingOption();
+}
+
+std::string DescribeTouchables() {
+    std::string text;
+    for (const UiDriver::Touchable& button : UiDriver::Buttons()) {
+        text += fmt::format("\n  {} \"{}\"", button.path, button.caption);
+    }
+    return text.empty() ? " nothing" : text;
+}
+
+class Monkey {
+public:
+    Monkey(int32_t seed, int frames) : _random(seed), _seed(seed), _frameLimit(frames) {
+        _game.Options().seed = seed;
+        _game.Options().timeout = kServerTimeout;
+    }
+
+    void Play(bool isVeteran) {
+        if (isVeteran) _game.InstallVeteran();
+        _game.Start();
+        try {
+            for (;;) Move();
+        } catch (const Finished&) {
+        }
+        for (const std::string& error : _errors) Log::Error("{}", error);
+        fmt::print("seed {}: {} frames, {} scenes seen ({}), {} faults made, {} errors\n", _seed, _frame,
+                   _scenes.size(), Join(std::vector(_scenes.begin(), _scenes.end()), " "), _faults, _errors.size());
+    }
+
+private:
+    /// One frame of the game, and the watch over it.
+    void Step() {
+        if (_frame >= _frameLimit) throw Finished();
+        ++_frame;
+        _game.Step();
+        for (const std::string& path : _game.Server().TakeSpoiled()) {
+            _expected.push_back({FailureText(path, _seen), Clock::now() + 2 * kServerTimeout});
+            _isFaultPending = false;
+        }
+        for (const std::string& error : Log::TakeErrors()) Judge(error);
+        if (_frame % kWatchFrames == 0) Watch();
+    }
+
+    /// An error that a spoiled request explains is expected once; any other is a fault.
+    void Judge(const std::string& error) {
+        // A failure that was dropped unseen, such as by a scene change, explains nothing after a while.
+        std::erase_if(_expected, [](const Expected& one) { return one.until < Clock::now(); });
+        const auto expected = std::ranges::find_if(_expected, [&](const Expected& one) {
+            const std::string& text = one.text;
+            return error.ends_with(text) || (error.ends_with(text.substr(text.find(" failed"))) &&
+                                             Contains(error, text.substr(0, text.find(" failed"))));
+        });
+        if (expected != _expected.end()) {
+            _expected.erase(expected);
+            return;
+        }
+        _errors.push_back(fmt::format("frame {} in {}: {}", _frame, Scenes::CurrentName(), error));
+    }
+
+    /// Counts the frames in which nothing can be touched, the board takes no move and the game waits for nothing.
+    void Watch() {
+        const std::string scene = Scenes::CurrentName();
+        _scenes.insert(scene);
+        const bool isBusy = GameActivity::IsChangingScene() || GameActivity::IsWaitingForServer();
+        const bool hasWayOn = (!GameActivity::IsRefusingTaps() && !UiDriver::Buttons().empty()) || IsBoardWaiting();
+        std::string state = scene;
+        // A battle that goes on by itself is not at a dead end.
+        if (IsInBattle()) state += BattleDriver::Describe();
+        if (!isBusy) _busySince = Clock::now();
+        if (Clock::now() - _busySince > kBusyLimit) {
+            throw DeadEnd(fmt::format("frame {}: {} has been changing scene or waiting for the server for {} s", _frame,
+                                      scene, kBusyLimit.count()));
+        }
+        if (isBusy || hasWayOn || state != _lastState) {
+            _quietFrames = 0;
+            _hasTriedBack = false;
+            _lastState = std::move(state);
+            return;
+        }
+        _quietFrames += kWatchFrames;
+        if (_quietFrames < kDeadEndFrames || !_hasTriedBack) return;
+        UiDriver::Shot(fmt::format("monkey-{}-dead-end.png", _seed));
+        throw DeadEnd(fmt::format("frame {}: no way on from {} for {} frames, back key included; can be touched:{}",
+                                  _frame, scene, _quietFrames, DescribeTouchables()));
+    }
+
+    Vec2 RandomPoint() {
+        return {_random.RangeFloat(-UiRoot::kWidth / 2.0f, UiRoot::kWidth / 2.0f),
+                _random.RangeFloat(-UiRoot::kHeight / 2.0f, UiRoot::kHeight / 2.0f)};
+    }
+
+    void MaybeSpoil() {
+        if (_random.Value() >= kFaultChance) return;
+        std::vector<Spoiling> spoilings = Spoilings();
+        Spoiling& spoiling = spoilings[static_cast<size_t>(_random.Range(0, static_cast<int>(spoilings.size())))];
+        // One at a time, so that each failure that shows is that of the fault last made.
+        if (!_expected.empty() || _isFaultPending) return;
+        _seen = spoiling.seen;
+        _game.Server().Inject("", std::move(spoiling.fault));
+        _isFaultPending = true;
+        ++_faults;
+    }
+
+    /// Favours what it has touched least, so that it gets around.
+    Vec2 PickButton(const std::vector<UiDriver::Touchable>& buttons) {
+        std::vector<float> weights;
+        float total = 0;
+        for (const UiDriver::Touchable& button : buttons) {
+            const std::string key = Scenes::CurrentName() + button.path + button.caption;
+            total += weights.emplace_back(1.0f / static_cast<float>(1 + _touches[key]));
+        }
+        float pick = _random.RangeFloat(0, total);
+        size_t index = 0;
+        while (index + 1 < buttons.size() && pick >= weights[index]) pick -= weights[index++];
+        ++_touches[Scenes::CurrentName() + buttons[index].path + buttons[index].caption];
+        return buttons[index].point;
+    }
+
+    void Move() {
+        MaybeSpoil();
+        if (_quietFrames >= kDeadEndFrames / 2 && !_hasTriedBack) {
+            _hasTriedBack = true;
+            return _ui.Back();
+        }
+        const std::vector<UiDriver::Touchable> buttons = UiDriver::Buttons();
+        const int roll = _random.Range(0, 100);
+        if (IsBoardWaiting() && roll < 30) {
+            PlayOnBoard();
+        } else if (roll < 60 && !buttons.empty()) {
+            _ui.TapAt(PickButton(buttons));
+        } else if (roll < 70) {
+            _ui.TapAt(RandomPoint());
+        } else if (roll < 80) {
+            const Vec2 from = buttons.empty() || _random.Value() < 0.5f ? RandomPoint() : PickButton(buttons);
+            _ui.Drag(from, _random.Value() < 0.5f ? RandomPoint() : from + (RandomPoint() * 0.3f),
+                     _random.Range(2, 20));
+        } else if (roll < 84) {
+            _ui.Wheel(RandomPoint(), _random.RangeFloat(-5, 5));
+        } else if (roll < 86) {
+            _ui.Press(buttons.empty() ? RandomPoint() : PickButton(buttons));
+            _ui.Frames(_random.Range(10, 60));
+            _ui.Release();
+        } else if (roll < 94 && Input::IsTextEntryActive()) {
+            Type();
+        } else if (roll < 94 && !buttons.empty()) {
+            _ui.TapAt(PickButton(buttons));
+        } else {
+            _ui.Back();
+        }
+        _ui.Frames(_random.Range(1, 12));
+    }
+
+    void Type() {
+        for (int i = _random.Range(0, 4); i > 0; --i) Input::InjectText({TextEvent::Kind::kBackspace});
+        _ui.Type(kTexts[static_cast<size_t>(_random.Range(0, static_cast<int>(std::size(kTexts))))]);
+        if (_random.Value() < 0.6f) _ui.Enter();
+    }
+
+    /// Moves on the board, which a random touch seldom makes.
+    void PlayOnBoard() {
+        BattleDriver driver(_ui);
+        const int hand = static_cast<int>(shorthands::Player(shorthands::kMy).GetHandList().size());
+        try {
+            switch (_random.Range(0, 6)) {
+                case 0:
+                case 1:
+                    if (hand > 0) driver.PlayCard(_random.Range(0, hand));
+                    break;
+                case 2: driver.Attack(_random.Range(0, 8), _random.Range(8, 16)); break;
+                case 3: driver.Evolve(_random.Range(0, 8)); break;
+                case 4: driver.TapSlot(_random.Range(0, 16)); break;
+                default:
+                    if (BattleDriver::IsWaitingForMove()) driver.EndTurn();
+                    break;
+            }
+        } catch (const DriveError&) {
+            // The move was not to be made just then; the monkey tries something else.
+            Input::InjectPointerUp(UiRoot::UiToScreen({0, 0}));
+        }
+    }
+
+    LocalGame _game;
+    UiDriver _ui{[this] { Step(); }};
+    Random _random;
+    int32_t _seed = 0;
+    int _frameLimit;
+    int _frame = 0;
+    int _faults = 0;
+    bool _isFaultPending = false;
+    ServerReturnCode _seen = ServerReturnCode::kError;
+    std::vector<Expected> _expected;
+    std::vector<std::string> _errors;
+    std::set<std::string> _scenes;
+    std::map<std::string, int> _touches;
+    std::string _lastState;
+    int _quietFrames = 0;
+    bool _hasTriedBack = false;
+    Clock::time_point _busySince = Clock::now();
+};
+
+}  // namespace
+
+/// A fresh player in every third run, so that the title, the naming and the tutorial are met; a veteran, who
+/// reaches the rest of the game at once, in the others.
+void PlayMonkey(int32_t seed) {
+    Monkey monkey(seed, Options().frames);
+    monkey.Play(seed % 3 != 0);
+}
+
+}  // namespace veltrune
