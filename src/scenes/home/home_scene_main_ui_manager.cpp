@@ -29,7 +29,10 @@ Ref<HomeSceneMainUIManager> HomeSceneMainUIManager::Find() {
 void HomeSceneMainUIManager::Init(HomeSceneBattleUI::ViewKind viewKind) {
     using enum FooterKind;
     Footer::SetFooterPosition(GetChildren("FooterPanel/Footer"));
+    static constexpr std::array kNames{"Battle", "Book", "Shop", "Others"};
     for (const FooterKind kind : {kBattle, kBook, kShop, kOthers}) {
+        const size_t index = static_cast<size_t>(kind);
+        _tabButtons.at(index) = GetChildren(fmt::format("FooterPanel/Footer/Base/{}", kNames.at(index)));
         TabButton(kind).GetComponent<FooterButton>()->SetOnPressCallback(
             Bind(&HomeSceneMainUIManager::FooterButtonCallbackAction, kind));
     }
@@ -122,8 +125,7 @@ void HomeSceneMainUIManager::MarkTab(FooterKind kind, bool isMarked) {
 }
 
 SceneObject HomeSceneMainUIManager::TabButton(FooterKind kind) const {
-    static constexpr std::array kNames{"Battle", "Book", "Shop", "Others"};
-    return GetChildren(fmt::format("FooterPanel/Footer/Base/{}", kNames.at(static_cast<size_t>(kind))));
+    return _tabButtons.at(static_cast<size_t>(kind));
 }
 
 VELTRUNE_COMPONENT(HomeSceneMainUIManager);

@@ -59,6 +59,8 @@ private:
     void GoToShop(Action open);
 
     FooterKind _footerKind = FooterKind::kNone;
+    /// By `FooterKind`. Held, not looked up, as the tutorial lifts a tab out of the footer while it talks about it.
+    std::array<SceneObject, 4> _tabButtons;
     /// By `FooterKind`. The tabs last as long as the scene.
     std::array<HomeSceneUIBase*, 4> _pageLayoutList{};
     Ref<HomeSceneBattleUI> _battleUI;

@@ -1,5 +1,6 @@
 #include "data/master/tutorial_master.h"
 #include "data/user/user_data.h"
+#include "scenes/home/home_scene_main_ui_manager.h"
 #include "scenes/tutorial/tutorial_manager.h"
 #include "support/journey_test.h"
 #include "support/tutorial_journey.h"
@@ -59,6 +60,12 @@ TEST_F(TutorialRoadTest, ANewInstallIsTaughtFromItsNameToTheHomeScreen) {
             EXPECT_FALSE(Find("FriendPopup"));
         }
         if (line == 12) EXPECT_EQ(PointOf(*Find("PickupPanel/FooterShop")), shopTab);
+        // A reply that comes while she holds a tab up still marks it.
+        if (line == 13) {
+            HomeSceneMainUIManager::SetPrivateBattleInviteIcon(true);
+            EXPECT_TRUE(Find("PickupPanel/FooterBattle/InviteIcon"));
+            HomeSceneMainUIManager::SetPrivateBattleInviteIcon(false);
+        }
         if (line == 2 || line == 9 || line == 12) Snap(fmt::format("guide{}", line));
         // The back key never leaves the guide.
         if (line == 5) {
