@@ -99,6 +99,15 @@ bool IsBoardWaiting() {
            BattleDriver::IsChoosingOption();
 }
 
+/// Both sides' boards and hands; while a unit comes or goes, that it does so.
+std::string DescribeBattle() {
+    try {
+        return BattleDriver::Describe();
+    } catch (const std::exception& error) {
+        return error.what();
+    }
+}
+
 std::string DescribeTouchables() {
     std::string text;
     for (const UiDriver::Touchable& button : UiDriver::Buttons()) {
@@ -164,7 +173,7 @@ private:
         const bool hasWayOn = (!GameActivity::IsRefusingTaps() && !UiDriver::Buttons().empty()) || IsBoardWaiting();
         std::string state = scene;
         // A battle that goes on by itself is not at a dead end.
-        if (IsInBattle()) state += BattleDriver::Describe();
+        if (IsInBattle()) state += DescribeBattle();
         if (!isBusy) _busySince = Clock::now();
         if (Clock::now() - _busySince > kBusyLimit) {
             throw DeadEnd(fmt::format("frame {}: {} has been changing scene or waiting for the server for {} s", _frame,
@@ -200,18 +209,19 @@ private:
         ++_faults;
     }
 
-    /// Favours what it has touched least, so that it gets around.
+    /// Favours what it has touched least, so that it gets around. What shows on many screens, such as the footer's
+    /// tabs, soon counts as touched on all of them.
     Vec2 PickButton(const std::vector<UiDriver::Touchable>& buttons) {
         std::vector<float> weights;
         float total = 0;
         for (const UiDriver::Touchable& button : buttons) {
-            const std::string key = Scenes::CurrentName() + button.path + button.caption;
+            const std::string key = button.path + button.caption;
             total += weights.emplace_back(1.0f / static_cast<float>(1 + _touches[key]));
         }
         float pick = _random.RangeFloat(0, total);
         size_t index = 0;
         while (index + 1 < buttons.size() && pick >= weights[index]) pick -= weights[index++];
-        ++_touches[Scenes::CurrentName() + buttons[index].path + buttons[index].caption];
+        ++_touches[buttons[index].path + buttons[index].caption];
         return buttons[index].point;
     }
 
@@ -272,8 +282,10 @@ private:
                     if (BattleDriver::IsWaitingForMove()) driver.EndTurn();
                     break;
             }
-        } catch (const DriveError&) {
-            // The move was not to be made just then; the monkey tries something else.
+        } catch (const DeadEnd&) {
+            throw;
+        } catch (const std::exception&) {
+            // The move was not to be made just then, or its card went meanwhile; the monkey tries something else.
             Input::InjectPointerUp(UiRoot::UiToScreen({0, 0}));
         }
     }
