@@ -209,19 +209,27 @@ private:
         ++_faults;
     }
 
-    /// Favours what it has touched least, so that it gets around. What shows on many screens, such as the footer's
-    /// tabs, soon counts as touched on all of them.
+    /// What counts as the same thing to touch: the end of its path and its caption, so that what shows on many screens,
+    /// such as the footer's tabs, soon counts as touched on all of them.
+    static std::string Kind(const UiDriver::Touchable& button) {
+        const size_t parent = button.path.rfind('/');
+        const size_t start = parent == 0 || parent == std::string::npos ? 0 : button.path.rfind('/', parent - 1) + 1;
+        return button.path.substr(start) + button.caption;
+    }
+
+    /// Favours what it has touched least, and by far, so that it gets around rather than back to where it was.
     Vec2 PickButton(const std::vector<UiDriver::Touchable>& buttons) {
         std::vector<float> weights;
         float total = 0;
         for (const UiDriver::Touchable& button : buttons) {
-            const std::string key = button.path + button.caption;
-            total += weights.emplace_back(1.0f / static_cast<float>(1 + _touches[key]));
+            const std::string key = Kind(button);
+            const auto touches = static_cast<float>(1 + _touches[key]);
+            total += weights.emplace_back(1.0f / (touches * touches));
         }
         float pick = _random.RangeFloat(0, total);
         size_t index = 0;
         while (index + 1 < buttons.size() && pick >= weights[index]) pick -= weights[index++];
-        ++_touches[buttons[index].path + buttons[index].caption];
+        ++_touches[Kind(buttons[index])];
         return buttons[index].point;
     }
 
