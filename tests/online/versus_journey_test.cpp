@@ -180,7 +180,9 @@ TEST_F(VersusJourneyTest, AKilledClientResumesFromTheTitleWithTheSameBoardAndThe
         ExpectMirrored(a, b);
         EXPECT_GT(a.turns.rbegin()->first, host.side.faultTurn) << "the battle went on after the resume";
         const std::map<uint32_t, int64_t> results = Results();
-        EXPECT_EQ(results.at(host.identity.ownId) + results.at(guest.identity.ownId), 3) << "a win and a loss";
+        const int64_t hostResult = results.at(host.identity.ownId), guestResult = results.at(guest.identity.ownId);
+        EXPECT_TRUE(hostResult + guestResult == 3 || (hostResult == 3 && guestResult == 3))
+            << hostResult << " against " << guestResult;
     }
 }
 

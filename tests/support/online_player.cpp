@@ -26,6 +26,7 @@
 #include "scenes/tutorial/tutorial_manager.h"
 #include "support/battle_bot.h"
 #include "support/battle_driver.h"
+#include "support/game_activity.h"
 #include "support/local_game.h"
 #include "support/ui_driver.h"
 
@@ -265,14 +266,22 @@ private:
                        UiDriver::CanTap("BattleForcedDefeatPopup/Popup/CloseButton");
             },
             "the interrupted battle");
-        if (UiDriver::CanTap("BattleForcedDefeatPopup/Popup/CloseButton")) {
-            Write("forced defeat");
-            _ui.Tap("BattleForcedDefeatPopup/Popup/CloseButton");
-            _ui.WaitGone("BattleForcedDefeatPopup");
-            return;
-        }
+        if (UiDriver::CanTap("BattleForcedDefeatPopup/Popup/CloseButton")) return TakeForcedDefeat();
         _ui.Tap("BattleRestartCheckPopup/Popup/OKButton");
-        _ui.WaitScene("BattleScene");
+        // The other may win in the meantime, and then there is nothing to go back to.
+        _ui.WaitUntil(
+            [] {
+                return (Scenes::CurrentName() == "BattleScene" && !GameActivity::IsChangingScene()) ||
+                       UiDriver::CanTap("BattleForcedDefeatPopup/Popup/CloseButton");
+            },
+            "the battle again", kMatchFrameLimit);
+        if (Scenes::CurrentName() != "BattleScene") TakeForcedDefeat();
+    }
+
+    void TakeForcedDefeat() {
+        Write("forced defeat");
+        _ui.Tap("BattleForcedDefeatPopup/Popup/CloseButton");
+        _ui.WaitGone("BattleForcedDefeatPopup");
     }
 
     void Step() {
