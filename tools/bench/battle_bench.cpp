@@ -1,98 +1,22 @@
 #include <benchmark/benchmark.h>
+#include <fmt/format.h>
 
 #include <algorithm>
-#include <chrono>
-#include <ctime>
 
 #include "battle/ai/enemy_manager.h"
+#include "battle/scene/battle_scene_manager.h"
 #include "battle/scene/shorthands.h"
-#include "engine/base/log.h"
+#include "bench.h"
 #include "engine/draw/capture.h"
 #include "engine/draw/scene_painter.h"
+#include "engine/scene/scenes.h"
 #include "net/common_define.h"
 #include "net/thread_manager.h"
-#include "support/battle_bot.h"
 
 namespace veltrune {
 namespace {
 
 using namespace shorthands;
-using Clock = std::chrono::steady_clock;
-
-/// The processor time of the calling thread, which the machine's other work does not stretch.
-struct ThreadClock {
-    using rep = int64_t;
-    using period = std::nano;
-    using duration = std::chrono::nanoseconds;
-    using time_point = std::chrono::time_point<ThreadClock>;
-
-    static time_point now() {
-        timespec time{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
-        return time_point(std::chrono::seconds(time.tv_sec) + duration(time.tv_nsec));
-    }
-};
-
-/// Keeps the duration of every call that it makes.
-template <class TimeSource = Clock>
-class Stopwatch {
-public:
-    void Time(const Action& work) {
-        const typename TimeSource::time_point start = TimeSource::now();
-        work();
-        _milliseconds.push_back(std::chrono::duration<double, std::milli>(TimeSource::now() - start).count());
-    }
-    size_t Count() const { return _milliseconds.size(); }
-    double Percentile99() {
-        std::ranges::sort(_milliseconds);
-        return _milliseconds.at(Count() * 99 / 100);
-    }
-
-private:
-    std::vector<double> _milliseconds;
-};
-
-/// A logged-in client whose frames are timed.
-struct Table {
-    Table() {
-        Log::SetForced(false);
-        Log::SetEnabled(false);
-        BattleDriver::LogIn(game);
-    }
-    ~Table() { Log::SetForced(true); }
-
-    LocalGame game;
-    Stopwatch<> frames;
-    UiDriver ui{[this] { frames.Time([this] { game.Step(); }); }};
-    BattleDriver driver{ui};
-    BattleBot bot{driver, 1};
-};
-
-/// Starts a battle, and leaves the player to move with a unit on every slot and both hands full.
-void FillBoard(Table& table) {
-    table.driver.Start({.enemyClass = CardClass::kLume, .difficulty = SingleDifficult::kHard});
-    table.driver.Exchange();
-    table.driver.WaitForMove();
-
-    CardMaster::RowList cards;
-    for (const uint32_t id : table.bot.RandomDeck(CardClass::kLume))
-        cards.push_back(CardMaster::Instance().TryGetValue(id));
-    // A unit has no room on a full board: supports and equipment, which look for targets, fill the hands first.
-    std::ranges::stable_partition(cards, [](const auto& card) { return !card->IsCharacter(); });
-    const auto unit =
-        *std::ranges::find_if(cards, [](const auto& card) { return card->IsCharacter() && !card->IsSelectCard(); });
-    for (int slot = 0; slot < 2 * Field::kFieldObjectMax; ++slot) {
-        Events().Summon(unit->_cardId, slot, Field::CampOf(slot), true, false, false);
-        table.driver.WaitForMove();
-        Field::GetFieldControllerFromFieldIndex(slot)->GetFieldCharacter()->AwakeCharacter();
-    }
-    for (const PlayerCamp camp : kBothCamps) {
-        for (int i = Player(camp).GetHandCount(); i < PlayerData::kHandMax; ++i) {
-            Player(camp).AddHand(FieldCardController::Create(camp, cards.at(i), 0));
-        }
-        Player(camp).HandAlign();
-    }
-}
 
 void WholeBattle(benchmark::State& state) {
     Table table;
@@ -137,9 +61,66 @@ void ComputerDecision(benchmark::State& state) {
     state.counters["p99_ms"] = decisions.Percentile99();
 }
 
+/// Leaves the result by its own button, as a player would, for the screen that the battle was started from.
+void LeaveResult(Table& table) {
+    table.driver.FinishResult();
+    table.ui.Tap(UiDriver::CanTap("ReturnButton") ? "ReturnButton" : "NextButton");
+    table.ui.WaitUntil([] { return Scenes::CurrentName() != BattleSceneManager::kSceneName; }, "leaving the battle");
+    table.ui.WaitIdle();
+}
+
+/// Battles of any classes and decks one after another in one client, printing its resident memory after each. Memory
+/// is compared from the end of the fifth, by which time the caches have seen most of what a battle brings.
+void BattlesInARow(benchmark::State& state) {
+    constexpr int kSettled = 5;
+    Table table;
+    std::vector<double> mebibytes;
+    for (auto _ : state) {
+        BattleBot bot(table.driver, static_cast<int32_t>(mebibytes.size()) + 1);
+        table.driver.Start(bot.RandomBattle());
+        bot.PlayToEnd();
+        LeaveResult(table);
+        mebibytes.push_back(ResidentBytes() / (1 << 20));
+        fmt::print(stderr, "battle {} resident {:.1f} MiB\n", mebibytes.size(), mebibytes.back());
+    }
+    const double settled = mebibytes.at(std::min<size_t>(kSettled, mebibytes.size()) - 1);
+    state.counters["rss_mib_max"] = std::ranges::max(mebibytes);
+    state.counters["rss_mib_5th"] = settled;
+    state.counters["rss_mib_last"] = mebibytes.back();
+    state.counters["growth_pct"] = 100 * (mebibytes.back() - settled) / settled;
+}
+
 BENCHMARK(WholeBattle)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(FullBoardFrame)->Unit(benchmark::kMillisecond)->Iterations(1000);
 BENCHMARK(ComputerDecision)->Unit(benchmark::kMillisecond)->Iterations(500);
+BENCHMARK(BattlesInARow)->Unit(benchmark::kMillisecond)->Iterations(50);
 
 }  // namespace
+
+void FillBoard(Table& table) {
+    using namespace shorthands;
+    table.driver.Start({.enemyClass = CardClass::kLume, .difficulty = SingleDifficult::kHard});
+    table.driver.Exchange();
+    table.driver.WaitForMove();
+
+    CardMaster::RowList cards;
+    for (const uint32_t id : table.bot.RandomDeck(CardClass::kLume))
+        cards.push_back(CardMaster::Instance().TryGetValue(id));
+    // A unit has no room on a full board: supports and equipment, which look for targets, fill the hands first.
+    std::ranges::stable_partition(cards, [](const auto& card) { return !card->IsCharacter(); });
+    const auto unit =
+        *std::ranges::find_if(cards, [](const auto& card) { return card->IsCharacter() && !card->IsSelectCard(); });
+    for (int slot = 0; slot < 2 * Field::kFieldObjectMax; ++slot) {
+        Events().Summon(unit->_cardId, slot, Field::CampOf(slot), true, false, false);
+        table.driver.WaitForMove();
+        Field::GetFieldControllerFromFieldIndex(slot)->GetFieldCharacter()->AwakeCharacter();
+    }
+    for (const PlayerCamp camp : kBothCamps) {
+        for (int i = Player(camp).GetHandCount(); i < PlayerData::kHandMax; ++i) {
+            Player(camp).AddHand(FieldCardController::Create(camp, cards.at(i), 0));
+        }
+        Player(camp).HandAlign();
+    }
+}
+
 }  // namespace veltrune

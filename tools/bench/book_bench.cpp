@@ -6,32 +6,20 @@
 #include <chrono>
 #include <fstream>
 
-#include "engine/base/log.h"
+#include "bench.h"
 #include "engine/core/object.h"
 #include "engine/scene/scenes.h"
 #include "scenes/cards/book/poss_card_list_ui.h"
-#include "support/battle_driver.h"
-#include "support/local_game.h"
-#include "support/ui_driver.h"
 
 namespace veltrune {
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-/// Bytes the allocator has handed out and not yet taken back.
-double HeapBytes() {
-    const struct mallinfo2 info = mallinfo2();
-    return static_cast<double>(info.uordblks + info.hblkhd);
-}
-
-/// The process's resident memory in bytes.
-double ResidentBytes() {
-    std::ifstream statm("/proc/self/statm");
-    long pages = 0;
-    long resident = 0;
-    statm >> pages >> resident;
-    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE));
+/// Taps a button of the book and waits until its page has been built and has settled.
+void Turn(UiDriver& ui, std::string_view button) {
+    ui.Tap(button);
+    ui.WaitUntil([] { return !Object::FindComponentInScene<PossCardListUI>()->IsProcessing(); }, "the page");
 }
 
 /// A logged-in client on the card book's list of all cards, with the longest frame kept.
@@ -40,31 +28,11 @@ struct Book {
         Log::SetForced(false);
         Log::SetEnabled(false);
         BattleDriver::LogIn(game);
-        Scenes::Load("HomeScene");
-        ui.WaitScene("HomeScene");
-        ui.Tap("Base/Book");
-        ui.Tap("PossessionCardButton");
-        ui.WaitScene("CardListScene");
-        Turn("ListButton");
+        OpenCardList(ui);
     }
     ~Book() { Log::SetForced(true); }
 
-    /// Taps a button of the book and waits until its page has been built and has settled.
-    void Turn(std::string_view button) {
-        ui.Tap(button);
-        ui.WaitUntil([] { return !Object::FindComponentInScene<PossCardListUI>()->IsProcessing(); }, "the page");
-    }
-
-    /// Turns pages one way until the first page shows again; the number of pages turned.
-    int Pass(std::string_view button) {
-        const std::string first = UiDriver::Text("Tag");
-        int pages = 0;
-        do {
-            Turn(button);
-            ++pages;
-        } while (UiDriver::Text("Tag") != first);
-        return pages;
-    }
+    int Pass(std::string_view button) { return PassThroughCardList(ui, button); }
 
     LocalGame game;
     double longestMilliseconds = 0;
@@ -97,4 +65,37 @@ void CardBookPaging(benchmark::State& state) {
 BENCHMARK(CardBookPaging)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
+
+double HeapBytes() {
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<double>(info.uordblks + info.hblkhd);
+}
+
+double ResidentBytes() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0;
+    long resident = 0;
+    statm >> pages >> resident;
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE));
+}
+
+void OpenCardList(UiDriver& ui) {
+    Scenes::Load("HomeScene");
+    ui.WaitScene("HomeScene");
+    ui.Tap("Base/Book");
+    ui.Tap("PossessionCardButton");
+    ui.WaitScene("CardListScene");
+    Turn(ui, "ListButton");
+}
+
+int PassThroughCardList(UiDriver& ui, std::string_view button) {
+    const std::string first = UiDriver::Text("Tag");
+    int pages = 0;
+    do {
+        Turn(ui, button);
+        ++pages;
+    } while (UiDriver::Text("Tag") != first);
+    return pages;
+}
+
 }  // namespace veltrune

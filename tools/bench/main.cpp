@@ -1,9 +1,11 @@
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <exception>
 #include <string_view>
 
+#include "bench.h"
 #include "engine/base/log.h"
 #include "engine/platform/window.h"
 #include "engine/runtime/runtime.h"
@@ -23,12 +25,19 @@ void RunShowcase() {
 }  // namespace
 }  // namespace veltrune
 
-/// Prints the performance figures; with --showcase it opens a page of all that the engine can draw instead.
+/// Prints the performance figures; with --window also the frame rates in a window on the display. With --showcase it
+/// opens a page of all that the engine can draw instead.
 int main(int argc, char** argv) try {
     veltrune::Log::SetForced(true);
     if (argc == 2 && std::string_view(argv[1]) == "--showcase") {
         veltrune::RunShowcase();
     } else {
+        if (const auto window = std::ranges::find(argv + 1, argv + argc, std::string_view("--window"));
+            window != argv + argc) {
+            std::shift_left(window, argv + argc, 1);
+            --argc;
+            veltrune::RegisterWindowBenchmarks();
+        }
         benchmark::Initialize(&argc, argv);
         if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
         benchmark::RunSpecifiedBenchmarks();

@@ -1,0 +1,124 @@
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <chrono>
+#include <optional>
+
+#include "bench.h"
+#include "engine/core/time.h"
+#include "engine/platform/window.h"
+#include "engine/runtime/runtime.h"
+#include "engine/scene/scenes.h"
+
+namespace veltrune {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr PixelSize kWindowSize{720, 960};
+constexpr double kFrameBudgetMilliseconds = 1000.0 / Time::kFrameRate;
+constexpr auto kPacedRun = std::chrono::seconds(10);
+
+double Milliseconds(Clock::duration duration) { return std::chrono::duration<double, std::milli>(duration).count(); }
+
+/// User and system time of every thread of the process: the rasteriser's and the server's too.
+double ProcessorSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval& time) { return static_cast<double>(time.tv_sec) + time.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+/// The game's window, which keeps the time from each frame's events until it has been shown, and ends the game's
+/// own frame loop at a deadline.
+class TimedWindow final : public Host {
+public:
+    void PumpEvents() override {
+        _frameStart = Clock::now();
+        _window.PumpEvents();
+        if (_deadline && _frameStart >= *_deadline) Runtime::Quit();
+    }
+
+    void Present() override {
+        _window.Present();
+        _shown.Add(Milliseconds(Clock::now() - _frameStart));
+    }
+
+    /// Runs the frame loop of the game, which sleeps to the frame rate, for a while: the frames shown in a second,
+    /// and the share of a core that the whole process took meanwhile. The loop cannot go on afterwards.
+    void RunPaced(benchmark::State& state) {
+        _shown = {};
+        const double processorSeconds = ProcessorSeconds();
+        const Clock::time_point start = Clock::now();
+        _deadline = start + kPacedRun;
+        Runtime::Current()->Run();
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        state.counters["fps"] = static_cast<double>(_shown.Count()) / seconds;
+        state.counters["cpu_pct"] = 100 * (ProcessorSeconds() - processorSeconds) / seconds;
+        state.counters["frame_p99_ms"] = _shown.Percentile99();
+        state.counters["rss_mib"] = ResidentBytes() / (1 << 20);
+    }
+
+private:
+    Window _window{"Veltrune bench", kWindowSize};
+    Clock::time_point _frameStart;
+    std::optional<Clock::time_point> _deadline;
+    Stopwatch<> _shown;
+};
+
+/// Frames stepped one after another, each drawn and shown, while the player does something: how long they took.
+void DescribeSteps(benchmark::State& state, Table& table) {
+    state.counters["busy_fps"] = 1000 / table.frames.Mean();
+    state.counters["busy_p99_ms"] = table.frames.Percentile99();
+    state.counters["busy_over_budget_pct"] = 100 * table.frames.ShareOver(kFrameBudgetMilliseconds);
+}
+
+void WindowHome(benchmark::State& state) {
+    TimedWindow window;
+    Table table(&window);
+    Scenes::Load("HomeScene");
+    table.ui.WaitScene("HomeScene");
+    table.ui.WaitIdle();
+    for (auto _ : state) window.RunPaced(state);
+}
+
+void WindowCardBook(benchmark::State& state) {
+    TimedWindow window;
+    Table table(&window);
+    OpenCardList(table.ui);
+    table.frames = {};
+    state.counters["pages"] = PassThroughCardList(table.ui, "RightButton");
+    DescribeSteps(state, table);
+    for (auto _ : state) window.RunPaced(state);
+}
+
+void WindowFullBoard(benchmark::State& state) {
+    TimedWindow window;
+    Table table(&window);
+    FillBoard(table);
+    for (auto _ : state) window.RunPaced(state);
+}
+
+void WindowWholeBattle(benchmark::State& state) {
+    TimedWindow window;
+    Table table(&window);
+    for (auto _ : state) {
+        table.driver.Start({});
+        table.bot.PlayToEnd();
+    }
+    DescribeSteps(state, table);
+}
+
+}  // namespace
+
+void RegisterWindowBenchmarks() {
+    using Function = void (*)(benchmark::State&);
+    for (const auto& [name, function] : {std::pair<const char*, Function>{"WindowHome", WindowHome},
+                                         {"WindowCardBook", WindowCardBook},
+                                         {"WindowFullBoard", WindowFullBoard},
+                                         {"WindowWholeBattle", WindowWholeBattle}}) {
+        benchmark::RegisterBenchmark(name, function)->Unit(benchmark::kMillisecond)->Iterations(1);
+    }
+}
+
+}  // namespace veltrune
