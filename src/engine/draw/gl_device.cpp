@@ -130,6 +130,14 @@ void DrawQuads(int first, int count) {
                         reinterpret_cast<const void*>(first * 6 * sizeof(GLuint)));
 }
 
+bool HasFullAlpha(const Image& image) {
+    if (image.channels != 4) return false;
+    for (std::size_t alpha = 3; alpha < image.pixels.size(); alpha += 4) {
+        if (image.pixels[alpha] != 255) return false;
+    }
+    return true;
+}
+
 GLuint AttachBuffer(GLenum attachment, GLenum format, PixelSize size) {
     GLuint buffer = 0;
     glGenRenderbuffers(1, &buffer);
@@ -212,8 +220,11 @@ void GlDevice::UploadTexture(const TexturePtr& texture) {
     }
 
     const Image image = texture->Pixels();
-    _uploads[texture.get()] = {
-        .owner = texture, .name = CreateTexture(), .revision = texture->Revision(), .lastUsed = _frame};
+    _uploads[texture.get()] = {.owner = texture,
+                               .name = CreateTexture(),
+                               .revision = texture->Revision(),
+                               .isOpaque = HasFullAlpha(image),
+                               .lastUsed = _frame};
     const bool isCoverage = image.channels == 1;
     glTexImage2D(GL_TEXTURE_2D, 0, isCoverage ? GL_R8 : GL_RGBA8, image.width, image.height, 0,
                  isCoverage ? GL_RED : GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
@@ -282,12 +293,14 @@ void GlDevice::Draw(const DrawList& list, int x, int y) {
         glClear(GL_COLOR_BUFFER_BIT);
     }
     glEnable(GL_BLEND);
+    _isBlending = true;
     UploadVertices(list);
 
     const auto drawBatches = [&](std::size_t first, std::size_t end) {
         for (std::size_t i = first; i < end; ++i) {
             const DrawList::Batch& batch = batches[i];
             if (i == first || batch.pipeline != batches[i - 1].pipeline) Apply(batch.pipeline, viewport);
+            SetBlending(!IsOpaque(list, batch));
             Bind(*batch.texture, batch.level, batch.pipeline.wraps);
             DrawQuads(batch.firstQuad, batch.quadCount);
         }
@@ -297,6 +310,23 @@ void GlDevice::Draw(const DrawList& list, int x, int y) {
     drawBatches(0, trail->batchCount);
     BlendTrail(*trail, viewport, static_cast<int>(list.Vertices().size() / 4));
     drawBatches(trail->batchCount, batches.size());
+}
+
+bool GlDevice::IsOpaque(const DrawList& list, const DrawList::Batch& batch) const {
+    const DrawList::Pipeline& pipeline = batch.pipeline;
+    if (pipeline.blend != Blend::kMix || pipeline.mask || !_uploads.at(batch.texture.get()).isOpaque) return false;
+    const auto first = list.Vertices().begin() + static_cast<std::ptrdiff_t>(batch.firstQuad) * 4;
+    return std::all_of(first, first + static_cast<std::ptrdiff_t>(batch.quadCount) * 4,
+                       [](const DrawList::Vertex& vertex) { return vertex.color[3] == 255; });
+}
+
+void GlDevice::SetBlending(bool isBlending) {
+    if (std::exchange(_isBlending, isBlending) == isBlending) return;
+    if (isBlending) {
+        glEnable(GL_BLEND);
+    } else {
+        glDisable(GL_BLEND);
+    }
 }
 
 void GlDevice::Bind(const Texture& texture, int level, bool wraps) {
@@ -346,6 +376,7 @@ void GlDevice::BlendTrail(const DrawList::Trail& trail, const PixelRect& viewpor
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, size.width, size.height, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
     } else if (trail.strength > 0) {
         Apply({.scissor = {0, 0, size.width, size.height}}, viewport);
+        SetBlending(true);
         glBlendColor(0, 0, 0, trail.strength);
         glBlendFunc(GL_CONSTANT_ALPHA, GL_ONE_MINUS_CONSTANT_ALPHA);
         DrawQuads(screenQuad, 1);

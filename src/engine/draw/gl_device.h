@@ -56,6 +56,8 @@ private:
         int level = 0;
         bool hasLevels = false;
         bool wraps = false;
+        /// Every pixel has full alpha.
+        bool isOpaque = false;
         int lastUsed = 0;
     };
 
@@ -64,6 +66,9 @@ private:
     void UploadVertices(const DrawList& list);
     void DropUnusedTextures();
     void Bind(const Texture& texture, int level, bool wraps);
+    /// Blending that would leave what is under the batch unseen is left out, which the rasteriser does more quickly.
+    bool IsOpaque(const DrawList& list, const DrawList::Batch& batch) const;
+    void SetBlending(bool isBlending);
     void Apply(const DrawList::Pipeline& pipeline, const PixelRect& viewport);
     void UseProgram(const DrawList::Pipeline& pipeline, const PixelRect& viewport);
     void BlendTrail(const DrawList::Trail& trail, const PixelRect& viewport, int screenQuad);
@@ -74,6 +79,7 @@ private:
     unsigned _indexBuffer = 0;
     int _indexedQuads = 0;
     int _frame = 0;
+    bool _isBlending = false;
     unsigned _trailTexture = 0;
     PixelSize _trailSize;
 };

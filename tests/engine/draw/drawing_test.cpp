@@ -108,6 +108,17 @@ TEST_F(DrawingTest, ShadersBlendAndGrey) {
     }
 }
 
+TEST_F(DrawingTest, OnlyWhatIsOpaqueThroughoutHidesWhatIsUnder) {
+    Object& stage = Stage(R"(<quad name="Ground" size="90" color="#00ff00"/>
+                             <quad name="Picture" size="40" x="-20"/><quad name="Veil" size="20" x="20" y="20"/>)");
+    stage.At<Renderer>("Picture").GetMaterial().mainTexture = FourColours();
+    EXPECT_EQ(ColourAt(-30, 10), kRed);
+    EXPECT_EQ(ColourAt(-10, -10), kGreen) << "the picture's clear corner";
+    EXPECT_EQ(ColourAt(20, 20), "ffffff");
+    stage.At<Renderer>("Veil").GetMaterial().tintColor = Color{1, 0, 0, 0.5f};
+    EXPECT_EQ(ColourAt(20, 20), "807f00") << "a translucent tint";
+}
+
 TEST_F(DrawingTest, DecorationsShowOnlyOnTheCardWithTheirStencil) {
     Object& stage = Stage(R"(
         <quad name="Own" size="20" x="-20" color="#0000ff" shader="Quorvant/SpecialCard/Background"/>
