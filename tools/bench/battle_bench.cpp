@@ -81,7 +81,8 @@ void BattlesInARow(benchmark::State& state) {
         bot.PlayToEnd();
         LeaveResult(table);
         mebibytes.push_back(ResidentBytes() / (1 << 20));
-        fmt::print(stderr, "battle {} resident {:.1f} MiB\n", mebibytes.size(), mebibytes.back());
+        fmt::print(stderr, "battle {} resident {:.1f} MiB, heap {:.1f} MiB\n", mebibytes.size(), mebibytes.back(),
+                   HeapBytes() / (1 << 20));
     }
     const double settled = mebibytes.at(std::min<size_t>(kSettled, mebibytes.size()) - 1);
     state.counters["rss_mib_max"] = std::ranges::max(mebibytes);
