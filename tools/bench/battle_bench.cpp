@@ -80,6 +80,8 @@ void BattlesInARow(benchmark::State& state) {
         table.driver.Start(bot.RandomBattle());
         bot.PlayToEnd();
         LeaveResult(table);
+        // The frame times would otherwise count against the game.
+        table.frames = {};
         mebibytes.push_back(ResidentBytes() / (1 << 20));
         fmt::print(stderr, "battle {} resident {:.1f} MiB, heap {:.1f} MiB\n", mebibytes.size(), mebibytes.back(),
                    HeapBytes() / (1 << 20));
