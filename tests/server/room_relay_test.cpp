@@ -1,5 +1,6 @@
 #include "server/room_relay.h"
 
+#include <algorithm>
 #include <chrono>
 #include <numeric>
 #include <thread>
@@ -160,15 +161,22 @@ TEST_F(RoomRelayTest, HoldsAHundredBusyRoomsWithoutLosingOrReorderingACall) {
         players.push_back(host);
         players.push_back(guest);
     }
+    // The links open a few at a time. Each gives up when its handshake takes over ten seconds, and the server shakes
+    // hands on its one thread: on a busy machine two hundred at once could outwait that.
+    constexpr size_t kOpenAtOnce = 10;
     std::vector<std::unique_ptr<RelayPeer>> peers;
-    for (const Identity& player : players) peers.push_back(std::make_unique<RelayPeer>(player));
+    for (size_t first = 0; first < players.size(); first += kOpenAtOnce) {
+        const size_t last = std::min(first + kOpenAtOnce, players.size());
+        for (size_t index = first; index < last; ++index) peers.push_back(std::make_unique<RelayPeer>(players[index]));
+        for (size_t index = first; index < last; ++index) {
+            ASSERT_FALSE(peers[index]->Await("lobby").is_null()) << "peer " << index;
+        }
+    }
     for (int room = 0; room < kRooms; ++room) {
         RelayPeer& host = *peers[2 * room];
         RelayPeer& guest = *peers[2 * room + 1];
-        ASSERT_FALSE(host.Await("lobby").is_null());
         host.Send({{"op", "create"}, {"room", "load" + std::to_string(room)}, {"ttl", 180000}});
         ASSERT_FALSE(host.Await("created").is_null());
-        ASSERT_FALSE(guest.Await("lobby").is_null());
         guest.Send({{"op", "join"}, {"room", "load" + std::to_string(room)}});
         ASSERT_FALSE(guest.Await("joined").is_null());
     }
