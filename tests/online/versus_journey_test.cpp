@@ -62,6 +62,15 @@ protected:
         });
     }
 
+    /// A win against a loss, or a draw on both sides. Which it is may depend on the pace of the two processes: a turn
+    /// that runs out of time on a busy machine changes the rest of the battle.
+    void ExpectOppositeResults(const Side& host, const Side& guest) {
+        const std::map<uint32_t, int64_t> results = Results();
+        const std::pair settled(results.at(host.identity.ownId), results.at(guest.identity.ownId));
+        EXPECT_THAT(settled, testing::AnyOf(testing::Pair(1, 2), testing::Pair(2, 1), testing::Pair(3, 3)))
+            << "the host's result, then the guest's";
+    }
+
     std::pair<int64_t, int64_t> ServerRank(uint32_t ownId) {
         return _game.Server().With([&](server::Context& context) {
             server::Call call{context, context.db, context.Now(), {}, ownId};
@@ -98,11 +107,8 @@ TEST_F(VersusJourneyTest, TwoPlayersMatchPlayToTheEndAndSeeOppositeResultsAndNew
     EXPECT_THAT(b.faults, testing::IsEmpty());
     ExpectMirrored(a, b);
 
-    const std::map<uint32_t, int64_t> results = Results();
-    const int64_t hostResult = results.at(host.identity.ownId), guestResult = results.at(guest.identity.ownId);
-    EXPECT_TRUE((hostResult == 1 && guestResult == 2) || (hostResult == 2 && guestResult == 1) ||
-                (hostResult == 3 && guestResult == 3))
-        << hostResult << " against " << guestResult;
+    ExpectOppositeResults(host, guest);
+    const int64_t hostResult = Results().at(host.identity.ownId);
     EXPECT_EQ(std::pair(a.rankId, a.rankExp), ServerRank(host.identity.ownId));
     EXPECT_EQ(std::pair(b.rankId, b.rankExp), ServerRank(guest.identity.ownId));
     const auto winner = hostResult == 1 ? ServerRank(host.identity.ownId) : ServerRank(guest.identity.ownId);
@@ -122,8 +128,7 @@ TEST_F(VersusJourneyTest, ACutLinkFindsItsWayBackAndBothBoardsStillAgree) {
     EXPECT_THAT(b.faults, testing::IsEmpty());
     EXPECT_TRUE(a.isCut);
     ExpectMirrored(a, b);
-    const std::map<uint32_t, int64_t> results = Results();
-    EXPECT_EQ(results.at(host.identity.ownId) + results.at(guest.identity.ownId), 3) << "a win and a loss";
+    ExpectOppositeResults(host, guest);
 }
 
 TEST_F(VersusJourneyTest, MovesThatACutLinkHeldBackReachTheOtherThoughTheBattleEndsBeforeTheLinkIsBack) {
@@ -179,10 +184,7 @@ TEST_F(VersusJourneyTest, AKilledClientResumesFromTheTitleWithTheSameBoardAndThe
         if (!isInGuestsTurn) EXPECT_EQ(a.resumedBoard, a.killedBoard);
         ExpectMirrored(a, b);
         EXPECT_GT(a.turns.rbegin()->first, host.side.faultTurn) << "the battle went on after the resume";
-        const std::map<uint32_t, int64_t> results = Results();
-        const int64_t hostResult = results.at(host.identity.ownId), guestResult = results.at(guest.identity.ownId);
-        EXPECT_TRUE(hostResult + guestResult == 3 || (hostResult == 3 && guestResult == 3))
-            << hostResult << " against " << guestResult;
+        ExpectOppositeResults(host, guest);
     }
 }
 
