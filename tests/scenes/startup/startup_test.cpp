@@ -14,6 +14,7 @@
 #include "scenes/tutorial/tutorial_manager.h"
 #include "server/player/starting_state.h"
 #include "support/battle_driver.h"
+#include "support/game_activity.h"
 #include "support/journey_test.h"
 #include "support/tutorial_journey.h"
 
@@ -202,6 +203,9 @@ TEST_F(StartupTest, AnInterruptedOnlineBattleIsResumedVoidOrLostAsTheServerSays)
                                            {"deck_no", 1},
                                            {"version", QvrPlayerSettings::GetApplicationVersion()}});
     ASSERT_TRUE(SendMessage(*Object::FindInScene("SceneManager"), "MathingHostCallback", Json()));
+    // The room sends the start back to this client, which then asks the server for the match.
+    WaitUntilInRealTime([] { return Scenes::CurrentName() == "BattleScene" && !GameActivity::IsChangingScene(); },
+                        "the battle to open");
     WaitScene("BattleScene");
     WaitUntil([] { return BattleSnapshotManager::Instance().IsExistsSnapshot(); }, "the battle to be saved");
     const uint32_t ownId = UserData::Instance().GetValue()->_ownId;
