@@ -69,7 +69,8 @@ TexturePtr LoadTexture(std::string_view path) { return Texture::Load(path); }
 Sprite LoadSprite(std::string_view path) { return Sprite::Load(path); }
 std::optional<Material> LoadMaterial(std::string_view path) { return Material::Load(path); }
 
-void UnLoadTexture(std::string_view) { Resources::UnloadUnused(); }
+void UnLoadResource(std::string_view path, std::string_view extension) { Resources::Unload(path, extension); }
+void UnLoadTexture(std::string_view path) { UnLoadResource(path, ".png"); }
 void ClearObjectPool() { Resources::UnloadUnused(); }
 void AllUnload() { Resources::ClearCache(); }
 

@@ -34,6 +34,7 @@ TexturePtr LoadTexture(std::string_view path);
 Sprite LoadSprite(std::string_view path);
 std::optional<Material> LoadMaterial(std::string_view path);
 /// These let go of pooled resources; one that is still in use lives on.
+void UnLoadResource(std::string_view path, std::string_view extension);
 void UnLoadTexture(std::string_view path);
 void ClearObjectPool();
 void AllUnload();

@@ -99,6 +99,14 @@ void Resources::SetBundleSource(BundleSource source) { state.bundles = std::move
 
 void Resources::AddLoader(std::type_index type, Loader loader) { Loaders().insert_or_assign(type, std::move(loader)); }
 
+void Resources::Unload(std::string_view path, std::string_view extension) {
+    for (auto& [type, loaded] : state.cache) {
+        const auto loader = Loaders().find(type);
+        if (loader == Loaders().end() || loader->second.extension != extension) continue;
+        if (const auto cached = loaded.find(path); cached != loaded.end()) loaded.erase(cached);
+    }
+}
+
 void Resources::UnloadUnused() {
     // Freeing one asset may leave those that it used unheld.
     for (std::size_t freed = 1; freed > 0;) {

@@ -61,6 +61,8 @@ public:
     static void SetBundleSource(BundleSource source);
     static void AddLoader(std::type_index type, Loader loader);
 
+    /// Forgets `path` among the assets whose loaders read `extension`; those still held stay valid.
+    static void Unload(std::string_view path, std::string_view extension);
     /// Frees the assets that nobody holds.
     static void UnloadUnused();
     /// Forgets every asset, so that the next loads read anew; those still held stay valid.

@@ -93,6 +93,16 @@ TEST_F(RuntimeTest, ResourcesComeFromBundlesThenThePackageAndNeverFromOutside) {
     Resources::UnloadUnused();
     EXPECT_TRUE(unheld.expired());
     EXPECT_EQ(Resources::Load<Memo>("a"), held);
+
+    // Forgetting one asset reads it anew next time, leaves the holder's copy alone, and only touches that path.
+    const std::shared_ptr<Memo> other = Resources::Load<Memo>("b");
+    Resources::Unload("a", ".png");
+    EXPECT_EQ(Resources::Load<Memo>("a"), held);
+    Resources::Unload("a", ".memo");
+    const std::shared_ptr<Memo> fresh = Resources::Load<Memo>("a");
+    EXPECT_NE(fresh, held);
+    EXPECT_EQ(held->text, "packaged");
+    EXPECT_EQ(Resources::Load<Memo>("b"), other);
 }
 
 }  // namespace
