@@ -1,6 +1,7 @@
 #include "framework/game_utils.h"
 
 #include "engine/base/text.h"
+#include "engine/draw/screen_effect.h"
 #include "engine/platform/device.h"
 #include "engine/scene/screen.h"
 #include "engine/scene/template.h"
@@ -68,6 +69,9 @@ AtlasPtr LoadAtlas(std::string_view path) { return Atlas::Load(path); }
 TexturePtr LoadTexture(std::string_view path) { return Texture::Load(path); }
 Sprite LoadSprite(std::string_view path) { return Sprite::Load(path); }
 std::optional<Material> LoadMaterial(std::string_view path) { return Material::Load(path); }
+std::shared_ptr<ScreenEffectProfile> LoadScreenEffectProfile(std::string_view path) {
+    return ScreenEffectProfile::Load(path);
+}
 
 void UnLoadResource(std::string_view path, std::string_view extension) { Resources::Unload(path, extension); }
 void UnLoadTexture(std::string_view path) { UnLoadResource(path, ".png"); }

@@ -15,6 +15,7 @@
 namespace veltrune {
 
 class Template;
+struct ScreenEffectProfile;
 
 /// The folder of the templates of views, models and effects.
 inline constexpr char kTemplateRoot[] = "Prefabs/";
@@ -33,6 +34,7 @@ AtlasPtr LoadAtlas(std::string_view path);
 TexturePtr LoadTexture(std::string_view path);
 Sprite LoadSprite(std::string_view path);
 std::optional<Material> LoadMaterial(std::string_view path);
+std::shared_ptr<ScreenEffectProfile> LoadScreenEffectProfile(std::string_view path);
 /// These let go of pooled resources; one that is still in use lives on.
 void UnLoadResource(std::string_view path, std::string_view extension);
 void UnLoadTexture(std::string_view path);

@@ -36,7 +36,7 @@ void StencilManager::PushIndex(int index) {
 }
 
 Ref<ScreenEffect> ScreenEffectUtils::Begin(LayerKind layerKind, EffectKind) {
-    auto profile = ScreenEffectProfile::Load("ScreenEffectProfile/MotionBlur");
+    auto profile = GameUtils::LoadScreenEffectProfile("ScreenEffectProfile/MotionBlur");
     if (profile) {
         profile = std::make_shared<ScreenEffectProfile>(*profile);
         profile->sampleCount = 4;
