@@ -6,6 +6,7 @@
 #include "net/account.h"
 #include "net/crypto.h"
 #include "net/thread_manager.h"
+#include "net/user_agent.h"
 #include "support/game_test.h"
 
 namespace veltrune {
@@ -49,6 +50,20 @@ TEST_F(HttpManagerTest, CallsGoOutInOrderAsTheAccountWhicheverThreadPostsThem) {
     EXPECT_THAT(last.userAgent,
                 testing::MatchesRegex(R"(veltrune/1\.0\.0\(.+; .+\)/QUORVANT_UA/Android/veltrune_ver1:.+:.+:42)"));
     EXPECT_EQ(AESCrypto::DecryptAesBase64(Split(last.userAgent, ':').rbegin()[2]), "42");
+}
+
+TEST_F(HttpManagerTest, TheUserAgentNamesThePlayerOnceKnownAndTheNewOneAfterATransfer) {
+    Account::Set("", 0);
+    UserAgent::Reset();
+    EXPECT_TRUE(UserAgent::MakeUserAgent().ends_with(")/QUORVANT_UA/Android"));
+    Account::Set("first", 7);
+    EXPECT_TRUE(UserAgent::MakeUserAgent().ends_with(":7"));
+    Account::Set("second", 8);
+    EXPECT_TRUE(UserAgent::MakeUserAgent().ends_with(":7"));
+    UserAgent::Reset();
+    const std::string agent = UserAgent::MakeUserAgent();
+    EXPECT_TRUE(agent.ends_with(":8"));
+    EXPECT_EQ(AESCrypto::DecryptAesBase64(Split(agent, ':').rbegin()[2]), "8");
 }
 
 TEST_F(HttpManagerTest, AReplacedManagerLeavesItsWorkersSafe) {
