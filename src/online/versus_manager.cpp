@@ -526,14 +526,14 @@ void VersusManager::EndBattleOperationHook() {
 void VersusManager::TryTradeBattleOperation() {
     if (const std::shared_ptr<BattleOperationStack> stack = _battleOperationStack) {
         stack->TryTradeOperation(_userOwnId, _enemyOwnId);
-        if (stack == _battleOperationStack && stack->IsEmpty()) EndBattleOperationHook();
+        if (stack == _battleOperationStack && stack->IsEmpty()) stack->GoLive();
     }
 }
 
 void VersusManager::TryUpdateBattleOperation(uint32_t activeOwnId) {
     if (const std::shared_ptr<BattleOperationStack> stack = _battleOperationStack) {
         stack->TryUpdateOperation(activeOwnId);
-        if (stack == _battleOperationStack && stack->IsEmpty()) EndBattleOperationHook();
+        if (stack == _battleOperationStack && stack->IsEmpty()) stack->GoLive();
     }
 }
 

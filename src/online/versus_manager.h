@@ -25,7 +25,9 @@ class NowLoading;
 enum class BattleRestartState { kForcedDefeat = 0, kRestart = 1, kNogame = 2 };
 
 /// Holds what a spectator receives of a battle that was under way before it came, and hands it to the battle scene
-/// one message at a time as the replay reaches it.
+/// one message at a time as the replay reaches it. Once the replay has caught up, the moves still pass through it:
+/// a spectator that falls behind the players (a slow frame, a busy machine) plays each move in its own turn, where
+/// the board would drop a move of a turn that it has not reached yet.
 class BattleOperationStack {
 public:
     BattleOperationStack() = default;
@@ -36,7 +38,10 @@ public:
     void BeginOperationHook(const Ref<OnlineMultiClient>& client);
     void EndOperationHook();
     bool IsEmpty() const;
-    /// Takes every message; true.
+    /// The replay has caught up: from now on only the moves of a turn wait here, and the rest is delivered at once.
+    void GoLive() { _isLive = true; }
+    bool IsLive() const { return _isLive; }
+    /// Takes every message, or after the replay every move; true when it took it.
     bool OnClientReceivedMessage(uint32_t senderOwnId, const ReceiveData& data);
     /// Delivers the first opening-hand exchange of each side, dropping what came before it.
     void TryTradeOperation(uint32_t myselfOwnId, uint32_t opponentOwnId);
@@ -46,6 +51,7 @@ public:
 private:
     Ref<OnlineMultiClient> _onlinemultiClient;
     int _handle = 0;
+    bool _isLive = false;
     std::optional<std::map<uint32_t, std::deque<ReceiveData>>> _rpcBuffer;
 };
 
@@ -176,7 +182,7 @@ public:
     void TryTradeBattleOperation();
     void TryUpdateBattleOperation(uint32_t activeOwnId);
     /// A spectator that came late still replays the battle so far.
-    bool IsCatchingUp() const { return _battleOperationStack != nullptr; }
+    bool IsCatchingUp() const { return _battleOperationStack && !_battleOperationStack->IsLive(); }
 
     // Battle messages
 

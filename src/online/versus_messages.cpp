@@ -205,6 +205,11 @@ bool BattleOperationStack::IsEmpty() const {
 
 bool BattleOperationStack::OnClientReceivedMessage(uint32_t senderOwnId, const ReceiveData& data) {
     if (!_rpcBuffer) return false;
+    if (_isLive) {
+        // A move is counted among its side's moves of the turn; talk, gestures and leaving belong to no turn.
+        const std::optional<Json> param = ParseJson(data._paramJsonString);
+        if (!param || !HasMember(*param, "send_method_cnt")) return false;
+    }
     uint32_t ownId = senderOwnId;
     if (data._methodName == "RecieveSendTurnAbort") {
         // The waiting player ends the absent one's turn; the message belongs to the turn that it ends.
