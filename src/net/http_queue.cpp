@@ -4,6 +4,7 @@
 #include "engine/crypto/crypto.h"
 #include "engine/transport/https.h"
 #include "net/common_define.h"
+#include "net/reply_envelope.h"
 #include "net/thread_manager.h"
 #include "net/user_agent.h"
 
@@ -23,21 +24,13 @@ Outcome Fail(std::string_view reason, ServerReturnCode code = ServerReturnCode::
 }
 
 Outcome OpenReply(const std::string& body, const RSACrypto& rsa) {
-    // Not Json::parse: its complaint would quote the reply into the log.
-    const Json envelope = ParseJson(body).value_or(Json());
-    const Json& r = Member(envelope, "r");
-    const Json& h = Member(envelope, "h");
-    const Json& c = Member(envelope, "c");
-    if (!r.is_string() || !h.is_string() || !c.is_number_integer()) return Fail("Response Format Error.");
-
-    const auto code = static_cast<ServerReturnCode>(Parse<int>(TextOf(c)));
-    const auto& payload = r.get_ref<const std::string&>();
-    const auto& signature = h.get_ref<const std::string&>();
-    if (payload.empty() || signature.empty())
-        return code == ServerReturnCode::kSuccess ? Fail("Response is empty.") : Outcome{code};
-    if (!rsa.Verify(payload, signature)) return Fail("Decrypt Error.");
+    const std::optional<ReplyEnvelope> envelope = ReplyEnvelope::Read(body);
+    if (!envelope) return Fail("Response Format Error.");
+    if (envelope->payload.empty() || envelope->signature.empty())
+        return envelope->code == ServerReturnCode::kSuccess ? Fail("Response is empty.") : Outcome{envelope->code};
+    if (!rsa.Verify(envelope->payload, envelope->signature)) return Fail("Decrypt Error.");
     Log::Info("<color=#550055>HttpManager Recieve</color>：");
-    return {code, crypto::Base64Decode(payload)};
+    return {envelope->code, crypto::Base64Decode(envelope->payload)};
 }
 
 Outcome Exchange(const std::string& url, Json param, const RSACrypto& rsa, const std::string& userAgent) {
