@@ -6,6 +6,7 @@ endif()
 set(VELTRUNE_ENGINE_OPTIMISATION -O2 CACHE STRING "Optimisation of the engine and the tools")
 set(VELTRUNE_GAME_OPTIMISATION -O1 CACHE STRING "Optimisation of the game and the server")
 set(VELTRUNE_SANITIZERS "" CACHE STRING "The value of -fsanitize, if any")
+option(VELTRUNE_FUZZ "Add the libFuzzer targets (tests/fuzz)" OFF)
 
 set(CMAKE_CXX_STANDARD 20)
 set(CMAKE_CXX_STANDARD_REQUIRED ON)
