@@ -23,12 +23,13 @@ std::string LoadTextResource(const std::string& name) {
     return {};
 }
 
-/// Copies the list itself if need be, and returns the names in it that `toDir` lacks.
+/// Copies the list itself if need be, and returns the names in it that `toDir` lacks. The names come from the
+/// package's list, which a damaged copy cannot spoil.
 std::vector<std::string> MissingFiles(const std::string& list, const std::string& fromDir, const std::string& toDir) {
     FileUtils::CreateDirectory(toDir);
     if (!Exists(toDir + "/" + list)) FileUtils::FileWWWCopy(fromDir + "/" + list, toDir + "/" + list);
     std::vector<std::string> names;
-    for (const std::string& line : Split(files::Read(toDir + "/" + list).value_or(""), '\n')) {
+    for (const std::string& line : Split(files::Read(fromDir + "/" + list).value_or(""), '\n')) {
         const std::string name(Trim(line));
         if (!Exists(toDir + "/" + name)) names.push_back(name);
     }

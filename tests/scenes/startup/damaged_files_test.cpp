@@ -1,0 +1,180 @@
+#include <gmock/gmock.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "engine/scene/scenes.h"
+#include "support/battle_driver.h"
+#include "support/journey_test.h"
+#include "support/temp_folder.h"
+
+namespace veltrune {
+namespace {
+
+namespace fs = std::filesystem;
+
+/// A kind of file that the client keeps in its data folder; the first file whose path matches is damaged.
+struct Kept {
+    const char* what;
+    const char* pattern;
+    /// The file holds the account, so that a damaged one makes the device new and the game asks for a name.
+    bool holdsAccount = false;
+};
+
+const Kept kKeptFiles[] = {
+    {"preferences", "Preferences\\.json"},
+    {"protected preferences", "Protected\\.json", true},
+    {"device id", "DeviceId"},
+    {"battle scene snapshot", "dNEPsGxWqju364Cc6NJu7KaMTawKQB3m\\.dat"},
+    {"battle manager snapshot", "fVM7Yu75v35T9CwJyvQdNKXhjrCn2tnv\\.dat"},
+    {"own player snapshot", "cyZWVinqgdCsqcyQjqLM6uQDyBGk7Dar\\.dat"},
+    {"opponent snapshot", "3TiSXk9SFRgLQwN8XKzcy4VB2xBNeta7\\.dat"},
+    {"slot snapshots", "ftHZ7JYAJcm3Bun5jKRsCKzK7guDX7Ha\\.dat"},
+    {"battle log snapshot", "z2TY6vFuAY3sSyh2KDJbHv2REjNBYSvJ\\.dat"},
+    {"thinking time", "KXfziNzgd2Qt5nuDqZsvSyhgeUNGwyVS\\.dat"},
+    {"sent move count", "ikAN6Fm96w5tEzZmkqqWFh2YT8kWY7cv\\.dat"},
+    {"battle totals", "cWyKHs8wXZfjTc5RHJbyHpJcmL3jy2bR\\.dat"},
+    {"computer's memory", "Xv60pzwf426BF3veyPk041jwTOWIYZO8\\.jmb"},
+    {"other saved record", "[0-9a-f]{32}\\.dat"},
+    {"table times", "DataTable/UpdateTimeList\\.dat"},
+    {"card table", "DataTable/card_master\\.dat"},
+    {"any table", "DataTable/[a-z_]+\\.dat"},
+    {"bundle manifest", "AssetBundle/[0-9]+/Manifest\\.json"},
+    {"bundle revision", "AssetBundle/[0-9]+/Revision\\.dat"},
+    {"bundle", "AssetBundle/[0-9]+/[0-9a-f]{32}"},
+    {"sound manifest", "Sound/Manifest\\.json"},
+    {"sound key check", "Sound/auth"},
+    {"sound configuration", "Sound/[0-9a-z_]+\\.acf"},
+    {"sound bank", "Sound/[0-9A-Za-z]+\\.acb"},
+    {"first sound list", "Sound/InitialSoundList\\.txt"},
+    {"downloaded sound", "Sound/[0-9a-f]{32}"},
+    {"scenario manifest", "Scenario/Manifest\\.json"},
+    {"scenario", "Scenario/[0-9a-f]{32}"},
+};
+
+enum class Damage { kEmpty, kHalf, kGarbled };
+
+void Spoil(const fs::path& file, Damage damage) {
+    const auto size = fs::file_size(file);
+    if (damage == Damage::kEmpty) return fs::resize_file(file, 0);
+    if (damage == Damage::kHalf) return fs::resize_file(file, size / 2);
+    std::fstream stream(file, std::ios::binary | std::ios::in | std::ios::out);
+    stream.seekp(static_cast<std::streamoff>(size / 3));
+    for (uint64_t at = size / 3; at < std::min(size, size / 3 + 24); ++at) stream.put(static_cast<char>(0xA5 ^ at));
+}
+
+/// The files of a data folder, the server's own aside, relative to it and in order.
+std::vector<std::string> FilesOf(const fs::path& folder) {
+    std::vector<std::string> files;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder)) {
+        const std::string name = fs::relative(entry.path(), folder).generic_string();
+        if (entry.is_regular_file() && !name.starts_with("Server/")) files.push_back(name);
+    }
+    std::ranges::sort(files);
+    return files;
+}
+
+class DamagedFilesTest : public JourneyTest {
+protected:
+    /// Plays until the data folder holds everything it keeps, an interrupted battle included, and keeps a copy.
+    void Settle() {
+        StartAsVeteran("TitleScene");
+        TouchTitleToHome();
+        BattleDriver battle(*this);
+        BattleDriver::LogIn(*this);
+        battle.Start({});
+        battle.Exchange();
+        battle.WaitForMove();
+        Quit();
+        for (const std::string& file : FilesOf(DataFolder())) {
+            fs::create_directories((_settled.Path() / file).parent_path());
+            fs::copy_file(DataFolder() / file, _settled.Path() / file);
+        }
+    }
+
+    void Restore() {
+        Quit();
+        for (const std::string& file : FilesOf(DataFolder())) fs::remove(DataFolder() / file);
+        for (const std::string& file : FilesOf(_settled.Path())) {
+            fs::create_directories((DataFolder() / file).parent_path());
+            fs::copy_file(_settled.Path() / file, DataFolder() / file);
+        }
+    }
+
+    /// Goes from the title to home, giving up an interrupted battle and accepting each download on the way. A new
+    /// device stops where it is asked for a name.
+    void TouchTitleToHome(bool isNew = false) {
+        WaitScene("TitleScene");
+        Tap("TouchField");
+        while (true) {
+            WaitUntil(
+                [] {
+                    return Scenes::CurrentName() == "HomeScene" || CanTap(kDownload) || CanTap(kGiveUp) ||
+                           CanTap(kName);
+                },
+                "home, a download, an interrupted battle or the name");
+            if (CanTap(kName)) {
+                EXPECT_TRUE(isNew) << "a veteran was asked for a name";
+                return;
+            }
+            if (Scenes::CurrentName() == "HomeScene") {
+                EXPECT_FALSE(isNew) << "a new device went home";
+                return WaitIdle();
+            }
+            if (CanTap(kDownload)) {
+                Tap(kDownload);
+                WaitGone("ConfirmDownloadPopup");
+            } else {
+                Tap(kGiveUp);
+                WaitGone("BattleRestartCheckPopup");
+            }
+        }
+    }
+
+    static constexpr char kDownload[] = "ConfirmDownloadPopup/Popup/OKButton";
+    static constexpr char kGiveUp[] = "BattleRestartCheckPopup/Popup/CloseButton";
+    static constexpr char kName[] = "PlayerNameInputPopup/Popup/OKButton";
+
+    TempFolder _settled;
+};
+
+class DamagedFileTest : public DamagedFilesTest, public testing::WithParamInterface<Kept> {};
+
+TEST_P(DamagedFileTest, TheGameStillReachesHome) {
+    Settle();
+    const std::vector<std::string> files = FilesOf(_settled.Path());
+    const std::regex pattern(GetParam().pattern);
+    const auto file =
+        std::ranges::find_if(files, [&](const std::string& name) { return std::regex_match(name, pattern); });
+    ASSERT_NE(file, files.end()) << "the data folder holds no " << GetParam().what;
+    for (const Damage damage : {Damage::kEmpty, Damage::kHalf, Damage::kGarbled}) {
+        SCOPED_TRACE(testing::Message() << *file << ", damage " << static_cast<int>(damage));
+        Restore();
+        Spoil(DataFolder() / *file, damage);
+        Start("TitleScene");
+        TouchTitleToHome(GetParam().holdsAccount);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Each, DamagedFileTest, testing::ValuesIn(kKeptFiles),
+                         [](const testing::TestParamInfo<Kept>& info) {
+                             std::string name = info.param.what;
+                             std::ranges::replace_if(name, [](char c) { return !std::isalnum(c); }, '_');
+                             return name;
+                         });
+
+TEST_F(DamagedFilesTest, EveryKeptFileIsInTheTable) {
+    Settle();
+    for (const std::string& file : FilesOf(_settled.Path())) {
+        EXPECT_TRUE(std::ranges::any_of(kKeptFiles, [&](const Kept& kept) {
+            return std::regex_match(file, std::regex(kept.pattern));
+        })) << file;
+    }
+}
+
+}  // namespace
+}  // namespace veltrune
