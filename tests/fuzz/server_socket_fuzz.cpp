@@ -40,7 +40,10 @@ struct Session {
     std::unique_ptr<SocketHandler> handler;
 };
 
-std::unique_ptr<LocalServer> server;
+std::unique_ptr<LocalServer> localServer;
+/// Nothing else reaches the server, so its handlers are called here directly, outside a transaction as the listener
+/// calls them.
+Context* serverContext = nullptr;
 std::vector<Player> players;
 
 std::string Envelope(const crypto::RsaKey& key, const Json& payload) {
@@ -66,24 +69,27 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     }
     const std::filesystem::path folder = std::filesystem::temp_directory_path() / "veltrune-server-socket-fuzz";
     std::filesystem::remove_all(folder);
-    server = std::make_unique<LocalServer>(ServerOptions{.dataFolder = folder,
-                                                         .contentFolder = std::filesystem::path(content) / "server",
-                                                         .keyFolder = std::filesystem::path(content) / "../test-keys"});
-    const crypto::RsaKey key = crypto::RsaKey::FromPublicXml(server->Profile().publicKey);
-    server->With([&](Context& context) {
+    localServer =
+        std::make_unique<LocalServer>(ServerOptions{.dataFolder = folder,
+                                                    .contentFolder = std::filesystem::path(content) / "server",
+                                                    .keyFolder = std::filesystem::path(content) / "../test-keys"});
+    const crypto::RsaKey key = crypto::RsaKey::FromPublicXml(localServer->Profile().publicKey);
+    serverContext = localServer->With([&](Context& context) {
         for (int player = 0; player < 3; ++player) {
             const Identity identity = CreateVeteran(context);
             const Json credentials{{"version", "1"}, {"name", "fuzz"}, {"uuid", identity.uuid}, {"os_type", 1}};
             players.push_back({DumpJson({{"op", "hello"}, {"version", "1"}, {"auth", Envelope(key, credentials)}})});
             for (const char* room : {"a", "b"}) context.Service<RoomRelay>().Admit(room, identity.ownId);
         }
+        return &context;
     });
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string_view input(reinterpret_cast<const char*>(data), size);
-    server->With([&](Context& context) {
+    {
+        Context& context = *serverContext;
         std::vector<Session> relay;
         for (size_t player = 0; player < players.size(); ++player) relay.push_back(OpenRelay(context, player));
         Session presence{std::make_shared<Peer>()};
@@ -118,6 +124,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         for (Session& session : relay) session.handler->OnClose();
         if (presence.handler) presence.handler->OnClose();
-    });
+    }
     return 0;
 }

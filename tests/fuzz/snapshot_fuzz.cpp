@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "battle/model/snapshot/battle_snapshots.h"
+#include "battle/model/snapshot/snapshot_savers.h"
 
 using namespace veltrune;
 
@@ -12,6 +13,8 @@ namespace {
 template <class Record_T>
 void Read(const Json& json) {
     try {
+        // As the saver reads a file.
+        RequireWholeNumbers(json);
         const auto record = json.get<Record_T>();
         (void)DumpJson(Json(record));
     } catch (const std::exception&) {

@@ -111,6 +111,7 @@ TEST_F(SnapshotTest, DamagedFilesMeanNoSnapshot) {
         [](const std::string& file) { FileUtils::Save(file, "#?", FileUtils::FileType::kData); },
         [](const std::string& file) { SaveEncryptedText(file, "{\"_myCa"); },
         [](const std::string& file) { SaveEncryptedText(file, R"({"_myCardIds": "x"})"); },
+        [](const std::string& file) { SaveEncryptedText(file, R"({"_myCardIds": [1, 2.5e30]})"); },
     };
     for (const auto& damage : damages) {
         Totality().AddComboCount();

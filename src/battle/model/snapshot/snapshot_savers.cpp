@@ -23,6 +23,13 @@ bool LoadEncryptedText(const std::string& fileName, const std::function<void(con
     }
 }
 
+void RequireWholeNumbers(const Json& record) {
+    if (record.is_number_float()) throw FormatError("a record holds the fraction " + DumpJson(record));
+    if (record.is_structured()) {
+        for (const Json& member : record) RequireWholeNumbers(member);
+    }
+}
+
 void SnapshotSaveGenericBase::SaveFile() {
     const Json json = ToJson();
     if (json.is_null()) return;
@@ -31,7 +38,11 @@ void SnapshotSaveGenericBase::SaveFile() {
 }
 
 void SnapshotSaveGenericBase::LoadFile() {
-    _isReadable = LoadEncryptedText(_fileName, [this](const std::string& text) { FromJson(Json::parse(text)); });
+    _isReadable = LoadEncryptedText(_fileName, [this](const std::string& text) {
+        const Json record = Json::parse(text);
+        RequireWholeNumbers(record);
+        FromJson(record);
+    });
     if (!_isReadable) Clear();
 }
 

@@ -16,6 +16,10 @@ void SaveEncryptedText(const std::string& fileName, std::string_view text);
 /// Hands the text of such a file to `read`. False when the file is missing, damaged or refused by an exception.
 bool LoadEncryptedText(const std::string& fileName, const std::function<void(const std::string&)>& read);
 
+/// Throws FormatError for a number with a fraction anywhere in a record's text. No record holds one, and turning one
+/// into a whole number that cannot hold it is undefined.
+void RequireWholeNumbers(const Json& record);
+
 /// Records in memory and the encrypted file that holds them.
 class SnapshotSaveGenericBase {
 public:
