@@ -4,8 +4,6 @@
 #include <thread>
 
 #include "battle/model/battle_manager.h"
-#include "battle/model/field_character_controller.h"
-#include "battle/model/player/field_card_controller.h"
 #include "battle/model/player/player_data.h"
 #include "battle/scene/battle_scene_manager.h"
 #include "battle/scene/shorthands.h"
@@ -142,12 +140,8 @@ TEST_F(WatchingJourneyTest, ALateWatcherCatchesUpMayLookButNotPlayAndSeesTheEnd)
                    !Side(kMy).SelectFieldControllersWhereSummoned().empty();
         },
         "a unit of the host's in its turn", 60'000);
-    // Nothing glows as playable or ready to attack, and the turn button is only a sign of whose turn it is.
+    // The watched player's playable cards glow as they do for that player; the turn button is only a sign.
     Frames(10);
-    for (const auto& card : Player(kMy).GetHandList()) EXPECT_FALSE(card->IsAvailableUseShown()) << card->GetCardId();
-    for (const auto& slot : Side(kMy).SelectFieldControllersWhereSummoned()) {
-        EXPECT_FALSE(slot->GetFieldCharacter()->IsAvailableAttackShown()) << slot->GetFieldIndex();
-    }
     Snap("watch_host_turn");
     BattleDriver battle(*this);
     const int unitSlot = Side(kMy).SelectFieldControllersWhereSummoned().front()->GetFieldIndex();

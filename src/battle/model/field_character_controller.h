@@ -201,7 +201,6 @@ public:
     void SetAutoEffectUpdate(bool flg) { _autoEffectUpdate = flg; }
     void PlayAvailableAttackParticle();
     void StopAvailableAttackParticle();
-    bool IsAvailableAttackShown() const { return _availableAttackEffect; }
     void PlaySelectParticle();
     void StopSelectParticle();
     void PlayFrameAttackParticle();

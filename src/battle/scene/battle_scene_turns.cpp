@@ -135,11 +135,8 @@ void BattleSceneManager::ReplayActiveState() {
 
 void BattleSceneManager::AwaitMove() {
     RefreshAvailableCards();
-    // One who only watches can play nothing: nothing glows as playable for it.
-    if (Versus().IsPlayableUser()) {
-        PlayAvailableUseCardParticle();
-        PlayAvailableAttackParticle();
-    }
+    PlayAvailableUseCardParticle();
+    PlayAvailableAttackParticle();
     if (std::exchange(_eventRunningFlg, false)) {
         RefreshSupportEffectDisplays();
         if (Battle().IsUser()) SaveStateCommon();

@@ -13,7 +13,6 @@
 #include "fx/cutin/anim2d_manager.h"
 #include "fx/cutin/battle_cutins.h"
 #include "fx/particle/particle_manager.h"
-#include "online/versus_manager.h"
 
 namespace veltrune {
 namespace {
@@ -98,8 +97,7 @@ void BattleClassButton::HighlightUnits(bool isPressed) {
     for (const Ref<FieldCharacterController>& unit : _classSupportInFieldCharacters) {
         if (unit && (!_strategy || _strategy->CheckFieldHighLight(*unit))) unit->SetHighlight(isPressed);
     }
-    // One who only watches sees no unit as ready to attack.
-    if (_playerCamp != PlayerCamp::kMy || !VersusManager::Instance().IsPlayableUser()) return;
+    if (_playerCamp != PlayerCamp::kMy) return;
     for (const Ref<FieldController>& slot : Field::GetField(PlayerCamp::kMy)->SelectFieldControllersWhereSummoned()) {
         const Ref<FieldCharacterController> unit = slot->GetFieldCharacter();
         // A unit may have lost its attack while the button was held, and must not stay frozen.

@@ -119,7 +119,6 @@ public:
     void SetAllowAvailableUseParticle(bool allow) { _allowAvailableUseParticle = allow; }
     void PlayAvailableUseParticle(SelectParticleKind kind);
     void StopAvailableUseParticle();
-    bool IsAvailableUseShown() const { return _availableUseParticle; }
     void PlaySelectParticle(SelectParticleKind kind);
     void StopSelectParticle();
     void SetSortingLayerSelectParticle();
