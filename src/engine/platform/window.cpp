@@ -5,6 +5,7 @@
 #include <backends/imgui_impl_sdl.h>
 #include <fmt/format.h>
 #include <imgui.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <cmath>
@@ -21,6 +22,9 @@ namespace veltrune {
 namespace {
 
 constexpr int kUsualHeight = 960;
+/// Blocks this large come from the system and go back to it when freed. Left to itself the allocator raises this bound
+/// after the first large free, and the decoded pictures and the rasteriser's textures then stay resident for good.
+constexpr int kReturnedBlockSize = 4 << 20;
 constexpr int kTitleBarAllowance = 64;
 constexpr PixelSize kSmallestSize{180, 240};
 constexpr char kConsoleFont[] = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
@@ -73,6 +77,7 @@ PixelRect Letterbox(PixelSize window) {
 class Window::Impl {
 public:
     Impl(const std::string& title, std::optional<PixelSize> wanted) {
+        mallopt(M_MMAP_THRESHOLD, kReturnedBlockSize);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
