@@ -2,7 +2,7 @@
 # Seeds the fuzz targets from the baked content and the sources, then runs them.
 #   tests/fuzz/run.sh [--time SECONDS] [--jobs N] [TARGET...]
 # TARGET is a program name without "-fuzz" (bundle, sound-cue, snapshot, scenario, socket-frame, api-reply,
-# server-socket); the default is all of them. Build them first: cmake --preset fuzz && ninja -C build/fuzz fuzzers. What a target finds
+# server-socket, room-frame); the default is all of them. Build them first: cmake --preset fuzz && ninja -C build/fuzz fuzzers. What a target finds
 # lands in build/fuzz/findings/TARGET; its log is build/fuzz/findings/TARGET.log.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -19,7 +19,7 @@ while (($#)); do
     shift
 done
 targets=("$@")
-((${#targets[@]})) || targets=(bundle sound-cue snapshot scenario socket-frame api-reply server-socket)
+((${#targets[@]})) || targets=(bundle sound-cue snapshot scenario socket-frame api-reply server-socket room-frame)
 
 # seed TARGET FILE...: copies the files that are small enough to mutate quickly.
 seed() {
@@ -70,6 +70,8 @@ text socket-frame open '97:0{"sid":"4f2a","upgrades":["websocket"],"pingInterval
 text socket-frame event '42["online",{"socket_id":"4f2a"}]'
 text socket-frame space '42/chat,["invite for private battle","{}","c2ln"]'
 text socket-frame probe '2probe'
+# A whole connection, a line a frame: the probe's answer, the namespace, events, a reconnection (see socket_frame_fuzz.cpp).
+text socket-frame session $'3probe\n40\n42["invite for private battle","Aoi invites you"]\n3\n\x02\n3probe\n40/chat,\n42["online",{"socket_id":"4f2a"}]\n41'
 text api-reply ok '{"r":"eyJ1c2VyIjp7fX0=","h":"c2lnbmF0dXJl","c":0}'
 text api-reply fault '{"r":"","h":"","c":2001}'
 text api-reply text '{"r":"*","h":"*","c":"1"}'
@@ -79,6 +81,11 @@ mkdir -p "$build/corpus/server-socket"
 relay room '\x00{"op":"create","room":"a","ttl":30}\n\x01{"op":"join","room":"a"}\n\x00{"op":"rpc","object":"o","method":"m","target":1,"param":"p"}\n\x01{"op":"sync"}\n\x41\n\x01{"op":"leave"}'
 relay late '\x00{"op":"join","room":"b"}\n\x01{"op":"create","room":"b","ttl":0}\n\x02{"op":"rpc","object":"o","method":"m","target":4,"param":"p"}\n\x80\n\x42'
 relay presence '\xc0probe\n\xc02probe\n\xc05\n\xc042["online","{}","c2ln"]\n\xc041'
+# The same records for the client's side of a room (see room_frame_fuzz.cpp): what arrives, what the client asks for.
+room() { mkdir -p "$build/corpus/room-frame"; printf '%b' "$2" >"$build/corpus/room-frame/$1"; }
+room host '\x00{"op":"lobby","own_id":3}\n\x41a\n\x00{"op":"created"}\n\x00{"op":"entered","member":4}\n\x43{}\n\x00{"op":"rpc","sender":4,"object":"o","method":"m","param":"{\\"x\\":1}"}\n\x45\n\x00{"op":"synced","own_buffered":1}\n\x00{"op":"left","member":"4"}\n\x46'
+room guest '\x00{"op":"lobby","own_id":"4"}\n\x42a\n\x00{"op":"joined","host":3,"own_buffered":0}\n\x00{"op":"rpc","sender":3,"object":"o","method":"m"}\n\x00{"op":"beat"}\n\x80lost\n\x40\n\x00{"op":"lobby","own_id":4}\n\xc2{"op":"join_failed"}'
+room react '\xc1{"op":"lobby","own_id":3}\n\xc1{"op":"created"}\n\xc1{"op":"rpc","sender":4,"object":"o","method":"m","param":"p"}\n\xc2{"op":"synced","own_buffered":0}\n\x00{"op":"refused"}\n\x81\n\x00{"op":"create_failed"}'
 
 mkdir -p "$build/findings"
 export VELTRUNE_CONTENT=$content
