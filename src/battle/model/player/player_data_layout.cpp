@@ -13,6 +13,13 @@ namespace {
 
 constexpr float kDefaultPositionRadius = 30;
 constexpr float kHandSmallScale = 0.6f;
+/// The centre of each hand's arc, and how closely its cards crowd.
+constexpr Vec3 kMyHandCenterPosSmall{0, -52, 0};
+constexpr Vec3 kMyHandCenterPosBig{0, -50, 0};
+constexpr Vec3 kEnemyHandCenterPos{0, 52, 0};
+constexpr float kMyHandAngleSmall = 6;
+constexpr float kMyHandAngleBig = 3;
+constexpr float kEnemyHandAngle = 5;
 
 struct HandLayout {
     float radius;
@@ -20,9 +27,9 @@ struct HandLayout {
     float spacing;
     float cardScale;
 };
-const HandLayout kMyHandSmall{kDefaultPositionRadius, {0, -52, 0}, 6, kHandSmallScale};
-const HandLayout kMyHandBig{kDefaultPositionRadius, {0, -50, 0}, 3, 1};
-const HandLayout kEnemyHand{-kDefaultPositionRadius, {0, 52, 0}, 5, kHandSmallScale};
+const HandLayout kMyHandSmall{kDefaultPositionRadius, kMyHandCenterPosSmall, kMyHandAngleSmall, kHandSmallScale};
+const HandLayout kMyHandBig{kDefaultPositionRadius, kMyHandCenterPosBig, kMyHandAngleBig, 1};
+const HandLayout kEnemyHand{-kDefaultPositionRadius, kEnemyHandCenterPos, kEnemyHandAngle, kHandSmallScale};
 
 constexpr float kWidestStep = 11;
 constexpr float kFirstCardHeight = 5;
