@@ -12,7 +12,8 @@ using namespace shorthands;
 
 namespace {
 
-constexpr int kBothPlayerRestartLimit = 90;
+/// Seconds that a watcher waits for either player to come back.
+constexpr float kBothPlayerRestartLimit = 90;
 
 }  // namespace
 
@@ -112,8 +113,17 @@ void BattleConnectionWatch::OnEnemyRestarted() {
 void BattleConnectionWatch::OnWatchedPlayerLeft(uint32_t ownId) {
     VersusManager::WatcherData* watcher = Versus().GetWatcherData();
     if (!watcher || !watcher->LeavePlayer(ownId) || _bothPlayerInterruptRoutine.IsRunning()) return;
-    Log::Info("両プレイヤーが離脱したので{}秒待ちます！", kBothPlayerRestartLimit);
-    _bothPlayerInterruptRoutine = _scene.Delay(kBothPlayerRestartLimit, [this] { _scene.ForfeitBy(kMy); });
+    _bothPlayerInterruptRoutine = _scene.StartRoutine(BothPlayerRestartLimitRoutine());
+}
+
+Routine BattleConnectionWatch::BothPlayerRestartLimitRoutine() {
+    Log::Info("両プレイヤーが離脱したので90秒待ちます！");
+    for (float remaining = kBothPlayerRestartLimit; remaining > 0; remaining -= Time::DeltaTime()) {
+        co_await NextFrame();
+        if (_scene.IsOver()) co_return;
+    }
+    // Nobody is left to finish the battle that is being watched.
+    _scene.ForfeitBy(kMy);
 }
 
 void BattleConnectionWatch::OnWatchedPlayerReturned(uint32_t ownId) {

@@ -33,6 +33,7 @@ private:
 
     void OnWatchedPlayerLeft(uint32_t ownId);
     void OnWatchedPlayerReturned(uint32_t ownId);
+    Routine BothPlayerRestartLimitRoutine();
 
     BattleSceneManager& _scene;
     RoutineHandle _enemyInterruptRoutine;
