@@ -95,15 +95,6 @@ Routine ShakeAnim(SceneObject object, Shake shake) {
     }
 }
 
-void ScenarioCharacter::Change(const Character& command) {
-    if (!command._name.empty()) _name = command._name;
-    if (!command._skinID.empty()) _skinID = command._skinID;
-    if (!command._expression.empty()) _expression = command._expression;
-    if (!command._skinID.empty() || !command._expression.empty()) SetTexture();
-    SetArea(command._area);
-    SetDirection(command._direction);
-}
-
 Ref<Widget> ScenarioCharacter::Picture() const { return GetChildren<TextureWidget>("CharacterTexture"); }
 
 void ScenarioCharacter::SetTexture() {
@@ -135,7 +126,7 @@ void ScenarioCharacter::ChangeLight(bool light) {
 }
 
 void ScenarioCharacter::PlayMotion(const CharacterMotion& command, Action onFinish) {
-    const auto motion = std::visit([this](const auto& effect) { return Begin(effect); }, command._motionEffect);
+    const auto motion = Begin(command._motionEffect);
     if (!motion) return Call(onFinish);
     if (command._effectOnlyFlg) {
         StartRoutine(PlayThen(motion->play, std::move(onFinish)));
@@ -187,34 +178,50 @@ auto ScenarioCharacter::Fade(float from, float to, float time) -> Motion {
     return Linear(time, [=, this](float share) { Picture()->SetAlpha(Lerp(from, to, share)); });
 }
 
-auto ScenarioCharacter::Begin(const CharacterShake& shake) -> std::optional<Motion> {
+auto ScenarioCharacter::Begin(const CharacterMotionEffect& effect) -> std::optional<Motion> {
+    return std::visit(
+        Dispatch{
+            [this](const CharacterShake& shake) { return Shake(shake); },
+            [this](const CharacterFadeIn& fade) -> std::optional<Motion> { return Fade(0, 1, fade._time); },
+            [this](const CharacterFadeOut& fade) -> std::optional<Motion> {
+                return Fade(Picture()->Alpha(), 0, fade._time);
+            },
+            [this](const CharacterSlideIn& slide) { return SlideIn(slide); },
+            [this](const CharacterSlideOut& slide) { return SlideOut(slide); },
+            [this](const CharacterMove& move) { return Move(move); },
+            [this](const CharacterInvert& invert) { return Invert(invert); },
+            [this](const CharacterLight& light) -> std::optional<Motion> {
+                ChangeLight(light._lightFlg);
+                return std::nullopt;
+            },
+            [this](const CharacterJump& jump) { return Jump(jump); },
+            [this](const CharacterSinkDown& sink) { return SinkDown(sink); },
+        },
+        effect);
+}
+
+auto ScenarioCharacter::Shake(const CharacterShake& shake) -> std::optional<Motion> {
     return Motion{[this, shake] { return ShakeAnim(GetSceneObject(), shake); },
                   [this, start = GetLocalPosition()] { SetLocalPosition(start); }};
 }
 
-auto ScenarioCharacter::Begin(const CharacterFadeIn& fade) -> std::optional<Motion> { return Fade(0, 1, fade._time); }
-
-auto ScenarioCharacter::Begin(const CharacterFadeOut& fade) -> std::optional<Motion> {
-    return Fade(Picture()->Alpha(), 0, fade._time);
-}
-
-auto ScenarioCharacter::Begin(const CharacterSlideIn& slide) -> std::optional<Motion> {
+auto ScenarioCharacter::SlideIn(const CharacterSlideIn& slide) -> std::optional<Motion> {
     const auto place = PlaceOf(slide._area);
     if (!place) return std::nullopt;
     return Travel(OffStage(*place, slide._direction), *place, slide._time);
 }
 
-auto ScenarioCharacter::Begin(const CharacterSlideOut& slide) -> std::optional<Motion> {
+auto ScenarioCharacter::SlideOut(const CharacterSlideOut& slide) -> std::optional<Motion> {
     return Travel(GetLocalPosition(), OffStage(GetLocalPosition(), slide._direction), slide._time);
 }
 
-auto ScenarioCharacter::Begin(const CharacterMove& move) -> std::optional<Motion> {
+auto ScenarioCharacter::Move(const CharacterMove& move) -> std::optional<Motion> {
     const auto place = PlaceOf(move._area);
     if (!place) return std::nullopt;
     return Travel(GetLocalPosition(), *place, move._time);
 }
 
-auto ScenarioCharacter::Begin(const CharacterInvert& invert) -> std::optional<Motion> {
+auto ScenarioCharacter::Invert(const CharacterInvert& invert) -> std::optional<Motion> {
     const auto place = invert._area == _nowArea ? std::nullopt : PlaceOf(invert._area);
     if (place) _nowArea = invert._area;
     return Linear(kInvertTime, [this, place, start = GetLocalPosition(), facing = GetLocalScale().x](float share) {
@@ -223,16 +230,11 @@ auto ScenarioCharacter::Begin(const CharacterInvert& invert) -> std::optional<Mo
     });
 }
 
-auto ScenarioCharacter::Begin(const CharacterLight& light) -> std::optional<Motion> {
-    ChangeLight(light._lightFlg);
-    return std::nullopt;
-}
-
-auto ScenarioCharacter::Begin(const CharacterJump& jump) -> std::optional<Motion> {
+auto ScenarioCharacter::Jump(const CharacterJump& jump) -> std::optional<Motion> {
     return Motion{[this, jump] { return JumpAnim(jump); }, [this] { SetLocalPositionY(0); }};
 }
 
-auto ScenarioCharacter::Begin(const CharacterSinkDown& sink) -> std::optional<Motion> {
+auto ScenarioCharacter::SinkDown(const CharacterSinkDown& sink) -> std::optional<Motion> {
     return Motion{[this, sink] { return SinkDownAnim(sink); }, [this] { SetLocalPositionY(kSunkY); }};
 }
 

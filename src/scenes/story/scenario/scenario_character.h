@@ -18,8 +18,15 @@ Routine ShakeAnim(SceneObject object, ScenarioEffect::Shake shake);
 class ScenarioCharacter : public WidgetBase {
 public:
     const std::string& GetCharacterName() const { return _name; }
-    /// Takes over whatever the command gives.
-    void Change(const ScenarioEffect::Character& command);
+    void SetCharacterName(std::string name) { _name = std::move(name); }
+    /// The picture changes at the next `SetTexture`.
+    void SetSkinID(std::string skinID) { _skinID = std::move(skinID); }
+    void SetExpression(std::string expression) { _expression = std::move(expression); }
+    void SetTexture();
+    /// "left" or "right"; anything else changes nothing.
+    void SetDirection(const std::string& direction);
+    /// "A" to "E"; anything else changes nothing.
+    void SetArea(const std::string& area);
     /// The speaker is lit, and stands in front.
     void SetSpeaking(bool speaking);
 
@@ -36,24 +43,19 @@ private:
         Action settle;
     };
 
-    void SetTexture();
-    void SetDirection(const std::string& direction);
-    void SetArea(const std::string& area);
     void SetCharacterDepth(int depth);
     void ChangeLight(bool light);
     Ref<Widget> Picture() const;
 
-    // Each gives nothing when there is nothing to wait for.
-    std::optional<Motion> Begin(const ScenarioEffect::CharacterShake& shake);
-    std::optional<Motion> Begin(const ScenarioEffect::CharacterFadeIn& fade);
-    std::optional<Motion> Begin(const ScenarioEffect::CharacterFadeOut& fade);
-    std::optional<Motion> Begin(const ScenarioEffect::CharacterSlideIn& slide);
-    std::optional<Motion> Begin(const ScenarioEffect::CharacterSlideOut& slide);
-    std::optional<Motion> Begin(const ScenarioEffect::CharacterMove& move);
-    std::optional<Motion> Begin(const ScenarioEffect::CharacterInvert& invert);
-    std::optional<Motion> Begin(const ScenarioEffect::CharacterLight& light);
-    std::optional<Motion> Begin(const ScenarioEffect::CharacterJump& jump);
-    std::optional<Motion> Begin(const ScenarioEffect::CharacterSinkDown& sink);
+    // The single motions. Each gives nothing when there is nothing to wait for.
+    std::optional<Motion> Begin(const ScenarioEffect::CharacterMotionEffect& effect);
+    std::optional<Motion> Shake(const ScenarioEffect::CharacterShake& shake);
+    std::optional<Motion> SlideIn(const ScenarioEffect::CharacterSlideIn& slide);
+    std::optional<Motion> SlideOut(const ScenarioEffect::CharacterSlideOut& slide);
+    std::optional<Motion> Move(const ScenarioEffect::CharacterMove& move);
+    std::optional<Motion> Invert(const ScenarioEffect::CharacterInvert& invert);
+    std::optional<Motion> Jump(const ScenarioEffect::CharacterJump& jump);
+    std::optional<Motion> SinkDown(const ScenarioEffect::CharacterSinkDown& sink);
 
     /// A motion that `show`s each share of its way, from 0 to 1.
     static Motion Linear(float time, std::function<void(float)> show);

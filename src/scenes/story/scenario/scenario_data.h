@@ -136,6 +136,14 @@ struct ClearAll {};
 using Command = std::variant<Wait, PlayAudio, SetBackground, ScreenFade, ScreenCurtainFade, ShakeScreen, PlayMessage,
                              Character, CharacterMotion, CharacterEmotion, ClearCharacter, ClearMessage, ClearAll>;
 
+/// Gives each kind of command, or of motion, to the handler that takes it: `std::visit(Dispatch{...}, command)`.
+template <class... Handlers>
+struct Dispatch : Handlers... {
+    using Handlers::operator()...;
+};
+template <class... Handlers>
+Dispatch(Handlers...) -> Dispatch<Handlers...>;
+
 }  // namespace ScenarioEffect
 
 /// A parsed script.

@@ -38,8 +38,29 @@ void ScenarioSceneMainUIManager::OnDestroy() {
 }
 
 Routine ScenarioSceneMainUIManager::PlayScenario(ScenarioData scenario) {
+    const auto run = ScenarioEffect::Dispatch{
+        [this](const ScenarioEffect::Wait& wait) { WaitScenario(wait); },
+        [this](const ScenarioEffect::PlayAudio& audio) { PlayAudio(audio); },
+        [this](const ScenarioEffect::SetBackground& background) { SetBackground(background); },
+        [this](const ScenarioEffect::ScreenFade& fade) { ScreenFade(fade); },
+        [this](const ScenarioEffect::ScreenCurtainFade& fade) { ScreenCurtainFade(fade); },
+        [this](const ScenarioEffect::ShakeScreen& shake) {
+            Hold();
+            StartRoutine(ShakeScreen(shake));
+        },
+        [this](const ScenarioEffect::PlayMessage& message) { PlayMessage(message); },
+        [this](const ScenarioEffect::Character& character) { CharacterCtrl(character); },
+        [this](const ScenarioEffect::CharacterMotion& motion) { CharacterMotion(motion); },
+        [this](const ScenarioEffect::CharacterEmotion& emotion) { CharacterEmotion(emotion); },
+        [this](const ScenarioEffect::ClearCharacter& clear) { ClearCharacter(clear._characterIDs); },
+        [this](const ScenarioEffect::ClearMessage&) { ClearMessage(); },
+        [this](const ScenarioEffect::ClearAll&) {
+            ClearCharacter("");
+            ClearMessage();
+        },
+    };
     for (const ScenarioEffect::Command& command : scenario.GetSceneData()) {
-        std::visit([this](const auto& effect) { Run(effect); }, command);
+        std::visit(run, command);
         while (_isHeld) co_await NextFrame();
     }
     co_await EndScenario(_onScenarioEndCallback);
@@ -47,7 +68,7 @@ Routine ScenarioSceneMainUIManager::PlayScenario(ScenarioData scenario) {
 
 Action ScenarioSceneMainUIManager::Hold() {
     _isHeld = true;
-    return Bind([this] { _isHeld = false; });
+    return Bind(&ScenarioSceneMainUIManager::NextScenario);
 }
 
 Routine ScenarioSceneMainUIManager::EndScenario(Action callback) {
@@ -89,24 +110,24 @@ Ref<ScenarioCharacter> ScenarioSceneMainUIManager::FindCharacter(int id) const {
     return found == _characterList.end() ? nullptr : found->second;
 }
 
-void ScenarioSceneMainUIManager::Run(const ScenarioEffect::Wait& wait) { Delay(wait._time, Hold()); }
+void ScenarioSceneMainUIManager::WaitScenario(const ScenarioEffect::Wait& wait) { Delay(wait._time, Hold()); }
 
-void ScenarioSceneMainUIManager::Run(const ScenarioEffect::PlayAudio& audio) {
+void ScenarioSceneMainUIManager::PlayAudio(const ScenarioEffect::PlayAudio& audio) {
     SoundManager::Play(audio._sheet, audio._name, audio._soundKind);
 }
 
-void ScenarioSceneMainUIManager::Run(const ScenarioEffect::SetBackground& background) {
+void ScenarioSceneMainUIManager::SetBackground(const ScenarioEffect::SetBackground& background) {
     const std::string& path = _loadTextureList.emplace_back("Image/Background/Scenario/" + background._backgroundID);
     GetChildren<TextureWidget>("Contents/Background")->SetMainTexture(GameUtils::LoadTexture(path));
 }
 
-void ScenarioSceneMainUIManager::Run(const ScenarioEffect::ScreenFade& fade) {
+void ScenarioSceneMainUIManager::ScreenFade(const ScenarioEffect::ScreenFade& fade) {
     ReplaceSprite("Fade", fade._color == FadeColor::kWhite ? "MaskWhite" : "Mask");
     const float cover = fade._movement == ScenarioEffect::Movement::kFadeIn ? 1 : 0;
     GetChildren<WidgetFade>("Fade")->Fade(1 - cover, cover, std::max(fade._time, 0.0f), Hold());
 }
 
-void ScenarioSceneMainUIManager::Run(const ScenarioEffect::ScreenCurtainFade& fade) {
+void ScenarioSceneMainUIManager::ScreenCurtainFade(const ScenarioEffect::ScreenCurtainFade& fade) {
     if (!_curtainFadeSS) {
         _curtainFadeSS = Anim2DManager::Instance().CreateTemplateToUIRoot<Anim2DFadeInOut>();
         _curtainFadeSS->SetAutoDestroy(false);
@@ -122,18 +143,14 @@ void ScenarioSceneMainUIManager::Run(const ScenarioEffect::ScreenCurtainFade& fa
     isWhite ? _curtainFadeSS->PlayFadeOutWhite(opened) : _curtainFadeSS->PlayFadeOutBlack(opened);
 }
 
-void ScenarioSceneMainUIManager::Run(const ScenarioEffect::ShakeScreen& shake) {
-    StartRoutine(ShakeStage(shake, Hold()));
-}
-
-Routine ScenarioSceneMainUIManager::ShakeStage(ScenarioEffect::Shake shake, Action onFinish) {
+Routine ScenarioSceneMainUIManager::ShakeScreen(ScenarioEffect::Shake shake) {
     const SceneObject stage = GetChildren("Contents");
     co_await ShakeAnim(stage, shake);
     stage.SetLocalPosition(Vec3(0));
-    onFinish();
+    NextScenario();
 }
 
-void ScenarioSceneMainUIManager::Run(const ScenarioEffect::PlayMessage& message) {
+void ScenarioSceneMainUIManager::PlayMessage(const ScenarioEffect::PlayMessage& message) {
     const Ref<ScenarioCharacter> speaker = message._characterID == 0 ? nullptr : FindCharacter(message._characterID);
     for (const auto& [id, character] : _characterList) character->SetSpeaking(character == speaker);
     const std::string name = speaker && message._viewName.empty() ? speaker->GetCharacterName() : message._viewName;
@@ -142,40 +159,41 @@ void ScenarioSceneMainUIManager::Run(const ScenarioEffect::PlayMessage& message)
     _onMessageEnd = Hold();
 }
 
-void ScenarioSceneMainUIManager::Run(const ScenarioEffect::Character& command) {
+void ScenarioSceneMainUIManager::CharacterCtrl(const ScenarioEffect::Character& command) {
     Ref<ScenarioCharacter>& character = _characterList[command._id];
     if (!character) {
         character = WidgetManager::CreateTemplate<ScenarioCharacter>("UI/Scenes/ScenarioScene/ScenarioCharacter",
                                                                      GetChildren("Contents/CharacterField"));
     }
-    character->Change(command);
+    // An empty text keeps what the character has.
+    if (!command._name.empty()) character->SetCharacterName(command._name);
+    if (!command._skinID.empty()) character->SetSkinID(command._skinID);
+    if (!command._expression.empty()) character->SetExpression(command._expression);
+    if (!command._skinID.empty() || !command._expression.empty()) character->SetTexture();
+    character->SetArea(command._area);
+    character->SetDirection(command._direction);
 }
 
-void ScenarioSceneMainUIManager::Run(const ScenarioEffect::CharacterMotion& motion) {
+void ScenarioSceneMainUIManager::CharacterMotion(const ScenarioEffect::CharacterMotion& motion) {
     if (const auto character = FindCharacter(motion._characterID)) character->PlayMotion(motion, Hold());
 }
 
-void ScenarioSceneMainUIManager::Run(const ScenarioEffect::CharacterEmotion& emotion) {
+void ScenarioSceneMainUIManager::CharacterEmotion(const ScenarioEffect::CharacterEmotion& emotion) {
     if (const auto character = FindCharacter(emotion._characterID)) character->PlayEmotion(emotion, Hold());
 }
 
-void ScenarioSceneMainUIManager::Run(const ScenarioEffect::ClearCharacter& clear) {
-    if (clear._characterIDs.empty()) {
+void ScenarioSceneMainUIManager::ClearCharacter(const std::string& characterIDs) {
+    if (characterIDs.empty()) {
         GetChildren("Contents/CharacterField")->DestroyChildren();
         return _characterList.clear();
     }
-    for (const std::string& piece : Split(clear._characterIDs, ':')) {
+    for (const std::string& piece : Split(characterIDs, ':')) {
         const std::optional<int> id = TryParse(piece);
         if (id && FindCharacter(*id)) _characterList.extract(*id).mapped()->DestroySceneObject();
     }
 }
 
-void ScenarioSceneMainUIManager::Run(const ScenarioEffect::ClearMessage&) { _messageWindow->ClearMessage(); }
-
-void ScenarioSceneMainUIManager::Run(const ScenarioEffect::ClearAll&) {
-    Run(ScenarioEffect::ClearCharacter{});
-    Run(ScenarioEffect::ClearMessage{});
-}
+void ScenarioSceneMainUIManager::ClearMessage() { _messageWindow->ClearMessage(); }
 
 VELTRUNE_COMPONENT(ScenarioSceneMainUIManager);
 

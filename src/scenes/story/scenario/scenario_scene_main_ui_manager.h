@@ -31,28 +31,30 @@ private:
     bool Init() override { return true; }
 
     Routine PlayScenario(ScenarioData scenario);
-    /// Holds the script at the running command until the returned action is called.
+    /// Holds the script at the running command until `NextScenario`.
     Action Hold();
+    /// Lets the script go on from the command that held it.
+    void NextScenario() { _isHeld = false; }
     void SkipScenario();
     Routine EndScenario(Action callback);
     void MessageTapped();
     void OpenLog();
     Ref<ScenarioCharacter> FindCharacter(int id) const;
 
-    void Run(const ScenarioEffect::Wait& wait);
-    void Run(const ScenarioEffect::PlayAudio& audio);
-    void Run(const ScenarioEffect::SetBackground& background);
-    void Run(const ScenarioEffect::ScreenFade& fade);
-    void Run(const ScenarioEffect::ScreenCurtainFade& fade);
-    void Run(const ScenarioEffect::ShakeScreen& shake);
-    void Run(const ScenarioEffect::PlayMessage& message);
-    void Run(const ScenarioEffect::Character& command);
-    void Run(const ScenarioEffect::CharacterMotion& motion);
-    void Run(const ScenarioEffect::CharacterEmotion& emotion);
-    void Run(const ScenarioEffect::ClearCharacter& clear);
-    void Run(const ScenarioEffect::ClearMessage&);
-    void Run(const ScenarioEffect::ClearAll&);
-    Routine ShakeStage(ScenarioEffect::Shake shake, Action onFinish);
+    // One handler for each kind of command.
+    void WaitScenario(const ScenarioEffect::Wait& wait);
+    void PlayAudio(const ScenarioEffect::PlayAudio& audio);
+    void SetBackground(const ScenarioEffect::SetBackground& background);
+    void ScreenFade(const ScenarioEffect::ScreenFade& fade);
+    void ScreenCurtainFade(const ScenarioEffect::ScreenCurtainFade& fade);
+    Routine ShakeScreen(ScenarioEffect::Shake shake);
+    void PlayMessage(const ScenarioEffect::PlayMessage& message);
+    void CharacterCtrl(const ScenarioEffect::Character& command);
+    void CharacterMotion(const ScenarioEffect::CharacterMotion& motion);
+    void CharacterEmotion(const ScenarioEffect::CharacterEmotion& emotion);
+    /// `characterIDs` joined by ":"; empty clears everybody.
+    void ClearCharacter(const std::string& characterIDs);
+    void ClearMessage();
 
     std::map<int, Ref<ScenarioCharacter>> _characterList;
     std::vector<std::string> _loadTextureList;
