@@ -107,9 +107,8 @@ void StoryChapterSelectUI::CreateTableCell(CommonTableCell& cell, uint32_t chapt
     cell.ReplaceTextString("ChapterFrame/Title", chapter->_name);
     cell.GetChildren("ChapterFrame/Lock").SetActive(!record);
     if (record) {
-        cell.SetButtonMotionAndCallback("ChapterFrame", Bind([this, chapterId] {
-                                            if (HasList()) Call(_chapterSelectedCallback, chapterId);
-                                        }));
+        cell.SetButtonMotionAndCallback("ChapterFrame",
+                                        Bind([this, chapterId] { ChapterSelectTableTouchCallback(chapterId); }));
     } else {
         cell.SetButtonEnabled("ChapterFrame", false);
         cell.ReplaceSpriteColor("ChapterFrame", kLockedColor);
@@ -128,10 +127,16 @@ void StoryChapterSelectUI::CreateTableCell(CommonTableCell& cell, uint32_t chapt
 
 void StoryChapterSelectUI::CreateDeckSelectTable() {
     _table = DeckMainDeckSelectTable::Create(GetChildren("DeckTable/DeckView"), _selectedClass);
-    _table->SetCellTouchCallback(Bind([this](CommonTableCell&, int index) {
-        if (HasList()) Call(_deckSelectCallback, UserDeck::Instance().GetSortIdAsk().at(index)->_uId);
-    }));
+    _table->SetCellTouchCallback(Bind(&StoryChapterSelectUI::DeckSelectTableTouchCallback));
     _table->VerticalOpenEffect(Bind(&StoryChapterSelectUI::DeckSelectOpenEndCallback));
+}
+
+void StoryChapterSelectUI::ChapterSelectTableTouchCallback(uint32_t chapterId) {
+    if (HasList()) Call(_chapterSelectedCallback, chapterId);
+}
+
+void StoryChapterSelectUI::DeckSelectTableTouchCallback(CommonTableCell&, int index) {
+    if (HasList()) Call(_deckSelectCallback, UserDeck::Instance().GetSortIdAsk().at(index)->_uId);
 }
 
 void StoryChapterSelectUI::DeckSelectOpenEndCallback() const {

@@ -37,6 +37,8 @@ private:
     void CreateChapterSelectTable();
     void CreateDeckSelectTable();
     void CreateTableCell(CommonTableCell& cell, uint32_t chapterId);
+    void ChapterSelectTableTouchCallback(uint32_t chapterId);
+    void DeckSelectTableTouchCallback(CommonTableCell& cell, int index);
     void DeckSelectOpenEndCallback() const;
 
     Ref<CommonTableView> _table;
