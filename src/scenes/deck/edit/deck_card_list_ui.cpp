@@ -30,6 +30,8 @@ constexpr float kCardScale = 28;
 constexpr float kDragBackTime = 0.2f;
 constexpr float kArrowRepeat = 1;
 constexpr Vec3 kCardRotation{-90, 0, 0};
+/// As in the pool: the count badge sits on the picture's lower right, above the name.
+constexpr Vec3 kBadgeOffset{55, -52, -10};
 
 uint32_t OwnedNum(uint32_t cardId) {
     const auto owned = UserCard::Instance().TryGetValue(cardId);
@@ -311,7 +313,8 @@ void DeckCardListUI::PlaceCard(const ViewEntry& entry, int place) {
     if (!row) return;
     const SceneObject base = GetChildren("Base");
     const float x = -306.0f + 200.0f * static_cast<float>(place);
-    const auto card = CreateUiCard(row, base, Vec3(x, -40, -10), kCardScale, SortingLayerKind::kMainUILayer);
+    const Vec3 position{x, -40, -10};
+    const auto card = CreateUiCard(row, base, position, kCardScale, SortingLayerKind::kMainUILayer);
     card->SetLayerAllChildren(LayerKind::kUI);
     const auto touch = MakeCardTouchable(*card, GetDepth() + 1);
     touch->SetOnClickEvent(Action(Bind(&DeckCardListUI::OpenDetail, cardId)));
@@ -337,7 +340,7 @@ void DeckCardListUI::PlaceCard(const ViewEntry& entry, int place) {
     if (shown >= 2) {
         const auto number = CommonNumber::Create(static_cast<uint32_t>(shown));
         number->SetParent(base);
-        number->SetLocalPosition(Vec3(x, -130, -20));
+        number->SetLocalPosition(position + kBadgeOffset);
         number->SetLocalScale(0.7f);
         number->SetDepth(16);
     }
