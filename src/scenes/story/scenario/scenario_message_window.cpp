@@ -5,6 +5,7 @@
 namespace veltrune {
 namespace {
 
+constexpr char kNameFrame[] = "NameFrame";
 constexpr char kNameLabel[] = "NameFrame/Label";
 constexpr char kScenarioLabel[] = "ScenarioFrame/Label";
 constexpr char kTextStop[] = "ScenarioFrame/TextStop";
@@ -27,6 +28,8 @@ size_t TagLength(std::u32string_view text) {
 }  // namespace
 
 void ScenarioMessageWindow::Type(const std::string& speaker, const ScenarioEffect::PlayMessage& message) {
+    // Narration has no speaker, and an empty name plate would read as a missing name.
+    GetChildren(kNameFrame).SetActive(!speaker.empty());
     ReplaceTextString(kNameLabel, speaker);
     ReplaceTextString(kScenarioLabel, "");
     GetChildren<Label>(kScenarioLabel)->SetFontSize(message._fontSize);
