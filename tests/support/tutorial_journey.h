@@ -66,8 +66,10 @@ public:
     }
 
     /// Taps every line of the home guide and closes its last popup. `onLine` sees each line typed whole, by its
-    /// number from 1, before it is tapped away. Gives the lines as they were shown.
-    std::vector<std::string> FollowHomeGuide(const std::function<void(int, const std::string&)>& onLine = nullptr) {
+    /// number from 1, before it is tapped away; `onPause` each frame that the navigator is away, by the number of
+    /// lines shown so far. Gives the lines as they were shown.
+    std::vector<std::string> FollowHomeGuide(const std::function<void(int, const std::string&)>& onLine = nullptr,
+                                             const std::function<void(int)>& onPause = nullptr) {
         std::vector<std::string> lines;
         _driver.WaitScene("TutorialHomeScene");
         const auto isWaiting = [] {
@@ -77,6 +79,7 @@ public:
         };
         for (int frame = 0; frame < 20000 && !UiDriver::Find("TutorialEndPopup"); ++frame) {
             if (!UiDriver::CanTap(kNavigatorMask)) {
+                if (onPause) onPause(static_cast<int>(lines.size()));
                 _driver.Frames(1);
                 continue;
             }

@@ -45,12 +45,22 @@ TEST_F(TutorialRoadTest, ANewInstallIsTaughtFromItsNameToTheHomeScreen) {
     std::map<int, std::vector<std::string>> lifted;
     Vec2 friendButton{0};
     Vec2 shopTab{0};
-    const std::vector<std::string> lines = _tutorial.FollowHomeGuide([&](int line, const std::string&) {
+    Vec2 multiButton{0};
+    int tapsBetweenLines = 0;
+    const auto tapUnderThePause = [&](int linesShown) {
+        // While she is away between two lines, a tap meant for the next one presses nothing below.
+        if (linesShown != 11 || tapsBetweenLines == 3) return;
+        ++tapsBetweenLines;
+        TapAt(multiButton);
+    };
+    const auto onLine = [&](int line, const std::string&) {
         lifted[line] = Lifted();
+        EXPECT_FALSE(Find("TutorialDescriptionPopup")) << line;
         // What she holds up stays where it was.
         if (line == 1) {
             friendButton = PointOf(*Find("TopUI/FriendButton"));
             shopTab = PointOf(*Find("Footer/Base/Shop"));
+            multiButton = PointOf(*Find("TopUI/MultiButton"));
         }
         if (line == 2) EXPECT_EQ(PointOf(*Find("PickupPanel/FriendButton")), friendButton);
         // Nor can it be pressed.
@@ -73,7 +83,9 @@ TEST_F(TutorialRoadTest, ANewInstallIsTaughtFromItsNameToTheHomeScreen) {
             WaitText("このページではバックキーは使用できません。");
             EXPECT_EQ(Scenes::CurrentName(), "TutorialHomeScene");
         }
-    });
+    };
+    const std::vector<std::string> lines = _tutorial.FollowHomeGuide(onLine, tapUnderThePause);
+    EXPECT_GT(tapsBetweenLines, 0);
     ASSERT_EQ(lines.size(), 22u);
     EXPECT_EQ(lines.front(), "最後にバトルメニューの説明を\n軽くしておくわね");
     EXPECT_EQ(lines.back(), "ヴェルトルーンの世界を\n思う存分楽しんでいってね！");

@@ -70,16 +70,24 @@ void TutorialHomeSceneManager::MakeNavigationEvent() {
             done();
         });
     };
-    const auto thenOut = [this](std::function<void(TutorialHomeSceneManager&)> pickups) {
-        return Bind([this, pickups](Done done) {
+    // While the window is away between two lines the home screen takes no taps: one meant for the next line would
+    // press whatever lies below.
+    const auto holdTaps = [this](bool held) {
+        if (const Ref<Navigation> window = _navigationEvent->GetNavigationWindow()) window->HoldTaps(held);
+    };
+    const auto thenOut = [this, holdTaps](std::function<void(TutorialHomeSceneManager&)> pickups) {
+        return Bind([this, holdTaps, pickups](Done done) {
             pickups(*this);
+            holdTaps(true);
             _navigationEvent->NavigationEffectOut(done);
         });
     };
-    const auto afterPauseIn = [this](std::function<void(TutorialHomeSceneManager&)> pickups) {
-        return Bind([this, pickups](Done done) {
-            TutorialDelay([this, pickups, done] {
-                _navigationEvent->NavigationEffectIn([this, pickups, done] {
+    const auto afterPauseIn = [this, holdTaps](std::function<void(TutorialHomeSceneManager&)> pickups) {
+        return Bind([this, holdTaps, pickups](Done done) {
+            holdTaps(true);
+            TutorialDelay([this, holdTaps, pickups, done] {
+                _navigationEvent->NavigationEffectIn([this, holdTaps, pickups, done] {
+                    holdTaps(false);
                     pickups(*this);
                     done();
                 });

@@ -60,6 +60,8 @@ public:
     NaviPos GetNavigationPosition() const { return _naviPos; }
     NaviFace GetNavigationFace() const { return _naviFace; }
     bool IsTouchEnable() const { return _touchEnable; }
+    /// Whether the screen behind takes no taps even while the mask has faded away.
+    void HoldTaps(bool held) { GetChildren("TapGuard").SetActive(held); }
 
     /// An "effect" slide hides or shows the window within a sequence; a plain slide-out ends it.
     void InWindow(bool effect, float startDelay);
