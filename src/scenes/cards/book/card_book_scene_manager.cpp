@@ -16,6 +16,7 @@ constexpr int kBarDepth = 2;
 
 bool CardBookSceneMainUIManager::Init() {
     if (!SceneMainUIBase::Init()) return false;
+    Header::SetTitlePosition(GetChildren("BG/Title"));
     SetButtonMotionAndCallback("BG/EditDeckButton",
                                [] { DeckMainSceneManager::ReplaceScene(DeckMainSceneManager::BookKind::kTop, 0); });
     SetButtonMotionAndCallback("BG/CardListButton", [] { CardListSceneManager::ReplaceScene(); });
