@@ -40,14 +40,6 @@ void Leave(uint32_t deckUid) { DeckMainSceneManager::ReplaceScene(DeckMainSceneM
 /// The large picture: a sleeve's card back, or a whole mat.
 std::string PreviewTexture(RewardCategory category, uint32_t id) { return CosmeticTexture(category, id); }
 
-template <class Scene, class View>
-void CreateLayout(RewardCategory category, uint32_t deckUid) {
-    const auto view = WidgetManager::CreateTemplate<View>(Folder(category) + Scene::kSceneName);
-    view->SetDeckUid(deckUid);
-    Header::Create(2);
-    Footer::Create(FooterKind::kNone, 2);
-}
-
 int PageCount(size_t count, int perPage) { return static_cast<int>(std::ceil(static_cast<double>(count) / perPage)); }
 
 /// Past the last page comes the first, and before the first the last.
@@ -213,48 +205,109 @@ public:
     static void Create(uint32_t matId, uint32_t deckUid) { Make<MatSelectConfPopup>(kMat, matId, deckUid); }
 };
 
-// The sleeve scene
+namespace {
 
-bool SleeveSelectSceneMainUIManager::Init() {
+/// What tells the sleeve scene from the mat scene.
+struct CosmeticKind {
+    /// How far, in world units, the picture slides on a change.
+    float slide;
+    /// The ids of the master table, in its order.
+    std::vector<uint32_t> (*masterIds)();
+    /// What the deck wears; without a deck, as in the template viewer, the default.
+    uint32_t (*worn)(uint32_t deckUid);
+    Ref<CosmeticSelectIcon> (*createIcon)(uint32_t id, Ref<Object> parent);
+    void (*confirm)(uint32_t id, uint32_t deckUid);
+};
+
+const CosmeticKind kSleeveKind{
+    .slide = kSleeveSlide,
+    .masterIds =
+        [] {
+            std::vector<uint32_t> ids;
+            for (const auto& row : SleeveMaster::Instance().GetSortAscList()) ids.push_back(row->_sleeveId);
+            return ids;
+        },
+    .worn =
+        [](uint32_t deckUid) {
+            const auto deck = UserDeck::Instance().TryGetValue(deckUid);
+            return deck ? deck->_sleeveId : SettingDefault::kDeckSleeve;
+        },
+    .createIcon = [](uint32_t id, Ref<Object> parent) -> Ref<CosmeticSelectIcon> {
+        return SleeveSelectIcon::Create(id, std::move(parent));
+    },
+    .confirm = SleeveSelectConfPopup::Create,
+};
+
+const CosmeticKind kMatKind{
+    .slide = kMatSlide,
+    .masterIds =
+        [] {
+            std::vector<uint32_t> ids;
+            for (const auto& row : MatMaster::Instance().GetSortAscList()) ids.push_back(row->_matId);
+            return ids;
+        },
+    .worn =
+        [](uint32_t deckUid) {
+            const auto deck = UserDeck::Instance().TryGetValue(deckUid);
+            const uint32_t id = deck ? deck->_matId : 0;
+            return id == 0 ? SettingDefault::kDeckMat : id;
+        },
+    .createIcon = [](uint32_t id, Ref<Object> parent) -> Ref<CosmeticSelectIcon> {
+        return MatSelectIcon::Create(id, std::move(parent));
+    },
+    .confirm = MatSelectConfPopup::Create,
+};
+
+const CosmeticKind& KindOf(RewardCategory category) { return category == kSleeve ? kSleeveKind : kMatKind; }
+
+}  // namespace
+
+// The view
+
+bool CosmeticSelectView::Init() {
     if (!SceneMainUIBase::Init()) return false;
-    SetSleeveList();
-    _sleeve = GetChildren("BG2/SleeveBase/Sleeve1");
-    _moveSleeve = GetChildren("BG2/SleeveBase/Sleeve2");
-    CreateSelectSleeveCard();
-    ReplaceSleeveName();
-    CreateSleeveList();
-    SetButtonMotionAndCallback("RightButton", Bind(&SleeveSelectSceneMainUIManager::TurnPage, 1));
-    SetButtonMotionAndCallback("LeftButton", Bind(&SleeveSelectSceneMainUIManager::TurnPage, -1));
-    SetButtonMotionAndCallback("AgreeButton", Bind([this] { SleeveSelectConfPopup::Create(_sleeveId, _deckUid); }));
+    SetList();
+    _preview = Part("BG2/{0}Base/{0}1");
+    _leaving = Part("BG2/{0}Base/{0}2");
+    CreatePreview();
+    ReplaceName();
+    CreateList();
+    SetButtonMotionAndCallback("RightButton", Bind(&CosmeticSelectView::TurnPage, 1));
+    SetButtonMotionAndCallback("LeftButton", Bind(&CosmeticSelectView::TurnPage, -1));
+    SetButtonMotionAndCallback("AgreeButton", Bind([this] { KindOf(_category).confirm(_selectId, _deckUid); }));
     SetButtonMotionAndCallback("BackButton", Bind([this] { Leave(_deckUid); }), SoundEffectDefine::kNegativeTouch);
-    const Ref<WidgetTouch> swipe = GetChildren("SleeveBase").AddComponent<WidgetTouch>();
-    swipe->SetSwipeLeftEvent(Bind(&SleeveSelectSceneMainUIManager::TurnPage, 1));
-    swipe->SetSwipeRightEvent(Bind(&SleeveSelectSceneMainUIManager::TurnPage, -1));
+    const Ref<WidgetTouch> swipe = Part("{}Base").AddComponent<WidgetTouch>();
+    swipe->SetSwipeLeftEvent(Bind(&CosmeticSelectView::TurnPage, 1));
+    swipe->SetSwipeRightEvent(Bind(&CosmeticSelectView::TurnPage, -1));
     return true;
 }
 
-void SleeveSelectSceneMainUIManager::SetSleeveList() {
-    _mySleeveList.clear();
-    for (const auto& row : SleeveMaster::Instance().GetSortAscList()) {
-        if (auto owned = UserSleeve::Instance().TryGetValue(row->_sleeveId)) _mySleeveList.push_back(std::move(owned));
-    }
-    _pageMax = PageCount(_mySleeveList.size(), kSleeveListMax);
+SceneObject CosmeticSelectView::Part(std::string_view pattern) const {
+    return GetChildren(fmt::format(fmt::runtime(pattern), CosmeticWord(_category)));
 }
 
-void SleeveSelectSceneMainUIManager::CreateSleeveList() {
-    const SceneObject row = GetChildren("SleeveBase");
+void CosmeticSelectView::SetList() {
+    _ownedIds.clear();
+    for (const uint32_t id : KindOf(_category).masterIds()) {
+        if (OwnsCosmetic(_category, id)) _ownedIds.push_back(id);
+    }
+    _pageMax = PageCount(_ownedIds.size(), kListMax);
+}
+
+void CosmeticSelectView::CreateList() {
+    const SceneObject row = Part("{}Base");
     DestroyChildren(row);
     _selectFrame = {};
-    const int start = _nowPage * kSleeveListMax;
+    const int start = _nowPage * kListMax;
     std::optional<Vec3> chosen;
-    for (int k = 0; k < std::min(kSleeveListMax, static_cast<int>(_mySleeveList.size()) - start); ++k) {
-        const uint32_t id = _mySleeveList[start + k]->_sleeveId;
-        const auto icon = SleeveSelectIcon::Create(id, row);
+    for (int k = 0; k < std::min(kListMax, static_cast<int>(_ownedIds.size()) - start); ++k) {
+        const uint32_t id = _ownedIds[start + k];
+        const auto icon = KindOf(_category).createIcon(id, row);
         icon->SetLocalPosition(IconPosition(k));
-        icon->SetOnPress(Bind(&SleeveSelectSceneMainUIManager::SelectSleeve, id, icon->GetSceneObject()));
-        icon->SetSwipeLeft(Bind(&SleeveSelectSceneMainUIManager::TurnPage, 1));
-        icon->SetSwipeRight(Bind(&SleeveSelectSceneMainUIManager::TurnPage, -1));
-        if (id == _sleeveId) chosen = IconPosition(k);
+        icon->SetOnPress(Bind(&CosmeticSelectView::Select, id, icon->GetSceneObject()));
+        icon->SetSwipeLeft(Bind(&CosmeticSelectView::TurnPage, 1));
+        icon->SetSwipeRight(Bind(&CosmeticSelectView::TurnPage, -1));
+        if (id == _selectId) chosen = IconPosition(k);
     }
     // Made last, the frame lies over the icons.
     if (!chosen) return;
@@ -262,175 +315,73 @@ void SleeveSelectSceneMainUIManager::CreateSleeveList() {
     SetSelectFramePos(*chosen);
 }
 
-void SleeveSelectSceneMainUIManager::TurnPage(int step) {
+void CosmeticSelectView::TurnPage(int step) {
     if (_pageMax == 0) return;
     _nowPage = StepPage(_nowPage, step, _pageMax);
-    CreateSleeveList();
+    CreateList();
 }
 
-void SleeveSelectSceneMainUIManager::SelectSleeve(uint32_t sleeveId, const SceneObject& icon) {
-    if (sleeveId == _sleeveId || _moveFlg) return;
-    _beforeSleeveId = std::exchange(_sleeveId, sleeveId);
-    CreateSelectSleeveCard();
+void CosmeticSelectView::Select(uint32_t id, const SceneObject& icon) {
+    if (id == _selectId || _moveFlg) return;
+    _beforeSelectId = std::exchange(_selectId, id);
+    CreatePreview();
     CreateSelectFrame();
     SetSelectFramePos(icon.GetLocalPosition());
-    FadeOut("SleeveNameBase/Label", kNameFadeDuration, Bind([this] {
-                ReplaceSleeveName();
-                FadeIn("SleeveNameBase/Label", kNameFadeDuration);
+    const std::string name = fmt::format("{}NameBase/Label", CosmeticWord(_category));
+    FadeOut(name, kNameFadeDuration, Bind([this, name] {
+                ReplaceName();
+                FadeIn(name, kNameFadeDuration);
             }));
     _moveFlg = true;
 }
 
-void SleeveSelectSceneMainUIManager::CreateSelectSleeveCard() {
-    if (!_sleeve.GetComponent<TextureWidget>()->MainTexture()) {
-        // Shown without a deck, as in the template viewer, the view wears the default.
-        const auto deck = UserDeck::Instance().TryGetValue(_deckUid);
-        _sleeveId = deck ? deck->_sleeveId : SettingDefault::kDeckSleeve;
-        ReplaceTexture(_sleeve, SleeveMaster::GetUITextureName(_sleeveId));
-        _sleeve.SetLocalPosition(0, kPreviewY);
+void CosmeticSelectView::CreatePreview() {
+    if (!_preview.GetComponent<TextureWidget>()->MainTexture()) {
+        _selectId = KindOf(_category).worn(_deckUid);
+        ReplaceTexture(_preview, PreviewTexture(_category, _selectId));
+        _preview.SetLocalPosition(0, kPreviewY);
         return;
     }
-    ChangePicture(*this, _sleeve, _moveSleeve, SleeveMaster::GetUITextureName(_beforeSleeveId),
-                  SleeveMaster::GetUITextureName(_sleeveId), kSleeveSlide,
-                  Bind(&SleeveSelectSceneMainUIManager::DestroyMoveCard));
+    ChangePicture(*this, _preview, _leaving, PreviewTexture(_category, _beforeSelectId),
+                  PreviewTexture(_category, _selectId), KindOf(_category).slide,
+                  Bind(&CosmeticSelectView::DestroyLeavingPreview));
 }
 
-void SleeveSelectSceneMainUIManager::DestroyMoveCard() {
-    _moveSleeve.GetComponent<TextureWidget>()->SetMainTexture(nullptr);
+void CosmeticSelectView::DestroyLeavingPreview() {
+    _leaving.GetComponent<TextureWidget>()->SetMainTexture(nullptr);
     _moveFlg = false;
 }
 
-void SleeveSelectSceneMainUIManager::CreateSelectFrame() {
-    if (!_selectFrame) _selectFrame = CreateBlinkingFrame(GetChildren("SleeveBase"));
+void CosmeticSelectView::CreateSelectFrame() {
+    if (!_selectFrame) _selectFrame = CreateBlinkingFrame(Part("{}Base"));
 }
 
-void SleeveSelectSceneMainUIManager::SetSelectFramePos(const Vec3& position) {
+void CosmeticSelectView::SetSelectFramePos(const Vec3& position) {
     if (_selectFrame) _selectFrame.SetLocalPosition(position);
 }
 
-void SleeveSelectSceneMainUIManager::ReplaceSleeveName() {
-    ReplaceTextString("SleeveNameBase/Label", RewardUtils::GetRewardName(kSleeve, _sleeveId));
+void CosmeticSelectView::ReplaceName() {
+    ReplaceTextString(fmt::format("{}NameBase/Label", CosmeticWord(_category)),
+                      RewardUtils::GetRewardName(_category, _selectId));
 }
 
-// The mat scene
+// The scenes
 
-bool MatSelectSceneMainUIManager::Init() {
-    if (!SceneMainUIBase::Init()) return false;
-    SetMatList();
-    _nowView = GetChildren("BG2/MatBase/Mat1");
-    _nextView = GetChildren("BG2/MatBase/Mat2");
-    CreateSelectMat();
-    ReplaceMatName();
-    CreateMatList();
-    SetButtonMotionAndCallback("RightButton", Bind(&MatSelectSceneMainUIManager::TurnPage, 1));
-    SetButtonMotionAndCallback("LeftButton", Bind(&MatSelectSceneMainUIManager::TurnPage, -1));
-    SetButtonMotionAndCallback("AgreeButton", Bind([this] { MatSelectConfPopup::Create(_selectId, _deckUid); }));
-    SetButtonMotionAndCallback("BackButton", Bind([this] { Leave(_deckUid); }), SoundEffectDefine::kNegativeTouch);
-    const Ref<WidgetTouch> swipe = GetChildren("MatBase").AddComponent<WidgetTouch>();
-    swipe->SetSwipeLeftEvent(Bind(&MatSelectSceneMainUIManager::TurnPage, 1));
-    swipe->SetSwipeRightEvent(Bind(&MatSelectSceneMainUIManager::TurnPage, -1));
-    return true;
+template <class Self>
+void CosmeticSelectScene<Self>::CreateSceneLayout() {
+    const auto view = WidgetManager::CreateTemplate<typename Self::View>(Folder(Self::kCategory) + Self::kSceneName);
+    view->SetDeckUid(_deckUid);
+    Header::Create(2);
+    Footer::Create(FooterKind::kNone, 2);
 }
 
-void MatSelectSceneMainUIManager::SetMatList() {
-    _matList.clear();
-    for (const auto& row : MatMaster::Instance().GetSortAscList()) {
-        if (auto owned = UserMat::Instance().TryGetValue(row->_matId)) _matList.push_back(std::move(owned));
-    }
-    _pageMax = PageCount(_matList.size(), kListMax);
+template <class Self>
+void CosmeticSelectScene<Self>::LeaveByBackKey() {
+    Leave(_deckUid);
 }
 
-void MatSelectSceneMainUIManager::CreateMatList() {
-    const SceneObject row = GetChildren("MatBase");
-    DestroyChildren(row);
-    _selectFrame = {};
-    const int start = _nowPage * kListMax;
-    std::optional<Vec3> chosen;
-    for (int k = 0; k < std::min(kListMax, static_cast<int>(_matList.size()) - start); ++k) {
-        const uint32_t id = _matList[start + k]->_matId;
-        const auto icon = MatSelectIcon::Create(id, row);
-        icon->SetLocalPosition(IconPosition(k));
-        icon->SetOnPress(Bind(&MatSelectSceneMainUIManager::SelectMat, id, icon->GetSceneObject()));
-        icon->SetSwipeLeft(Bind(&MatSelectSceneMainUIManager::TurnPage, 1));
-        icon->SetSwipeRight(Bind(&MatSelectSceneMainUIManager::TurnPage, -1));
-        if (id == _selectId) chosen = IconPosition(k);
-    }
-    if (!chosen) return;
-    CreateSelectFrame();
-    SetSelectFramePos(*chosen);
-}
-
-void MatSelectSceneMainUIManager::TurnPage(int step) {
-    if (_pageMax == 0) return;
-    _nowPage = StepPage(_nowPage, step, _pageMax);
-    CreateMatList();
-}
-
-void MatSelectSceneMainUIManager::SelectMat(uint32_t matId, const SceneObject& icon) {
-    if (matId == _selectId || _moveFlg) return;
-    _beforeSelectId = std::exchange(_selectId, matId);
-    CreateSelectMat();
-    CreateSelectFrame();
-    SetSelectFramePos(icon.GetLocalPosition());
-    FadeOut("MatNameBase/Label", kNameFadeDuration, Bind([this] {
-                ReplaceMatName();
-                FadeIn("MatNameBase/Label", kNameFadeDuration);
-            }));
-    _moveFlg = true;
-}
-
-void MatSelectSceneMainUIManager::CreateSelectMat() {
-    if (!_nowView.GetComponent<TextureWidget>()->MainTexture()) {
-        const auto deck = UserDeck::Instance().TryGetValue(_deckUid);
-        _selectId = deck ? deck->_matId : 0;
-        if (_selectId == 0) _selectId = SettingDefault::kDeckMat;
-        ReplaceTexture(_nowView, MatMaster::GetBattleTexturePath(_selectId));
-        _nowView.SetLocalPosition(0, kPreviewY);
-        return;
-    }
-    ChangePicture(*this, _nowView, _nextView, MatMaster::GetBattleTexturePath(_beforeSelectId),
-                  MatMaster::GetBattleTexturePath(_selectId), kMatSlide,
-                  Bind(&MatSelectSceneMainUIManager::DestroyMoveMat));
-}
-
-void MatSelectSceneMainUIManager::DestroyMoveMat() {
-    _nextView.GetComponent<TextureWidget>()->SetMainTexture(nullptr);
-    _moveFlg = false;
-}
-
-void MatSelectSceneMainUIManager::CreateSelectFrame() {
-    if (!_selectFrame) _selectFrame = CreateBlinkingFrame(GetChildren("MatBase"));
-}
-
-void MatSelectSceneMainUIManager::SetSelectFramePos(const Vec3& position) {
-    if (_selectFrame) _selectFrame.SetLocalPosition(position);
-}
-
-void MatSelectSceneMainUIManager::ReplaceMatName() {
-    ReplaceTextString("MatNameBase/Label", RewardUtils::GetRewardName(kMat, _selectId));
-}
-
-void SleeveSelectSceneManager::ReplaceScene(uint32_t deckUid) {
-    _deckUid = deckUid;
-    Enter();
-}
-
-void SleeveSelectSceneManager::CreateSceneLayout() {
-    CreateLayout<SleeveSelectSceneManager, SleeveSelectSceneMainUIManager>(kSleeve, _deckUid);
-}
-
-void SleeveSelectSceneManager::LeaveByBackKey() { Leave(_deckUid); }
-
-void MatSelectSceneManager::ReplaceScene(uint32_t deckUid) {
-    _deckUid = deckUid;
-    Enter();
-}
-
-void MatSelectSceneManager::CreateSceneLayout() {
-    CreateLayout<MatSelectSceneManager, MatSelectSceneMainUIManager>(kMat, _deckUid);
-}
-
-void MatSelectSceneManager::LeaveByBackKey() { Leave(_deckUid); }
+template class CosmeticSelectScene<SleeveSelectSceneManager>;
+template class CosmeticSelectScene<MatSelectSceneManager>;
 
 VELTRUNE_COMPONENT(SleeveSelectIcon);
 VELTRUNE_COMPONENT(MatSelectIcon);

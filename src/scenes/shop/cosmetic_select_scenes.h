@@ -1,6 +1,6 @@
 #pragma once
 
-#include <memory>
+#include <string_view>
 #include <vector>
 
 #include "framework/scene/scene_main_ui_base.h"
@@ -9,106 +9,86 @@
 
 namespace veltrune {
 
-struct UserMatValue;
-struct UserSleeveValue;
-
-/// Chooses the sleeve of one deck.
-class SleeveSelectSceneManager : public PagedScene<SleeveSelectSceneManager> {
+/// The player's sleeves or mats, a page at a time, under a large picture of the chosen one; the deck gets it on
+/// consent. The two kinds differ only in their rows and pictures, which the category picks.
+class CosmeticSelectView : public SceneMainUIBase {
 public:
-    static constexpr char kSceneName[] = "SleeveSelectScene";
-    static void ReplaceScene(uint32_t deckUid);
-
-protected:
-    void CreateSceneLayout() override;
-    void LeaveByBackKey() override;
-
-private:
-    static inline uint32_t _deckUid = 0;
-};
-
-/// Chooses the play mat of one deck.
-class MatSelectSceneManager : public PagedScene<MatSelectSceneManager> {
-public:
-    static constexpr char kSceneName[] = "MatSelectScene";
-    static void ReplaceScene(uint32_t deckUid);
-
-protected:
-    void CreateSceneLayout() override;
-    void LeaveByBackKey() override;
-
-private:
-    static inline uint32_t _deckUid = 0;
-};
-
-/// The player's sleeves, a page at a time, under a large picture of the chosen one; the deck gets it on consent.
-class SleeveSelectSceneMainUIManager : public SceneMainUIBase {
-public:
-    static constexpr int kSleeveListMax = 4;
+    static constexpr int kListMax = 4;
 
     void SetDeckUid(uint32_t deckUid) { _deckUid = deckUid; }
     /// Moves the selection frame, when it is on the page.
     void SetSelectFramePos(const Vec3& position);
 
 protected:
+    explicit CosmeticSelectView(RewardCategory category) : _category(category) {}
     bool Init() override;
 
 private:
-    void SetSleeveList();
-    void CreateSleeveList();
+    void SetList();
+    void CreateList();
     void TurnPage(int step);
-    void SelectSleeve(uint32_t sleeveId, const SceneObject& icon);
-    void CreateSelectSleeveCard();
-    void DestroyMoveCard();
+    void Select(uint32_t id, const SceneObject& icon);
+    void CreatePreview();
+    void DestroyLeavingPreview();
     void CreateSelectFrame();
-    void ReplaceSleeveName();
+    void ReplaceName();
+    /// A child named after the kind: "SleeveBase" or "MatBase" for "{}Base".
+    SceneObject Part(std::string_view pattern) const;
 
-    int _nowPage = 0;
-    int _pageMax = 0;
-    uint32_t _deckUid = 0;
-    uint32_t _sleeveId = 0;
-    uint32_t _beforeSleeveId = 0;
-    /// The picture of the chosen sleeve, and the one that slides out.
-    SceneObject _sleeve;
-    SceneObject _moveSleeve;
-    /// In the order of the master table.
-    std::vector<std::shared_ptr<UserSleeveValue>> _mySleeveList;
-    SceneObject _selectFrame;
-    bool _moveFlg = false;
-};
-
-/// The player's mats, as the sleeve scene shows sleeves.
-class MatSelectSceneMainUIManager : public SceneMainUIBase {
-public:
-    static constexpr int kListMax = 4;
-
-    static std::string GetTemplateName() { return "UI/Scenes/MatSelectScene/MatSelectScene"; }
-    void SetDeckUid(uint32_t deckUid) { _deckUid = deckUid; }
-    void SetSelectFramePos(const Vec3& position);
-
-protected:
-    bool Init() override;
-
-private:
-    void SetMatList();
-    void CreateMatList();
-    void TurnPage(int step);
-    void SelectMat(uint32_t matId, const SceneObject& icon);
-    void CreateSelectMat();
-    void DestroyMoveMat();
-    void CreateSelectFrame();
-    void ReplaceMatName();
-
+    RewardCategory _category;
     uint32_t _deckUid = 0;
     int _nowPage = 0;
     int _pageMax = 0;
     uint32_t _selectId = 0;
     uint32_t _beforeSelectId = 0;
+    /// The picture of the chosen one, and the one that slides out.
+    SceneObject _preview;
+    SceneObject _leaving;
+    /// The owned ids, in the order of the master table.
+    std::vector<uint32_t> _ownedIds;
     SceneObject _selectFrame;
-    SceneObject _nowView;
-    SceneObject _nextView;
     bool _moveFlg = false;
-    /// In the order of their ids.
-    std::vector<std::shared_ptr<UserMatValue>> _matList;
+};
+
+class SleeveSelectSceneMainUIManager : public CosmeticSelectView {
+public:
+    SleeveSelectSceneMainUIManager() : CosmeticSelectView(RewardCategory::kSleeve) {}
+};
+
+class MatSelectSceneMainUIManager : public CosmeticSelectView {
+public:
+    MatSelectSceneMainUIManager() : CosmeticSelectView(RewardCategory::kMat) {}
+};
+
+/// Chooses the sleeve or the play mat of one deck. `Self` names its scene, its category and its view.
+template <class Self>
+class CosmeticSelectScene : public PagedScene<Self> {
+public:
+    static void ReplaceScene(uint32_t deckUid) {
+        _deckUid = deckUid;
+        PagedScene<Self>::Enter();
+    }
+
+protected:
+    void CreateSceneLayout() override;
+    void LeaveByBackKey() override;
+
+private:
+    static inline uint32_t _deckUid = 0;
+};
+
+class SleeveSelectSceneManager : public CosmeticSelectScene<SleeveSelectSceneManager> {
+public:
+    static constexpr char kSceneName[] = "SleeveSelectScene";
+    static constexpr RewardCategory kCategory = RewardCategory::kSleeve;
+    using View = SleeveSelectSceneMainUIManager;
+};
+
+class MatSelectSceneManager : public CosmeticSelectScene<MatSelectSceneManager> {
+public:
+    static constexpr char kSceneName[] = "MatSelectScene";
+    static constexpr RewardCategory kCategory = RewardCategory::kMat;
+    using View = MatSelectSceneMainUIManager;
 };
 
 }  // namespace veltrune
