@@ -20,8 +20,8 @@ namespace veltrune {
 ///
 /// To add a card: write a row in the table of its class (one file for each group of classes), with a board that
 /// makes the text's outcome plain (a random target with one candidate, or a total), the play, and the outcome.
-/// Plain units that do nothing: 91001 (soul 5), 21500 (a doll of soul 2), 31503 (soul 8). A card needs a row
-/// for each of its forms that its text names (combo, options, evolution), and every card of the class a row.
+/// The plain units of `cardboards` fill a board without doing anything. A card needs a row for each of its forms
+/// that its text names (combo, options, evolution), and every card of the class a row.
 struct CardText {
     uint32_t card = 0;
     /// What the text says, as a name: "DebutDealsTwoToAnEnemy".
@@ -66,6 +66,18 @@ protected:
 };
 
 inline void PrintTo(const CardText& text, std::ostream* out) { *out << text.card << " " << text.says; }
+
+/// What the tables build their boards from, with slots seen from the side that played first.
+namespace cardboards {
+
+/// Plain units that do nothing: soul 5, a doll of soul 2, and soul 8.
+constexpr uint32_t kPlain = 91001;
+constexpr uint32_t kDoll = 21500;
+constexpr uint32_t kBig = 31503;
+
+inline Ref<FieldCharacterController> At(int slot) { return CardTextTest::Unit(slot); }
+
+}  // namespace cardboards
 
 /// Moves, with slots seen from the side that played first. Cards are played by the side on turn.
 namespace cardmoves {

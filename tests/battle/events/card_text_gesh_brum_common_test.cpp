@@ -10,14 +10,8 @@
 namespace veltrune {
 namespace {
 
+using namespace cardboards;
 using namespace cardmoves;
-
-/// Plain units that do nothing: soul 5, soul 2 and soul 8.
-constexpr uint32_t kPlain = 91001;
-constexpr uint32_t kDoll = 21500;
-constexpr uint32_t kBig = 31503;
-
-Ref<FieldCharacterController> At(int slot) { return CardTextTest::Unit(slot); }
 
 /// Slots of one side, as seen from the side that plays, that hold a trap.
 int TrapsOn(int firstSlot) {

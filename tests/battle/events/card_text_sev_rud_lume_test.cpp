@@ -7,18 +7,12 @@
 namespace veltrune {
 namespace {
 
+using namespace cardboards;
 using namespace cardmoves;
-
-// Plain units.
-constexpr uint32_t kPlain = 91001;  ///< Soul 5.
-constexpr uint32_t kDoll = 21500;   ///< A doll of soul 2.
-constexpr uint32_t kSoulEight = 31503;
 
 // Supports that a unit uses to set up a board.
 constexpr uint32_t kDealTwo = 110071;
 constexpr uint32_t kDestroy = 510012;
-
-Ref<FieldCharacterController> At(int slot) { return CardTextTest::Unit(slot); }
 
 /// Of the cards in the own hand, units only; 0 for the others.
 std::vector<int> HandSouls() {
@@ -110,10 +104,10 @@ const CardText kSev[] = {
     {.card = 11009,
      .says = "DebutDrawsWhenTheAllyHasNoEquipment",
      .board = {{0, kPlain}},
-     .deck = {kSoulEight},
+     .deck = {kBig},
      .moves = {Play(11009, 1, 0)},
      .souls = {{0, 5}, {1, 4}},
-     .handAfter = CardIds{kSoulEight}},
+     .handAfter = CardIds{kBig}},
     {.card = 11010,
      .says = "FinaleReturnsItsEquipmentToTheHand",
      .board = {{0, 11010}, {8, kPlain}},
@@ -215,7 +209,7 @@ const CardText kRud[] = {
      .says = "AsAComboAlsoToTheAlliesOnTheBoard",
      .board = {{0, kPlain}},
      .hand = {kPlain},
-     .deck = {kSoulEight, kSoulEight},
+     .deck = {kBig, kBig},
      .moves = {Play(22001), Play(21000, 1)},
      .souls = {{0, 6}, {1, 8}},
      .check = [] { EXPECT_EQ(HandSouls(), (std::vector<int>{6, 9, 9})); }},
@@ -227,7 +221,7 @@ const CardText kRud[] = {
      .check = [] { EXPECT_EQ(HandSouls(), std::vector<int>{6}); }},
     {.card = 21001,
      .says = "GainsOneForEachComboUnitOrSupport",
-     .board = {{0, 21001}, {8, kSoulEight}},
+     .board = {{0, 21001}, {8, kBig}},
      .deck = {kPlain, kPlain},
      .moves = {Play(22001), Play(22000, 8), Play(21003, 1)},
      .souls = {{0, 7}, {1, 6}, {8, 3}}},
@@ -272,8 +266,8 @@ const CardText kRud[] = {
      .check = [] { EXPECT_EQ(CardTextTest::HandOf(CardTextTest::Other()), CardIds{kDoll}); }},
     {.card = 21006,
      .says = "AsAComboFiveOrLess",
-     .board = {{0, kDoll}, {1, kPlain}, {8, kDoll}, {9, kSoulEight}},
-     .deck = {kSoulEight, kSoulEight},
+     .board = {{0, kDoll}, {1, kPlain}, {8, kDoll}, {9, kBig}},
+     .deck = {kBig, kBig},
      .moves = {Play(22001), Play(21006, 2)},
      .souls = {{2, 8}, {9, 8}},
      .check = [] { EXPECT_EQ(CardTextTest::HandOf(CardTextTest::Other()), CardIds{kDoll}); }},
@@ -291,7 +285,7 @@ const CardText kRud[] = {
      .souls = {{0, 4}, {1, 3}, {2, 5}, {8, 2}}},
     {.card = 21009,
      .says = "FromTheHandGivesARandomAllyOneForEachCombo",
-     .board = {{0, kPlain}, {8, kSoulEight}},
+     .board = {{0, kPlain}, {8, kBig}},
      .hand = {21009},
      .deck = {kPlain, kPlain},
      .moves = {Play(22001), Play(22000, 8)},
@@ -316,7 +310,7 @@ const CardText kRud[] = {
      .check = [] { EXPECT_EQ(CardTextTest::DeckOf(CardTextTest::Own()), (CardIds{kPlain, 21012})); }},
     {.card = 21013,
      .says = "DebutReturnsAnAllyAndDealsItsSoul",
-     .board = {{0, kPlain}, {8, kSoulEight}},
+     .board = {{0, kPlain}, {8, kBig}},
      .moves = {Play(21013, 1, 0, -1, 8)},
      .souls = {{1, 5}, {8, 3}},
      .handAfter = CardIds{kPlain}},
@@ -337,16 +331,16 @@ const CardText kRud[] = {
      .board = {{0, kDoll}, {1, 21003}, {8, kDoll}},
      .moves = {Play(21028, 2)},
      .souls = {{0, 2}, {1, 4}, {2, 8}, {8, 2}}},
-    {.card = 22000, .says = "DealsThree", .board = {{8, kSoulEight}}, .moves = {Play(22000, 8)}, .souls = {{8, 5}}},
+    {.card = 22000, .says = "DealsThree", .board = {{8, kBig}}, .moves = {Play(22000, 8)}, .souls = {{8, 5}}},
     {.card = 22000,
      .says = "AsAComboDealsFive",
-     .board = {{8, kSoulEight}},
+     .board = {{8, kBig}},
      .deck = {kPlain, kPlain},
      .moves = {Play(22001), Play(22000, 8)},
      .souls = {{8, 3}}},
     {.card = 22001,
      .says = "DrawsTwo",
-     .deck = {kPlain, kDoll, kSoulEight},
+     .deck = {kPlain, kDoll, kBig},
      .moves = {Play(22001)},
      .handAfter = CardIds{kPlain, kDoll}},
     {.card = 22002,
@@ -368,7 +362,7 @@ const CardText kRud[] = {
      .souls = {{0, 4}, {1, 7}}},
     {.card = 22003,
      .says = "TurnsAnEnemyOfSoulSevenOrLessIntoADoll",
-     .board = {{8, kPlain}, {9, kSoulEight}},
+     .board = {{8, kPlain}, {9, kBig}},
      .moves = {[] { EXPECT_EQ(CardTextTest::Targets(220031), std::vector<int>{8}); }, Play(22003, 8)},
      .souls = {{8, 2}, {9, 8}},
      .check = [] { EXPECT_EQ(At(8)->GetCardId(), kDoll); }},
@@ -402,7 +396,7 @@ const CardText kLume[] = {
      .check = [] { EXPECT_EQ(At(0)->GetCardId(), 31500u); }},
     {.card = 31500,
      .says = "OnEvolvingDealsTwoToEveryEnemy",
-     .board = {{0, 31000}, {8, kPlain}, {9, kDoll}, {12, kSoulEight}},
+     .board = {{0, 31000}, {8, kPlain}, {9, kDoll}, {12, kBig}},
      .moves = {Evolve(0)},
      .souls = {{0, 11}, {8, 3}, {12, 6}}},
     {.card = 31001,
@@ -424,7 +418,7 @@ const CardText kLume[] = {
      .souls = {{0, 7}, {8, 1}}},
     {.card = 31502,
      .says = "OnEvolvingDealsThreeAndHasDignityOne",
-     .board = {{0, 31002}, {8, kPlain}, {9, kSoulEight}},
+     .board = {{0, 31002}, {8, kPlain}, {9, kBig}},
      .moves = {Evolve(0, 8), Play(12001, 9)},
      .souls = {{0, 9}, {8, 2}, {9, 4}}},
     {.card = 31003,
@@ -433,7 +427,7 @@ const CardText kLume[] = {
      .moves = {Evolve(0)},
      .souls = {{0, 8}},
      .check = [] { EXPECT_TRUE(At(0)->IsEvolutioned()); }},
-    {.card = 31503, .says = "IsAUnitOfSoulEight", .moves = {Play(kSoulEight, 0)}, .souls = {{0, 8}}},
+    {.card = 31503, .says = "IsAUnitOfSoulEight", .moves = {Play(kBig, 0)}, .souls = {{0, 8}}},
     {.card = 31004,
      .says = "AppealsAndEvolvesIntoAnAppealingAngel",
      .board = {{0, 31004}, {1, kPlain}},
@@ -450,10 +444,10 @@ const CardText kLume[] = {
     {.card = 31005,
      .says = "DebutCharmsAnEnemyAndDraws",
      .board = {{8, kPlain}},
-     .deck = {kSoulEight},
+     .deck = {kBig},
      .moves = {Play(31005, 0, 8)},
      .souls = {{0, 3}, {8, 5}},
-     .handAfter = CardIds{kSoulEight},
+     .handAfter = CardIds{kBig},
      .check = [] { EXPECT_TRUE(At(8)->IsCharm()); }},
     {.card = 31006,
      .says = "HasDignityOne",
@@ -472,7 +466,7 @@ const CardText kLume[] = {
      .souls = {{0, 9}, {1, 8}, {8, 8}}},
     {.card = 31009,
      .says = "DebutCharmsAndItGainsFourAgainstTheCharmed",
-     .board = {{8, kSoulEight}, {9, kPlain}},
+     .board = {{8, kBig}, {9, kPlain}},
      .moves = {Play(31009, 0, 8), PassTurn(), PassTurn(), Attack(0, 8)},
      .souls = {{9, 5}}},
     {.card = 31010,
@@ -502,10 +496,10 @@ const CardText kLume[] = {
     {.card = 32000,
      .says = "DealsThreeAndDraws",
      .board = {{8, kPlain}},
-     .deck = {kSoulEight},
+     .deck = {kBig},
      .moves = {Play(32000, 8)},
      .souls = {{8, 2}},
-     .handAfter = CardIds{kSoulEight}},
+     .handAfter = CardIds{kBig}},
     {.card = 32001, .says = "GivesThree", .board = {{0, kPlain}}, .moves = {Play(32001, 0)}, .souls = {{0, 8}}},
     {.card = 32001,
      .says = "GivesSixInsteadToAnEvolvedUnit",
@@ -526,7 +520,7 @@ const CardText kLume[] = {
      .souls = {{0, 8}, {1, 5}}},
     {.card = 32004,
      .says = "SetsAnUnevolvedEnemysSoulToOne",
-     .board = {{8, kSoulEight}, {9, 31003}},
+     .board = {{8, kBig}, {9, 31003}},
      .moves = {PassTurn(), Evolve(9), PassTurn(), [] { EXPECT_EQ(CardTextTest::Targets(320041), std::vector<int>{8}); },
                Play(32004, 8)},
      .souls = {{8, 1}, {9, 8}}},
@@ -539,7 +533,7 @@ const CardText kLume[] = {
      .check = [] { EXPECT_FALSE(At(0)->IsInvincible()); }},
     {.card = 33000,
      .says = "GivesTwoAndDignityOne",
-     .board = {{0, kPlain}, {8, kSoulEight}},
+     .board = {{0, kPlain}, {8, kBig}},
      .moves = {Play(33000, 0), Play(12001, 8)},
      .souls = {{0, 8}, {8, 4}}},
 };
