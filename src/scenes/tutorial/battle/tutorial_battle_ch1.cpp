@@ -108,15 +108,16 @@ void TutorialBattleSceneManager::MakeNavigationEventCh1() {
     _navigationEvent = std::make_unique<NavigationEventTutorialBattleCh1>();
     _navigationActionCh1.clear();
     _navigationEndCallbackCh1.clear();
+    ScriptCh1Board();
+    ScriptCh1MyFirstTurn();
+    ScriptCh1EnemyFirstTurn();
+    ScriptCh1MySecondTurn();
+    ScriptCh1EnemySecondTurn();
+}
+
+// The coin toss, and what is where on the board.
+void TutorialBattleSceneManager::ScriptCh1Board() {
     const std::string endTurn = std::to_string(TutorialEndTurn());
-    const auto spotChara = [this](int slot) { return Now([this, slot] { NavigationSpotOnChara(slot); }); };
-    const auto removeChara = [this](int slot) { return Now([this, slot] { NavigationRemoveSpotOnChara(slot); }); };
-    const Hook spotHand = [this](const Done& done) { NavigationSpotOnMyHand(done, true); };
-    const Hook removeHand = [this](const Done& done) { NavigationRemoveSpotOnMyHand(done, true); };
-    const auto soulOf = [](int slot) {
-        const auto unit = UnitOn(slot);
-        return std::to_string(unit ? unit->GetNowSoul() : 0);
-    };
 
     _navigationActionCh1[Section::kCoinToss] = {
         Say("まず最初に先攻後攻を決めます\nコインの表裏で決まる一発勝負だから\n恨みっこなしよ！", Face::kNone,
@@ -136,10 +137,10 @@ void TutorialBattleSceneManager::MakeNavigationEventCh1() {
         Say("ここのカードが無くなると\nカードが追加で引けなくなっちゃうわ\n引きすぎには注意してね！", Face::kWorry,
             Pos::kNone, Voice::kNone, nullptr, Now([this] { NavigationRemoveSpotOnMyDeck(); })),
         Say("次に、これがあなたの「手札」ね\n手札はターンのはじめや、カードの効果で\n増やすことができるわ",
-            Face::kNormal, Pos::kNone, Voice::kAttention, spotHand),
+            Face::kNormal, Pos::kNone, Voice::kAttention, SpotHandHook()),
         Say("ただし、手札は最大" + std::to_string(8) + "枚しか持てないの\n" + std::to_string(9) +
                 "枚目以降は手札に加わらず、墓場に\n送られてしまうのでこちらも要注意ね",
-            Face::kWorry, Pos::kNone, Voice::kNone, nullptr, removeHand),
+            Face::kWorry, Pos::kNone, Voice::kNone, nullptr, RemoveSpotHandHook()),
         Say("そしてこれが「合計ソウル」よ\nここに表示されているのが\nあなたの現在持っているソウルの合計ね",
             Face::kNormal, Pos::kNone, Voice::kAttention, Now([this] { NavigationSpotOnMyScoreBoard(); })),
         Say("ヴェルトルーンでは「合計ソウル」を\n" + std::to_string(7) +
@@ -168,9 +169,12 @@ void TutorialBattleSceneManager::MakeNavigationEventCh1() {
         Say("ここから先は\n実際にゲームをプレイしながら\n説明していくわ", Face::kNone, Pos::kNone, Voice::kDecision),
     };
     _navigationEndCallbackCh1[Section::kField] = Bind([this] { HandAlign(); });
+}
 
+void TutorialBattleSceneManager::ScriptCh1MyFirstTurn() {
     _navigationActionCh1[Section::kMyFirstSummon] = {
-        Say("ゲームが始まったみたいね\nそれじゃあ、頑張りましょう！", Face::kNone, Pos::kNone, Voice::kNone, spotHand),
+        Say("ゲームが始まったみたいね\nそれじゃあ、頑張りましょう！", Face::kNone, Pos::kNone, Voice::kNone,
+            SpotHandHook()),
         Say("まずは手札を見てみて\nターン開始時に、手札のカードが\n2枚増えたのはわかったかな？", Face::kNone, Pos::kUp,
             Voice::kAttention,
             [this](const Done& done) {
@@ -231,7 +235,7 @@ void TutorialBattleSceneManager::MakeNavigationEventCh1() {
     _navigationActionCh1[Section::kMyFirstSummonEnd] = {
         Say("いいね〜！その調子！", Face::kSmile, Pos::kNone, Voice::kSuccess2),
         Say("今ユニットを召喚したことによって・・・", Face::kNormal, Pos::kUp, Voice::kSurprise2,
-            spotChara(Slots::kMyFirstSummonFieldId)),
+            SpotUnitHook(Slots::kMyFirstSummonFieldId)),
         Say("あなたの合計ソウルが増えたよ！\nこれで一歩リード！", Face::kSmile, Pos::kNone, Voice::kSuccess1,
             Now([this] { NavigationSpotOnMyScoreBoard(); }), Now([this] {
                 NavigationRemoveSpotOnChara(Slots::kMyFirstSummonFieldId);
@@ -239,21 +243,23 @@ void TutorialBattleSceneManager::MakeNavigationEventCh1() {
             })),
         Say("ユニットも召喚したことだし・・・\n次は攻撃ね！", Face::kNormal, Pos::kNone, Voice::kDecision),
         Say("と、いきたいところだけど相手もいないし\nよく見ると今召喚したユニットは「準備中」\nとなっているね",
-            Face::kSurprise, Pos::kNone, Voice::kNone, spotChara(Slots::kMyFirstSummonFieldId)),
+            Face::kSurprise, Pos::kNone, Voice::kNone, SpotUnitHook(Slots::kMyFirstSummonFieldId)),
         Say("これは「準備中状態」といって\nこの状態だと攻撃をすることはできないよ\n", Face::kWorry, Pos::kNone,
             Voice::kFailure),
         Say("特殊な効果を持っているユニット以外\n場に出た直後のユニットは必ずこの状態に\nなるから"),
         Say("ユニットは基本的に場に出たターンは\n攻撃できないということを覚えておいてね"),
         Say("でもこの状態は\n次の自分のターンになったら解除されるから\nここは気長に待ちましょう", Face::kNormal,
-            Pos::kNone, Voice::kNone, nullptr, removeChara(Slots::kMyFirstSummonFieldId)),
+            Pos::kNone, Voice::kNone, nullptr, RemoveSpotUnitHook(Slots::kMyFirstSummonFieldId)),
         Say("じゃあ手札もまだ沢山あるし\nどんどん召喚よ！\nといきたいところだけど・・・", Face::kNone, Pos::kNone,
             Voice::kDecision),
-        Say("もう手札に\n今使えるカードがないみたいね・・・", Face::kWorry, Pos::kNone, Voice::kNone, spotHand),
+        Say("もう手札に\n今使えるカードがないみたいね・・・", Face::kWorry, Pos::kNone, Voice::kNone, SpotHandHook()),
         Say("そうしたらターン終了ボタンを押して\nターンを終了してしまいましょう", Face::kNormal, Pos::kNone, Voice::kOK,
-            nullptr, removeHand),
+            nullptr, RemoveSpotHandHook()),
     };
     _navigationEndCallbackCh1[Section::kMyFirstSummonEnd] = Bind([this] { TurnEndInduction(); });
+}
 
+void TutorialBattleSceneManager::ScriptCh1EnemyFirstTurn() {
     _navigationActionCh1[Section::kEnemyFirstTurn] = {
         Say("次は相手の1ターン目ね"),
         Say("さて・・・相手はどう動いてくるかしら？", Face::kWorry, Pos::kNone, Voice::kWorry),
@@ -279,6 +285,14 @@ void TutorialBattleSceneManager::MakeNavigationEventCh1() {
             Pos::kNone, Voice::kDecision),
     };
     _navigationEndCallbackCh1[Section::kEnemyFirstTurnEnd] = Bind([this] { RecieveSendTurnEnd(); });
+}
+
+void TutorialBattleSceneManager::ScriptCh1MySecondTurn() {
+    const std::string endTurn = std::to_string(TutorialEndTurn());
+    const auto soulOf = [](int slot) {
+        const auto unit = UnitOn(slot);
+        return std::to_string(unit ? unit->GetNowSoul() : 0);
+    };
 
     _navigationActionCh1[Section::kMyAttack] = {
         Say("さて、あなたにターンがまわってきたわね", Face::kNone, Pos::kNone, Voice::kOK,
@@ -288,7 +302,7 @@ void TutorialBattleSceneManager::MakeNavigationEventCh1() {
         Say("次の相手のターンで逆転されないように\n差をつけにいきましょう", Face::kProud, Pos::kNone, Voice::kNone,
             nullptr, Now([this] { NavigationRemoveSpotOnMyScoreBoard(); })),
         Say("それじゃあいくわね\nまずは前のターンに召喚したユニット\nを見てみて", Face::kNormal, Pos::kUp,
-            Voice::kAttention, spotChara(Slots::kMyFirstSummonFieldId)),
+            Voice::kAttention, SpotUnitHook(Slots::kMyFirstSummonFieldId)),
         Say("場に出てから1ターンが経過したから\n準備中状態が解除され、攻撃できるように\nなってるわね！"),
         Say("準備中状態が解除されたユニットは\n攻撃する事ができるわ！", Face::kProud),
         Say("基本的にユニットは1ターン1体につき1回\n相手ユニットに攻撃する事ができるの", Face::kNormal),
@@ -297,7 +311,7 @@ void TutorialBattleSceneManager::MakeNavigationEventCh1() {
             Voice::kDecision),
         Say("攻撃方法は簡単！攻撃させたいユニットを\n攻撃対象に向けてドラッグするだけよ", Face::kNormal),
         Say("それじゃあ実際にやってみましょう！", Face::kProud, Pos::kNone, Voice::kPrompt, nullptr,
-            removeChara(Slots::kMyFirstSummonFieldId)),
+            RemoveSpotUnitHook(Slots::kMyFirstSummonFieldId)),
     };
     _navigationEndCallbackCh1[Section::kMyAttack] = Bind([this] {
         NavigationAttackInduction(_targetChara, _targetField,
@@ -358,12 +372,16 @@ void TutorialBattleSceneManager::MakeNavigationEventCh1() {
                 NavigationRemoveSpotOnMyScoreBoard();
             })),
         Say("このターンはあと2枚\nカードが使えるけど・・・"),
-        Say("あなたもまだ使えるカードを\n引けてないみたいね・・・", Face::kWorry, Pos::kNone, Voice::kWorry, spotHand),
+        Say("あなたもまだ使えるカードを\n引けてないみたいね・・・", Face::kWorry, Pos::kNone, Voice::kWorry,
+            SpotHandHook()),
         Say("しょうがないわ！\nそしたらこれでターンを終了しちゃおう！", Face::kNormal, Pos::kNone, Voice::kNone,
-            nullptr, removeHand),
+            nullptr, RemoveSpotHandHook()),
     };
     _navigationEndCallbackCh1[Section::kMySecondSummonEnd] = Bind([this] { TurnEndInduction(); });
+}
 
+// The last turn, and the result.
+void TutorialBattleSceneManager::ScriptCh1EnemySecondTurn() {
     const Line totals = Say("", Face::kProud, Pos::kNone, Voice::kSuccess2);
     ComposeOnStart(
         totals,

@@ -20,7 +20,6 @@ constexpr float kEnemyNextSummonDelay = 0.5f;
 constexpr float kEnemyTurnEndDelay = 1.0f;
 constexpr float kSupportLessonDelay = 0.5f;
 constexpr float kTurnDelay = 0.25f;
-constexpr float kMarkDelay = 0.2f;
 
 }  // namespace
 
@@ -84,37 +83,13 @@ void TutorialBattleSceneManager::MakeNavigationEventCh2() {
     _navigationEvent = std::make_unique<NavigationEventTutorialBattleCh2>();
     _navigationActionCh2.clear();
     _navigationEndCallbackCh2.clear();
-    const std::string endTurn = std::to_string(TutorialEndTurn());
-    const auto spotChara = [this](int slot) { return Now([this, slot] { NavigationSpotOnChara(slot); }); };
-    const auto removeChara = [this](int slot) { return Now([this, slot] { NavigationRemoveSpotOnChara(slot); }); };
-    const Hook spotBoards = Now([this] {
-        NavigationSpotOnMyScoreBoard();
-        NavigationSpotOnEnemyScoreBoard();
-    });
-    const Hook removeBoards = Now([this] {
-        NavigationRemoveSpotOnMyScoreBoard();
-        NavigationRemoveSpotOnEnemyScoreBoard();
-    });
-    const Hook removeMarkAndCard = [this](const Done& done) {
-        NavigationRemoveMark(Bind([this, done] { NavigationRemovePickupCard(done); }));
-    };
-    const Hook removeMarkAndUnitCard = [this](const Done& done) {
-        NavigationRemoveMark(Bind([this, done] { NavigationRemovePickupCharacterCard(done); }));
-    };
-    // Turns the picked card to its back and marks the text there.
-    const auto turnAndMark = [this](Ref<FieldCardController> card, Done done) {
-        if (!card) return done();
-        card->PlayTurn();
-        TutorialDelayMethod(kMarkDelay, Bind([this, card, done] { NavigationMarkCardDetail(card, done); }));
-    };
-    const auto pickupAndRead = [this, turnAndMark](Ref<FieldCardController> card, Done done) {
-        NavigationPickupCard(card, Bind([this, turnAndMark, done] {
-                                 if (_pickupCard) _pickupCard->ShowDetail();
-                                 turnAndMark(_pickupCard, done);
-                             }));
-    };
-    const auto lastHandCard = [this] { return _myPlayerData->GetHand(_myPlayerData->GetHandCount() - 1); };
+    ScriptCh2EnemyFirstTurn();
+    ScriptCh2MyFirstTurn();
+    ScriptCh2EnemySecondTurn();
+    ScriptCh2MySecondTurn();
+}
 
+void TutorialBattleSceneManager::ScriptCh2EnemyFirstTurn() {
     _navigationActionCh2[Section::kEnemyFirstTurn] = {
         Say("今回は後攻なので、相手のターンからね！\nまずは相手がどう動くのか、見守りましょう", Face::kNone, Pos::kNone,
             Voice::kDecision),
@@ -143,17 +118,24 @@ void TutorialBattleSceneManager::MakeNavigationEventCh2() {
         Say("さっそくユニットを展開してきたわ！\n流石に今回は相手もちゃんとユニットを\n引けてるみたいね",
             Face::kSurprise, Pos::kDown, Voice::kNone, Now([this] { NavigationSpotOnEnemyCharacter(); })),
         Say("まぁ1体1体のソウルは高くないから\nそんなに怖くはないけど・・・", Face::kNormal, Pos::kNone, Voice::kNone,
-            nullptr, removeChara(Slots::kEnemyFirstSummonFieldId)),
+            nullptr, RemoveSpotUnitHook(Slots::kEnemyFirstSummonFieldId)),
         Say("ちょーっと厄介な効果を持ったユニットが\n出てきちゃったかもなぁ・・・", Face::kWorry, Pos::kNone,
-            Voice::kSurprise1, nullptr, removeChara(Slots::kEnemySecondSummonFieldId)),
+            Voice::kSurprise1, nullptr, RemoveSpotUnitHook(Slots::kEnemySecondSummonFieldId)),
     };
     _navigationEndCallbackCh2[Section::kEnemyFirstSummonEnd] = Bind([this] { RecieveSendTurnEnd(); });
+}
+
+// Two summons, an attack past the appeal, and a support.
+void TutorialBattleSceneManager::ScriptCh2MyFirstTurn() {
+    const Hook removeMarkAndUnitCard = [this](const Done& done) {
+        NavigationRemoveMark(Bind([this, done] { NavigationRemovePickupCharacterCard(done); }));
+    };
 
     _navigationActionCh2[Section::kMyFirstTurn] = {
         Say("さぁ、あなたのターンよ\n後攻なので相手のリードを\n追いかける感じね", Face::kNone, Pos::kNone, Voice::kNone,
             [this](const Done& done) { NavigationChangeHandView(true, done); }),
         Say("手札を見てみましょう\n今回は流石にユニットも2体以上\n引けているようね", Face::kNone, Pos::kUp,
-            Voice::kAttention, [this](const Done& done) { NavigationSpotOnMyHand(done, true); }),
+            Voice::kAttention, SpotHandHook()),
         Say("合計ソウルを増やすには\nユニットの力が必要不可欠よ", Face::kProud),
         Say(
             "まずはおさらいも兼ねて\n今引いてきた2体のユニットを\n召喚してみましょう♪", Face::kSmile, Pos::kNone,
@@ -190,7 +172,7 @@ void TutorialBattleSceneManager::MakeNavigationEventCh2() {
             Pos::kUp, Voice::kSurprise1,
             [this](const Done& done) { NavigationPickupCharacterCard(UnitOn(Slots::kMySecondSummonFieldId), done); }),
         Say("それがこの[クイック]という効果よ！", Face::kNone, Pos::kNone, Voice::kNone,
-            [this, turnAndMark](const Done& done) { turnAndMark(_fromCharacterCard, done); }),
+            [this](const Done& done) { TurnAndMark(_fromCharacterCard, done); }),
         Say("クイックは準備中状態無しで行動できる\nとても攻撃的な効果よ", Face::kSurprise, Pos::kNone,
             Voice::kSurprise2),
         Say("これならすぐに相手の場のユニットに\n攻撃をしかけることができるわ\n続けて相手ユニットを攻撃しましょう！",
@@ -205,14 +187,14 @@ void TutorialBattleSceneManager::MakeNavigationEventCh2() {
             Pos::kNone, Voice::kSurprise1),
         Say("それは相手の場に[アピール]を\n持ったユニットがいるからよ"),
         Say("アピールは、相手の場の攻撃対象の選択や\nサポートの効果対象の選択を\n全部自分に引き付ける厄介な効果よ",
-            Face::kNone, Pos::kDown, Voice::kWorry, spotChara(Slots::kEnemySecondSummonFieldId)),
+            Face::kNone, Pos::kDown, Voice::kWorry, SpotUnitHook(Slots::kEnemySecondSummonFieldId)),
         Say("この効果が発動しているせいで\nこのユニットにしか\n攻撃できないってわけね・・・", Face::kNone, Pos::kNone,
             Voice::kWorry),
         Say("でも安心して\nアピールは場にいる時にしか\n発動しない効果よ！", Face::kNormal),
         Say("アピール持ちのユニットを倒してしまえば\nいつも通り他のユニットへ攻撃したり\nサポートが発動できるようになる"
             "わ"),
         Say("それじゃあまずは\nアピールを持っているユニットから\n攻撃していきましょう！", Face::kProud, Pos::kNone,
-            Voice::kDecision, nullptr, removeChara(Slots::kEnemySecondSummonFieldId)),
+            Voice::kDecision, nullptr, RemoveSpotUnitHook(Slots::kEnemySecondSummonFieldId)),
     };
     _navigationEndCallbackCh2[Section::kMyCanNotFirstAttackEnd] = Bind([this] { NavigationCh2MyFirstAttack(false); });
 
@@ -222,12 +204,11 @@ void TutorialBattleSceneManager::MakeNavigationEventCh2() {
         Say("ちなみに、今倒したユニットが持っていた\n[アピール]やさっきの[クイック]とか\n特殊な効果は・・・"),
         Say("カードの裏面にステータスや\nカテゴリーとかと一緒に書かれているので", Face::kNone, Pos::kUp,
             Voice::kAttention,
-            [this, turnAndMark](const Done& done) {
-                NavigationPickupCharacterCard(UnitOn(Slots::kMySecondSummonFieldId), Bind([this, turnAndMark, done] {
-                                                  TutorialDelayMethod(kTurnDelay, Bind([this, turnAndMark, done] {
-                                                                          turnAndMark(_fromCharacterCard, done);
-                                                                      }));
-                                              }));
+            [this](const Done& done) {
+                NavigationPickupCharacterCard(
+                    UnitOn(Slots::kMySecondSummonFieldId), Bind([this, done] {
+                        TutorialDelayMethod(kTurnDelay, Bind([this, done] { TurnAndMark(_fromCharacterCard, done); }));
+                    }));
             }),
         Say("初めて見るカードや\n効果が分からないカードは\n裏面を確認するといいわ", Face::kNone, Pos::kNone,
             Voice::kNone, nullptr, removeMarkAndUnitCard),
@@ -241,12 +222,12 @@ void TutorialBattleSceneManager::MakeNavigationEventCh2() {
         Say("さ、邪魔なアピールユニットも倒したし\nもう1体のユニットで相手のユニットを\n倒しちゃいましょう！",
             Face::kProud, Pos::kNone, Voice::kNone, Now([this] { StopAvailableUseCardParticle(); })),
         Say("・・・っといきたいところだけど\nこの子はこのターン出したばかりだから\n準備中状態で攻撃できないわ・・・",
-            Face::kWorry, Pos::kUp, Voice::kWorry, spotChara(Slots::kMyFirstSummonFieldId)),
+            Face::kWorry, Pos::kUp, Voice::kWorry, SpotUnitHook(Slots::kMyFirstSummonFieldId)),
         Say("そこで！\n次はこのカードを使ってみましょう！", Face::kProud, Pos::kNone, Voice::kNone, nullptr,
-            removeChara(Slots::kMyFirstSummonFieldId)),
+            RemoveSpotUnitHook(Slots::kMyFirstSummonFieldId)),
         Say("これは「サポート」と呼ばれるカードよ", Face::kNone, Pos::kNone, Voice::kNone,
-            [this, lastHandCard](const Done& done) {
-                NavigationPickupCard(lastHandCard(), Bind([this, done] {
+            [this](const Done& done) {
+                NavigationPickupCard(LastHandCard(), Bind([this, done] {
                                          if (_pickupCard) {
                                              _pickupCard->StopAvailableUseParticle();
                                              _pickupCard->ShowDetail();
@@ -259,9 +240,9 @@ void TutorialBattleSceneManager::MakeNavigationEventCh2() {
             "！"),
         Say("詳しいカードの説明は\nユニットと同じように\n裏面に記載されているよ"),
         Say("このサポートの効果は相手のユニットに\nダメージを与えるものね", Face::kNone, Pos::kNone, Voice::kAttention,
-            [this, turnAndMark](const Done& done) { turnAndMark(_pickupCard, done); }),
+            [this](const Done& done) { TurnAndMark(_pickupCard, done); }),
         Say("よーし！それじゃあこのサポートカードで\n相手のユニットを倒してみましょう！", Face::kNone, Pos::kNone,
-            Voice::kDecision, nullptr, removeMarkAndCard),
+            Voice::kDecision, nullptr, RemoveMarkAndCardHook()),
     };
     _navigationEndCallbackCh2[Section::kMyFirstSupportUse] = Bind([this] {
         NavigationUseCardInduction(
@@ -279,14 +260,18 @@ void TutorialBattleSceneManager::MakeNavigationEventCh2() {
         Say("それじゃあターン終了ボタンから\nターンを終了しちゃおう！", Face::kNormal),
     };
     _navigationEndCallbackCh2[Section::kMyFirstSupportUseEnd] = Bind([this] { TurnEndInduction(); });
+}
+
+void TutorialBattleSceneManager::ScriptCh2EnemySecondTurn() {
+    const std::string endTurn = std::to_string(TutorialEndTurn());
 
     _navigationActionCh2[Section::kEnemySecondTurn] = {
         Say("今回も勝敗決定ターンが" + endTurn + "ターンなので\nこれが相手の最終ターンよ", Face::kProud),
         Say("今、合計ソウルはこちらが勝っているので\n相手はひとまずこのターン中に逆転しないと\n負けが決まっちゃう状況"
             "ね",
-            Face::kNone, Pos::kNone, Voice::kNone, spotBoards),
+            Face::kNone, Pos::kNone, Voice::kNone, SpotScoreBoardsHook()),
         Say("だからこのまますんなりターン終了・・・\nなんてことはまずしないはずよ\nきっと何か仕掛けてくるはず・・・",
-            Face::kWorry, Pos::kNone, Voice::kNone, nullptr, removeBoards),
+            Face::kWorry, Pos::kNone, Voice::kNone, nullptr, RemoveSpotScoreBoardsHook()),
     };
     _navigationEndCallbackCh2[Section::kEnemySecondTurn] = Bind([this] {
         TutorialEnemyUseSupportCard(Slots::kMyFirstSummonFieldId,
@@ -320,6 +305,16 @@ void TutorialBattleSceneManager::MakeNavigationEventCh2() {
             Face::kNormal, Pos::kNone, Voice::kNone, nullptr, Now([this] { NavigationRemoveSpotOnEnemyCharacter(); })),
     };
     _navigationEndCallbackCh2[Section::kEnemySecondSummonEnd] = Bind([this] { RecieveSendTurnEnd(); });
+}
+
+// The last turn: a support of two options, then an equipment.
+void TutorialBattleSceneManager::ScriptCh2MySecondTurn() {
+    const auto pickupAndRead = [this](Ref<FieldCardController> card, Done done) {
+        NavigationPickupCard(card, Bind([this, done] {
+                                 if (_pickupCard) _pickupCard->ShowDetail();
+                                 TurnAndMark(_pickupCard, done);
+                             }));
+    };
 
     _navigationActionCh2[Section::kMySecondTurn] = {
         Say("さぁ！最終ターン開始よ！", Face::kProud, Pos::kNone, Voice::kDecision),
@@ -329,8 +324,7 @@ void TutorialBattleSceneManager::MakeNavigationEventCh2() {
     _navigationEndCallbackCh2[Section::kMySecondTurn] = Bind([this] { StartDrawState(); });
 
     _navigationActionCh2[Section::kMySecondDrawEnd] = {
-        Say("こ、これは・・・！！", Face::kSurprise, Pos::kUp, Voice::kSurprise1,
-            [this](const Done& done) { NavigationSpotOnMyHand(done, true); }),
+        Say("こ、これは・・・！！", Face::kSurprise, Pos::kUp, Voice::kSurprise1, SpotHandHook()),
         Say("今引いた2枚・・・\nこのカードならユニットが出せなくても\nもしかしたら・・・！！", Face::kNone, Pos::kNone,
             Voice::kNone,
             [this](const Done& done) {
@@ -360,10 +354,10 @@ void TutorialBattleSceneManager::MakeNavigationEventCh2() {
             "ドよ",
             Face::kNormal),
         Say("今回は相手のユニットの数が多いので\n相手の横一列のユニットにダメージを与える\n効果を使ってみましょ！",
-            Face::kNone, Pos::kNone, Voice::kPrompt, nullptr, removeMarkAndCard),
+            Face::kNone, Pos::kNone, Voice::kPrompt, nullptr, RemoveMarkAndCardHook()),
     };
-    _navigationEndCallbackCh2[Section::kMySecondDrawEnd] = Bind([this, lastHandCard] {
-        const auto card = lastHandCard();
+    _navigationEndCallbackCh2[Section::kMySecondDrawEnd] = Bind([this] {
+        const auto card = LastHandCard();
         const std::vector<uint32_t> choices =
             card ? card->GetCardMaster()->GetSelectCardIds() : std::vector<uint32_t>{};
         const uint32_t choice = choices.size() > 1 ? choices[1] : 0;
@@ -381,14 +375,14 @@ void TutorialBattleSceneManager::MakeNavigationEventCh2() {
             Voice::kDecision, Now([this] { NavigationSpotOnDrawCard(1, true); })),
         Say("装備はユニットのように場に残り\nサポートのようにユニットを助ける\n効果を持ったカードなの", Face::kNormal,
             Pos::kNone, Voice::kNone,
-            [this, pickupAndRead, lastHandCard](const Done& done) {
+            [this, pickupAndRead](const Done& done) {
                 NavigationRemoveSpotOnDrawCard(1, false);
-                pickupAndRead(lastHandCard(), done);
+                pickupAndRead(LastHandCard(), done);
             }),
         Say("1体のユニットに対して同時に1枚までしか\n装着させることはできないけど、ユニットを\nしっかりと支えてくれる存"
             "在よ"),
         Say("それじゃあ生き残っている自分のユニットに\n装備を装着してみましょう", Face::kNone, Pos::kNone,
-            Voice::kDecision, nullptr, removeMarkAndCard),
+            Voice::kDecision, nullptr, RemoveMarkAndCardHook()),
     };
     _navigationEndCallbackCh2[Section::kMySecondSupportUseEnd] = Bind([this] {
         _targetField = nullptr;
@@ -406,10 +400,10 @@ void TutorialBattleSceneManager::MakeNavigationEventCh2() {
     _navigationActionCh2[Section::kMySecondEquipmentUseEnd] = {
         Say("無事装着できたみたいね！\nユニットのソウルが上昇したわ！", Face::kNone, Pos::kNone, Voice::kSuccess2),
         Say("装備でユニットのソウルを強化したことで\n攻撃しなくても逆転に成功よ！\nやったわね！！", Face::kSmile,
-            Pos::kNone, Voice::kSuccess1, spotBoards),
+            Pos::kNone, Voice::kSuccess1, SpotScoreBoardsHook()),
         Say("・・・\n少し・・・ギリギリだったけどね・・・", Face::kWorry),
         Say("な、何はともあれ勝ちは勝ち！\nこれが最終ターンなのでターンを終了すれば\n2戦目もあなたの勝利よ！",
-            Face::kNormal, Pos::kNone, Voice::kNone, nullptr, removeBoards),
+            Face::kNormal, Pos::kNone, Voice::kNone, nullptr, RemoveSpotScoreBoardsHook()),
     };
     _navigationEndCallbackCh2[Section::kMySecondEquipmentUseEnd] = Bind([this] { TurnEndInduction(); });
 }

@@ -271,6 +271,18 @@ private:
     static void TutoLog(std::string_view) {}
     void SetBoardPartLayer(std::span<const std::string_view> names, LayerKind layer);
     void SpotLayer(SceneObject object, bool on);
+    // Hooks that the scripts' lines share
+    using LineHook = NavigationEvent::Action::ActionFunc;
+    LineHook SpotUnitHook(int slot);
+    LineHook RemoveSpotUnitHook(int slot);
+    LineHook SpotHandHook();
+    LineHook RemoveSpotHandHook();
+    LineHook SpotScoreBoardsHook();
+    LineHook RemoveSpotScoreBoardsHook();
+    LineHook RemoveMarkAndCardHook();
+    /// Turns the picked card to its back and marks the text there.
+    void TurnAndMark(Ref<FieldCardController> card, Action done);
+    Ref<FieldCardController> LastHandCard() const;
 
     /// Hands a section's lines and end hook to the navigator, once: a section never plays twice.
     template <class Event>
@@ -293,6 +305,12 @@ private:
 
     // tutorial_battle_ch1.cpp
     void MakeNavigationEventCh1();
+    /// The script of the first lesson, a turn at a time.
+    void ScriptCh1Board();
+    void ScriptCh1MyFirstTurn();
+    void ScriptCh1EnemyFirstTurn();
+    void ScriptCh1MySecondTurn();
+    void ScriptCh1EnemySecondTurn();
     void SetNavigationEventCh1(SectionCh1 section, float startDelay = 0);
     void StartPreparationStateTutorialCh1();
     void StartActiveStateTutorialCh1();
@@ -305,6 +323,11 @@ private:
 
     // tutorial_battle_ch2.cpp
     void MakeNavigationEventCh2();
+    /// The script of the second lesson, a turn at a time.
+    void ScriptCh2EnemyFirstTurn();
+    void ScriptCh2MyFirstTurn();
+    void ScriptCh2EnemySecondTurn();
+    void ScriptCh2MySecondTurn();
     void SetNavigationEventCh2(SectionCh2 section);
     void StartPreparationStateTutorialCh2();
     void StartDrawStateTutorialCh2();

@@ -14,6 +14,7 @@
 #include "fx/cutin/screen_cutins.h"
 #include "fx/model/fbx_deck_controller.h"
 #include "scenes/tutorial/battle/tutorial_battle_scene_manager.h"
+#include "scenes/tutorial/battle/tutorial_battle_script.h"
 #include "scenes/tutorial/battle/tutorial_guides.h"
 #include "sound/sound_manager.h"
 
@@ -35,6 +36,8 @@ constexpr float kOrShift = 0.5f;
 /// The text of the abilities on the back of a picked-up card.
 constexpr Vec2 kCardDetailMarkPosition{0, -350};
 constexpr Vec2 kCardDetailMarkSize{600, 190};
+/// Between a card's turn to its back and the mark on its text.
+constexpr float kMarkDelay = 0.2f;
 
 // The parts of the board that a spotlight lifts as a whole.
 constexpr std::string_view kMyMat[] = {"PlayerMat"};
@@ -400,6 +403,54 @@ Routine TutorialBattleSceneManager::GuideEndCheckRoutine() {
 
 void TutorialBattleSceneManager::GuideEnd() {
     if (_guideActiveCount > 0) --_guideActiveCount;
+}
+
+// Hooks that the scripts' lines share
+
+TutorialBattleSceneManager::LineHook TutorialBattleSceneManager::SpotUnitHook(int slot) {
+    return tutorial_script::Now([this, slot] { NavigationSpotOnChara(slot); });
+}
+
+TutorialBattleSceneManager::LineHook TutorialBattleSceneManager::RemoveSpotUnitHook(int slot) {
+    return tutorial_script::Now([this, slot] { NavigationRemoveSpotOnChara(slot); });
+}
+
+TutorialBattleSceneManager::LineHook TutorialBattleSceneManager::SpotHandHook() {
+    return [this](const tutorial_script::Done& done) { NavigationSpotOnMyHand(done, true); };
+}
+
+TutorialBattleSceneManager::LineHook TutorialBattleSceneManager::RemoveSpotHandHook() {
+    return [this](const tutorial_script::Done& done) { NavigationRemoveSpotOnMyHand(done, true); };
+}
+
+TutorialBattleSceneManager::LineHook TutorialBattleSceneManager::SpotScoreBoardsHook() {
+    return tutorial_script::Now([this] {
+        NavigationSpotOnMyScoreBoard();
+        NavigationSpotOnEnemyScoreBoard();
+    });
+}
+
+TutorialBattleSceneManager::LineHook TutorialBattleSceneManager::RemoveSpotScoreBoardsHook() {
+    return tutorial_script::Now([this] {
+        NavigationRemoveSpotOnMyScoreBoard();
+        NavigationRemoveSpotOnEnemyScoreBoard();
+    });
+}
+
+TutorialBattleSceneManager::LineHook TutorialBattleSceneManager::RemoveMarkAndCardHook() {
+    return [this](const tutorial_script::Done& done) {
+        NavigationRemoveMark(Bind([this, done] { NavigationRemovePickupCard(done); }));
+    };
+}
+
+void TutorialBattleSceneManager::TurnAndMark(Ref<FieldCardController> card, Action done) {
+    if (!card) return done();
+    card->PlayTurn();
+    TutorialDelayMethod(kMarkDelay, Bind([this, card, done] { NavigationMarkCardDetail(card, done); }));
+}
+
+Ref<FieldCardController> TutorialBattleSceneManager::LastHandCard() const {
+    return _myPlayerData->GetHand(_myPlayerData->GetHandCount() - 1);
 }
 
 }  // namespace veltrune
