@@ -17,6 +17,16 @@ namespace {
 constexpr char kFriendCell[] = "UI/Scenes/PrivateBattleScene/PrivateBattleFriendInviteCell";
 constexpr char kMessageCell[] = "UI/Scenes/PrivateBattleScene/PrivateBattleMessageSelectTableCell";
 
+/// Folds the page's table away, when it has one, then hides the page and calls back.
+void ClosePage(WidgetBase& page, Ref<CommonTableView>& table, Action callback) {
+    const Action done = page.Bind([&page, callback] {
+        page.SetActive(false);
+        Call(callback);
+    });
+    if (const Ref<CommonTableView> closing = std::exchange(table, nullptr)) return closing->VerticalCloseEffect(done);
+    done();
+}
+
 }  // namespace
 
 // Decks
@@ -33,16 +43,7 @@ void PrivateBattleDeckSelectUI::PageOpen() {
     }
 }
 
-void PrivateBattleDeckSelectUI::PageClose(Action callback) {
-    if (!_table) {
-        SetActive(false);
-        return Call(callback);
-    }
-    std::exchange(_table, nullptr)->VerticalCloseEffect(Bind([this, callback] {
-        SetActive(false);
-        Call(callback);
-    }));
-}
+void PrivateBattleDeckSelectUI::PageClose(Action callback) { ClosePage(*this, _table, std::move(callback)); }
 
 void PrivateBattleDeckSelectUI::CallbackTouchCell(CommonTableCell&, int cellIndex) {
     const UserDeck::RowList decks = UserDeck::Instance().GetSortIdAsk();
@@ -89,15 +90,7 @@ void PrivateBattleFriendInviteUI::ShowList(std::vector<UserFriend::FriendValue> 
     PrivateBattleSceneManager::SetBackKeyEnable(true);
 }
 
-void PrivateBattleFriendInviteUI::PageClose(Action callback) {
-    const Ref<CommonTableView> table = std::exchange(_table, nullptr);
-    const Action done = Bind([this, callback] {
-        SetActive(false);
-        Call(callback);
-    });
-    if (!table) return done();
-    table->VerticalCloseEffect(done);
-}
+void PrivateBattleFriendInviteUI::PageClose(Action callback) { ClosePage(*this, _table, std::move(callback)); }
 
 void PrivateBattleFriendInviteUI::CreateTableCell(CommonTableCell& cell, int cellIndex) {
     const UserFriend::FriendValue& entry = _friendList.at(cellIndex);
@@ -143,15 +136,7 @@ void PrivateBattleMessageSelectUI::PageOpen() {
     SetSortingLayerAllChildren(SortingLayerKind::kMainUILayer);
 }
 
-void PrivateBattleMessageSelectUI::PageClose(Action callback) {
-    const Ref<CommonTableView> table = std::exchange(_table, nullptr);
-    const Action done = Bind([this, callback] {
-        SetActive(false);
-        Call(callback);
-    });
-    if (!table) return done();
-    table->VerticalCloseEffect(done);
-}
+void PrivateBattleMessageSelectUI::PageClose(Action callback) { ClosePage(*this, _table, std::move(callback)); }
 
 void PrivateBattleMessageSelectUI::CreateTableCell(CommonTableCell& cell, int cellIndex) {
     cell.ReplaceTextString("Value", kMessageList.at(cellIndex));
