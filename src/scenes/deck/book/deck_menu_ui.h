@@ -13,13 +13,6 @@ namespace veltrune {
 /// The menu of one deck: what it is, and what can be done with it.
 class DeckMenuUI : public WidgetBase, public DeckMainSceneLayoutInterface {
 public:
-    static constexpr float kFadeDuration = 0.1f;
-    static constexpr float kFadeStartDelay = 0.05f;
-    static constexpr float kSlideDuration = 0.1f;
-    static constexpr float kSlideStartDelay = 0.03f;
-    static constexpr float kSlideInPosX = 1300;
-    static constexpr float kSlideOutPosX = -1300;
-
     void Setup();
     void PageOpen(PageAnimationKind kind) override;
     void PageClose(PageAnimationKind kind, Action callback) override;

@@ -11,13 +11,6 @@ namespace veltrune {
 /// The deck book's page of the ways to a new deck: by hand, from a template, from a code, or as a copy.
 class CreateNewDeckMenuUI : public WidgetBase, public DeckMainSceneLayoutInterface {
 public:
-    static constexpr float kFadeDuration = 0.1f;
-    static constexpr float kFadeStartDelay = 0.05f;
-    static constexpr float kSlideDuration = 0.1f;
-    static constexpr float kSlideStartDelay = 0.03f;
-    static constexpr float kSlideInPosX = 1300;
-    static constexpr float kSlideOutPosX = -1300;
-
     void Setup();
     void SetReturnButtonCallback(Action callback);
 
