@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <thread>
+#include <utility>
 
 #include "server/player/player.h"
 #include "server/player/player_tables.h"
@@ -36,6 +38,25 @@ protected:
     }
 
     pid_t Spawn(const OnlineSide& side) { return SpawnOnlineSide(_game.Server().Profile(), side); }
+
+    /// Starts the host, then the guest, and reads what each saw once both have ended, neither with a fault; none when
+    /// a side did not end well.
+    std::optional<std::pair<OnlineReport, OnlineReport>> PlayBoth(const Side& host, const Side& guest) {
+        const pid_t first = Spawn(host.side);
+        const pid_t second = Spawn(guest.side);
+        if (!AwaitOnlineSide(first)) {
+            ADD_FAILURE() << "the host did not end well";
+            return std::nullopt;
+        }
+        if (!AwaitOnlineSide(second)) {
+            ADD_FAILURE() << "the guest did not end well";
+            return std::nullopt;
+        }
+        std::pair reports(OnlineReport::Read(host.side.folder), OnlineReport::Read(guest.side.folder));
+        EXPECT_THAT(reports.first.faults, testing::IsEmpty());
+        EXPECT_THAT(reports.second.faults, testing::IsEmpty());
+        return reports;
+    }
 
     /// Whether the server has noted the player's absence from the running battle.
     bool IsNotedAway(uint32_t ownId) {
@@ -97,14 +118,9 @@ protected:
 TEST_F(VersusJourneyTest, TwoPlayersMatchPlayToTheEndAndSeeOppositeResultsAndNewRanks) {
     Side host = NewSide("host", 11), guest = NewSide("guest", 12);
     const auto rankBefore = ServerRank(host.identity.ownId);
-    const pid_t first = Spawn(host.side);
-    const pid_t second = Spawn(guest.side);
-    ASSERT_TRUE(AwaitOnlineSide(first));
-    ASSERT_TRUE(AwaitOnlineSide(second));
-
-    const OnlineReport a = OnlineReport::Read(host.side.folder), b = OnlineReport::Read(guest.side.folder);
-    EXPECT_THAT(a.faults, testing::IsEmpty());
-    EXPECT_THAT(b.faults, testing::IsEmpty());
+    const auto reports = PlayBoth(host, guest);
+    ASSERT_TRUE(reports);
+    const auto& [a, b] = *reports;
     ExpectMirrored(a, b);
 
     ExpectOppositeResults(host, guest);
@@ -118,14 +134,9 @@ TEST_F(VersusJourneyTest, TwoPlayersMatchPlayToTheEndAndSeeOppositeResultsAndNew
 TEST_F(VersusJourneyTest, ACutLinkFindsItsWayBackAndBothBoardsStillAgree) {
     Side host = NewSide("host", 21), guest = NewSide("guest", 22);
     host.side.fault = OnlineSide::Fault::kCutLink;
-    const pid_t first = Spawn(host.side);
-    const pid_t second = Spawn(guest.side);
-    ASSERT_TRUE(AwaitOnlineSide(first));
-    ASSERT_TRUE(AwaitOnlineSide(second));
-
-    const OnlineReport a = OnlineReport::Read(host.side.folder), b = OnlineReport::Read(guest.side.folder);
-    EXPECT_THAT(a.faults, testing::IsEmpty());
-    EXPECT_THAT(b.faults, testing::IsEmpty());
+    const auto reports = PlayBoth(host, guest);
+    ASSERT_TRUE(reports);
+    const auto& [a, b] = *reports;
     EXPECT_TRUE(a.isCut);
     ExpectMirrored(a, b);
     ExpectOppositeResults(host, guest);
@@ -135,14 +146,9 @@ TEST_F(VersusJourneyTest, MovesThatACutLinkHeldBackReachTheOtherThoughTheBattleE
     // The guest retires right after its cut: its result must wait until the room has its last calls.
     Side host = NewSide("host", 61), guest = NewSide("guest", 62);
     guest.side.fault = OnlineSide::Fault::kCutLinkAndRetire;
-    const pid_t first = Spawn(host.side);
-    const pid_t second = Spawn(guest.side);
-    ASSERT_TRUE(AwaitOnlineSide(first));
-    ASSERT_TRUE(AwaitOnlineSide(second));
-
-    const OnlineReport a = OnlineReport::Read(host.side.folder), b = OnlineReport::Read(guest.side.folder);
-    EXPECT_THAT(a.faults, testing::IsEmpty());
-    EXPECT_THAT(b.faults, testing::IsEmpty());
+    const auto reports = PlayBoth(host, guest);
+    ASSERT_TRUE(reports);
+    const auto& [a, b] = *reports;
     ASSERT_TRUE(b.isCut);
     ASSERT_TRUE(b.hasRetired);
     EXPECT_TRUE(a.hasHeardRetire) << "the host won by the guest's word, not by waiting out its absence";

@@ -11,6 +11,8 @@ namespace veltrune {
 class JourneyTest : public GameTest, public UiDriver {
 protected:
     JourneyTest() : UiDriver([this] { Step(); }) {}
+    /// Each frame runs `frame`, which steps the game.
+    explicit JourneyTest(Action frame) : UiDriver(std::move(frame)) {}
 
     void StartAsVeteran(const std::string& scene = ClientOptions::kStartScene) {
         InstallVeteran();
@@ -19,7 +21,13 @@ protected:
 
     /// Signs a veteran in and skips to the home screen.
     void GoHome() {
-        StartAsVeteran("");
+        InstallVeteran();
+        EnterHome();
+    }
+
+    /// Starts with the identity on the device, signs in and skips to the home screen.
+    void EnterHome() {
+        Start("");
         DataManager::Instance().RegistConfRequest();
         FinishRequests();
         Scenes::Load("HomeScene");
