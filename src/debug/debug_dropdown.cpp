@@ -10,13 +10,6 @@ void DebugDropdown::OnCreate() {
     SetOpen(false);
 }
 
-void DebugDropdown::ClearOptions() {
-    _options.clear();
-    _value = 0;
-    if (const SceneObject list = GetChildren("Options/List/ScrollView")) list->DestroyChildren();
-    ReplaceTextString("Caption/Label", "");
-}
-
 void DebugDropdown::AddOptions(const std::vector<std::string>& options) {
     for (const std::string& option : options) {
         _options.push_back(option);

@@ -16,7 +16,6 @@ public:
 
     void OnCreate() override;
 
-    void ClearOptions();
     void AddOptions(const std::vector<std::string>& options);
     const std::vector<std::string>& Options() const { return _options; }
     int Value() const { return _value; }

@@ -44,7 +44,6 @@ public:
         virtual void OnCreateRoomFailed() {}
         virtual void OnJoinedRoom() {}
         virtual void OnJoinRoomFailed() {}
-        virtual void OnLeftRoom() {}
         virtual void OnJoinedLobby() {}
         virtual void OnPlayerEnteredRoom(const std::string& playerName) {}
         virtual void OnPlayerLeftRoom(const std::string& playerName) {}

@@ -80,7 +80,6 @@ public:
     bool IsError() const { return _state == State::kError; }
     bool IsConnectionOut() const { return _reconnectionState != ReconnectionState::kNone; }
     State GetState() const { return _state; }
-    ReconnectionState GetReconnectionState() const { return _reconnectionState; }
     void ChangeState(ReconnectionState state, bool forceChange = false);
     void ChangeState(State state) { _state = state; }
     void DelayMethod(Action action, float delay);

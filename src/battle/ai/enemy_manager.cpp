@@ -31,8 +31,6 @@ void EnemyManager::Cleanup() {
     DelInstance();
 }
 
-void EnemyManager::AILog(const std::string& message) { Log::Info("<color=green>[AI]</color> {}", message); }
-
 // Settings
 
 AiSetting& EnemyManager::SettingOf(PlayerCamp camp) {

@@ -55,8 +55,6 @@ public:
     void LoadAIFromFile(CardClass enemyClass, CardClass myClass);
     static void DeleteAIFile();
 
-    static void AILog(const std::string& message);
-
 private:
     AiSetting& SettingOf(PlayerCamp camp);
     static bool CanStart();

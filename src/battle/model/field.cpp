@@ -46,10 +46,6 @@ void Field::TrapCounter::AddOnChanged(const Trackable& owner, std::function<void
     _onChanged.emplace_back(owner.InstanceId(), owner.Bind(std::move(handler)));
 }
 
-void Field::TrapCounter::RemoveOnChanged(const Trackable& owner) {
-    std::erase_if(_onChanged, [&](const auto& entry) { return entry.first == owner.InstanceId(); });
-}
-
 void Field::TrapCounter::RaiseOnChanged() const {
     // A copy, since a handler may unsubscribe.
     const auto handlers = _onChanged;

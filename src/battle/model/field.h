@@ -37,7 +37,6 @@ public:
         int16_t Count() const { return _count; }
         /// The handler is called with each new count for as long as its owner lives.
         void AddOnChanged(const Trackable& owner, std::function<void(int16_t)> handler);
-        void RemoveOnChanged(const Trackable& owner);
 
     private:
         void RaiseOnChanged() const;

@@ -84,8 +84,6 @@ public:
     void AddPopup(PopupBase& popup);
     void RemovePopup(PopupBase& popup);
     void ClearPopup();
-    /// In the order in which they opened.
-    const std::vector<Ref<PopupBase>>& GetPopups() const { return _popups; }
     LayerKind GetFrontPopupLayer() const { return _frontPopupLayer; }
     int GetFrontPopupDepth() const { return _frontPopupDepth; }
 

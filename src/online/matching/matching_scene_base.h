@@ -39,8 +39,6 @@ public:
     /// Leaves matching, unless a partner is known.
     void MatchingCancelCallback();
 
-    bool IsMatched() const { return _matched; }
-
     void OnCreate() override;
 
 protected:

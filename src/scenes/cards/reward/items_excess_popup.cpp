@@ -42,10 +42,6 @@ void ItemsExcessPopup::CreateSingle(const Json& data, Action endCallback, bool p
     ShowFirst();
 }
 
-const std::deque<ItemsExcessPopup::ExcessItem>& ItemsExcessPopup::GetExcessItems() {
-    return Chain::Instance()._excessItems;
-}
-
 void ItemsExcessPopup::ParseJson(const Json& data) {
     using enum RewardCategory;
     std::deque<ExcessItem>& items = Chain::Instance()._excessItems;

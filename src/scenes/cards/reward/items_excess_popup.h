@@ -31,8 +31,6 @@ public:
     static void ParseJson(const Json& data);
     /// The popup of one notice, not yet open.
     static Ref<ItemsExcessPopup> Create(const ExcessItem& item);
-    /// The notices queued now.
-    static const std::deque<ExcessItem>& GetExcessItems();
 
 protected:
     void CallbackOpen() override;

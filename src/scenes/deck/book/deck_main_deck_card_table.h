@@ -36,8 +36,6 @@ public:
     static void CreateCell(CommonTableCell& cell, uint32_t cardId, int need, int have);
     static void ChangeColorDisabled(CommonTableCell& cell);
 
-    const std::vector<Row>& GetRows() const { return _deckCardSheets; }
-
 private:
     void Setup(const std::vector<uint32_t>& deckCardList, bool unownedCheck);
     void CreateCellCallback(CommonTableCell& cell, int cellIndex);

@@ -39,7 +39,6 @@ private:
     void OnOpened();
     void CellTouched(CommonTableCell& cell, int cellIndex);
     void CreateSortButton();
-    void SetActiveSortButton();
     void SetActiveDeckSortButton(bool flg);
     void SetActiveDeckSortButton(CommonTableCell& cell, bool flg, int cellIdx);
     void SetActiveSaveButton();

@@ -48,7 +48,6 @@ public:
     int GetPage() const { return _page; }
     const CardMaster::RowList& GetCardDataList() const { return _cardDataList; }
     int GetPageMax() const { return _pageMax; }
-    Ref<DeckCardListUI> GetDeckCardListUI() const { return _deckCardListUI; }
 
 private:
     struct PageCard {

@@ -89,7 +89,6 @@ private:
     void OnDragCardMove();
     void OnDragCardEnd(Ref<FieldCardController> card, CardMasterValue::Ptr row);
     void OpenDetail(uint32_t cardId);
-    void SaveWhenConfirmed();
     void RunSave();
     CardMasterValue::Ptr CardRow(uint32_t cardId) const;
 

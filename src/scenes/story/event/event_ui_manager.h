@@ -32,8 +32,6 @@ public:
     /// Shows the first deck again; the marker stays where it is.
     void ViewReload();
 
-    uint32_t GetSelectEventDeckId() const { return _selectEventDeckId; }
-
 private:
     using HomeSceneMovementBase::Init;
 

@@ -268,7 +268,6 @@ private:
     void StartGuideEndCheckRoutine(Action callback);
     Routine GuideEndCheckRoutine();
     void GuideEnd();
-    static void TutoLog(std::string_view) {}
     void SetBoardPartLayer(std::span<const std::string_view> names, LayerKind layer);
     void SpotLayer(SceneObject object, bool on);
     // Hooks that the scripts' lines share

@@ -59,7 +59,6 @@ public:
     void SetNavigationFace(NaviFace face);
     NaviPos GetNavigationPosition() const { return _naviPos; }
     NaviFace GetNavigationFace() const { return _naviFace; }
-    bool IsTouchEnable() const { return _touchEnable; }
     /// Whether the screen behind takes no taps even while the mask has faded away.
     void HoldTaps(bool held) { GetChildren("TapGuard").SetActive(held); }
 
