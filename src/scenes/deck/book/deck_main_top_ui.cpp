@@ -23,17 +23,19 @@ int DeckCount() { return static_cast<int>(UserDeck::Instance().GetDeckNumber());
 
 void DeckMainTopUI::Setup() {
     _originPosition = GetSceneObject().GetLocalPosition();
-    SetButtonMotionAndCallback("SortButton", Bind([this] {
-                                   if (!_isEnabledSortButton || !_isOpened) return;
-                                   SetActiveDeckSortButton(true);
-                                   GetChildren("SaveButton").SetActive(true);
-                                   GetChildren("SortButton").SetActive(false);
-                                   SetEnableCreateButton(false);
-                                   _isSort = true;
-                                   DeckMainSceneManager::SetBackKeyCallback(Bind(&DeckMainTopUI::SetActiveSaveButton));
-                               }));
+    SetButtonMotionAndCallback("SortButton", Bind(&DeckMainTopUI::SetActiveSortButton));
     SetButtonMotionAndCallback("SaveButton", Bind(&DeckMainTopUI::SetActiveSaveButton));
     GetChildren("SaveButton").SetActive(false);
+}
+
+void DeckMainTopUI::SetActiveSortButton() {
+    if (!_isEnabledSortButton || !_isOpened) return;
+    SetActiveDeckSortButton(true);
+    GetChildren("SaveButton").SetActive(true);
+    GetChildren("SortButton").SetActive(false);
+    SetEnableCreateButton(false);
+    _isSort = true;
+    DeckMainSceneManager::SetBackKeyCallback(Bind(&DeckMainTopUI::SetActiveSaveButton));
 }
 
 void DeckMainTopUI::PageOpen(PageAnimationKind) {

@@ -39,6 +39,8 @@ private:
     void OnOpened();
     void CellTouched(CommonTableCell& cell, int cellIndex);
     void CreateSortButton();
+    /// Turns the page to sorting: arrows on the decks, and a save button in place of the sort button.
+    void SetActiveSortButton();
     void SetActiveDeckSortButton(bool flg);
     void SetActiveDeckSortButton(CommonTableCell& cell, bool flg, int cellIdx);
     void SetActiveSaveButton();
