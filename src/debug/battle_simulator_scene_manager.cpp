@@ -14,6 +14,7 @@
 #include "data/master/cosmetic_masters.h"
 #include "data/master/equipment_master.h"
 #include "data/master/support_master.h"
+#include "debug/debug_scenes.h"
 #include "engine/scene/template_node.h"
 #include "framework/scene/ui_root_manager.h"
 #include "net/http_manager.h"
@@ -41,15 +42,7 @@ void CharacterSimulator::OnUpdate() {
     }
 }
 
-void BattleSimulatorSceneManager::OnCreate() {
-    DataManager& data = DataManager::Instance();
-    data.AddMasterInitRequestData(CardMaster::Instance());
-    data.AddMasterInitRequestData(CharacterMaster::Instance());
-    data.AddMasterInitRequestData(SupportMaster::Instance());
-    data.AddMasterInitRequestData(EquipmentMaster::Instance());
-    data.AddMasterInitRequestData(SleeveMaster::Instance());
-    data.MasterInitRequest(DataManagerBase::UseCache::kUpdate, 5);
-}
+void BattleSimulatorSceneManager::OnCreate() { DebugScenes::RequestCardTables(); }
 
 void BattleSimulatorSceneManager::OnStart() {
     UIRootManager::Create();

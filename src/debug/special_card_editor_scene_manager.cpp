@@ -7,6 +7,7 @@
 #include "data/master/cosmetic_masters.h"
 #include "data/master/equipment_master.h"
 #include "data/master/support_master.h"
+#include "debug/debug_scenes.h"
 #include "engine/base/log.h"
 #include "engine/draw/material.h"
 #include "engine/draw/renderer.h"
@@ -64,13 +65,7 @@ void SpecialCardEditorSceneManager::Read(const TemplateNode& node) {
 }
 
 void SpecialCardEditorSceneManager::OnCreate() {
-    DataManager& data = DataManager::Instance();
-    data.AddMasterInitRequestData(CardMaster::Instance());
-    data.AddMasterInitRequestData(CharacterMaster::Instance());
-    data.AddMasterInitRequestData(SupportMaster::Instance());
-    data.AddMasterInitRequestData(EquipmentMaster::Instance());
-    data.AddMasterInitRequestData(SleeveMaster::Instance());
-    data.MasterInitRequest(DataManagerBase::UseCache::kUpdate, 5);
+    DebugScenes::RequestCardTables();
     _nowGrayScale = _isGrayScale;
 }
 
