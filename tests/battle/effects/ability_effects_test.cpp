@@ -1,6 +1,6 @@
 #include <gmock/gmock.h>
 
-#include "../model/board_fixture.h"
+#include "battle/model/board_fixture.h"
 #include "battle/model/player/field_card_controller.h"
 #include "data/master/cosmetic_masters.h"
 #include "engine/core/time.h"

@@ -1,6 +1,6 @@
 #include <gmock/gmock.h>
 
-#include "../model/board_fixture.h"
+#include "battle/model/board_fixture.h"
 #include "battle/ui/battle_emotion.h"
 #include "battle/ui/preparation_main_ui.h"
 #include "battle/ui/result/result_main_ui.h"

@@ -2,11 +2,11 @@
 
 #include <vector>
 
-#include "../../data/master_files.h"
 #include "battle/model/battle_manager.h"
 #include "battle/model/player/player_data.h"
 #include "data/master/cosmetic_masters.h"
 #include "data/master/support_rule_masters.h"
+#include "data/master_files.h"
 #include "engine/scene/template.h"
 #include "support/game_test.h"
 
