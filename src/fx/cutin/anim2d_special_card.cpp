@@ -1,8 +1,25 @@
 #include "fx/cutin/anim2d_special_card.h"
 
 #include "engine/draw/renderer.h"
+#include "fx/cutin/anim2d_manager.h"
 
 namespace veltrune {
+namespace {
+
+const Vec3 kLyingFlat{90, 0, 0};
+
+}  // namespace
+
+Ref<Anim2DSpecialCard> Anim2DSpecialCard::CreateOnCard(const std::string& path, Ref<Object> face, float scale,
+                                                       float height, int stencilIndex) {
+    const auto animation = Anim2DManager::Instance().CreateTemplate<Anim2DSpecialCard>(path, std::move(face));
+    if (!animation) return nullptr;
+    animation->SetLocalScale(scale);
+    animation->SetRotate(kLyingFlat);
+    animation->SetLocalPosition(0, height, 0);
+    animation->SetStencil(stencilIndex);
+    return animation;
+}
 
 std::vector<Material*> Anim2DSpecialCard::AllMaterials() const {
     std::vector<Material*> materials;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/draw/material.h"
@@ -11,6 +12,10 @@ namespace veltrune {
 /// background has written the card's stencil index.
 class Anim2DSpecialCard : public Anim2DBase {
 public:
+    /// Lays the picture flat on the card's face, `height` above it, masked by the card's stencil. Null when there is
+    /// no such template.
+    static Ref<Anim2DSpecialCard> CreateOnCard(const std::string& path, Ref<Object> face, float scale, float height,
+                                               int stencilIndex);
     void SetStencil(int stencilIndex);
     /// Stays masked, grey or not.
     void ChangeShader(ShaderKind kind, float r, float g, float b) override;

@@ -7,7 +7,6 @@
 #include "engine/draw/text_mesh.h"
 #include "framework/framework.h"
 #include "framework/rendering.h"
-#include "fx/cutin/anim2d_manager.h"
 #include "fx/cutin/anim2d_special_card.h"
 #include "fx/model/fbx_ally_card_motion_controller.h"
 #include "fx/particle/field_card_particle_frame.h"
@@ -271,13 +270,7 @@ void FieldCardController::CreateHologram(bool isForUI) {
 
 Ref<Anim2DSpecialCard> FieldCardController::CreateMaskedAnimation(const std::string& path, float scale,
                                                                   float height) const {
-    const auto animation = Anim2DManager::Instance().CreateTemplate<Anim2DSpecialCard>(path, Controller());
-    if (!animation) return nullptr;
-    animation->SetLocalScale(scale);
-    animation->SetRotate(kLyingFlat);
-    animation->SetLocalPosition(0, height, 0);
-    animation->SetStencil(_stencilIndex);
-    return animation;
+    return Anim2DSpecialCard::CreateOnCard(path, Controller(), scale, height, _stencilIndex);
 }
 
 void FieldCardController::SetHologramActive(bool active) {

@@ -5,7 +5,6 @@
 #include "framework/framework.h"
 #include "framework/rendering.h"
 #include "framework/widget/widget_touch.h"
-#include "fx/cutin/anim2d_manager.h"
 #include "fx/cutin/anim2d_special_card.h"
 #include "fx/model/fbx_ally_card_motion_controller.h"
 #include "fx/particle/particle_manager.h"
@@ -16,7 +15,6 @@ namespace {
 
 constexpr char kBackground[] = "Controller/Card/Bg";
 constexpr char kMaskShader[] = "Quorvant/SpecialCard/Background";
-const Vec3 kLyingFlat{90, 0, 0};
 
 }  // namespace
 
@@ -59,13 +57,7 @@ void BookCardController::SetCardView(const CardMasterValue::Ptr& cardMaster) {
 
 Ref<Anim2DSpecialCard> BookCardController::AddSpecialAnimation(const std::string& path, float scale,
                                                                float height) const {
-    const auto animation = Anim2DManager::Instance().CreateTemplate<Anim2DSpecialCard>(path, GetChildren("Controller"));
-    if (!animation) return nullptr;
-    animation->SetLocalScale(scale);
-    animation->SetRotate(kLyingFlat);
-    animation->SetLocalPosition(0, height, 0);
-    animation->SetStencil(_stencilIndex);
-    return animation;
+    return Anim2DSpecialCard::CreateOnCard(path, GetChildren("Controller"), scale, height, _stencilIndex);
 }
 
 void BookCardController::ResetCardView() {
