@@ -5,6 +5,7 @@
 #include "battle/scene/battle_scene_manager.h"
 #include "battle/scene/shorthands.h"
 #include "battle/ui/battle_2d_ui.h"
+#include "battle/ui/field_card_detail.h"
 #include "data/data_manager.h"
 #include "data/master/card_database.h"
 #include "engine/core/random.h"
@@ -77,15 +78,6 @@ private:
     bool _getRandom;
 };
 
-float AsideZ(SupportTarget1 target, float otherwise) {
-    switch (target) {
-        case SupportTarget1::kMy: return 10.5f;
-        case SupportTarget1::kEnemy: return -9;
-        case SupportTarget1::kAll: return -20.6f;
-        default: return otherwise;
-    }
-}
-
 }  // namespace
 
 bool BattleSceneManager::CheckSupportSelectTarget(const Sides& targetField, const CardMasterValue& cardMaster,
@@ -146,7 +138,7 @@ void BattleSceneManager::StopSupportSelectTarget() {
 void BattleSceneManager::MoveToTargetSelectCard(SupportTarget1 target) {
     if (!_selectedFieldCard) return;
     const Vec3 position = _selectedFieldCard->GetPosition();
-    Present(*_selectedFieldCard, {0, position.y, AsideZ(target, position.z)}, 1.2f);
+    Present(*_selectedFieldCard, {0, position.y, FieldCardDetail::AsideZ(target, position.z)}, 1.2f);
 }
 
 void BattleSceneManager::Present(FieldCardController& card, Vec3 position, float scale) {

@@ -25,15 +25,6 @@ constexpr int kForeFrontDetailQueue = 4002;
 /// By `ViewPosition`.
 const std::array<Vec3, 4> kViewPositions{{{-kSideX, 10, 10}, {-kSideX, 10, -10}, {kSideX, 10, 10}, {kSideX, 10, -10}}};
 
-float AsideZ(SupportTarget1 target, float otherwise) {
-    switch (target) {
-        case SupportTarget1::kMy: return 10.5f;
-        case SupportTarget1::kEnemy: return -9;
-        case SupportTarget1::kAll: return -20.6f;
-        default: return otherwise;
-    }
-}
-
 void BringFaceForward(Renderer& renderer) {
     Material& material = renderer.GetMaterial();
     if (dynamic_cast<TextMesh*>(&renderer)) {
@@ -181,6 +172,15 @@ void FieldCardDetail::SetForeFront() {
     SetSortingLayerAllChildren(SortingLayerKind::kSecondUILayer);
     if (_particle) BringParticleForward(*_particle);
     _foreFrontFlg = true;
+}
+
+float FieldCardDetail::AsideZ(SupportTarget1 target, float otherwise) {
+    switch (target) {
+        case SupportTarget1::kMy: return 10.5f;
+        case SupportTarget1::kEnemy: return -9;
+        case SupportTarget1::kAll: return -20.6f;
+        default: return otherwise;
+    }
 }
 
 void FieldCardDetail::SetCharacterSelectView(Ref<FieldCharacterController> unit, SupportTarget1 target1) {

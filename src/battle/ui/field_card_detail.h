@@ -28,6 +28,8 @@ public:
                                                       std::vector<SupportMasterValue::Ptr> addSupports, int slot);
     /// False when none was open.
     static bool Close();
+    /// How deep a card waits aside while targets on `target`'s side are picked, clear of the rows it aims at.
+    static float AsideZ(SupportTarget1 target, float otherwise);
     static bool IsFieldCardDetail(const RaycastHit& hit);
     /// Where the card of a slot is shown: on the other half of the screen.
     static Vec3 MakePositionFromFieldIndex(int fieldIndex, const Vec3& originPosition, bool isHaveAddSupports);
