@@ -62,7 +62,6 @@ Ref<SpriteWidget> SlideGuide::CreateOr() {
 
 void SlideGuide::Setup(Vec3 from, Vec3 to, bool isNavigation) {
     _from = from;
-    _to = from + kStopAt * (to - from);
     _arrow = GetChildren<SpriteWidget>(kArrowName);
     _finger = GetChildren<SpriteWidget>(kFingerName);
     _arrowVisible = true;
@@ -71,6 +70,12 @@ void SlideGuide::Setup(Vec3 from, Vec3 to, bool isNavigation) {
                     ? 0
                     : static_cast<float>(std::atan2(-direction.x, direction.y) * 180 / std::numbers::pi);
     SetRotate(0, 0, _rotation);
+    SetPosition(_from);
+    // The arrow lies still over the way, from the card to its target, and the finger slides along it: an arrow
+    // carried ahead of the finger would point past a near target.
+    const Ref<Object> way = _finger ? _finger->GetObject().Parent() : nullptr;
+    _length = way ? glm::length(way->InverseTransformPoint(to) - way->InverseTransformPoint(from)) : 0;
+    if (_arrow) _arrow->GetObject().SetLocalPosition({0, _length / 2, 0});
     SetLayerAllChildren(GuideLayer(isNavigation));
     SetSortingOrderAllChildren(kSlideSortingOrder);
     SetDepth(kSlideDepth);
@@ -79,12 +84,12 @@ void SlideGuide::Setup(Vec3 from, Vec3 to, bool isNavigation) {
 
 void SlideGuide::StartMove() {
     SetAlpha(1);
-    SetPosition(_from);
-    Tween::MoveTo(
-        GetObject(), _to,
-        {.time = kDuration, .ease = Ease::kOutCirc, .delay = kDelay, .onComplete = Bind(&SlideGuide::EndMove)});
     if (_finger) {
         Object& finger = _finger->GetObject();
+        finger.SetLocalPosition(Vec3(0));
+        Tween::LocalMoveTo(
+            finger, {0, kStopAt * _length, 0},
+            {.time = kDuration, .ease = Ease::kOutCirc, .delay = kDelay, .onComplete = Bind(&SlideGuide::EndMove)});
         finger.SetLocalEulerAngles({0, 0, kFingerTurn});
         Tween::LocalRotateTo(finger, Vec3(0), {.time = kDuration, .ease = Ease::kOutCirc, .delay = kDelay});
     }

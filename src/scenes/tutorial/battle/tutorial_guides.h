@@ -34,7 +34,8 @@ private:
     Ref<SpriteWidget> _arrow;
     Ref<SpriteWidget> _finger;
     Vec3 _from{0};
-    Vec3 _to{0};
+    /// Of the way from the card to the target, in the guide's own units.
+    float _length = 0;
     /// About z, in degrees: turns the guide's up axis along the slide.
     float _rotation = 0;
     bool _arrowVisible = true;
