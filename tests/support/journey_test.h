@@ -21,13 +21,7 @@ protected:
 
     /// Signs a veteran in and skips to the home screen.
     void GoHome() {
-        InstallVeteran();
-        EnterHome();
-    }
-
-    /// Starts with the identity on the device, signs in and skips to the home screen.
-    void EnterHome() {
-        Start("");
+        StartAsVeteran("");
         DataManager::Instance().RegistConfRequest();
         FinishRequests();
         Scenes::Load("HomeScene");
