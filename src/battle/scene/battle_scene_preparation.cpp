@@ -158,6 +158,7 @@ void BattleSceneManager::OnTouchEndedPreparation(Vec3 touchPos) {
     MoveToTradeArea(*card, handIndex);
     card->PlayHandChangeParticle();
     if (!std::ranges::count(_changeIndexList, handIndex)) _changeIndexList.push_back(handIndex);
+    _preparationUI->ShowHint(false);
 }
 
 void BattleSceneManager::MoveToTradeArea(FieldCardController& card, int handIndex) {
@@ -174,6 +175,7 @@ void BattleSceneManager::PreparationTouchCancel() {
     card->PlayAvailableUseParticle(kChoiceFrame);
     card->MoveTo(_preparationPosition[HandIndexOf(card)], kMoveDuration, kEase);
     std::erase(_changeIndexList, HandIndexOf(card));
+    if (_preparationUI) _preparationUI->ShowHint(_changeIndexList.empty());
 }
 
 void BattleSceneManager::ShowOpeningCardDetail() {

@@ -13,6 +13,7 @@ constexpr char kOptionButtonName[] = "ForePanel/OptionButton";
 constexpr char kChangeAreaName[] = "ChangeArea";
 constexpr char kTurnName[] = "ForePanel/Turn";
 constexpr char kTimerName[] = "ChangeArea/Time/Value";
+constexpr char kHintName[] = "ChangeArea/Hint";
 constexpr float kFadeInDuration = 0.3f;
 constexpr float kFadeOutDuration = 0.2f;
 constexpr float kTurnMoveDuration = 0.1f;
@@ -45,6 +46,8 @@ void PreparationMainUI::SetOptionButtonCallback(Action action) {
 }
 
 void PreparationMainUI::SetAgreeButtonEnabled(bool enabled) { SetButtonEnabled(kAgreeButtonName, enabled); }
+
+void PreparationMainUI::ShowHint(bool shown) { GetChildren(kHintName).SetActive(shown); }
 
 void PreparationMainUI::StartTitle() {
     GetChildren(kTitleName).SetActive(true);

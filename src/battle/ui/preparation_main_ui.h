@@ -18,6 +18,8 @@ public:
     void SetAgreeButtonCallback(Action action) { _agreeButtonCallback = std::move(action); }
     void SetOptionButtonCallback(Action action);
     void SetAgreeButtonEnabled(bool enabled);
+    /// The words asking for cards, which give way once a card lies in the area.
+    void ShowHint(bool shown);
 
     void StartTitle();
     void MoveTitle();

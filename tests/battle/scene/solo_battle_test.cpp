@@ -45,6 +45,24 @@ TEST_F(SoloBattleTest, RunsFromTheExchangeToTheResultAndRepeatsFromItsSeed) {
     EXPECT_EQ(endings[0], endings[1]);
 }
 
+TEST_F(SoloBattleTest, TheExchangeAreaAsksForCardsOnlyWhileNoneLiesInIt) {
+    battle.Start({.myClass = CardClass::kSev, .seed = 3});
+    const Ref<FieldCardController> card = Player(kMy).GetHand(0);
+    const auto dragAndRest = [&](Vec3 to) {
+        Drag(BattleDriver::TouchPoint(card->GetPosition()), BattleDriver::TouchPoint(to));
+        WaitUntil([&] { return !Tween::IsRunning(card->GetObject()); }, "the card to rest");
+    };
+    Frames(30);
+    EXPECT_TRUE(Find("ChangeArea/Hint"));
+    const Vec3 rest = card->GetPosition();
+    dragAndRest({rest.x, 0, 5});
+    EXPECT_FALSE(Find("ChangeArea/Hint"));
+    // Taken back to the hand, it leaves the area empty and asking again.
+    dragAndRest(rest);
+    EXPECT_TRUE(Find("ChangeArea/Hint"));
+    battle.Exchange();
+}
+
 TEST_F(SoloBattleTest, TheRandomMoverSometimesEndsItsTurnWithMovesLeft) {
     battle.Start({.myClass = CardClass::kRud, .enemyClass = CardClass::kRud, .seed = 5});
     BattleBot bot(battle, 5, BattleBot::Style::kRandomMove);
