@@ -34,6 +34,8 @@ constexpr float kCardScale = 28;
 constexpr float kRowPitch = 256;
 /// The free-copy badge sits on the picture's lower right, above the name.
 constexpr Vec3 kBadgeOffset{55, -52, -10};
+/// The copies in the deck show over the picture, clear of the free-copy badge below it.
+constexpr Vec3 kDeckInOffset{0, 14, -20};
 constexpr float kDragBackTime = 0.2f;
 constexpr float kSwapDelay = 0.1f;
 constexpr Vec3 kLoadingPosition{0, -500, 0};
@@ -360,7 +362,7 @@ void CardListUI::CreateDeckIn(uint32_t cardId, const Ref<FieldCardController>& c
     const auto badge = DeckIn::Create(num, maxRareCard);
     if (!badge) return;
     badge->SetParent(card->GetParent());
-    badge->SetLocalPosition(card->GetLocalPosition() + Vec3(0, -40, -20));
+    badge->SetLocalPosition(card->GetLocalPosition() + kDeckInOffset);
     badge->SetDepth(11);
     _deckInList[cardId] = badge;
 }
