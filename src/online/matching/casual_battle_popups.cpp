@@ -34,6 +34,10 @@ constexpr GaugePlace kHighRankPlace{0.53f, {-20, 0, 0}};
 // Below the plate, where the enlarged points clear the bar.
 constexpr Vec3 kExpLabelPosition{412, -125, 0};
 constexpr float kExpLabelScale = 1.6f;
+/// The gauge is shown at half size here; its caption grows back to a size that can be read, a little lower so that
+/// it stays inside the plate.
+constexpr float kCaptionScale = 1.5f;
+constexpr float kCaptionY = 26;
 
 void PutUnder(WidgetBase& widget, const SceneObject& parent, float scale) {
     widget.SetParent(parent);
@@ -108,6 +112,10 @@ void RankBattlePopup::ShowRank() {
         PutUnder(*gauge, holder, kLowRankPlace.scale);
         gauge->SetLocalPosition(kLowRankPlace.position);
         if (const SceneObject add = gauge->FindChild("AddExpLabel")) add.SetActive(false);
+        if (const SceneObject caption = gauge->FindChild("Caption")) {
+            caption.SetLocalScale(kCaptionScale);
+            caption.SetLocalPositionY(kCaptionY);
+        }
         if (const SceneObject exp = gauge->FindChild("ExpLabel")) {
             exp.SetLocalScale(kExpLabelScale);
             exp.SetLocalPosition({kExpLabelPosition.x, kExpLabelPosition.y, exp.GetLocalPosition().z});
