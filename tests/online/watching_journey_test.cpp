@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include <chrono>
+#include <fstream>
 #include <thread>
 
 #include "battle/model/battle_manager.h"
@@ -16,6 +19,7 @@
 #include "server/player/player.h"
 #include "server/player/player_tables.h"
 #include "server/player/starting_state.h"
+#include "support/battle_bot.h"
 #include "support/battle_driver.h"
 #include "support/game_test.h"
 #include "support/online_player.h"
@@ -35,7 +39,7 @@ protected:
     WatchingJourneyTest()
         : UiDriver([this] {
               Step();
-              std::this_thread::sleep_for(std::chrono::milliseconds(2));
+              std::this_thread::sleep_for(_pause);
               Observe();
           }) {}
 
@@ -85,6 +89,73 @@ protected:
         }
     }
 
+    /// The friend's row in the list of rooms, once it shows.
+    std::string RoomRowOf(const std::string& hostName) {
+        std::string row;
+        WaitUntil(
+            [&] {
+                for (int index = 0; index < static_cast<int>(_ownIds.size()); ++index) {
+                    const std::string path = fmt::format("PrivateBattleFriendTableCell{}", index);
+                    if (Find(path + "/Name") && Text(path + "/Name") == hostName) row = path;
+                }
+                return !row.empty();
+            },
+            "the room of " + hostName);
+        WaitIdle();
+        return row;
+    }
+
+    /// From the home screen, whichever page it shows.
+    void OpenRoomList() {
+        for (int tries = 0; !CanTap("VersusUI/PrivateButton"); ++tries) {
+            if (tries == 5) throw DriveError("the versus page does not open");
+            if (CanTap("MultiButton")) Tap("MultiButton");
+            Frames(30);
+        }
+        Tap("VersusUI/PrivateButton");
+        WaitObject("HomeScenePrivateBattlePopup");
+        WaitIdle();
+    }
+
+    /// Signs in as a veteran who is a friend of these sides, and goes to the home screen.
+    void SignInAsFriendOf(const std::vector<uint32_t>& friends) {
+        InstallVeteran();
+        Start("");
+        DataManager::Instance().RegistConfRequest();
+        FinishRequests();
+        for (const uint32_t other : friends) MakeFriends(other, DataManager::Instance().GetOwnId());
+        Scenes::Load("HomeScene");
+        WaitScene("HomeScene");
+        WaitIdle();
+    }
+
+    /// Leaving the battle before the condition holds is a fault.
+    void WaitInBattle(const std::function<bool()>& condition, std::string_view what, int frameLimit) {
+        WaitUntil(
+            [&] {
+                if (Scenes::CurrentName() != "BattleScene") {
+                    throw DriveError("the watcher left the battle for " + Scenes::CurrentName());
+                }
+                return condition();
+            },
+            what, frameLimit);
+    }
+
+    void WaitCaughtUp() {
+        WaitInBattle(
+            [] {
+                const Ref<BattleSceneManager> scene = BattleSceneManager::Current();
+                return scene && scene->IsBooted() && !Versus().IsCatchingUp();
+            },
+            "catching up", 30'000);
+    }
+
+    static std::string ResultText(BattleResult result) {
+        return result == BattleResult::kWin ? "win" : result == BattleResult::kLose ? "lose" : "draw";
+    }
+
+    /// Between frames.
+    std::chrono::milliseconds _pause{2};
     TempFolder _folder{};
     std::vector<uint32_t> _ownIds;
     std::map<int, std::string> _turns;
@@ -99,14 +170,7 @@ TEST_F(WatchingJourneyTest, ALateWatcherCatchesUpMayLookButNotPlayAndSeesTheEnd)
     const pid_t first = SpawnOnlineSide(Server().Profile(), host);
     const pid_t second = SpawnOnlineSide(Server().Profile(), guest);
 
-    InstallVeteran();
-    Start("");
-    DataManager::Instance().RegistConfRequest();
-    FinishRequests();
-    MakeFriends(_ownIds[0], DataManager::Instance().GetOwnId());
-    Scenes::Load("HomeScene");
-    WaitScene("HomeScene");
-    WaitIdle();
+    SignInAsFriendOf({_ownIds[0]});
 
     // Come once the battle is under way.
     constexpr int kJoinTurn = 2;
@@ -120,15 +184,7 @@ TEST_F(WatchingJourneyTest, ALateWatcherCatchesUpMayLookButNotPlayAndSeesTheEnd)
     Tap("PrivateBattleFriendTableCell0/WatchButton");
     WaitUntil([] { return Scenes::CurrentName() == "BattleScene"; }, "the battle", 6000);
     EXPECT_EQ(Versus().GetUserOwnId(), _ownIds[0]) << "the watcher sees the battle from the host's side";
-    WaitUntil(
-        [] {
-            if (Scenes::CurrentName() != "BattleScene") {
-                throw DriveError("the watcher left the battle for " + Scenes::CurrentName());
-            }
-            const Ref<BattleSceneManager> scene = BattleSceneManager::Current();
-            return scene && scene->IsBooted() && !Versus().IsCatchingUp();
-        },
-        "catching up", 30'000);
+    WaitCaughtUp();
     EXPECT_GE(_replayedTurn, kJoinTurn) << "the turns before the watcher came were played again";
     Snap("watch_caught_up");
 
@@ -190,6 +246,111 @@ TEST_F(WatchingJourneyTest, ALateWatcherCatchesUpMayLookButNotPlayAndSeesTheEnd)
     // After a private battle both players meet in their room again.
     EXPECT_TRUE(a.isBackInRoom);
     EXPECT_TRUE(b.isBackInRoom);
+}
+
+/// After watching a while, the watcher leaves the battle from its menu and enters another friend's room as that
+/// friend's guest: there it is a player like any other, whose moves reach its opponent, and both see the same end.
+TEST_F(WatchingJourneyTest, AWatcherLeavesTheBattleAndPlaysInAnotherRoomAsTheGuest) {
+    const OnlineSide host = NewSide("ホスト", OnlineSide::Start::kPrivateHost, 61);
+    const OnlineSide guest = NewSide("ゲスト", OnlineSide::Start::kPrivateGuest, 62);
+    OnlineSide rival = NewSide("ライバル", OnlineSide::Start::kPrivateHost, 63);
+    rival.meeting = _folder.Path() / "rival meeting";
+    rival.startAfter = "watcher gone";
+    MakeFriends(_ownIds[0], _ownIds[1]);
+    const pid_t first = SpawnOnlineSide(Server().Profile(), host);
+    const pid_t second = SpawnOnlineSide(Server().Profile(), guest);
+    const pid_t third = SpawnOnlineSide(Server().Profile(), rival);
+
+    SignInAsFriendOf({_ownIds[0], _ownIds[2]});
+    const uint32_t me = DataManager::Instance().GetOwnId();
+
+    constexpr int kJoinTurn = 2;
+    WaitUntil([&] { return Time::FrameCount() % 30 != 0 ? false : TurnOf(host) >= kJoinTurn; },
+              "the players' second turn", 60'000);
+    OpenRoomList();
+    Tap(RoomRowOf("ホスト") + "/WatchButton");
+    WaitUntil([] { return Scenes::CurrentName() == "BattleScene"; }, "the battle", 6000);
+    WaitCaughtUp();
+    EXPECT_TRUE(Versus().IsWatcher());
+
+    // Leaving by the menu, as a player retires.
+    Tap("MainUI/OptionButton");
+    Tap("Option/RetireButton");
+    WaitText("観戦を終了して退室しますか？");
+    Frames(15);
+    Snap("watch_leave_check");
+    Tap("Retire/YesButton");
+    WaitScene("HomeScene");
+    WaitIdle();
+    _turns.clear();
+    _lastTurn = 0;
+
+    // The rival makes its room now, so that it does not wait for its guest through the watch.
+    std::filesystem::create_directories(rival.meeting);
+    std::ofstream(rival.meeting / rival.startAfter) << "1";
+    WaitUntilInRealTime([&] { return std::filesystem::exists(rival.meeting / "host room"); }, "the rival's room", 120);
+    OpenRoomList();
+    Tap(RoomRowOf("ライバル") + "/EnterButton");
+    WaitScene("PrivateBattleScene");
+    WaitIdle();
+    EXPECT_FALSE(Versus().IsWatcher()) << "a guest keeps nothing of the watch";
+    EXPECT_EQ(Text("ClientFrame/PlayerName"), "ライバル");
+    Tap("HostFrame/DeckView/DeckButton");
+    WaitObject("DeckSelectUI/DeckTable/TableView");
+    WaitIdle();
+    Tap("DeckMainDeckSelectTableCell0");
+    WaitObject("PrivateBattleDeckSelectPopup");
+    Tap("PrivateBattleDeckSelectPopup/Popup/OKButton");
+    WaitGone("PrivateBattleDeckSelectPopup");
+    WaitIdle();
+    Tap("MainUI/PreparationButton");
+    Snap("guest_ready_after_watching");
+    WaitUntilInRealTime([] { return Scenes::CurrentName() == "BattleScene"; }, "the battle as a player", 60);
+    EXPECT_TRUE(Versus().IsPlayableUser());
+    EXPECT_EQ(Versus().GetUserOwnId(), me);
+    EXPECT_EQ(Versus().GetEnemyOwnId(), _ownIds[2]);
+
+    BattleDriver battle(*this);
+    BattleBot bot(battle, 64);
+    while (bot.Move()) {
+    }
+    const BattleResult played = BattleSceneManager::Current()->GetResultState();
+    // The search for the room made anew waits in game seconds, and the rival makes it in real ones: from here on the
+    // frames come at a real screen's pace.
+    _pause = std::chrono::milliseconds(1000 / Time::kFrameRate);
+    // The result of a private battle leads back to the room, which the rival makes again for its guest.
+    for (int taps = 0; Scenes::CurrentName() != "PrivateBattleScene"; ++taps) {
+        if (taps > 400) throw DriveError("the result did not go back to the room");
+        if (CanTap("ResultRewardUI/CloseButton")) Tap("ResultRewardUI/CloseButton");
+        TapAt({-690, 900});
+        Frames(10);
+    }
+    WaitIdle();
+    WaitUntil([] { return !Text("ClientFrame/PlayerName").empty(); }, "the rival in the room", 20'000);
+    EXPECT_FALSE(Versus().IsWatcher());
+    std::ofstream(rival.meeting / "guest back") << "1";
+
+    ASSERT_TRUE(AwaitOnlineSide(first));
+    ASSERT_TRUE(AwaitOnlineSide(second));
+    ASSERT_TRUE(AwaitOnlineSide(third));
+    const OnlineReport a = OnlineReport::Read(host.folder), b = OnlineReport::Read(guest.folder),
+                       c = OnlineReport::Read(rival.folder);
+    EXPECT_THAT(a.faults, testing::IsEmpty());
+    EXPECT_THAT(b.faults, testing::IsEmpty());
+    EXPECT_THAT(c.faults, testing::IsEmpty());
+    EXPECT_TRUE(a.isBackInRoom && b.isBackInRoom) << "the watched battle went on to its end without the watcher";
+
+    const std::map<BattleResult, std::string> opposite = {
+        {BattleResult::kWin, "lose"}, {BattleResult::kLose, "win"}, {BattleResult::kDraw, "draw"}};
+    EXPECT_EQ(c.result, opposite.at(played)) << "the guest's " << ResultText(played) << " against the rival's";
+    EXPECT_TRUE(c.isBackInRoom);
+    EXPECT_THAT(c.heardMoves, testing::Not(testing::IsEmpty())) << "the guest's moves reached the rival";
+    int compared = 0;
+    for (const auto& [turn, board] : _turns) {
+        if (c.turns.contains(turn)) EXPECT_EQ(board, c.turns.at(turn)) << "turn " << turn;
+        compared += c.turns.contains(turn);
+    }
+    EXPECT_GT(compared, 0);
 }
 
 }  // namespace

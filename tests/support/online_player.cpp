@@ -157,6 +157,11 @@ private:
         Scenes::Load("HomeScene");
         _ui.WaitScene("HomeScene");
         _ui.WaitIdle();
+        if (!_side.startAfter.empty()) {
+            constexpr int kStartFrameLimit = 60'000;
+            _ui.WaitUntil([this] { return std::filesystem::exists(_side.meeting / _side.startAfter); },
+                          _side.startAfter, kStartFrameLimit);
+        }
         if (!IsHost()) {
             _ui.WaitUntil([this] { return std::filesystem::exists(Signal("room", true)); }, "the room",
                           kMatchFrameLimit);

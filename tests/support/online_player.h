@@ -57,6 +57,8 @@ struct OnlineSide {
     std::chrono::milliseconds frameTime{4};
     /// The two sides of a private room tell each other here how far they are.
     std::filesystem::path meeting = {};
+    /// When set, a private room's side waits at home until this file shows in the meeting folder.
+    std::string startAfter = {};
 };
 
 /// What a side wrote: the state of the battle at the start of each turn, and how it ended.
