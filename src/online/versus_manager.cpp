@@ -68,6 +68,10 @@ std::deque<ReceiveData>& VersusManager::GetWaitReceiveList() {
     return _noClientReceiveList;
 }
 
+void VersusManager::HoldReceived() {
+    if (_onlinemultiClient) _onlinemultiClient->SetIsCanReceive(false);
+}
+
 void VersusManager::Resume() {
     if (_onlinemultiClient) _onlinemultiClient->SetIsCanReceive(true);
 }
@@ -95,6 +99,7 @@ void VersusManager::RandomMatchingRequest(BattleKind kind, uint32_t deckNo, cons
                                           const std::string& joinMethodName, const std::string& hostMethodName,
                                           const std::string& successMethodName) {
     _watcherData.reset();
+    EndBattleOperationHook();
     _isMatchingCancelled = false;
     const int serial = ++_matchingSerial;
     _matchingMethodkSceneObjectName = objectName;
@@ -513,6 +518,13 @@ void VersusManager::GetWatchingDataRequest(uint32_t ownId, MatchingDataDelegate 
 void VersusManager::BeginBattleOperationHook() {
     _battleOperationStack = std::make_shared<BattleOperationStack>();
     _battleOperationStack->BeginOperationHook(_onlinemultiClient);
+}
+
+void VersusManager::WatchFromTheStart() {
+    // The moves come live, but a spectator whose frames fall behind the players' would drop those of a turn that it
+    // has not reached yet: they wait here for it.
+    BeginBattleOperationHook();
+    _battleOperationStack->GoLive();
 }
 
 void VersusManager::EndBattleOperationHook() {

@@ -43,7 +43,8 @@ public:
     bool IsLive() const { return _isLive; }
     /// Takes every message, or after the replay every move; true when it took it.
     bool OnClientReceivedMessage(uint32_t senderOwnId, const ReceiveData& data);
-    /// Delivers the first opening-hand exchange of each side, dropping what came before it.
+    /// Delivers the first opening-hand exchange of each side, dropping what came before it. Live, it does nothing:
+    /// the exchanges went to the battle as they came, and what waits is moves of turns.
     void TryTradeOperation(uint32_t myselfOwnId, uint32_t opponentOwnId);
     /// Delivers the next message of the side whose turn it is.
     void TryUpdateOperation(uint32_t activeOwnId);
@@ -116,6 +117,9 @@ public:
     bool IsConnectionOut() const;
     /// The messages that were held while receiving was suspended.
     std::deque<ReceiveData>& GetWaitReceiveList();
+    /// Keeps what arrives in that list until `Resume`: for the way from one scene to the next, where no scene would
+    /// take it.
+    void HoldReceived();
     void Resume();
     void OnTimeout() { CallbackCancel(true); }
     void SetNowLoading();
@@ -181,8 +185,12 @@ public:
     void EndBattleOperationHook();
     void TryTradeBattleOperation();
     void TryUpdateBattleOperation(uint32_t activeOwnId);
+    /// A spectator that is in the room before the battle takes it live, yet each move still waits for its turn.
+    void WatchFromTheStart();
     /// A spectator that came late still replays the battle so far.
     bool IsCatchingUp() const { return _battleOperationStack && !_battleOperationStack->IsLive(); }
+    /// Moves of the players that the spectator's board has yet to play.
+    bool HasMovesToReplay() const { return _battleOperationStack && !_battleOperationStack->IsEmpty(); }
 
     // Battle messages
 

@@ -224,6 +224,7 @@ bool BattleOperationStack::OnClientReceivedMessage(uint32_t senderOwnId, const R
 }
 
 void BattleOperationStack::TryTradeOperation(uint32_t myselfOwnId, uint32_t opponentOwnId) {
+    if (_isLive) return;
     for (const uint32_t ownId : {opponentOwnId, myselfOwnId}) {
         while (_rpcBuffer && _rpcBuffer->contains(ownId) && !(*_rpcBuffer)[ownId].empty()) {
             std::deque<ReceiveData>& queue = (*_rpcBuffer)[ownId];

@@ -68,5 +68,18 @@ TEST_F(OperationReplayTest, HandsOutEachSidesMovesFromItsHandExchangeInTurnAndFi
     EXPECT_THAT(delivered, IsEmpty());
 }
 
+TEST_F(OperationReplayTest, ALiveWatchPassesTheExchangesOnAndKeepsEachMoveForItsTurn) {
+    stack.GoLive();
+    EXPECT_FALSE(stack.OnClientReceivedMessage(
+        kOpponent, {"SceneManager", "RecieveSendPreparationHandChange", R"({"n": "exchange"})", kOpponent}));
+    Take(kOpponent, "RecieveSendTurnEnd", {{"n", "opponent's turn end"}, {"send_method_cnt", 1}});
+
+    // The watcher's own exchange ends after the opponent has played on.
+    stack.TryTradeOperation(kWatched, kOpponent);
+    EXPECT_THAT(delivered, IsEmpty());
+    stack.TryUpdateOperation(kOpponent);
+    EXPECT_THAT(delivered, ElementsAre("opponent's turn end")) << "the move waited for its turn";
+}
+
 }  // namespace
 }  // namespace veltrune

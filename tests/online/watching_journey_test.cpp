@@ -353,5 +353,55 @@ TEST_F(WatchingJourneyTest, AWatcherLeavesTheBattleAndPlaysInAnotherRoomAsTheGue
     EXPECT_GT(compared, 0);
 }
 
+/// A watcher that is in the room before the battle takes it live. Its frames come slower here than the players', and
+/// then one frame lasts until the players are done: it is far behind them. Each move must still wait for its own
+/// turn, and the players leaving at the end must not decide the battle before the watcher has played their last moves.
+TEST_F(WatchingJourneyTest, AWatcherFromTheStartFallsFarBehindYetSeesEveryTurnAndTheEnd) {
+    const OnlineSide host = NewSide("ホスト", OnlineSide::Start::kPrivateHost, 71);
+    OnlineSide guest = NewSide("ゲスト", OnlineSide::Start::kPrivateGuest, 72);
+    guest.startAfter = "watcher in";
+    MakeFriends(_ownIds[0], _ownIds[1]);
+    const pid_t first = SpawnOnlineSide(Server().Profile(), host);
+    const pid_t second = SpawnOnlineSide(Server().Profile(), guest);
+
+    SignInAsFriendOf({_ownIds[0]});
+    WaitUntilInRealTime([&] { return std::filesystem::exists(host.meeting / "host room"); }, "the host's room", 120);
+    OpenRoomList();
+    Tap(RoomRowOf("ホスト") + "/WatchButton");
+    WaitScene("PrivateBattleScene");
+    WaitIdle();
+    ASSERT_TRUE(Versus().IsWatcher());
+    std::ofstream(host.meeting / guest.startAfter) << "1";
+
+    _pause = std::chrono::milliseconds(16);
+    WaitUntilInRealTime([] { return Scenes::CurrentName() == "BattleScene"; }, "the battle", 120);
+    constexpr int kStallTurn = 1;
+    WaitInBattle([] { return BattleDriver::IsOver() || Battle().GetTurnCnt() >= kStallTurn; }, "the stalling turn",
+                 30'000);
+    const auto stallEnd = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    while (OnlineReport::Read(host.folder).result.empty() && std::chrono::steady_clock::now() < stallEnd) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    _pause = std::chrono::milliseconds(2);
+    WaitInBattle(BattleDriver::IsOver, "the end of the battle", 60'000);
+    const BattleResult seen = BattleSceneManager::Current()->GetResultState();
+    const int lastTurn = Battle().GetTurnCnt();
+    ASSERT_TRUE(AwaitOnlineSide(first));
+    ASSERT_TRUE(AwaitOnlineSide(second));
+
+    const OnlineReport a = OnlineReport::Read(host.folder), b = OnlineReport::Read(guest.folder);
+    EXPECT_THAT(a.faults, testing::IsEmpty());
+    EXPECT_THAT(b.faults, testing::IsEmpty());
+    ASSERT_FALSE(a.turns.empty());
+    EXPECT_EQ(lastTurn, a.turns.rbegin()->first) << "the watcher played the battle to the turn in which it ended";
+    EXPECT_EQ(ResultText(seen), a.result) << "the watcher saw the host's result";
+    int compared = 0;
+    for (const auto& [turn, board] : _turns) {
+        if (a.turns.contains(turn)) EXPECT_EQ(board, a.turns.at(turn)) << "turn " << turn;
+        compared += a.turns.contains(turn);
+    }
+    EXPECT_GT(compared, kStallTurn) << "the watcher saw turns after it fell behind";
+}
+
 }  // namespace
 }  // namespace veltrune

@@ -118,9 +118,12 @@ void BattleConnectionWatch::OnWatchedPlayerLeft(uint32_t ownId) {
 
 Routine BattleConnectionWatch::BothPlayerRestartLimitRoutine() {
     Log::Info("両プレイヤーが離脱したので90秒待ちます！");
-    for (float remaining = kBothPlayerRestartLimit; remaining > 0; remaining -= Time::DeltaTime()) {
+    for (float remaining = kBothPlayerRestartLimit; remaining > 0;) {
         co_await NextFrame();
         if (_scene.IsOver()) co_return;
+        // Players leave at the end of a battle that a watcher behind them is still playing: their moves still to come
+        // decide it. Only with nothing left to play does the watcher wait for them.
+        if (!Versus().HasMovesToReplay()) remaining -= Time::DeltaTime();
     }
     // Nobody is left to finish the battle that is being watched.
     _scene.ForfeitBy(kMy);

@@ -56,6 +56,8 @@ Ref<BattleSceneManager> BattleSceneManager::Current() { return dynamic_cast<Batt
 void BattleSceneManager::SceneInitRequest() {
     MasterSets::RequestBattle(Battle().IsNPC());
     if (Battle().IsUser()) _messages->Listen();
+    // What came for the battle on the way to it waits in the held list, which the opening exchange takes.
+    if (Versus().IsWatcher()) Versus().Resume();
     // A resumed battle has yet to join its room.
     if (!IsRestartBattle()) _connection->Watch();
     AddStateFunction();

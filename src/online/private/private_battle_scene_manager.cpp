@@ -164,6 +164,8 @@ void PrivateBattleSceneManager::OnRoomJoined(RoomSide myself, RoomSide opponent)
     }
     if (Versus().IsWatcher() && Versus().IsPrivateBattleMyReady() && Versus().IsPrivateBattleEnemyReady()) {
         _isSkipMatching = true;
+    } else if (Versus().IsWatcher()) {
+        Versus().WatchFromTheStart();
     } else {
         Versus().EndBattleOperationHook();
     }
@@ -343,7 +345,11 @@ void PrivateBattleSceneManager::GotoBattleScene() {
         Versus().SetPrivateBattleOtherUserJoinCallback(nullptr);
         BattleSceneManager::ReplaceSceneForVersus(BattleKind::kFriend, data);
     };
-    if (Versus().IsWatcher()) return Versus().GetWatchingDataRequest(Versus().GetUserOwnId(), start);
+    if (Versus().IsWatcher()) {
+        // The players may be quicker to their battle than this watcher, and their first moves would reach this room.
+        Versus().HoldReceived();
+        return Versus().GetWatchingDataRequest(Versus().GetUserOwnId(), start);
+    }
     Versus().GetMatchingDataRequest(start);
 }
 

@@ -80,6 +80,7 @@ void VersusManager::PrivateBattleUnexpectedLeave() {
 void VersusManager::PrivateBattleRoomCreateRequest(const std::string& password, bool isCreateWatch,
                                                    uint32_t clientOwnId, PrivateRoomCreateCallback successCallback) {
     _watcherData.reset();
+    EndBattleOperationHook();
     _privateRoomCreateSuccessCallback = std::move(successCallback);
     _isPrivateBattleHostReady = false;
     _isPrivateBattleClientReady = false;
@@ -119,8 +120,9 @@ bool VersusManager::OnPrivateRoomCreated(const Json& reply) {
 
 void VersusManager::PrivateBattleJoinRequest(const std::string& roomId, uint32_t watchingOwnId, Action successCallback,
                                              Action refusedCallback) {
-    // A guest must not keep the watcher record of an earlier watch.
+    // A guest must not keep the watcher record of an earlier watch, nor the moves that it held.
     _watcherData.reset();
+    EndBattleOperationHook();
     if (watchingOwnId != 0) MakeWathcerData(watchingOwnId);
     _privateBattleJoinRequestCallback = std::move(successCallback);
     _isPrivateBattleHostReady = false;
