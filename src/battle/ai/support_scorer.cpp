@@ -61,7 +61,7 @@ void SupportScorer::SetBehaviorPointAddSupport(const Support& supportMaster, int
         const Targets targets = FindTargets(supportMaster, targetIndex);
         if (transfer) transfer->TargetCount = targets.count;
         const Amounts amounts = AmountsOf(supportMaster, transfer);
-        _val.AddPoint(std::max<int>(targets.count - targets.units.size(), 0) * amounts.add);
+        _val.AddPoint(std::max(targets.count - static_cast<int>(targets.units.size()), 0) * amounts.add);
 
         if (targets.units.empty()) ScoreWithoutTargets(supportMaster, amounts, transfer);
         for (const Unit* unit : targets.units) {
@@ -99,8 +99,8 @@ SupportScorer::Targets SupportScorer::FindTargets(const Support& support, int ta
         if (targetIndex < 0 && support.GetRunConditions() != SupportRunConditions::kNone) targets.count = 0;
     }
     if (support.IsTargetHand() || support.IsTargetCharacterInHandAndField()) {
-        targets.count +=
-            std::ranges::count_if(_player.GetHandList(), [](const auto& card) { return card->IsCharacter(); });
+        targets.count += static_cast<int>(
+            std::ranges::count_if(_player.GetHandList(), [](const auto& card) { return card->IsCharacter(); }));
         if (_val.GetSourceCardKind() == CardKind::kCharacter) --targets.count;
     }
     return targets;

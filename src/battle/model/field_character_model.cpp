@@ -106,7 +106,8 @@ FieldCharacterModel::SoulParameter FieldCharacterModel::GetSoulParameter() const
 
 void FieldCharacterModel::AssignSoul(int soul) {
     _baseSoul = soul;
-    _addedSoul = _sacrificedSoul = _dignitySoul = _damage = 0;
+    _addedSoul = _dignitySoul = _damage = 0;
+    _sacrificedSoul = 0;
     _support.DisableSouls();
 }
 
@@ -163,7 +164,8 @@ void FieldCharacterModel::AcceptSilence() {
     _slayer = _bind = _protection = _hide = _sprint = _doubleAttack = false;
     _dignity = 0;
     _damage = std::max(_baseSoul - GetNowSoul(), 0);
-    _addedSoul = _sacrificedSoul = _dignitySoul = 0;
+    _addedSoul = _dignitySoul = 0;
+    _sacrificedSoul = 0;
     _support.AcceptSilence();
     for (FieldEquipmentModel& equipment : _equipmentList) equipment.SetIsSilenced(true);
     EndSupportCollection();

@@ -122,7 +122,8 @@ void InputField::Handle(const TextEvent& event) {
 void InputField::Replace(std::size_t from, std::size_t to, const std::string& text) {
     std::u32string characters = ToUtf32(_value).erase(from, to - from);
     std::u32string inserted = Allowed(text);
-    if (_characterLimit > 0) inserted = inserted.substr(0, std::max<int>(0, _characterLimit - characters.size()));
+    if (_characterLimit > 0)
+        inserted = inserted.substr(0, std::max(0, _characterLimit - static_cast<int>(characters.size())));
     _caret = from + inserted.size();
     _isEdited = true;
     SetValue(ToUtf8(characters.insert(from, inserted)));

@@ -174,12 +174,12 @@ Json Cancel(Call& call) {
     Player player(call);
     ReleaseUnenteredMatch(call, player);
     std::optional<VersusBattle> battle = FindVersusBattleOf(player);
-    if (battle && battle->state < VersusBattle::kMatched && battle->hostOwnId == player.ownId) {
-        battle->state = VersusBattle::kCancelled;
-        Save(call.db, *battle, call.now);
-    } else if (battle && battle->state == VersusBattle::kMatched && battle->hostResult == 0 &&
-               battle->guestResult == 0 && !Relay(call).IsMember(battle->roomId, battle->OpponentOf(player.ownId))) {
-        // Matched, but the other one never came into the room.
+    // One's own search, or a match that the other one never came into the room of.
+    const bool isCancellable =
+        battle && ((battle->state < VersusBattle::kMatched && battle->hostOwnId == player.ownId) ||
+                   (battle->state == VersusBattle::kMatched && battle->hostResult == 0 && battle->guestResult == 0 &&
+                    !Relay(call).IsMember(battle->roomId, battle->OpponentOf(player.ownId))));
+    if (isCancellable) {
         battle->state = VersusBattle::kCancelled;
         Save(call.db, *battle, call.now);
     }

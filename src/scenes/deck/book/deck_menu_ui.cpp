@@ -155,17 +155,17 @@ void DeckMenuUI::PageClose(PageAnimationKind, Action callback) {
 }
 
 void DeckMenuUI::UIAnimation(bool openFlg, Action onFinish) {
+    Ref<TweenPosition> last;
     for (size_t i = 0; i < _buttonList.size(); ++i) {
         const SceneObject button = GetChildren(_buttonList[i]);
         TweenAlpha::Begin(*button, 0, 1.f, 1.f);
         const Vec3 place = button.GetLocalPosition();
         const float from = openFlg ? kSlideInPosX : 0;
         const float to = openFlg ? _buttonPosXList[i] : kSlideOutPosX;
-        const auto slide =
-            TweenPosition::Begin(*button, kSlideDuration, {from, place.y, place.z}, {to, place.y, place.z});
-        slide->SetDelay(kSlideStartDelay * static_cast<float>(i + 1));
-        if (i + 1 == _buttonList.size()) slide->onFinished.Set(std::move(onFinish));
+        last = TweenPosition::Begin(*button, kSlideDuration, {from, place.y, place.z}, {to, place.y, place.z});
+        last->SetDelay(kSlideStartDelay * static_cast<float>(i + 1));
     }
+    if (last) last->onFinished.Set(std::move(onFinish));
     for (size_t j = 0; j < _fadeObjectList.size(); ++j) {
         const auto fade = TweenAlpha::Begin(*GetChildren(_fadeObjectList[j]), kFadeDuration, openFlg ? 0.f : 1.f,
                                             openFlg ? 1.f : 0.f);
