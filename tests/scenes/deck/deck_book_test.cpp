@@ -124,12 +124,25 @@ TEST_F(DeckBookTest, ReordersDeletesAndWalksHomeByTheBackKeyAlone) {
     Go("FrontPanel/Buttons/DeleteButton");
     EXPECT_EQ(Text("DeckDeletePopup/Popup/Status"), "作成済み");
     Server().RecordRequests();
-    Tap("DeckDeletePopup/Popup/ConsentButton");
-    TapAt({260, -320});
+    // The taps follow each other at once: the popup hands the touches back as it closes, while the menu still
+    // shows the deleted deck, and the code button must then do nothing.
+    const Vec2 issueButton = PointOf(*Find("DeckNameBase/IssueButton"));
+    const Vec2 consent = PointOf(*Find("DeckDeletePopup/Popup/ConsentButton"));
+    for (int i = 0; i < 2; ++i) {
+        Press(consent);
+        Release();
+    }
+    WaitUntilInRealTime(
+        [doomed] {
+            return UserDeck::Instance().GetValueFromPrimaryKey(doomed)->IsEmpty() && CanTap("DeckNameBase/IssueButton");
+        },
+        "the deletion");
+    TapAt(issueButton);
     WaitIdle();
     EXPECT_EQ(Text("DeckDeleteEndPopup/Popup/DeckName"), name);
     Go("DeckDeleteEndPopup/Popup/ConsentButton");
     EXPECT_EQ(std::ranges::count(Server().Requests(), "/deck/delete.php", &server::RequestRecord::path), 1);
+    EXPECT_EQ(std::ranges::count(Server().Requests(), "/deck/create_code.php", &server::RequestRecord::path), 0);
     EXPECT_TRUE(UserDeck::Instance().GetValueFromPrimaryKey(doomed)->IsEmpty());
     EXPECT_EQ(UserDeck::Instance().GetValueToList().size(), 15u);
     EXPECT_EQ(Text("DeckNumBase/DeckNum"), fmt::format("{}/15", before.size() - 1));

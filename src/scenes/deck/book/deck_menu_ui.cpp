@@ -40,15 +40,22 @@ void DeckMenuUI::Setup() {
         _buttonPosXList[i] = GetChildren(_buttonList[i]).GetLocalPosition().x;
     }
     SetButtonMotionAndCallback("FrontPanel/Buttons/SleeveSelectButton",
-                               Bind([this] { SleeveSelectSceneManager::ReplaceScene(_deckUid); }));
+                               OnDeck([this] { SleeveSelectSceneManager::ReplaceScene(_deckUid); }));
     SetButtonMotionAndCallback("FrontPanel/Buttons/MatSelectButton",
-                               Bind([this] { MatSelectSceneManager::ReplaceScene(_deckUid); }));
-    SetButtonMotionAndCallback("FrontPanel/Buttons/DeleteButton", Bind([this] {
+                               OnDeck([this] { MatSelectSceneManager::ReplaceScene(_deckUid); }));
+    SetButtonMotionAndCallback("FrontPanel/Buttons/DeleteButton", OnDeck([this] {
                                    const auto popup = DeckDeletePopup::Create(_deckUid);
                                    popup->SetDeleteCallback(Bind([this] {
                                        PageClose(PageAnimationKind::kSlide, Bind([this] { Call(_deleteCallback); }));
                                    }));
                                }));
+}
+
+Action DeckMenuUI::OnDeck(Action action) {
+    return Bind([this, action] {
+        const auto deck = UserDeck::Instance().TryGetValue(_deckUid);
+        if (deck && !deck->IsEmpty()) Call(action);
+    });
 }
 
 void DeckMenuUI::SetReturnButtonCallback(Action callback) {
@@ -67,24 +74,25 @@ void DeckMenuUI::SetReturnButtonCallback(Action callback) {
 }
 
 void DeckMenuUI::SetCheckButtonCallback(std::function<void(uint32_t)> callback) {
-    SetButtonMotionAndCallback("FrontPanel/Buttons/CheckButton", Bind([this, callback] { Call(callback, _deckUid); }));
+    SetButtonMotionAndCallback("FrontPanel/Buttons/CheckButton",
+                               OnDeck([this, callback] { Call(callback, _deckUid); }));
 }
 
 void DeckMenuUI::SetDeckUid(uint32_t deckUid) {
     _deckUid = deckUid;
     const auto deck = DeckOf(deckUid);
-    SetButtonMotionAndCallback("FrontPanel/Buttons/EditButton", Action([cls = deck->GetDeckClass(), deckUid] {
+    SetButtonMotionAndCallback("FrontPanel/Buttons/EditButton", OnDeck([cls = deck->GetDeckClass(), deckUid] {
                                    EditDeckSceneManager::ReplaceScene(cls, deckUid);
                                }));
 
     const std::string issue = std::string(kNameBase) + "IssueButton";
     SetButtonMotionAndCallback(
-        issue, Bind([this] { DeckOf(_deckUid)->CreateDeckCodeRequest(Bind(&DeckMenuUI::CreateCodeCallback)); }));
+        issue, OnDeck([this] { DeckOf(_deckUid)->CreateDeckCodeRequest(Bind(&DeckMenuUI::CreateCodeCallback)); }));
     const bool usable = deck->IsUseBattle();
     SetButtonEnabled(issue, usable);
     ReplaceSpriteColor(issue, usable ? Color::White() : Color::Gray());
 
-    SetButtonMotionAndCallback(std::string(kNameBase) + "DeckNameInputButton", Bind([this] {
+    SetButtonMotionAndCallback(std::string(kNameBase) + "DeckNameInputButton", OnDeck([this] {
                                    const auto popup = DeckNameInputPopup::Create(_deckUid, "");
                                    popup->SetDeckNameUpdateCallback(Bind([this](const std::string& name) {
                                        ReplaceTextString(std::string(kNameBase) + "DeckName", name);

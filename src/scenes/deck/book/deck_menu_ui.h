@@ -28,6 +28,9 @@ public:
     void CreateCodeCallback(const std::string& code);
 
 private:
+    /// Runs the action only while the deck shown is still there. A deleted deck's menu stays on screen, and takes
+    /// touches, until its page has closed.
+    Action OnDeck(Action action);
     void ShowCards() const;
     void ShowClass() const;
 
