@@ -58,6 +58,12 @@ void FieldEventBase::EventEnd() {
     if (!hasChecked) _state = State::kIdle;
 }
 
+void FieldEventBase::Abandon() {
+    EventCancel();
+    // What Bind, EndAction and DuringThisEvent made is skipped from now on.
+    Expire();
+}
+
 Action FieldEventBase::EndAction() {
     return DuringThisEvent([this] { EventEnd(); });
 }

@@ -33,6 +33,10 @@ public:
     virtual void EventEnd();
     /// The battle is being abandoned: take away whatever waits for the player.
     virtual void EventCancel() {}
+    /// The battle is given up while the event may still run: takes away what waits for the player, and drops every
+    /// callback that the event still waits for, from motions, delays and the death check. The handler outlives its
+    /// manager for a while, and its event must not end on a board that the result is taking apart.
+    void Abandon();
 
     virtual void ProcStart();
     /// For an event that did not start: drops its log entry and goes idle.

@@ -76,8 +76,11 @@ bool FieldEventManager::IsBusy(Kind kind) const {
     return handler && !handler->IsIdle();
 }
 
-void FieldEventManager::EventCancel() {
-    for (const Kind kind : {Kind::kSelect, Kind::kFieldCharacterSelect}) GetProcData(kind)->EventCancel();
+void FieldEventManager::Abandon() {
+    _eventQueue.SetAvailable(false);
+    for (const std::unique_ptr<FieldEventBase>& handler : _procList) {
+        if (handler) handler->Abandon();
+    }
 }
 
 FieldEventModel FieldEventManager::Record(Kind kind, int fieldIndex, CardMasterValue::Ptr card, PlayerCamp playerCamp,

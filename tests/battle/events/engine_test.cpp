@@ -3,6 +3,7 @@
 #include "battle/events/support/support_utils.h"
 #include "battle/model/charging.h"
 #include "battle/model/field.h"
+#include "battle/model/player/field_card_controller.h"
 #include "battle/model/player/player_data.h"
 #include "support/rules_fixture.h"
 
@@ -37,6 +38,20 @@ TEST_F(EventEngineTest, BadRowsAreLoggedAndTheBattleGoesOn) {
           .moves = {moves::Cast(100, 0), moves::Use(0, 101, 0), moves::Cast(102), moves::Summon(2, 1)},
           .souls = {{0, 1}, {1, 2}}});
     EXPECT_EQ(Log::TakeErrors().size(), 3u);
+}
+
+TEST_F(EventEngineTest, AnEventOfAGivenUpBattleEndsNoMore) {
+    Arrange({.hand = {1, 2}});
+    moves::Summon(3, 0)();
+    FieldEventManager::Instance().EventStart();
+    ASSERT_TRUE(FieldEventManager::Instance().IsEvent());
+
+    // As at a retirement: the manager is replaced while the unit's entrance goes on, and the result takes the hand
+    // away. The summon that was given up must not go on to end on the board and the hands, which would log an error.
+    FieldEventManager::Instance().Abandon();
+    FieldEventManager::DelInstance();
+    for (const Ref<FieldCardController>& card : Me().GetHandList()) card->DestroySceneObject();
+    StepSeconds(3);
 }
 
 TEST_F(EventEngineTest, TargetingDrawsOncePerCandidateAndOnlyWhenItCuts) {
