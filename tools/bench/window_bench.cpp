@@ -48,12 +48,15 @@ public:
     /// and the share of a core that the whole process took meanwhile. The loop cannot go on afterwards.
     void RunPaced(benchmark::State& state) {
         _shown = {};
+        const int drawnFrames = _window.DrawnFrames();
         const double processorSeconds = ProcessorSeconds();
         const Clock::time_point start = Clock::now();
         _deadline = start + kPacedRun;
         Runtime::Current()->Run();
         const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
         state.counters["fps"] = static_cast<double>(_shown.Count()) / seconds;
+        // A frame that shows nothing new is not drawn again, so a still screen draws few.
+        state.counters["drawn_fps"] = (_window.DrawnFrames() - drawnFrames) / seconds;
         state.counters["cpu_pct"] = 100 * (ProcessorSeconds() - processorSeconds) / seconds;
         state.counters["frame_p99_ms"] = _shown.Percentile99();
         state.counters["rss_mib"] = ResidentBytes() / (1 << 20);

@@ -10,6 +10,8 @@
 #include <cstddef>
 #include <stdexcept>
 
+#include "engine/draw/shown_picture.h"
+
 namespace veltrune {
 namespace {
 
@@ -147,7 +149,58 @@ GLuint AttachBuffer(GLenum attachment, GLenum format, PixelSize size) {
     return buffer;
 }
 
+/// An empty rectangle joins as nothing.
+PixelRect Join(const PixelRect& a, const PixelRect& b) {
+    if (a.width <= 0 || a.height <= 0) return b;
+    if (b.width <= 0 || b.height <= 0) return a;
+    const int x = std::min(a.x, b.x);
+    const int y = std::min(a.y, b.y);
+    return {x, y, std::max(a.x + a.width, b.x + b.width) - x, std::max(a.y + a.height, b.y + b.height) - y};
+}
+
+bool Overlap(const PixelRect& a, const PixelRect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+PixelRect Intersect(const PixelRect& a, const PixelRect& b) {
+    const int x = std::max(a.x, b.x);
+    const int y = std::max(a.y, b.y);
+    return {x, y, std::min(a.x + a.width, b.x + b.width) - x, std::min(a.y + a.height, b.y + b.height) - y};
+}
+
 }  // namespace
+
+WindowCanvas::~WindowCanvas() {
+    glDeleteFramebuffers(1, &_framebuffer);
+    glDeleteRenderbuffers(1, &_color);
+    glDeleteRenderbuffers(1, &_stencil);
+}
+
+bool WindowCanvas::Bind(PixelSize size) {
+    GlDevice::Instance();
+    const bool isKept = _framebuffer != 0 && size == _size;
+    if (!isKept) {
+        glDeleteFramebuffers(1, &_framebuffer);
+        glDeleteRenderbuffers(1, &_color);
+        glDeleteRenderbuffers(1, &_stencil);
+        glGenFramebuffers(1, &_framebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, _framebuffer);
+        _color = AttachBuffer(GL_COLOR_ATTACHMENT0, GL_RGBA8, size);
+        _stencil = AttachBuffer(GL_DEPTH_STENCIL_ATTACHMENT, GL_DEPTH24_STENCIL8, size);
+        _size = size;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, _framebuffer);
+    return isKept;
+}
+
+void WindowCanvas::Show() {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, _framebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glDisable(GL_SCISSOR_TEST);
+    glBlitFramebuffer(0, 0, _size.width, _size.height, 0, 0, _size.width, _size.height, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
 
 OffscreenTarget::OffscreenTarget(PixelSize size) {
     GlDevice::Instance();
@@ -187,15 +240,9 @@ GlDevice::~GlDevice() {
 }
 
 Image GlDevice::DrawToImage(const DrawList& list) {
-    const auto [width, height] = list.Target();
     const OffscreenTarget target(list.Target());
     Draw(list);
-
-    Image image = Image::Blank(width, height);
-    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
-    for (int y = 0; y < height / 2; ++y)
-        std::swap_ranges(image.At(0, y), image.At(0, y + 1), image.At(0, height - 1 - y));
-    return image;
+    return Read(list.Target());
 }
 
 void GlDevice::Finish() { glFinish(); }
@@ -276,30 +323,69 @@ void GlDevice::UploadVertices(const DrawList& list) {
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, indices.size() * sizeof(GLuint), indices.data(), GL_STATIC_DRAW);
 }
 
-void GlDevice::Draw(const DrawList& list, int x, int y) {
+void GlDevice::Draw(const DrawList& list, int x, int y, std::span<const PixelRect> areas) {
     UploadTextures(list);
+    UploadVertices(list);
     const PixelRect viewport{x, y, list.Target().width, list.Target().height};
-    const std::vector<DrawList::Batch>& batches = list.Batches();
     const bool usesStencil =
-        std::ranges::any_of(batches, [](const auto& batch) { return batch.pipeline.stencil != 0; });
-    glDisable(GL_SCISSOR_TEST);
+        std::ranges::any_of(list.Batches(), [](const auto& batch) { return batch.pipeline.stencil != 0; });
+    const GLbitfield cleared = GL_COLOR_BUFFER_BIT | (usesStencil ? GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT : 0);
     glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | (usesStencil ? GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT : 0));
+    // A trail takes in the whole of the frame before.
+    if (areas.empty() || list.GetTrail()) {
+        _area.reset();
+        glDisable(GL_SCISSOR_TEST);
+        glClear(cleared);
+        return DrawBatches(list, viewport);
+    }
+    // A batch is drawn only into the areas that it reaches.
+    _batchPixels.clear();
+    for (const DrawList::Batch& batch : list.Batches()) {
+        std::optional<PixelRect> reach = PixelRect{};
+        for (int quad = batch.firstQuad; reach && quad < batch.firstQuad + batch.quadCount; ++quad) {
+            const std::optional<PixelRect> pixels = PixelsOfQuad(&list.Vertices()[quad * 4], list.Target());
+            reach = pixels ? Join(*reach, *pixels) : pixels;
+        }
+        _batchPixels.push_back(reach.value_or(PixelRect{0, 0, viewport.width, viewport.height}));
+    }
+    for (const PixelRect& area : areas) {
+        _area = area;
+        glEnable(GL_SCISSOR_TEST);
+        Scissor({0, 0, viewport.width, viewport.height}, viewport);
+        glClearColor(0, 0, 0, 1);
+        glClear(cleared);
+        DrawBatches(list, viewport);
+    }
+    _area.reset();
+}
+
+Image GlDevice::Read(PixelSize size) {
+    Image image = Image::Blank(size.width, size.height);
+    glReadPixels(0, 0, size.width, size.height, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
+    for (int y = 0; y < size.height / 2; ++y)
+        std::swap_ranges(image.At(0, y), image.At(0, y + 1), image.At(0, size.height - 1 - y));
+    return image;
+}
+
+void GlDevice::DrawBatches(const DrawList& list, const PixelRect& viewport) {
+    const std::vector<DrawList::Batch>& batches = list.Batches();
     glViewport(viewport.x, viewport.y, viewport.width, viewport.height);
     glEnable(GL_SCISSOR_TEST);
     if (const Color& background = list.Background(); background != Color::Black()) {
-        glScissor(viewport.x, viewport.y, viewport.width, viewport.height);
+        Scissor({0, 0, viewport.width, viewport.height}, viewport);
         glClearColor(background.r, background.g, background.b, background.a);
         glClear(GL_COLOR_BUFFER_BIT);
     }
     glEnable(GL_BLEND);
     _isBlending = true;
-    UploadVertices(list);
 
     const auto drawBatches = [&](std::size_t first, std::size_t end) {
+        const DrawList::Pipeline* applied = nullptr;
         for (std::size_t i = first; i < end; ++i) {
             const DrawList::Batch& batch = batches[i];
-            if (i == first || batch.pipeline != batches[i - 1].pipeline) Apply(batch.pipeline, viewport);
+            if (_area && !Overlap(_batchPixels[i], *_area)) continue;
+            if (!applied || batch.pipeline != *applied) Apply(batch.pipeline, viewport);
+            applied = &batch.pipeline;
             SetBlending(!IsOpaque(list, batch));
             Bind(*batch.texture, batch.level, batch.pipeline.wraps);
             DrawQuads(batch.firstQuad, batch.quadCount);
@@ -310,6 +396,11 @@ void GlDevice::Draw(const DrawList& list, int x, int y) {
     drawBatches(0, trail->batchCount);
     BlendTrail(*trail, viewport, static_cast<int>(list.Vertices().size() / 4));
     drawBatches(trail->batchCount, batches.size());
+}
+
+void GlDevice::Scissor(const PixelRect& rect, const PixelRect& viewport) const {
+    const PixelRect cut = _area ? Intersect(rect, *_area) : rect;
+    glScissor(viewport.x + cut.x, viewport.y + cut.y, std::max(0, cut.width), std::max(0, cut.height));
 }
 
 bool GlDevice::IsOpaque(const DrawList& list, const DrawList::Batch& batch) const {
@@ -338,8 +429,7 @@ void GlDevice::Bind(const Texture& texture, int level, bool wraps) {
 }
 
 void GlDevice::Apply(const DrawList::Pipeline& pipeline, const PixelRect& viewport) {
-    const PixelRect& scissor = pipeline.scissor;
-    glScissor(viewport.x + scissor.x, viewport.y + scissor.y, scissor.width, scissor.height);
+    Scissor(pipeline.scissor, viewport);
     SetBlend(pipeline.blend);
     SetStencil(pipeline.stencilUse, pipeline.stencil);
     UseProgram(pipeline, viewport);

@@ -2,6 +2,8 @@
 
 #include <array>
 #include <memory>
+#include <optional>
+#include <span>
 #include <unordered_map>
 
 #include "engine/draw/draw_list.h"
@@ -23,6 +25,26 @@ private:
     unsigned _stencil = 0;
 };
 
+/// A picture of a window's size that lasts from frame to frame, so that a frame need draw only what changed.
+class WindowCanvas {
+public:
+    WindowCanvas() = default;
+    ~WindowCanvas();
+    WindowCanvas(const WindowCanvas&) = delete;
+    WindowCanvas& operator=(const WindowCanvas&) = delete;
+
+    /// Draws go to it from now on. False when it was made anew, and holds nothing yet.
+    bool Bind(PixelSize size);
+    /// Copies all of it to the window, and draws go there again.
+    void Show();
+
+private:
+    PixelSize _size;
+    unsigned _framebuffer = 0;
+    unsigned _color = 0;
+    unsigned _stencil = 0;
+};
+
 /// Turns draw lists into pixels with OpenGL ES 3, in the window's context or, without a window, in one of its own.
 class GlDevice {
 public:
@@ -37,7 +59,10 @@ public:
     GlDevice& operator=(const GlDevice&) = delete;
 
     /// Draws into the window or the offscreen target, with the list's bottom left at that pixel and black around it.
-    void Draw(const DrawList& list, int x = 0, int y = 0);
+    /// Given areas of the list's target, it draws only those and leaves the rest as it was.
+    void Draw(const DrawList& list, int x = 0, int y = 0, std::span<const PixelRect> areas = {});
+    /// What the window or the offscreen target holds, from its bottom left.
+    static Image Read(PixelSize size);
     Image DrawToImage(const DrawList& list);
     /// Waits until all that was asked for is drawn.
     void Finish();
@@ -69,6 +94,9 @@ private:
     /// Blending that would leave what is under the batch unseen is left out, which the rasteriser does more quickly.
     bool IsOpaque(const DrawList& list, const DrawList::Batch& batch) const;
     void SetBlending(bool isBlending);
+    void DrawBatches(const DrawList& list, const PixelRect& viewport);
+    /// A rectangle of the target, cut to the area being drawn.
+    void Scissor(const PixelRect& rect, const PixelRect& viewport) const;
     void Apply(const DrawList::Pipeline& pipeline, const PixelRect& viewport);
     void UseProgram(const DrawList::Pipeline& pipeline, const PixelRect& viewport);
     void BlendTrail(const DrawList::Trail& trail, const PixelRect& viewport, int screenQuad);
@@ -80,6 +108,10 @@ private:
     int _indexedQuads = 0;
     int _frame = 0;
     bool _isBlending = false;
+    /// The part of the target being drawn, in its pixels; all of it when not set.
+    std::optional<PixelRect> _area;
+    /// What each batch may touch, while only areas are drawn.
+    std::vector<PixelRect> _batchPixels;
     unsigned _trailTexture = 0;
     PixelSize _trailSize;
 };

@@ -1,5 +1,6 @@
 #include "engine/draw/texture.h"
 
+#include <atomic>
 #include <stdexcept>
 
 #include "engine/base/json.h"
@@ -8,6 +9,9 @@
 
 namespace veltrune {
 namespace {
+
+/// Pictures may be made on worker threads.
+std::atomic<std::uint64_t> lastSerial = 0;
 
 std::shared_ptr<Texture> WrapPng(std::string name, std::string png) {
     const std::optional<PixelSize> size = Image::PngSize(png);
@@ -53,7 +57,7 @@ VELTRUNE_RESOURCE(Texture, ".png", DecodeTexture);
 VELTRUNE_RESOURCE(Atlas, ".atlas.json", DecodeAtlas);
 
 Texture::Texture(std::string name, PixelSize size, Source source)
-    : _name(std::move(name)), _size(size), _source(std::move(source)) {}
+    : _name(std::move(name)), _size(size), _source(std::move(source)), _serial(++lastSerial) {}
 
 TexturePtr Texture::FromPng(std::string name, std::string png) { return WrapPng(std::move(name), std::move(png)); }
 

@@ -42,12 +42,15 @@ public:
     /// Rises when the source would give other pixels, so that they are uploaded again.
     std::uint32_t Revision() const { return _revision; }
     void MarkChanged() { ++_revision; }
+    /// Never shared by two textures of one process, even once one is gone and its memory used again.
+    std::uint64_t Serial() const { return _serial; }
 
 private:
     std::string _name;
     PixelSize _size;
     Source _source;
     std::uint32_t _revision = 0;
+    std::uint64_t _serial;
 };
 
 /// The margins of a sprite that keep their size when it is stretched.

@@ -13,6 +13,7 @@
 
 #include "engine/draw/gl_device.h"
 #include "engine/draw/scene_painter.h"
+#include "engine/draw/shown_picture.h"
 #include "engine/input/input.h"
 #include "engine/platform/debug_console.h"
 #include "engine/platform/device.h"
@@ -36,6 +37,21 @@ constexpr std::pair<SDL_Keycode, TextEvent::Kind> kEditingKeys[] = {
     {SDLK_HOME, TextEvent::Kind::kHome},           {SDLK_END, TextEvent::Kind::kEnd},
     {SDLK_RETURN, TextEvent::Kind::kSubmit},       {SDLK_KP_ENTER, TextEvent::Kind::kSubmit},
 };
+
+bool IsPlayerInput(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_MOUSEMOTION:
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+        case SDL_MOUSEWHEEL:
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+        case SDL_TEXTINPUT:
+        case SDL_TEXTEDITING:
+        case SDL_TEXTEDITING_EXT: return true;
+    }
+    return false;
+}
 
 [[noreturn]] void FailWithSdlReason(std::string_view what) {
     throw std::runtime_error(fmt::format("{}: {}", what, SDL_GetError()));
@@ -117,10 +133,32 @@ public:
         PixelSize size;
         SDL_GL_GetDrawableSize(_window.get(), &size.width, &size.height);
         const PixelRect view = Letterbox(size);
-        GlDevice::Instance().Draw(_painter.PaintScreen({view.width, view.height}), view.x, view.y);
+        const DrawList& list = _painter.PaintScreen({view.width, view.height});
+        // A screen that waits for a touch shows the same picture frame after frame, and one with a little motion
+        // changes only where it moves: the rest stays as it was drawn.
+        std::vector<PixelRect> areas = _shown.ChangedAreas(list);
+        const bool isWhole = areas.size() == 1 && areas.front() == PixelRect{0, 0, view.width, view.height};
+        const bool isKept = view == _shownView && !DebugConsole::IsOpen();
+        _calm.NextFrame();
+        if (isKept && areas.empty()) return;
+        if (!_calm.IsDue(isKept && !isWhole ? areas : std::vector<PixelRect>{})) return;
+
+        if (!_canvas.Bind(size) || !isKept || isWhole) areas.clear();
+        GlDevice::Instance().Draw(list, view.x, view.y, areas);
+        _canvas.Show();
         DrawConsole();
         SDL_GL_SwapWindow(_window.get());
+        ++_drawnFrames;
+        _shownView = view;
+        // The console's panel is not part of the list.
+        if (DebugConsole::IsOpen()) {
+            _shown.Forget();
+        } else {
+            _shown.Remember(list);
+        }
     }
+
+    int DrawnFrames() const { return _drawnFrames; }
 
 private:
     /// The console's panel is drawn over the game, in the window's pixels.
@@ -183,6 +221,8 @@ private:
     }
 
     void Handle(const SDL_Event& event) {
+        if (event.type == SDL_WINDOWEVENT) _shown.Forget();
+        if (IsPlayerInput(event)) _calm.NoteInput();
         if (IsForConsole(event)) return;
         switch (event.type) {
             case SDL_QUIT: return Runtime::Quit();
@@ -247,6 +287,11 @@ private:
     std::unique_ptr<SDL_Window, decltype(&SDL_DestroyWindow)> _window{nullptr, SDL_DestroyWindow};
     std::unique_ptr<void, decltype(&SDL_GL_DeleteContext)> _context{nullptr, SDL_GL_DeleteContext};
     ScenePainter _painter;
+    ShownPicture _shown;
+    WindowCanvas _canvas;
+    PixelRect _shownView;
+    int _drawnFrames = 0;
+    CalmMotion _calm;
     bool _hasConsole = false;
     ImVector<ImWchar> _consoleGlyphs;
     bool _isPressed = false;
@@ -260,5 +305,7 @@ Window::~Window() = default;
 void Window::PumpEvents() { _impl->PumpEvents(); }
 
 void Window::Present() { _impl->Present(); }
+
+int Window::DrawnFrames() const { return _impl->DrawnFrames(); }
 
 }  // namespace veltrune

@@ -22,7 +22,10 @@ public:
     ~Window() override;
 
     void PumpEvents() override;
+    /// Draws only when the picture differs from the one on screen, or the window may have lost it.
     void Present() override;
+    /// How many pictures the window has drawn: frames that showed nothing new are not counted.
+    int DrawnFrames() const;
 
 private:
     class Impl;

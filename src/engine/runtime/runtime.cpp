@@ -57,7 +57,7 @@ Runtime::~Runtime() {
 Runtime* Runtime::Current() { return current; }
 
 void Runtime::Step(int frames) {
-    for (int i = 0; i < frames; ++i) StepOnce(true);
+    for (int i = 0; i < frames; ++i) StepOnce(true, true);
 }
 
 void Runtime::Run() {
@@ -72,17 +72,15 @@ void Runtime::Run() {
         due = std::max(due, Clock::now() - kMaxUnseenFrames * kFrame) + kFrame;
         const bool isCatchingUp = Clock::now() > due && unseenFrames < kMaxUnseenFrames;
         unseenFrames = isCatchingUp ? unseenFrames + 1 : 0;
-        StepOnce(!isCatchingUp);
+        StepOnce(!isCatchingUp, false);
     }
     AnnounceQuit();
 }
 
-void Runtime::StepOnce(bool present) {
-    if (_options.host) {
-        RunGuarded("Reading the window's events", [this] { _options.host->PumpEvents(); });
-    } else {
-        BackgroundWork::WaitForAll(_options.backgroundWaitLimit);
-    }
+void Runtime::StepOnce(bool present, bool isStepped) {
+    if (_options.host) RunGuarded("Reading the window's events", [this] { _options.host->PumpEvents(); });
+    // A window that shows nothing new takes next to no time, so stepped frames would outrun the workers.
+    if (!_options.host || isStepped) BackgroundWork::WaitForAll(_options.backgroundWaitLimit);
     if (std::exchange(_isPaused, _isPauseWanted) != _isPauseWanted) World::Get().NotifyPause(_isPaused);
     if (!_isPaused) RunFrame(present);
 }

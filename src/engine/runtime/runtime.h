@@ -24,7 +24,7 @@ struct RuntimeOptions {
     Host* host = nullptr;
     /// Seeds both generators.
     std::int32_t seed = 1;
-    /// Without a window: how long a frame waits for BackgroundWork before it goes on regardless.
+    /// How long a frame without a window, or a stepped one, waits for BackgroundWork before it goes on regardless.
     std::chrono::milliseconds backgroundWaitLimit{30'000};
 };
 
@@ -40,7 +40,8 @@ public:
     /// Null when there is none.
     static Runtime* Current();
 
-    /// Runs frames at once, each `Time::kStep` long.
+    /// Runs frames at once, each `Time::kStep` long. None starts while a worker holds a `BackgroundWork`, window or
+    /// not.
     void Step(int frames = 1);
     /// Runs frames at the frame rate until Quit.
     void Run();
@@ -57,7 +58,7 @@ public:
     static bool IsQuitting();
 
 private:
-    void StepOnce(bool present);
+    void StepOnce(bool present, bool isStepped);
     void RunFrame(bool present);
     void AnnounceQuit();
 

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/draw/capture.h"
+#include "engine/draw/gl_device.h"
 #include "engine/draw/quad_renderer.h"
 #include "engine/draw/scene_painter.h"
 #include "engine/draw/screen_effect.h"
+#include "engine/draw/shown_picture.h"
 #include "engine/platform/window.h"
 #include "engine/scene/camera.h"
 #include "engine/scene/template.h"
@@ -219,6 +223,94 @@ TEST_F(DrawingTest, TheBenchPagesDrawWithoutError) {
         Step(10);
         EXPECT_NE(ColourAt(0, 0), kBlack) << name;
         page->Destroy();
+    }
+}
+
+TEST_F(DrawingTest, AWindowDrawsAgainOnlyWhereThePictureChangedAndTheResultIsTheSame) {
+    // Translucent quads of one batch that overlap, so that a wrong area or order would show.
+    Object& stage = Stage(R"(<quad name="Ground" size="90" color="#203040"/>
+        <quad name="Still" size="20" x="-25" y="30" color="#00ff0080"/>
+        <quad name="Mover" size="10" x="-30" y="-30" color="#ff000080"/>
+        <quad name="Spark" size="4" x="25" y="35" color="#ffff00c0" active="false"/>
+        <quad name="Over" size="30" x="20" y="-30" color="#0000ff80"/>)");
+    const std::vector<PixelRect> whole = {{0, 0, kShotSize.width, kShotSize.height}};
+    // A picture of its own gives the spark a batch of its own.
+    stage.At<Renderer>("Spark").GetMaterial().mainTexture = FourColours();
+    const OffscreenTarget target(kShotSize);
+    ScenePainter painter;
+    ShownPicture shown;
+    const auto show = [&] {
+        const DrawList& list = painter.PaintScreen(kShotSize);
+        std::vector<PixelRect> areas = shown.ChangedAreas(list);
+        // As the window does: no area is nothing to draw, and the whole target is drawn as such.
+        if (areas.empty()) return areas;
+        GlDevice::Instance().Draw(list, 0, 0, areas == whole ? std::vector<PixelRect>{} : areas);
+        shown.Remember(list);
+        return areas;
+    };
+    const auto isAsDrawnAfresh = [] { return GlDevice::Read(kShotSize).pixels == TakeScreenshot(kShotSize).pixels; };
+    const auto coveredShare = [](const std::vector<PixelRect>& areas) {
+        float covered = 0;
+        for (const PixelRect& area : areas) covered += static_cast<float>(area.width * area.height);
+        return covered / static_cast<float>(kShotSize.width * kShotSize.height);
+    };
+
+    EXPECT_EQ(show(), whole) << "nothing is kept yet";
+    EXPECT_TRUE(show().empty()) << "a still screen";
+
+    stage.At("Mover").SetLocalPosition({15, -25, 0});
+    std::vector<PixelRect> areas = show();
+    EXPECT_FALSE(areas.empty());
+    EXPECT_LT(coveredShare(areas), 0.25f);
+    EXPECT_TRUE(isAsDrawnAfresh()) << "moved under another";
+
+    stage.At("Spark").SetActive(true);
+    areas = show();
+    EXPECT_FALSE(areas.empty());
+    EXPECT_LT(coveredShare(areas), 0.05f);
+    EXPECT_TRUE(isAsDrawnAfresh()) << "a batch came";
+    stage.At("Spark").SetActive(false);
+    EXPECT_LT(coveredShare(show()), 0.05f);
+    EXPECT_TRUE(isAsDrawnAfresh()) << "a batch went";
+
+    stage.At<Renderer>("Still").GetMaterial().mainTexture = FourColours();
+    areas = show();
+    EXPECT_FALSE(areas.empty());
+    EXPECT_LT(coveredShare(areas), 0.1f);
+    EXPECT_TRUE(isAsDrawnAfresh()) << "a picture split the batch";
+
+    shown.Forget();
+    EXPECT_EQ(show(), whole) << "forgotten";
+    EXPECT_TRUE(isAsDrawnAfresh());
+}
+
+TEST(CalmMotionTest, HoldsBackEverySecondFrameOfMotionInPlaceWhileThePlayerIsStill) {
+    struct Case {
+        const char* what;
+        bool isTouched;
+        std::function<std::vector<PixelRect>(int frame)> areasAt;
+        int shownOfEight;
+    };
+    const Case cases[] = {
+        {"a spin in place", false, [](int) { return std::vector<PixelRect>{{100, 100, 50, 50}}; }, 4},
+        {"a bob within the drift", false,
+         [](int frame) { return std::vector<PixelRect>{{100 + frame % 2 * 4, 100, 50, 50}}; }, 4},
+        {"a card that travels", false,
+         [](int frame) { return std::vector<PixelRect>{{100 + 30 * frame, 100, 50, 50}}; }, 8},
+        {"a spin while the mouse moves", true, [](int) { return std::vector<PixelRect>{{100, 100, 50, 50}}; }, 8},
+        {"a change of everything", false, [](int) { return std::vector<PixelRect>{}; }, 8},
+    };
+    for (const Case& test : cases) {
+        CalmMotion calm;
+        for (int frame = 0; frame < CalmMotion::kStillFrames; ++frame) calm.NextFrame();
+        ASSERT_TRUE(calm.IsDue(test.areasAt(0))) << "the first change is shown at once: " << test.what;
+        int shown = 0;
+        for (int frame = 1; frame <= 8; ++frame) {
+            if (test.isTouched) calm.NoteInput();
+            calm.NextFrame();
+            shown += calm.IsDue(test.areasAt(frame)) ? 1 : 0;
+        }
+        EXPECT_EQ(shown, test.shownOfEight) << test.what;
     }
 }
 
