@@ -31,8 +31,6 @@ constexpr float kSleeveSlide = 1.0f;
 constexpr float kMatSlide = 1.5f;
 constexpr char kSelectFrame[] = "UI/Scenes/SleeveSelectScene/SelectFrame";
 
-std::string Folder(RewardCategory category) { return "UI/Scenes/" + CosmeticWord(category) + "SelectScene/"; }
-
 std::shared_ptr<UserDeckValue> Deck(uint32_t deckUid) { return UserDeck::Instance().GetValueFromPrimaryKey(deckUid); }
 
 void Leave(uint32_t deckUid) { DeckMainSceneManager::ReplaceScene(DeckMainSceneManager::BookKind::kDeckMenu, deckUid); }
@@ -91,9 +89,8 @@ public:
 
 protected:
     template <class Icon>
-    static Ref<Icon> Make(RewardCategory category, const std::string& texture, Ref<Object> parent) {
-        const auto icon =
-            WidgetManager::CreateTemplate<Icon>(Folder(category) + CosmeticWord(category) + "SelectIcon", parent);
+    static Ref<Icon> Make(const char* templateName, const std::string& texture, Ref<Object> parent) {
+        const auto icon = WidgetManager::CreateTemplate<Icon>(templateName, parent);
         icon->ReplaceTexture("Picture", texture);
         return icon;
     }
@@ -110,14 +107,16 @@ private:
 class SleeveSelectIcon : public CosmeticSelectIcon {
 public:
     static Ref<SleeveSelectIcon> Create(uint32_t sleeveId, Ref<Object> parent) {
-        return Make<SleeveSelectIcon>(kSleeve, SleeveMaster::GetUITextureName(sleeveId), parent);
+        return Make<SleeveSelectIcon>("UI/Scenes/SleeveSelectScene/SleeveSelectIcon",
+                                      SleeveMaster::GetUITextureName(sleeveId), parent);
     }
 };
 
 class MatSelectIcon : public CosmeticSelectIcon {
 public:
     static Ref<MatSelectIcon> Create(uint32_t matId, Ref<Object> parent) {
-        return Make<MatSelectIcon>(kMat, MatMaster::GetUITextureName(matId), parent);
+        return Make<MatSelectIcon>("UI/Scenes/MatSelectScene/MatSelectIcon", MatMaster::GetUITextureName(matId),
+                                   parent);
     }
 };
 
@@ -125,9 +124,8 @@ public:
 class CosmeticSelectEndPopup : public PopupBase {
 protected:
     template <class Popup>
-    static void Make(RewardCategory category) {
-        const auto popup =
-            WidgetManager::CreateTemplate<Popup>(Folder(category) + CosmeticWord(category) + "SelectEndPopup");
+    static void Make(const char* templateName) {
+        const auto popup = WidgetManager::CreateTemplate<Popup>(templateName);
         popup->SetLocalPosition(0, 0, -2);
         popup->SetSortingLayerAllChildren(SortingLayerKind::kMainUILayer);
         popup->SetCloseButton("Popup/AgreeButton");
@@ -137,26 +135,27 @@ protected:
 
 class SleeveSelectEndPopup : public CosmeticSelectEndPopup {
 public:
-    static void Create() { Make<SleeveSelectEndPopup>(kSleeve); }
+    static void Create() { Make<SleeveSelectEndPopup>("UI/Scenes/SleeveSelectScene/SleeveSelectEndPopup"); }
 };
 
 class MatSelectEndPopup : public CosmeticSelectEndPopup {
 public:
-    static void Create() { Make<MatSelectEndPopup>(kMat); }
+    static void Create() { Make<MatSelectEndPopup>("UI/Scenes/MatSelectScene/MatSelectEndPopup"); }
 };
 
 /// Asks before the deck gets its sleeve or mat, and sends the choice.
 class CosmeticSelectConfPopup : public PopupBase {
 protected:
+    /// `picture` is the child that shows the choice.
     template <class Popup>
-    static void Make(RewardCategory category, uint32_t id, uint32_t deckUid) {
-        const std::string word = CosmeticWord(category);
-        const auto popup = WidgetManager::CreateTemplate<Popup>(Folder(category) + word + "SelectConfPopup");
+    static void Make(const char* templateName, const char* picture, RewardCategory category, uint32_t id,
+                     uint32_t deckUid) {
+        const auto popup = WidgetManager::CreateTemplate<Popup>(templateName);
         popup->_category = category;
         popup->_id = id;
         popup->_deckUid = deckUid;
         popup->SetLocalPosition(0, 0, -2);
-        popup->ReplaceTexture("Popup/" + word, PreviewTexture(category, id));
+        popup->ReplaceTexture(picture, PreviewTexture(category, id));
         popup->SetSortingLayerAllChildren(SortingLayerKind::kMainUILayer);
         popup->SetCloseButton("Popup/CancelButton");
         popup->SetButtonMotionAndCallback("Popup/AgreeButton", popup->Bind(&CosmeticSelectConfPopup::Send), false);
@@ -197,112 +196,127 @@ private:
 
 class SleeveSelectConfPopup : public CosmeticSelectConfPopup {
 public:
-    static void Create(uint32_t sleeveId, uint32_t deckUid) { Make<SleeveSelectConfPopup>(kSleeve, sleeveId, deckUid); }
+    static void Create(uint32_t sleeveId, uint32_t deckUid) {
+        Make<SleeveSelectConfPopup>("UI/Scenes/SleeveSelectScene/SleeveSelectConfPopup", "Popup/Sleeve", kSleeve,
+                                    sleeveId, deckUid);
+    }
 };
 
 class MatSelectConfPopup : public CosmeticSelectConfPopup {
 public:
-    static void Create(uint32_t matId, uint32_t deckUid) { Make<MatSelectConfPopup>(kMat, matId, deckUid); }
+    static void Create(uint32_t matId, uint32_t deckUid) {
+        Make<MatSelectConfPopup>("UI/Scenes/MatSelectScene/MatSelectConfPopup", "Popup/Mat", kMat, matId, deckUid);
+    }
 };
 
 namespace {
 
 /// What tells the sleeve scene from the mat scene.
 struct CosmeticKind {
+    /// The view's template.
+    const char* view;
+    // Its children: the picture of the selection, the one that slides out, the row of icons, and the name.
+    const char* nowView;
+    const char* nextView;
+    const char* list;
+    const char* nameLabel;
     /// How far, in world units, the picture slides on a change.
     float slide;
-    /// The ids of the master table, in its order.
-    std::vector<uint32_t> (*masterIds)();
-    /// What the deck wears; without a deck, as in the template viewer, the default.
-    uint32_t (*worn)(uint32_t deckUid);
     Ref<CosmeticSelectIcon> (*createIcon)(uint32_t id, Ref<Object> parent);
     void (*confirm)(uint32_t id, uint32_t deckUid);
+    // The view's own steps
+    CosmeticSelectView::Step setList;
+    CosmeticSelectView::Step createList;
+    CosmeticSelectView::Step createPreview;
+    CosmeticSelectView::Step replaceName;
 };
 
+template <class View>
+constexpr CosmeticSelectView::Step StepOf(void (View::*step)()) {
+    return static_cast<CosmeticSelectView::Step>(step);
+}
+
+using SleeveView = SleeveSelectSceneMainUIManager;
+using MatView = MatSelectSceneMainUIManager;
+
 const CosmeticKind kSleeveKind{
+    .view = "UI/Scenes/SleeveSelectScene/SleeveSelectScene",
+    .nowView = "BG2/SleeveBase/Sleeve1",
+    .nextView = "BG2/SleeveBase/Sleeve2",
+    .list = "SleeveBase",
+    .nameLabel = "SleeveNameBase/Label",
     .slide = kSleeveSlide,
-    .masterIds =
-        [] {
-            std::vector<uint32_t> ids;
-            for (const auto& row : SleeveMaster::Instance().GetSortAscList()) ids.push_back(row->_sleeveId);
-            return ids;
-        },
-    .worn =
-        [](uint32_t deckUid) {
-            const auto deck = UserDeck::Instance().TryGetValue(deckUid);
-            return deck ? deck->_sleeveId : SettingDefault::kDeckSleeve;
-        },
     .createIcon = [](uint32_t id, Ref<Object> parent) -> Ref<CosmeticSelectIcon> {
         return SleeveSelectIcon::Create(id, std::move(parent));
     },
     .confirm = SleeveSelectConfPopup::Create,
+    .setList = StepOf(&SleeveView::SetSleeveList),
+    .createList = StepOf(&SleeveView::CreateSleeveList),
+    .createPreview = StepOf(&SleeveView::CreateSelectSleeveCard),
+    .replaceName = StepOf(&SleeveView::ReplaceSleeveName),
 };
 
 const CosmeticKind kMatKind{
+    .view = "UI/Scenes/MatSelectScene/MatSelectScene",
+    .nowView = "BG2/MatBase/Mat1",
+    .nextView = "BG2/MatBase/Mat2",
+    .list = "MatBase",
+    .nameLabel = "MatNameBase/Label",
     .slide = kMatSlide,
-    .masterIds =
-        [] {
-            std::vector<uint32_t> ids;
-            for (const auto& row : MatMaster::Instance().GetSortAscList()) ids.push_back(row->_matId);
-            return ids;
-        },
-    .worn =
-        [](uint32_t deckUid) {
-            const auto deck = UserDeck::Instance().TryGetValue(deckUid);
-            const uint32_t id = deck ? deck->_matId : 0;
-            return id == 0 ? SettingDefault::kDeckMat : id;
-        },
     .createIcon = [](uint32_t id, Ref<Object> parent) -> Ref<CosmeticSelectIcon> {
         return MatSelectIcon::Create(id, std::move(parent));
     },
     .confirm = MatSelectConfPopup::Create,
+    .setList = StepOf(&MatView::SetMatList),
+    .createList = StepOf(&MatView::CreateMatList),
+    .createPreview = StepOf(&MatView::CreateSelectMat),
+    .replaceName = StepOf(&MatView::ReplaceMatName),
 };
 
 const CosmeticKind& KindOf(RewardCategory category) { return category == kSleeve ? kSleeveKind : kMatKind; }
 
+/// The ids of the owned rows, in their order.
+template <class Row, class Column>
+std::vector<uint32_t> IdsOf(const std::vector<std::shared_ptr<Row>>& rows, uint32_t Column::* id) {
+    std::vector<uint32_t> ids;
+    ids.reserve(rows.size());
+    for (const auto& row : rows) ids.push_back((*row).*id);
+    return ids;
+}
+
 }  // namespace
 
-// The view
+// The shared body
 
 bool CosmeticSelectView::Init() {
     if (!SceneMainUIBase::Init()) return false;
-    SetList();
-    _preview = Part("BG2/{0}Base/{0}1");
-    _leaving = Part("BG2/{0}Base/{0}2");
-    CreatePreview();
-    ReplaceName();
-    CreateList();
+    const CosmeticKind& kind = KindOf(_category);
+    Run(kind.setList);
+    _nowView = GetChildren(kind.nowView);
+    _nextView = GetChildren(kind.nextView);
+    Run(kind.createPreview);
+    Run(kind.replaceName);
+    Run(kind.createList);
     SetButtonMotionAndCallback("RightButton", Bind(&CosmeticSelectView::TurnPage, 1));
     SetButtonMotionAndCallback("LeftButton", Bind(&CosmeticSelectView::TurnPage, -1));
     SetButtonMotionAndCallback("AgreeButton", Bind([this] { KindOf(_category).confirm(_selectId, _deckUid); }));
     SetButtonMotionAndCallback("BackButton", Bind([this] { Leave(_deckUid); }), SoundEffectDefine::kNegativeTouch);
-    const Ref<WidgetTouch> swipe = Part("{}Base").AddComponent<WidgetTouch>();
+    const Ref<WidgetTouch> swipe = GetChildren(kind.list).AddComponent<WidgetTouch>();
     swipe->SetSwipeLeftEvent(Bind(&CosmeticSelectView::TurnPage, 1));
     swipe->SetSwipeRightEvent(Bind(&CosmeticSelectView::TurnPage, -1));
     return true;
 }
 
-SceneObject CosmeticSelectView::Part(std::string_view pattern) const {
-    return GetChildren(fmt::format(fmt::runtime(pattern), CosmeticWord(_category)));
-}
-
-void CosmeticSelectView::SetList() {
-    _ownedIds.clear();
-    for (const uint32_t id : KindOf(_category).masterIds()) {
-        if (OwnsCosmetic(_category, id)) _ownedIds.push_back(id);
-    }
-    _pageMax = PageCount(_ownedIds.size(), kListMax);
-}
-
-void CosmeticSelectView::CreateList() {
-    const SceneObject row = Part("{}Base");
+void CosmeticSelectView::CreateList(const std::vector<uint32_t>& ownedIds, int perPage) {
+    const CosmeticKind& kind = KindOf(_category);
+    const SceneObject row = GetChildren(kind.list);
     DestroyChildren(row);
     _selectFrame = {};
-    const int start = _nowPage * kListMax;
+    const int start = _nowPage * perPage;
     std::optional<Vec3> chosen;
-    for (int k = 0; k < std::min(kListMax, static_cast<int>(_ownedIds.size()) - start); ++k) {
-        const uint32_t id = _ownedIds[start + k];
-        const auto icon = KindOf(_category).createIcon(id, row);
+    for (int k = 0; k < std::min(perPage, static_cast<int>(ownedIds.size()) - start); ++k) {
+        const uint32_t id = ownedIds[start + k];
+        const auto icon = kind.createIcon(id, row);
         icon->SetLocalPosition(IconPosition(k));
         icon->SetOnPress(Bind(&CosmeticSelectView::Select, id, icon->GetSceneObject()));
         icon->SetSwipeLeft(Bind(&CosmeticSelectView::TurnPage, 1));
@@ -318,58 +332,109 @@ void CosmeticSelectView::CreateList() {
 void CosmeticSelectView::TurnPage(int step) {
     if (_pageMax == 0) return;
     _nowPage = StepPage(_nowPage, step, _pageMax);
-    CreateList();
+    Run(KindOf(_category).createList);
 }
 
 void CosmeticSelectView::Select(uint32_t id, const SceneObject& icon) {
     if (id == _selectId || _moveFlg) return;
+    const CosmeticKind& kind = KindOf(_category);
     _beforeSelectId = std::exchange(_selectId, id);
-    CreatePreview();
+    Run(kind.createPreview);
     CreateSelectFrame();
     SetSelectFramePos(icon.GetLocalPosition());
-    const std::string name = fmt::format("{}NameBase/Label", CosmeticWord(_category));
-    FadeOut(name, kNameFadeDuration, Bind([this, name] {
-                ReplaceName();
-                FadeIn(name, kNameFadeDuration);
+    FadeOut(kind.nameLabel, kNameFadeDuration, Bind([this, &kind] {
+                Run(kind.replaceName);
+                FadeIn(kind.nameLabel, kNameFadeDuration);
             }));
     _moveFlg = true;
 }
 
-void CosmeticSelectView::CreatePreview() {
-    if (!_preview.GetComponent<TextureWidget>()->MainTexture()) {
-        _selectId = KindOf(_category).worn(_deckUid);
-        ReplaceTexture(_preview, PreviewTexture(_category, _selectId));
-        _preview.SetLocalPosition(0, kPreviewY);
-        return;
-    }
-    ChangePicture(*this, _preview, _leaving, PreviewTexture(_category, _beforeSelectId),
-                  PreviewTexture(_category, _selectId), KindOf(_category).slide,
-                  Bind(&CosmeticSelectView::DestroyLeavingPreview));
+bool CosmeticSelectView::HasPreview() const { return _nowView.GetComponent<TextureWidget>()->MainTexture() != nullptr; }
+
+void CosmeticSelectView::ShowPreview(uint32_t id) {
+    _selectId = id;
+    ReplaceTexture(_nowView, PreviewTexture(_category, id));
+    _nowView.SetLocalPosition(0, kPreviewY);
 }
 
-void CosmeticSelectView::DestroyLeavingPreview() {
-    _leaving.GetComponent<TextureWidget>()->SetMainTexture(nullptr);
+void CosmeticSelectView::ChangePreview() {
+    ChangePicture(*this, _nowView, _nextView, PreviewTexture(_category, _beforeSelectId),
+                  PreviewTexture(_category, _selectId), KindOf(_category).slide,
+                  Bind(&CosmeticSelectView::DestroyMoveCard));
+}
+
+void CosmeticSelectView::DestroyMoveCard() {
+    _nextView.GetComponent<TextureWidget>()->SetMainTexture(nullptr);
     _moveFlg = false;
 }
 
 void CosmeticSelectView::CreateSelectFrame() {
-    if (!_selectFrame) _selectFrame = CreateBlinkingFrame(Part("{}Base"));
+    if (!_selectFrame) _selectFrame = CreateBlinkingFrame(GetChildren(KindOf(_category).list));
 }
 
 void CosmeticSelectView::SetSelectFramePos(const Vec3& position) {
     if (_selectFrame) _selectFrame.SetLocalPosition(position);
 }
 
-void CosmeticSelectView::ReplaceName() {
-    ReplaceTextString(fmt::format("{}NameBase/Label", CosmeticWord(_category)),
-                      RewardUtils::GetRewardName(_category, _selectId));
+void CosmeticSelectView::ReplaceName(const std::string& name) { ReplaceTextString(KindOf(_category).nameLabel, name); }
+
+// The sleeve view's steps
+
+void SleeveSelectSceneMainUIManager::SetSleeveList() {
+    _mySleeveList.clear();
+    for (const auto& row : SleeveMaster::Instance().GetSortAscList()) {
+        if (auto owned = UserSleeve::Instance().TryGetValue(row->_sleeveId)) _mySleeveList.push_back(std::move(owned));
+    }
+    _pageMax = PageCount(_mySleeveList.size(), kSleeveListMax);
 }
+
+void SleeveSelectSceneMainUIManager::CreateSleeveList() {
+    CreateList(IdsOf(_mySleeveList, &UserSleeveValue::_sleeveId), kSleeveListMax);
+}
+
+void SleeveSelectSceneMainUIManager::CreateSelectSleeveCard() {
+    if (HasPreview()) {
+        ChangePreview();
+        return;
+    }
+    // Shown without a deck, as in the template viewer, the view wears the default.
+    const auto deck = UserDeck::Instance().TryGetValue(_deckUid);
+    ShowPreview(deck ? deck->_sleeveId : SettingDefault::kDeckSleeve);
+}
+
+void SleeveSelectSceneMainUIManager::ReplaceSleeveName() {
+    ReplaceName(RewardUtils::GetRewardName(kSleeve, _selectId));
+}
+
+// The mat view's steps
+
+void MatSelectSceneMainUIManager::SetMatList() {
+    _matList.clear();
+    for (const auto& row : MatMaster::Instance().GetSortAscList()) {
+        if (auto owned = UserMat::Instance().TryGetValue(row->_matId)) _matList.push_back(std::move(owned));
+    }
+    _pageMax = PageCount(_matList.size(), kListMax);
+}
+
+void MatSelectSceneMainUIManager::CreateMatList() { CreateList(IdsOf(_matList, &UserMatValue::_matId), kListMax); }
+
+void MatSelectSceneMainUIManager::CreateSelectMat() {
+    if (HasPreview()) {
+        ChangePreview();
+        return;
+    }
+    const auto deck = UserDeck::Instance().TryGetValue(_deckUid);
+    const uint32_t matId = deck ? deck->_matId : 0;
+    ShowPreview(matId == 0 ? SettingDefault::kDeckMat : matId);
+}
+
+void MatSelectSceneMainUIManager::ReplaceMatName() { ReplaceName(RewardUtils::GetRewardName(kMat, _selectId)); }
 
 // The scenes
 
 template <class Self>
 void CosmeticSelectScene<Self>::CreateSceneLayout() {
-    const auto view = WidgetManager::CreateTemplate<typename Self::View>(Folder(Self::kCategory) + Self::kSceneName);
+    const auto view = WidgetManager::CreateTemplate<typename Self::View>(KindOf(Self::kCategory).view);
     view->SetDeckUid(_deckUid);
     Header::Create(2);
     Footer::Create(FooterKind::kNone, 2);

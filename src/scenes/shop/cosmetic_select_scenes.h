@@ -1,6 +1,7 @@
 #pragma once
 
-#include <string_view>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "framework/scene/scene_main_ui_base.h"
@@ -9,11 +10,15 @@
 
 namespace veltrune {
 
+struct UserMatValue;
+struct UserSleeveValue;
+
 /// The player's sleeves or mats, a page at a time, under a large picture of the chosen one; the deck gets it on
-/// consent. The two kinds differ only in their rows and pictures, which the category picks.
+/// consent. The body is shared: each kind's view keeps its own list of rows and names its own steps, and a table
+/// says which children and steps belong to which kind.
 class CosmeticSelectView : public SceneMainUIBase {
 public:
-    static constexpr int kListMax = 4;
+    using Step = void (CosmeticSelectView::*)();
 
     void SetDeckUid(uint32_t deckUid) { _deckUid = deckUid; }
     /// Moves the selection frame, when it is on the page.
@@ -23,41 +28,71 @@ protected:
     explicit CosmeticSelectView(RewardCategory category) : _category(category) {}
     bool Init() override;
 
-private:
-    void SetList();
-    void CreateList();
-    void TurnPage(int step);
-    void Select(uint32_t id, const SceneObject& icon);
-    void CreatePreview();
-    void DestroyLeavingPreview();
-    void CreateSelectFrame();
-    void ReplaceName();
-    /// A child named after the kind: "SleeveBase" or "MatBase" for "{}Base".
-    SceneObject Part(std::string_view pattern) const;
+    /// Lays out the shown page of the owned ids, `perPage` to a page.
+    void CreateList(const std::vector<uint32_t>& ownedIds, int perPage);
+    /// Whether the large picture has been shown yet.
+    bool HasPreview() const;
+    /// Shows `id` as the selection, in place, without a slide.
+    void ShowPreview(uint32_t id);
+    /// The picture of the previous selection slides out while that of the selection slides in.
+    void ChangePreview();
+    void ReplaceName(const std::string& name);
 
-    RewardCategory _category;
     uint32_t _deckUid = 0;
     int _nowPage = 0;
     int _pageMax = 0;
     uint32_t _selectId = 0;
+
+private:
+    void Run(Step step) { (this->*step)(); }
+    void TurnPage(int step);
+    void Select(uint32_t id, const SceneObject& icon);
+    void DestroyMoveCard();
+    void CreateSelectFrame();
+
+    RewardCategory _category;
     uint32_t _beforeSelectId = 0;
-    /// The picture of the chosen one, and the one that slides out.
-    SceneObject _preview;
-    SceneObject _leaving;
-    /// The owned ids, in the order of the master table.
-    std::vector<uint32_t> _ownedIds;
     SceneObject _selectFrame;
+    /// The picture of the selection, and the one that slides out.
+    SceneObject _nowView;
+    SceneObject _nextView;
     bool _moveFlg = false;
 };
 
 class SleeveSelectSceneMainUIManager : public CosmeticSelectView {
 public:
+    static constexpr int kSleeveListMax = 4;
+
     SleeveSelectSceneMainUIManager() : CosmeticSelectView(RewardCategory::kSleeve) {}
+
+    // The steps of this kind, run by the shared body
+    void SetSleeveList();
+    void CreateSleeveList();
+    /// The deck's sleeve at first, then every new selection.
+    void CreateSelectSleeveCard();
+    void ReplaceSleeveName();
+
+private:
+    /// In the order of the master table.
+    std::vector<std::shared_ptr<UserSleeveValue>> _mySleeveList;
 };
 
 class MatSelectSceneMainUIManager : public CosmeticSelectView {
 public:
+    static constexpr int kListMax = 4;
+
     MatSelectSceneMainUIManager() : CosmeticSelectView(RewardCategory::kMat) {}
+
+    // The steps of this kind, run by the shared body
+    void SetMatList();
+    void CreateMatList();
+    /// The deck's mat at first, or the default one for a deck without, then every new selection.
+    void CreateSelectMat();
+    void ReplaceMatName();
+
+private:
+    /// In the order of their ids.
+    std::vector<std::shared_ptr<UserMatValue>> _matList;
 };
 
 /// Chooses the sleeve or the play mat of one deck. `Self` names its scene, its category and its view.
