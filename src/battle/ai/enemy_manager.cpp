@@ -31,6 +31,8 @@ void EnemyManager::Cleanup() {
     DelInstance();
 }
 
+void EnemyManager::AILog(const std::string& message) { Log::Info("<color=green>[AI]</color> {}", message); }
+
 // Settings
 
 AiSetting& EnemyManager::SettingOf(PlayerCamp camp) {

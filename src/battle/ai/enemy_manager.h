@@ -55,6 +55,9 @@ public:
     void LoadAIFromFile(CardClass enemyClass, CardClass myClass);
     static void DeleteAIFile();
 
+    /// Writes a line about the AI to the log. Nothing in the AI calls it: it is there for whoever debugs it.
+    static void AILog(const std::string& message);
+
 private:
     AiSetting& SettingOf(PlayerCamp camp);
     static bool CanStart();

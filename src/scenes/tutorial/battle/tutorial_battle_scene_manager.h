@@ -268,6 +268,8 @@ private:
     void StartGuideEndCheckRoutine(Action callback);
     Routine GuideEndCheckRoutine();
     void GuideEnd();
+    /// The lessons keep no log of their own; this is where one would be written.
+    static void TutoLog(std::string_view) {}
     void SetBoardPartLayer(std::span<const std::string_view> names, LayerKind layer);
     void SpotLayer(SceneObject object, bool on);
     // Hooks that the scripts' lines share
