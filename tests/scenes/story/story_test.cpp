@@ -236,6 +236,22 @@ TEST_F(StoryTest, TypesLogsAndSkipsOnce) {
     EXPECT_EQ(_ends, 0);
 }
 
+TEST_F(StoryTest, TheNamePlateShowsOnlyWhileSomeoneSpeaks) {
+    Play(R"(<message viewName="声">  一行目  </message><message>  語り  </message>)"
+         R"(<message viewName="声">  三行目  </message><clearMessage/><wait time="30"/>)");
+    const auto plateAt = [this](const std::string& line) {
+        // Each line is tapped whole, then away, until the one asked for is shown.
+        TapUntil([&] { return Message() == line; });
+        return static_cast<bool>(Find("MainUI/NameFrame"));
+    };
+    EXPECT_TRUE(plateAt("一行目"));
+    EXPECT_FALSE(plateAt("語り"));
+    EXPECT_TRUE(plateAt("三行目"));
+    // Cleared, the window shows no empty plate while the script waits.
+    TapUntil([] { return Message().empty(); });
+    EXPECT_FALSE(Find("MainUI/NameFrame"));
+}
+
 TEST_F(StoryTest, MotionsBesideAMessageSettleWhenItIsLeft) {
     const std::pair<const char*, Vec2> motions[] = {
         {R"(name="slideIn" direction="up" area="D")", {180, 0}},

@@ -89,6 +89,7 @@ void ScenarioMessageWindow::StopTextStopAnimation() {
 }
 
 void ScenarioMessageWindow::ClearMessage() {
+    GetChildren(kNameFrame).SetActive(false);
     ReplaceTextString(kNameLabel, "");
     ReplaceTextString(kScenarioLabel, "");
 }
