@@ -346,7 +346,7 @@ bool VersusManager::DisconnectCallback() {
 }
 
 bool VersusManager::CallbackCancel(bool withDestroyClient) {
-    FieldEventManager::Instance().Abandon();
+    FieldEventManager::Instance().EventCancel();
     FieldEventManager::DelInstance();
     FieldEventManager::Instance().SetEventAvailable(false);
     if (_onlinemultiClient) {

@@ -76,7 +76,7 @@ bool FieldEventManager::IsBusy(Kind kind) const {
     return handler && !handler->IsIdle();
 }
 
-void FieldEventManager::Abandon() {
+void FieldEventManager::EventCancel() {
     _eventQueue.SetAvailable(false);
     for (const std::unique_ptr<FieldEventBase>& handler : _procList) {
         if (handler) handler->Abandon();

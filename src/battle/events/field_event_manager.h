@@ -36,7 +36,7 @@ public:
     void SetEventAvailable(bool available) { _eventQueue.SetAvailable(available); }
     /// Before the manager is replaced in a battle that is given up: takes away the choices that wait for the player,
     /// and leaves the running events to end no more. The replaced manager lives on until the scene changes.
-    void Abandon();
+    void EventCancel();
     FieldEventStackEquipments& StackEquipments() { return _stackEquipments; }
     /// How many events of that kind have started.
     int StartedCount(Kind kind) const { return _startedCounts.at(static_cast<size_t>(kind)); }

@@ -159,7 +159,7 @@ void BattleSceneManager::GotoForceResult(BattleResult state, bool isLeaveOfWatch
     if (IsOver()) return;
     // The computer may be thinking about the board, which the result takes apart.
     ThreadManager::Instance().RemoveThread(ThreadManager::ThreadKind::kEnemyAI);
-    Events().Abandon();
+    Events().EventCancel();
     FieldEventManager::DelInstance();
     BattleTurnEndPopup::ForceClose();
     CloseSystemMessage();

@@ -48,7 +48,7 @@ TEST_F(EventEngineTest, AnEventOfAGivenUpBattleEndsNoMore) {
 
     // As at a retirement: the manager is replaced while the unit's entrance goes on, and the result takes the hand
     // away. The summon that was given up must not go on to end on the board and the hands, which would log an error.
-    FieldEventManager::Instance().Abandon();
+    FieldEventManager::Instance().EventCancel();
     FieldEventManager::DelInstance();
     for (const Ref<FieldCardController>& card : Me().GetHandList()) card->DestroySceneObject();
     StepSeconds(3);
