@@ -9,7 +9,8 @@ namespace veltrune {
 
 RSACrypto::RSACrypto() {
     std::string xml = CommonDefine::Profile().publicKey;
-    if (xml.empty()) xml = *FileUtils::Load("Resources/Common/public_key.xml", FileUtils::FileType::kApplication);
+    if (xml.empty())
+        xml = FileUtils::Load("Resources/Common/public_key.xml", FileUtils::FileType::kApplication).value_or("");
     if (!xml.empty()) _publicKey = crypto::RsaKey::FromPublicXml(xml);
 }
 
