@@ -18,8 +18,6 @@ namespace {
 constexpr Color kRankGray{0.47f, 0.47f, 0.47f, 1};
 constexpr float kRankIconScale = 0.6f;
 constexpr float kDeckCellScale = 0.6f;
-/// In the empty deck well, which opens the deck list when tapped.
-constexpr char kChooseDeckHint[] = "デッキを選択";
 
 template <class T>
 std::vector<Ref<T>> Under(const SceneObject& root) {
@@ -137,7 +135,6 @@ void PrivateBattleMainUI::SetHostDeckView(std::shared_ptr<const UserDeckValue> d
     if (const SceneObject old = holder.FindChild("DeckButton")) old.DestroySceneObject();
     if (!deckData) deckData = std::make_shared<UserDeckValue>();
     const Ref<CommonTableCell> cell = DeckMainDeckSelectTable::CreateCell(*deckData);
-    if (deckData->IsEmpty()) cell->ReplaceTextString("DeckName", kChooseDeckHint);
     const SceneObject cellObject = cell->GetSceneObject();
     cellObject->SetName("DeckButton");
     cellObject.SetParent(holder);
