@@ -113,10 +113,14 @@ std::optional<PixelRect> PixelsOfQuad(const DrawList::Vertex* corners, PixelSize
         high = glm::max(high, point);
     }
     if (!std::isfinite(low.x + low.y + high.x + high.y)) return std::nullopt;
-    const int left = std::max(0, static_cast<int>(std::floor(low.x)) - kMargin);
-    const int bottom = std::max(0, static_cast<int>(std::floor(low.y)) - kMargin);
-    const int right = std::min(target.width, static_cast<int>(std::ceil(high.x)) + kMargin);
-    const int top = std::min(target.height, static_cast<int>(std::ceil(high.y)) + kMargin);
+    // A corner near the eye lands far outside, beyond what an int holds: only the target matters.
+    const Vec2 size(target.width, target.height);
+    low = glm::clamp(glm::floor(low) - static_cast<float>(kMargin), Vec2(0), size);
+    high = glm::clamp(glm::ceil(high) + static_cast<float>(kMargin), Vec2(0), size);
+    const auto left = static_cast<int>(low.x);
+    const auto bottom = static_cast<int>(low.y);
+    const auto right = static_cast<int>(high.x);
+    const auto top = static_cast<int>(high.y);
     return PixelRect{left, bottom, std::max(0, right - left), std::max(0, top - bottom)};
 }
 

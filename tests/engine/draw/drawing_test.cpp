@@ -314,6 +314,29 @@ TEST(CalmMotionTest, HoldsBackEverySecondFrameOfMotionInPlaceWhileThePlayerIsSti
     }
 }
 
+TEST(PixelsOfQuadTest, BoundsWhatAQuadMayTouchEvenWhenItReachesFarBeyondTheTarget) {
+    constexpr PixelSize kTarget{90, 120};
+    const auto quad = [](Vec2 low, Vec2 high, float w) {
+        const auto corner = [w](float x, float y) { return DrawList::Vertex{{x * w, y * w, 0, w}, {0, 0}, {}}; };
+        return std::array{corner(low.x, low.y), corner(high.x, low.y), corner(high.x, high.y), corner(low.x, high.y)};
+    };
+    struct Case {
+        const char* what;
+        std::array<DrawList::Vertex, 4> corners;
+        std::optional<PixelRect> pixels;
+    };
+    const Case cases[] = {
+        {"the left half", quad({-1, -1}, {0, 1}, 1), PixelRect{0, 0, 46, 120}},
+        {"a corner, with a pixel for filtering", quad({0, 0}, {0.5f, 0.5f}, 2), PixelRect{44, 59, 25, 32}},
+        {"a card at the eye that covers everything", quad({-1e9f, -1e9f}, {1e9f, 1e9f}, 1e-9f),
+         PixelRect{0, 0, 90, 120}},
+        {"only its right edge far beyond", quad({0, -1}, {4e9f, 1}, 1), PixelRect{44, 0, 46, 120}},
+        {"far beyond on the right alone", quad({3e9f, -1}, {4e9f, 1}, 1), PixelRect{90, 0, 0, 120}},
+        {"behind the eye", quad({-1, -1}, {1, 1}, -1), std::nullopt},
+    };
+    for (const Case& test : cases) EXPECT_EQ(PixelsOfQuad(test.corners.data(), kTarget), test.pixels) << test.what;
+}
+
 TEST(LetterboxTest, CentresTheScreenInAnyWindow) {
     EXPECT_EQ(Letterbox({720, 960}), (PixelRect{0, 0, 720, 960}));
     EXPECT_EQ(Letterbox({1000, 400}), (PixelRect{350, 0, 300, 400}));
