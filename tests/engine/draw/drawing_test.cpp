@@ -279,6 +279,23 @@ TEST_F(DrawingTest, AWindowDrawsAgainOnlyWhereThePictureChangedAndTheResultIsThe
     EXPECT_LT(coveredShare(areas), 0.1f);
     EXPECT_TRUE(isAsDrawnAfresh()) << "a picture split the batch";
 
+    // Pixels painted anew under the same texture, as a page of glyphs gains a character.
+    const auto page = std::make_shared<Image>(Image::Blank(8, 8));
+    const auto paint = [&](const std::array<std::uint8_t, 4>& colour) {
+        for (int i = 0; i < 64; ++i) std::ranges::copy(colour, page->At(i % 8, i / 8));
+    };
+    paint({255, 0, 0, 255});
+    const auto repainted = std::make_shared<Texture>("Repainted", PixelSize{8, 8}, [page] { return *page; });
+    stage.At<Renderer>("Spark").GetMaterial().mainTexture = repainted;
+    stage.At("Spark").SetActive(true);
+    show();
+    paint({0, 255, 0, 255});
+    repainted->MarkChanged();
+    areas = show();
+    EXPECT_FALSE(areas.empty());
+    EXPECT_LT(coveredShare(areas), 0.05f);
+    EXPECT_TRUE(isAsDrawnAfresh()) << "a picture painted anew in place";
+
     shown.Forget();
     EXPECT_EQ(show(), whole) << "forgotten";
     EXPECT_TRUE(isAsDrawnAfresh());
