@@ -292,14 +292,15 @@ bool CosmeticSelectView::Init() {
     if (!SceneMainUIBase::Init()) return false;
     const CosmeticKind& kind = KindOf(_category);
     Run(kind.setList);
-    _nowView = GetChildren(kind.nowView);
-    _nextView = GetChildren(kind.nextView);
+    const SelectionState state = State();
+    state.nowView = GetChildren(kind.nowView);
+    state.nextView = GetChildren(kind.nextView);
     Run(kind.createPreview);
     Run(kind.replaceName);
     Run(kind.createList);
     SetButtonMotionAndCallback("RightButton", Bind(&CosmeticSelectView::TurnPage, 1));
     SetButtonMotionAndCallback("LeftButton", Bind(&CosmeticSelectView::TurnPage, -1));
-    SetButtonMotionAndCallback("AgreeButton", Bind([this] { KindOf(_category).confirm(_selectId, _deckUid); }));
+    SetButtonMotionAndCallback("AgreeButton", Bind([this] { KindOf(_category).confirm(State().selectId, _deckUid); }));
     SetButtonMotionAndCallback("BackButton", Bind([this] { Leave(_deckUid); }), SoundEffectDefine::kNegativeTouch);
     const Ref<WidgetTouch> swipe = GetChildren(kind.list).AddComponent<WidgetTouch>();
     swipe->SetSwipeLeftEvent(Bind(&CosmeticSelectView::TurnPage, 1));
@@ -313,6 +314,7 @@ void CosmeticSelectView::CreateList(const std::vector<uint32_t>& ownedIds, int p
     DestroyChildren(row);
     _selectFrame = {};
     const int start = _nowPage * perPage;
+    const uint32_t selectId = State().selectId;
     std::optional<Vec3> chosen;
     for (int k = 0; k < std::min(perPage, static_cast<int>(ownedIds.size()) - start); ++k) {
         const uint32_t id = ownedIds[start + k];
@@ -321,7 +323,7 @@ void CosmeticSelectView::CreateList(const std::vector<uint32_t>& ownedIds, int p
         icon->SetOnPress(Bind(&CosmeticSelectView::Select, id, icon->GetSceneObject()));
         icon->SetSwipeLeft(Bind(&CosmeticSelectView::TurnPage, 1));
         icon->SetSwipeRight(Bind(&CosmeticSelectView::TurnPage, -1));
-        if (id == _selectId) chosen = IconPosition(k);
+        if (id == selectId) chosen = IconPosition(k);
     }
     // Made last, the frame lies over the icons.
     if (!chosen) return;
@@ -336,9 +338,10 @@ void CosmeticSelectView::TurnPage(int step) {
 }
 
 void CosmeticSelectView::Select(uint32_t id, const SceneObject& icon) {
-    if (id == _selectId || _moveFlg) return;
+    const SelectionState state = State();
+    if (id == state.selectId || _moveFlg) return;
     const CosmeticKind& kind = KindOf(_category);
-    _beforeSelectId = std::exchange(_selectId, id);
+    state.beforeSelectId = std::exchange(state.selectId, id);
     Run(kind.createPreview);
     CreateSelectFrame();
     SetSelectFramePos(icon.GetLocalPosition());
@@ -349,22 +352,26 @@ void CosmeticSelectView::Select(uint32_t id, const SceneObject& icon) {
     _moveFlg = true;
 }
 
-bool CosmeticSelectView::HasPreview() const { return _nowView.GetComponent<TextureWidget>()->MainTexture() != nullptr; }
+bool CosmeticSelectView::HasPreview() {
+    return State().nowView.GetComponent<TextureWidget>()->MainTexture() != nullptr;
+}
 
 void CosmeticSelectView::ShowPreview(uint32_t id) {
-    _selectId = id;
-    ReplaceTexture(_nowView, PreviewTexture(_category, id));
-    _nowView.SetLocalPosition(0, kPreviewY);
+    const SelectionState state = State();
+    state.selectId = id;
+    ReplaceTexture(state.nowView, PreviewTexture(_category, id));
+    state.nowView.SetLocalPosition(0, kPreviewY);
 }
 
 void CosmeticSelectView::ChangePreview() {
-    ChangePicture(*this, _nowView, _nextView, PreviewTexture(_category, _beforeSelectId),
-                  PreviewTexture(_category, _selectId), KindOf(_category).slide,
+    const SelectionState state = State();
+    ChangePicture(*this, state.nowView, state.nextView, PreviewTexture(_category, state.beforeSelectId),
+                  PreviewTexture(_category, state.selectId), KindOf(_category).slide,
                   Bind(&CosmeticSelectView::DestroyMoveCard));
 }
 
 void CosmeticSelectView::DestroyMoveCard() {
-    _nextView.GetComponent<TextureWidget>()->SetMainTexture(nullptr);
+    State().nextView.GetComponent<TextureWidget>()->SetMainTexture(nullptr);
     _moveFlg = false;
 }
 
@@ -403,7 +410,7 @@ void SleeveSelectSceneMainUIManager::CreateSelectSleeveCard() {
 }
 
 void SleeveSelectSceneMainUIManager::ReplaceSleeveName() {
-    ReplaceName(RewardUtils::GetRewardName(kSleeve, _selectId));
+    ReplaceName(RewardUtils::GetRewardName(kSleeve, _sleeveId));
 }
 
 // The mat view's steps

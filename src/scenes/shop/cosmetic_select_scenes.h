@@ -14,8 +14,8 @@ struct UserMatValue;
 struct UserSleeveValue;
 
 /// The player's sleeves or mats, a page at a time, under a large picture of the chosen one; the deck gets it on
-/// consent. The body is shared: each kind's view keeps its own list of rows and names its own steps, and a table
-/// says which children and steps belong to which kind.
+/// consent. The body is shared: each kind's view keeps its own list of rows, its selection and its pictures, and names
+/// its own steps, and a table says which children and steps belong to which kind.
 class CosmeticSelectView : public SceneMainUIBase {
 public:
     using Step = void (CosmeticSelectView::*)();
@@ -25,13 +25,24 @@ public:
     void SetSelectFramePos(const Vec3& position);
 
 protected:
+    /// The selection and its two pictures, as a kind's view keeps them.
+    struct SelectionState {
+        uint32_t& selectId;
+        /// The previous selection, shown while it slides out.
+        uint32_t& beforeSelectId;
+        /// The picture of the selection, and the one that slides out.
+        SceneObject& nowView;
+        SceneObject& nextView;
+    };
+
     explicit CosmeticSelectView(RewardCategory category) : _category(category) {}
     bool Init() override;
+    virtual SelectionState State() = 0;
 
     /// Lays out the shown page of the owned ids, `perPage` to a page.
     void CreateList(const std::vector<uint32_t>& ownedIds, int perPage);
     /// Whether the large picture has been shown yet.
-    bool HasPreview() const;
+    bool HasPreview();
     /// Shows `id` as the selection, in place, without a slide.
     void ShowPreview(uint32_t id);
     /// The picture of the previous selection slides out while that of the selection slides in.
@@ -41,7 +52,6 @@ protected:
     uint32_t _deckUid = 0;
     int _nowPage = 0;
     int _pageMax = 0;
-    uint32_t _selectId = 0;
 
 private:
     void Run(Step step) { (this->*step)(); }
@@ -51,11 +61,7 @@ private:
     void CreateSelectFrame();
 
     RewardCategory _category;
-    uint32_t _beforeSelectId = 0;
     SceneObject _selectFrame;
-    /// The picture of the selection, and the one that slides out.
-    SceneObject _nowView;
-    SceneObject _nextView;
     bool _moveFlg = false;
 };
 
@@ -72,7 +78,15 @@ public:
     void CreateSelectSleeveCard();
     void ReplaceSleeveName();
 
+protected:
+    SelectionState State() override { return {_sleeveId, _beforeSleeveId, _sleeve, _moveSleeve}; }
+
 private:
+    /// The sleeve on show, the deck's at first.
+    uint32_t _sleeveId = 0;
+    uint32_t _beforeSleeveId = 0;
+    SceneObject _sleeve;
+    SceneObject _moveSleeve;
     /// In the order of the master table.
     std::vector<std::shared_ptr<UserSleeveValue>> _mySleeveList;
 };
@@ -90,7 +104,15 @@ public:
     void CreateSelectMat();
     void ReplaceMatName();
 
+protected:
+    SelectionState State() override { return {_selectId, _beforeSelectId, _nowView, _nextView}; }
+
 private:
+    /// The mat on show, the deck's or the default one at first.
+    uint32_t _selectId = 0;
+    uint32_t _beforeSelectId = 0;
+    SceneObject _nowView;
+    SceneObject _nextView;
     /// In the order of their ids.
     std::vector<std::shared_ptr<UserMatValue>> _matList;
 };

@@ -72,6 +72,28 @@ protected:
         });
     }
 
+    /// Taps `icon` of a selection scene whose pictures are `pictures` + "1" and "2": the one shown so far leaves
+    /// `slide` world units to the left while the chosen one comes in to the middle.
+    void ChangePicture(const std::string& pictures, const char* icon, float slide) {
+        const SceneObject shown = Find(pictures + "1");
+        const SceneObject leaving = Find(pictures + "2");
+        const auto pictured = [](const SceneObject& view) { return view.GetComponent<TextureWidget>()->MainTexture(); };
+        ASSERT_TRUE(pictured(shown));
+        const std::string before = pictured(shown)->Name();
+        const float middle = shown.GetPosition().x;
+        Tap(icon);
+        ASSERT_TRUE(pictured(leaving));
+        EXPECT_EQ(pictured(leaving)->Name(), before);
+        EXPECT_NE(pictured(shown)->Name(), before);
+        EXPECT_GT(shown.GetPosition().x, middle);
+        Snap("cosmetic-change");
+        WaitUntil([&] { return !pictured(leaving); }, "the old picture to leave");
+        EXPECT_NEAR(leaving.GetPosition().x, middle - slide, 1e-3);
+        EXPECT_NEAR(shown.GetPosition().x, 0, 1e-3);
+        WaitIdle();
+        Frames(30);
+    }
+
     static constexpr char kSleeves[] = "SleeveUI/SelectUI/SelectScroll";
     static constexpr char kDecks[] = "DeckUI/SelectUI/DeckScrollView";
 };
@@ -90,18 +112,7 @@ TEST_F(ShopTest, BuysASleeveSetAndDressesADeck) {
     SleeveSelectSceneManager::ReplaceScene(1);
     WaitScene("SleeveSelectScene");
     Visit({"RightButton"});
-    // The old sleeve leaves one world unit to the left while the new one comes in to the middle.
-    const SceneObject shown = Find("BG2/SleeveBase/Sleeve1");
-    const SceneObject leaving = Find("BG2/SleeveBase/Sleeve2");
-    const auto pictured = [](const SceneObject& view) { return view.GetComponent<TextureWidget>()->MainTexture(); };
-    const float middle = shown.GetPosition().x;
-    Tap("SleeveSelectIcon");
-    EXPECT_TRUE(pictured(leaving));
-    EXPECT_GT(shown.GetPosition().x, middle);
-    Snap("sleeve-change");
-    WaitUntil([&] { return !pictured(leaving); }, "the old sleeve to leave");
-    EXPECT_NEAR(leaving.GetPosition().x, middle - 1, 1e-3);
-    EXPECT_NEAR(shown.GetPosition().x, 0, 1e-3);
+    ChangePicture("BG2/SleeveBase/Sleeve", "SleeveSelectIcon", 1);
     Visit({"AgreeButton", "Popup/AgreeButton"});
     EXPECT_NE(UserDeck::Instance().GetValueFromPrimaryKey(1)->_sleeveId, 1001u);
 }
@@ -144,7 +155,8 @@ TEST_F(ShopTest, BackKeyLeadsOutOfPreviewsStepByStep) {
 
     MatSelectSceneManager::ReplaceScene(1);
     WaitScene("MatSelectScene");
-    Visit({"MatSelectIcon", "AgreeButton", "Popup/AgreeButton"});
+    ChangePicture("BG2/MatBase/Mat", "MatSelectIcon", 1.5f);
+    Visit({"AgreeButton", "Popup/AgreeButton"});
     EXPECT_NE(UserDeck::Instance().GetValueFromPrimaryKey(1)->_matId, 1001u);
 }
 
