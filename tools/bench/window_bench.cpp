@@ -2,7 +2,7 @@
 #include <sys/resource.h>
 
 #include <chrono>
-#include <optional>
+#include <string>
 
 #include "bench.h"
 #include "engine/core/time.h"
@@ -18,6 +18,8 @@ using Clock = std::chrono::steady_clock;
 constexpr PixelSize kWindowSize{720, 960};
 constexpr double kFrameBudgetMilliseconds = 1000.0 / Time::kFrameRate;
 constexpr auto kPacedRun = std::chrono::seconds(10);
+/// The calm pace starts only after the mouse and keys have rested a while.
+constexpr auto kCalmStart = std::chrono::seconds(3);
 
 double Milliseconds(Clock::duration duration) { return std::chrono::duration<double, std::milli>(duration).count(); }
 
@@ -30,13 +32,15 @@ double ProcessorSeconds() {
 }
 
 /// The game's window, which keeps the time from each frame's events until it has been shown, and ends the game's
-/// own frame loop at a deadline.
+/// own frame loop after the measured stretches.
 class TimedWindow final : public Host {
 public:
     void PumpEvents() override {
         _frameStart = Clock::now();
         _window.PumpEvents();
-        if (_deadline && _frameStart >= *_deadline) Runtime::Quit();
+        // Motion is then shown at every frame, not at the calm pace.
+        if (_stretch == Stretch::kPlayerThere) _window.NotePlayer();
+        if (_state && _frameStart >= _stretchEnd) NextStretch();
     }
 
     void Present() override {
@@ -44,28 +48,49 @@ public:
         _shown.Add(Milliseconds(Clock::now() - _frameStart));
     }
 
-    /// Runs the frame loop of the game, which sleeps to the frame rate, for a while: the frames shown in a second,
-    /// and the share of a core that the whole process took meanwhile. The loop cannot go on afterwards.
+    /// Runs the frame loop of the game, which sleeps to the frame rate, first with the player at the window and then
+    /// with the mouse and keys at rest: the new pictures that reached the screen in a second, which is what the
+    /// player sees (a frame that changes nothing draws nothing), and the share of a core that the whole process took
+    /// meanwhile. The loop cannot go on afterwards.
     void RunPaced(benchmark::State& state) {
-        _shown = {};
-        const int drawnFrames = _window.DrawnFrames();
-        const double processorSeconds = ProcessorSeconds();
-        const Clock::time_point start = Clock::now();
-        _deadline = start + kPacedRun;
+        _state = &state;
+        _stretch = Stretch::kNone;
+        _stretchEnd = Clock::now();
         Runtime::Current()->Run();
-        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-        state.counters["fps"] = static_cast<double>(_shown.Count()) / seconds;
-        // A frame that shows nothing new is not drawn again, so a still screen draws few.
-        state.counters["drawn_fps"] = (_window.DrawnFrames() - drawnFrames) / seconds;
-        state.counters["cpu_pct"] = 100 * (ProcessorSeconds() - processorSeconds) / seconds;
-        state.counters["frame_p99_ms"] = _shown.Percentile99();
-        state.counters["rss_mib"] = ResidentBytes() / (1 << 20);
     }
 
 private:
+    enum class Stretch { kNone, kPlayerThere, kSettling, kCalm, kDone };
+
+    void NextStretch() {
+        if (_stretch == Stretch::kPlayerThere) Describe("");
+        if (_stretch == Stretch::kCalm) Describe("calm_");
+        _stretch = static_cast<Stretch>(static_cast<int>(_stretch) + 1);
+        if (_stretch == Stretch::kDone) return Runtime::Quit();
+        _stretchEnd = _frameStart + (_stretch == Stretch::kSettling ? kCalmStart : kPacedRun);
+        _shown = {};
+        _drawnFrames = _window.DrawnFrames();
+        _processorSeconds = ProcessorSeconds();
+        _start = _frameStart;
+    }
+
+    void Describe(const std::string& prefix) {
+        const double seconds = std::chrono::duration<double>(_frameStart - _start).count();
+        benchmark::State& state = *_state;
+        state.counters[prefix + "fps"] = (_window.DrawnFrames() - _drawnFrames) / seconds;
+        state.counters[prefix + "cpu_pct"] = 100 * (ProcessorSeconds() - _processorSeconds) / seconds;
+        state.counters[prefix + "frame_p99_ms"] = _shown.Percentile99();
+        state.counters["rss_mib"] = ResidentBytes() / (1 << 20);
+    }
+
     Window _window{"Veltrune bench", kWindowSize};
+    benchmark::State* _state = nullptr;
+    Stretch _stretch = Stretch::kNone;
     Clock::time_point _frameStart;
-    std::optional<Clock::time_point> _deadline;
+    Clock::time_point _stretchEnd;
+    Clock::time_point _start;
+    int _drawnFrames = 0;
+    double _processorSeconds = 0;
     Stopwatch<> _shown;
 };
 

@@ -159,6 +159,7 @@ public:
     }
 
     int DrawnFrames() const { return _drawnFrames; }
+    void NotePlayer() { _calm.NoteInput(); }
 
 private:
     /// The console's panel is drawn over the game, in the window's pixels.
@@ -307,5 +308,7 @@ void Window::PumpEvents() { _impl->PumpEvents(); }
 void Window::Present() { _impl->Present(); }
 
 int Window::DrawnFrames() const { return _impl->DrawnFrames(); }
+
+void Window::NotePlayer() { _impl->NotePlayer(); }
 
 }  // namespace veltrune

@@ -13,6 +13,7 @@
 #include "engine/input/input.h"
 #include "engine/resources/resources.h"
 #include "engine/runtime/background_work.h"
+#include "engine/runtime/frame_pacer.h"
 #include "engine/runtime/systems.h"
 #include "engine/scene/scenes.h"
 #include "engine/scene/screen.h"
@@ -20,9 +21,6 @@
 
 namespace veltrune {
 namespace {
-
-/// A machine that draws too slowly runs up to this many frames unseen, so that the game keeps its pace.
-constexpr int kMaxUnseenFrames = 4;
 
 Runtime* current = nullptr;
 
@@ -61,18 +59,10 @@ void Runtime::Step(int frames) {
 }
 
 void Runtime::Run() {
-    using Clock = std::chrono::steady_clock;
-    constexpr auto kFrame = std::chrono::nanoseconds(std::chrono::seconds(1)) / Time::kFrameRate;
-
-    Clock::time_point due = Clock::now();
-    int unseenFrames = 0;
+    FramePacer pacer(FramePacer::Clock::now());
     while (!_isQuitting) {
-        std::this_thread::sleep_until(due);
-        // Time lost beyond what can be caught up is given up, so a hitch is not followed by a rush.
-        due = std::max(due, Clock::now() - kMaxUnseenFrames * kFrame) + kFrame;
-        const bool isCatchingUp = Clock::now() > due && unseenFrames < kMaxUnseenFrames;
-        unseenFrames = isCatchingUp ? unseenFrames + 1 : 0;
-        StepOnce(!isCatchingUp, false);
+        std::this_thread::sleep_until(pacer.Due());
+        StepOnce(pacer.Start(FramePacer::Clock::now()), false);
     }
     AnnounceQuit();
 }
