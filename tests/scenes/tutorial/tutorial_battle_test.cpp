@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <cmath>
+#include <functional>
 #include <map>
 
 #include "battle/model/field_character_controller.h"
@@ -60,8 +62,10 @@ protected:
     }
 
     /// Taps through the navigator's lines until it falls silent, and returns what it said. `shots` names the lines
-    /// (by their index) whose screens are saved.
-    std::vector<std::string> Listen(const std::map<size_t, std::string>& shots = {}) {
+    /// (by their index) whose screens are saved; `atLine` sees each line once it is whole, before its tap. No line
+    /// hides a soul total that it lights up.
+    std::vector<std::string> Listen(const std::map<size_t, std::string>& shots = {},
+                                    const std::function<void(size_t)>& atLine = nullptr) {
         std::vector<std::string> lines;
         WaitUntil(IsSpeaking, "the navigator", kLessonFrameLimit);
         while (IsSpeaking()) {
@@ -72,6 +76,8 @@ protected:
                 "a whole line");
             if (!IsSpeaking()) break;
             if (const auto shot = shots.find(lines.size()); shot != shots.end()) Snap(shot->second);
+            ExpectLitSoulTotalsInSight(lines.size());
+            if (atLine) atLine(lines.size());
             lines.push_back(Text(kLine));
             Tap(kMask);
             WaitUntil(
@@ -81,6 +87,22 @@ protected:
                 "the tap to take");
         }
         return lines;
+    }
+
+    /// A soul total that a line lights up is not hidden behind the navigator's portrait or message box.
+    static void ExpectLitSoulTotalsInSight(size_t line) {
+        for (const char* number : {"NumberPlayer", "NumberEnemy"}) {
+            const Ref<Object> total = Find(number);
+            if (!total || total->GetLayer() != Layer::kDefault2) continue;
+            const Vec2 point = PointOf(*total);
+            for (const char* part : {"NavigationWindow/Navigator", "NavigationWindow/Message"}) {
+                const Ref<Widget> widget = Find(fmt::format("Navigation/{}", part))->GetComponent<Widget>();
+                const Vec2 centre = PointOf(widget->GetObject());
+                const Vec2 half = widget->Size() / 2.f;
+                EXPECT_FALSE(std::abs(point.x - centre.x) < half.x && std::abs(point.y - centre.y) < half.y)
+                    << number << " under " << part << " at line " << line;
+            }
+        }
     }
 
     /// Until the lesson offers a move, which the induction's guides show.
@@ -134,7 +156,15 @@ TEST_F(TutorialBattleTest, FirstLessonLetsOnlyTheAskedMoveThroughAndCountsTheRea
                       {15, "lesson1-enemy-hand"}})
                   .size(),
               20u);  // the board
-    const auto summonLines = Listen({{1, "lesson1-drawn-cards"}, {8, "lesson1-picked-card"}});
+    // While the navigator speaks of a unit's soul, the mark frames the gem of the enlarged card.
+    const auto summonLines = Listen({{1, "lesson1-drawn-cards"}, {8, "lesson1-picked-card"}}, [](size_t line) {
+        if (line != 8) return;
+        const Ref<Object> mark = Find("MarkGuide/Panel/Sprite");
+        const Ref<Object> gem = Player(kMy).GetHand(HandCount() - 1)->GetObject().Find("Controller/Soul");
+        ASSERT_TRUE(mark && gem);
+        EXPECT_NEAR(PointOf(*gem).x, PointOf(*mark).x, 25);
+        EXPECT_NEAR(PointOf(*gem).y, PointOf(*mark).y, 25);
+    });
     ASSERT_EQ(summonLines.size(), 17u);
 
     WaitForInduction();
