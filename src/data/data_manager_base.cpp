@@ -18,6 +18,13 @@ namespace veltrune {
 
 namespace {
 
+/// Throws on malformed text, which fails the reply.
+Json ParseOrThrow(std::string_view text, const std::string& name) {
+    std::optional<Json> value = ParseJson(text);
+    if (!value) throw FormatError(name + " is not JSON text");
+    return *std::move(value);
+}
+
 /// The payload text of a signed entry; nothing when the entry is malformed or its signature fails.
 std::optional<std::string> OpenEntry(const Json& entry) {
     try {
@@ -31,7 +38,7 @@ std::optional<std::string> OpenEntry(const Json& entry) {
 
 /// Replaces the table's rows and gives the parsed payload.
 Json Refill(const std::string& name, const std::string& payloadText) {
-    Json payload = Json::parse(payloadText);
+    Json payload = ParseOrThrow(payloadText, name);
     BaseData& table = *TableRegistry::Find(name);
     table.DelValue();
     table.SetValue(payload);
@@ -103,7 +110,7 @@ public:
         for (const auto& [name, entryText] : reply.items()) {
             if (std::ranges::count(_pending->Names(), name) == 0) continue;
 
-            const Json entry = Json::parse(entryText.get_ref<const std::string&>());
+            const Json entry = ParseOrThrow(entryText.get_ref<const std::string&>(), name);
             if (IsCaching() && entry.contains("use_cache")) {
                 FillFromCache(name);
             } else {

@@ -89,6 +89,18 @@ TEST_F(LocalServerTest, KeepsItsKeysAndDataAndIsTrustedOnlyByItsOwnName) {
     EXPECT_EQ(https::Send({.url = byAddress}).failure, https::Failure::kTrust) << "another name";
 }
 
+TEST_F(LocalServerTest, AResumedConnectionIsTrustedNoFurtherThanANewOne) {
+    const https::Settings trusting = https::CurrentSettings();
+    ASSERT_TRUE(Get("/time/get_server_time.php").IsOk());
+    const TempFolder folder;
+    const LocalServer other({.dataFolder = folder.Path()});
+
+    https::Configure({other.Profile().rootCertificate});
+    EXPECT_EQ(Get("/time/get_server_time.php").failure, https::Failure::kTrust) << "another authority";
+    https::Configure(trusting);
+    EXPECT_TRUE(Get("/time/get_server_time.php").IsOk());
+}
+
 TEST(WordCheck, JudgesNamesByCharactersNotBytes) {
     const std::pair<const char*, WordFlg> kCases[] = {{"あいうえおかきくけこさし", WordFlg::kSafe},
                                                       {"あいうえおかきくけこさしす", WordFlg::kLen},

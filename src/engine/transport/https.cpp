@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 #include <fmt/format.h>
 
+#include <array>
 #include <cctype>
 #include <charconv>
 #include <memory>
@@ -31,6 +32,32 @@ Failure FailureOf(CURLcode code) {
         default: return Failure::kOther;
     }
 }
+
+/// TLS sessions that later connections to the same host may resume, which spares each of them the full handshake.
+/// The connections themselves are still closed after each request. A session is only offered to a connection
+/// with the same trust settings as the one that made it.
+class SessionCache {
+public:
+    SessionCache() {
+        curl_share_setopt(_share.get(), CURLSHOPT_LOCKFUNC, &SessionCache::Lock);
+        curl_share_setopt(_share.get(), CURLSHOPT_UNLOCKFUNC, &SessionCache::Unlock);
+        curl_share_setopt(_share.get(), CURLSHOPT_USERDATA, this);
+        curl_share_setopt(_share.get(), CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
+    }
+
+    CURLSH* Handle() const { return _share.get(); }
+
+private:
+    static void Lock(CURL*, curl_lock_data data, curl_lock_access, void* self) {
+        static_cast<SessionCache*>(self)->_locks.at(static_cast<size_t>(data)).lock();
+    }
+    static void Unlock(CURL*, curl_lock_data data, void* self) {
+        static_cast<SessionCache*>(self)->_locks.at(static_cast<size_t>(data)).unlock();
+    }
+
+    std::array<std::mutex, CURL_LOCK_DATA_LAST> _locks;
+    std::unique_ptr<CURLSH, decltype(&curl_share_cleanup)> _share{curl_share_init(), curl_share_cleanup};
+};
 
 /// One request and its reply. It runs on a multi handle, which alone can be woken at once to cancel.
 class Exchange {
@@ -62,6 +89,9 @@ private:
         Set(CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
         Set(CURLOPT_PROXY, "");
         Set(CURLOPT_NOSIGNAL, 1L);
+        // Never destroyed: a worker may still be using it while the process ends.
+        static const SessionCache& sessions = *new SessionCache();
+        Set(CURLOPT_SHARE, sessions.Handle());
         if (_settings.rootCertificate.empty()) return;
         curl_blob root{_settings.rootCertificate.data(), _settings.rootCertificate.size(), CURL_BLOB_NOCOPY};
         Set(CURLOPT_CAINFO_BLOB, &root);
