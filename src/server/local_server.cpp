@@ -6,6 +6,7 @@
 
 #include "server/debug_uploads.h"
 #include "server/listener.h"
+#include "server/master_data.h"
 #include "server/socket_peer.h"
 
 namespace veltrune::server {
@@ -80,9 +81,32 @@ LocalServer::LocalServer(ServerOptions options)
     _profile.aesKey = _options.aesKey;
     _profile.storeUrl = fmt::format("https://{}/webview/other/store.php", _profile.hosts.api);
     _profile.Save(_options.dataFolder / "profile.json");
+    _warmUp = std::jthread([this](const std::stop_token& stop) { WarmUp(stop); });
 }
 
 LocalServer::~LocalServer() = default;
+
+void LocalServer::WarmUp(const std::stop_token& stop) {
+    // Whatever cannot be read, even the content's folder, is reported to the request that asks for it.
+    try {
+        MasterData* master = nullptr;
+        {
+            const std::scoped_lock lock(_mutex);
+            master = &_context.Service<MasterData>();
+        }
+        // Beside the requests, not between them: they need not wait for a table that they do not ask for.
+        for (const std::string& name : master->NamesBySize()) {
+            if (stop.stop_requested()) return;
+            try {
+                master->Publish(name);
+            } catch (const std::exception&) {
+                // The next table may still be sound.
+            }
+        }
+    } catch (const std::exception&) {
+        // As above.
+    }
+}
 
 void LocalServer::Halt() { _listener.reset(); }
 

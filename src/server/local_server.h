@@ -4,6 +4,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/transport/server_profile.h"
@@ -78,6 +79,8 @@ public:
     std::vector<RequestRecord> Requests();
 
 private:
+    void WarmUp(const std::stop_token& stop);
+
     ServerOptions _options;
     std::mutex _mutex;
     ServerKeys _keys;
@@ -85,6 +88,9 @@ private:
     Dispatcher _dispatcher{_context};
     ServerProfile _profile;
     std::unique_ptr<Listener> _listener;
+    /// Reads and signs every master table from the start, so that the first players to log in need not wait for it.
+    /// Last, so that it has stopped before anything it uses goes.
+    std::jthread _warmUp;
 };
 
 }  // namespace veltrune::server

@@ -47,31 +47,63 @@ MasterData::MasterData(Context& server) : _server(server) {
 }
 
 const MasterData::Published& MasterData::Publish(const std::string& name) {
-    Loaded& loaded = Load(name);
-    if (!loaded.published) {
-        Json payload = PayloadOf(loaded.table.Rows());
-        const std::string updateTime = crypto::Hex(crypto::Md5(DumpJson(payload)));
-        payload["update_time"] = updateTime;
-        loaded.published = {updateTime, DumpJson(_server.Sign(DumpJson(payload)))};
+    const std::shared_ptr<Loaded> loaded = Load(name);
+    {
+        const std::scoped_lock lock(_mutex);
+        if (loaded->published) return *loaded->published;
     }
-    return *loaded.published;
+    Json payload = PayloadOf(loaded->table.Rows());
+    const std::string updateTime = crypto::Hex(crypto::Md5(DumpJson(payload)));
+    payload["update_time"] = updateTime;
+    Published published{updateTime, DumpJson(_server.Sign(DumpJson(payload)))};
+
+    const std::scoped_lock lock(_mutex);
+    if (!loaded->published) loaded->published = std::move(published);
+    return *loaded->published;
 }
 
-void MasterData::Replace(const std::string& name, const Json& document) { (_tables[name] = {}).table.Append(document); }
+std::vector<std::string> MasterData::NamesBySize() const {
+    std::vector<std::pair<uintmax_t, std::string>> sizes;
+    for (const auto& [name, files] : _files) {
+        uintmax_t size = 0;
+        for (const std::filesystem::path& file : files) {
+            std::error_code ignored;
+            const uintmax_t bytes = std::filesystem::file_size(file, ignored);
+            if (!ignored) size += bytes;
+        }
+        sizes.emplace_back(size, name);
+    }
+    std::ranges::sort(sizes, std::greater());
+    std::vector<std::string> names;
+    for (auto& [size, name] : sizes) names.push_back(std::move(name));
+    return names;
+}
 
-MasterData::Loaded& MasterData::Load(const std::string& name) {
-    if (const auto found = _tables.find(name); found != _tables.end()) return found->second;
-    Require(_files.contains(name), "no such master table");
+void MasterData::Replace(const std::string& name, const Json& document) {
+    const auto loaded = std::make_shared<Loaded>();
+    loaded->table.Append(document);
+    const std::scoped_lock lock(_mutex);
+    _tables[name] = loaded;
+}
 
-    Loaded loaded;
-    for (const std::filesystem::path& file : _files[name]) {
+std::shared_ptr<MasterData::Loaded> MasterData::Load(const std::string& name) {
+    {
+        const std::scoped_lock lock(_mutex);
+        if (const auto found = _tables.find(name); found != _tables.end()) return found->second;
+    }
+    const auto files = _files.find(name);
+    Require(files != _files.end(), "no such master table");
+
+    const auto loaded = std::make_shared<Loaded>();
+    for (const std::filesystem::path& file : files->second) {
         try {
-            loaded.table.Append(Json::parse(std::ifstream(file)));
+            loaded->table.Append(Json::parse(std::ifstream(file)));
         } catch (const Json::exception& error) {
             throw std::runtime_error(fmt::format("{}: {}", file.string(), error.what()));
         }
     }
-    return _tables[name] = std::move(loaded);
+    const std::scoped_lock lock(_mutex);
+    return _tables.try_emplace(name, loaded).first->second;
 }
 
 }  // namespace veltrune::server

@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -33,6 +35,8 @@ private:
 };
 
 /// The master tables of the server's content, each read when it is first needed. A `Context::Service`.
+/// `Publish` and `NamesBySize` may run on another thread beside the requests; a table, once read, is never changed,
+/// but `Replace` puts another in its place.
 class MasterData {
 public:
     /// A table as it is sent.
@@ -46,8 +50,10 @@ public:
     explicit MasterData(Context& server);
 
     /// Both refuse the request when there is no such table.
-    const MasterTable& Table(const std::string& name) { return Load(name).table; }
+    const MasterTable& Table(const std::string& name) { return Load(name)->table; }
     const Published& Publish(const std::string& name);
+    /// Every table of the content, the largest first.
+    std::vector<std::string> NamesBySize() const;
 
     /// For tests: serves `document`, which has the form of a master file, in the table's place.
     void Replace(const std::string& name, const Json& document);
@@ -58,11 +64,13 @@ private:
         std::optional<Published> published;
     };
 
-    Loaded& Load(const std::string& name);
+    /// Read outside the lock: two threads may read the same table, and the first to finish keeps it.
+    std::shared_ptr<Loaded> Load(const std::string& name);
 
     Context& _server;
     std::map<std::string, std::vector<std::filesystem::path>> _files;
-    std::map<std::string, Loaded> _tables;
+    std::mutex _mutex;
+    std::map<std::string, std::shared_ptr<Loaded>> _tables;
 };
 
 }  // namespace veltrune::server

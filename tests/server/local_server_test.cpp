@@ -1,8 +1,10 @@
 #include "engine/crypto/crypto.h"
+#include "engine/storage/storage.h"
 #include "engine/transport/https.h"
 #include "net/common_define.h"
 #include "net/crypto.h"
 #include "server/api.h"
+#include "server/master_data.h"
 #include "server/word_check.h"
 #include "support/game_test.h"
 
@@ -99,6 +101,24 @@ TEST_F(LocalServerTest, AResumedConnectionIsTrustedNoFurtherThanANewOne) {
     EXPECT_EQ(Get("/time/get_server_time.php").failure, https::Failure::kTrust) << "another authority";
     https::Configure(trusting);
     EXPECT_TRUE(Get("/time/get_server_time.php").IsOk());
+}
+
+TEST(MasterDataTest, ATableReplacedWhileTheServerReadsItIsServedAsReplaced) {
+    const std::string content = Storage::ContentPath();
+    const TempFolder folder;
+    LocalServer server(
+        {.dataFolder = folder.Path(), .contentFolder = content + "/server", .keyFolder = content + "/../test-keys"});
+    // The largest table, which the server reads first.
+    server.With([](Context& context) {
+        context.Service<MasterData>().Replace("support_master",
+                                              Json::parse(R"({"defaults": {"support_id": 0}, "rows": [{"support_id": 7}]})"));
+    });
+
+    const Json reply = server.Post("/base/master/get_master_data.php", {{"list", "support_master"}});
+    const Json entry = Json::parse(reply.at("support_master").get<std::string>());
+    const Json payload = Json::parse(crypto::Base64Decode(TextAt(entry, "r")));
+    EXPECT_EQ(DumpJson(payload.at("0")), R"({"support_id":"7"})");
+    EXPECT_FALSE(payload.contains("1"));
 }
 
 TEST(WordCheck, JudgesNamesByCharactersNotBytes) {
