@@ -110,8 +110,8 @@ TEST(MasterDataTest, ATableReplacedWhileTheServerReadsItIsServedAsReplaced) {
         {.dataFolder = folder.Path(), .contentFolder = content + "/server", .keyFolder = content + "/../test-keys"});
     // The largest table, which the server reads first.
     server.With([](Context& context) {
-        context.Service<MasterData>().Replace("support_master",
-                                              Json::parse(R"({"defaults": {"support_id": 0}, "rows": [{"support_id": 7}]})"));
+        context.Service<MasterData>().Replace(
+            "support_master", Json::parse(R"({"defaults": {"support_id": 0}, "rows": [{"support_id": 7}]})"));
     });
 
     const Json reply = server.Post("/base/master/get_master_data.php", {{"list", "support_master"}});
