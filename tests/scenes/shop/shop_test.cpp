@@ -49,6 +49,7 @@ protected:
     }
 
     static std::string SpriteOf(const char* path) { return Find(path)->GetComponent<SpriteWidget>()->SpriteName(); }
+    static float LocalX(const char* path) { return SceneObject(Find(path)).GetLocalPosition().x; }
     static SceneObject Cell(const char* list, size_t index) { return Find(list)->Children().at(index); }
     static std::string CellText(const char* list, size_t index, const char* label) {
         return Cell(list, index).GetChildren<Label>(label)->Text();
@@ -140,6 +141,34 @@ TEST_F(ShopTest, BuysAPrebuiltDeckAndCreatesIt) {
     EXPECT_EQ(UserDeck::Instance().GetDeckNumber(), decks + 1);
 }
 
+TEST_F(ShopTest, ShowsWhatComesWithADeckAndOpensEachKind) {
+    OpenShop("ShopTopUI/DeckButton");
+    TapIn(kDecks, 1, "Icon");
+    // The highlighted cards first, then the sleeve and the mat that come with the deck; a tap shows one of each kind.
+    const struct {
+        const char* texture;
+        int width;
+        const char* popup;
+    } items[] = {{"Image/Card/21000/Icon", 160, "CardViewPopup"},
+                 {"Image/Card/21001/Icon", 160, nullptr},
+                 {"Image/Card/21002/Icon", 160, nullptr},
+                 {"Image/Sleeve/1201/UI", 120, "SleeveViewPopup"},
+                 {"Image/Mat/1201/Icon", 160, "MatViewPopup"}};
+    for (size_t n = 0; n < std::size(items); ++n) {
+        const std::string slot = fmt::format("DeckShopDetail/SetFrame/SetItem{}", n + 1);
+        ASSERT_TRUE(Find(slot)) << slot;
+        const auto texture = Find(slot + "/Frame/Texture")->GetComponent<TextureWidget>();
+        ASSERT_TRUE(texture->MainTexture()) << slot;
+        EXPECT_EQ(texture->MainTexture()->Name(), items[n].texture);
+        EXPECT_EQ(texture->Width(), items[n].width) << slot;
+        if (!items[n].popup) continue;
+        Visit({slot.c_str()});
+        EXPECT_TRUE(Find(items[n].popup)) << slot;
+        Back();
+        WaitGone(items[n].popup);
+    }
+}
+
 TEST_F(ShopTest, BackKeyLeadsOutOfPreviewsStepByStep) {
     OpenShop("ShopTopUI/PlayMatButton");
     Visit({"MatUI/DetailUI/DetailMat", "MatDetailCell", "MatViewPopup/Popup/CloseButton",
@@ -184,6 +213,7 @@ TEST_F(ShopTest, OffersNothingThatThePlayerCannotPayForOrAlreadyOwns) {
     EXPECT_EQ(SpriteOf("SleeveUI/DetailUI/GameMoneyBuyButton"), "Button5");
     EXPECT_FALSE(Find("SleeveUI/DetailUI/GameMoneyBuyButton/PriceLabel"));
     EXPECT_FALSE(Find("SleeveUI/DetailUI/RealMoneyBuyButton"));
+    EXPECT_EQ(LocalX("SleeveUI/DetailUI/GameMoneyBuyButton"), 0);
     Visit({"SleeveUI/DetailUI/GameMoneyBuyButton", "Popup/BuyButton", "SleeveBuyEndPopup/Popup/CloseButton"});
     // The free sleeve is gone from the strip, and the server will not hand it out twice.
     EXPECT_EQ(Find(kSleeves)->Children().size(), items - 1);
@@ -193,6 +223,9 @@ TEST_F(ShopTest, OffersNothingThatThePlayerCannotPayForOrAlreadyOwns) {
     EXPECT_EQ(SpriteOf("SleeveUI/DetailUI/GameMoneyBuyButton"), "Button4");
     EXPECT_TRUE(Find("SleeveUI/DetailUI/GameMoneyBuyButton/BlackMaskSprite"));
     EXPECT_FALSE(CanTap("SleeveUI/DetailUI/GameMoneyBuyButton"));
+    // With both prices, diamonds stand on the left and credits on the right.
+    EXPECT_EQ(LocalX("SleeveUI/DetailUI/RealMoneyBuyButton"), -240);
+    EXPECT_EQ(LocalX("SleeveUI/DetailUI/GameMoneyBuyButton"), 240);
     Visit({"SleeveUI/DetailUI/RealMoneyBuyButton"});
     EXPECT_TRUE(Find("NotEnoughMoneyPopup"));
     EXPECT_FALSE(Find("SleeveBuyPopup"));
