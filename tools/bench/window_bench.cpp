@@ -2,7 +2,6 @@
 #include <sys/resource.h>
 
 #include <chrono>
-#include <string>
 
 #include "bench.h"
 #include "engine/core/time.h"
@@ -18,8 +17,6 @@ using Clock = std::chrono::steady_clock;
 constexpr PixelSize kWindowSize{720, 960};
 constexpr double kFrameBudgetMilliseconds = 1000.0 / Time::kFrameRate;
 constexpr auto kPacedRun = std::chrono::seconds(10);
-/// The calm pace starts only after the mouse and keys have rested a while.
-constexpr auto kCalmStart = std::chrono::seconds(3);
 
 double Milliseconds(Clock::duration duration) { return std::chrono::duration<double, std::milli>(duration).count(); }
 
@@ -38,8 +35,6 @@ public:
     void PumpEvents() override {
         _frameStart = Clock::now();
         _window.PumpEvents();
-        // Motion is then shown at every frame, not at the calm pace.
-        if (_stretch == Stretch::kPlayerThere) _window.NotePlayer();
         if (_state && _frameStart >= _stretchEnd) NextStretch();
     }
 
@@ -48,10 +43,10 @@ public:
         _shown.Add(Milliseconds(Clock::now() - _frameStart));
     }
 
-    /// Runs the frame loop of the game, which sleeps to the frame rate, first with the player at the window and then
-    /// with the mouse and keys at rest: the new pictures that reached the screen in a second, which is what the
-    /// player sees (a frame that changes nothing draws nothing), and the share of a core that the whole process took
-    /// meanwhile. The loop cannot go on afterwards.
+    /// Runs the frame loop of the game, which sleeps to the frame rate, with nobody touching the window: the new
+    /// pictures that reached the screen in a second, which is what the player sees (a frame that changes nothing
+    /// draws nothing), and the share of a core that the whole process took meanwhile. The loop cannot go on
+    /// afterwards.
     void RunPaced(benchmark::State& state) {
         _state = &state;
         _stretch = Stretch::kNone;
@@ -60,26 +55,25 @@ public:
     }
 
 private:
-    enum class Stretch { kNone, kPlayerThere, kSettling, kCalm, kDone };
+    enum class Stretch { kNone, kMeasured, kDone };
 
     void NextStretch() {
-        if (_stretch == Stretch::kPlayerThere) Describe("");
-        if (_stretch == Stretch::kCalm) Describe("calm_");
+        if (_stretch == Stretch::kMeasured) Describe();
         _stretch = static_cast<Stretch>(static_cast<int>(_stretch) + 1);
         if (_stretch == Stretch::kDone) return Runtime::Quit();
-        _stretchEnd = _frameStart + (_stretch == Stretch::kSettling ? kCalmStart : kPacedRun);
+        _stretchEnd = _frameStart + kPacedRun;
         _shown = {};
         _drawnFrames = _window.DrawnFrames();
         _processorSeconds = ProcessorSeconds();
         _start = _frameStart;
     }
 
-    void Describe(const std::string& prefix) {
+    void Describe() {
         const double seconds = std::chrono::duration<double>(_frameStart - _start).count();
         benchmark::State& state = *_state;
-        state.counters[prefix + "fps"] = (_window.DrawnFrames() - _drawnFrames) / seconds;
-        state.counters[prefix + "cpu_pct"] = 100 * (ProcessorSeconds() - _processorSeconds) / seconds;
-        state.counters[prefix + "frame_p99_ms"] = _shown.Percentile99();
+        state.counters["fps"] = (_window.DrawnFrames() - _drawnFrames) / seconds;
+        state.counters["cpu_pct"] = 100 * (ProcessorSeconds() - _processorSeconds) / seconds;
+        state.counters["frame_p99_ms"] = _shown.Percentile99();
         state.counters["rss_mib"] = ResidentBytes() / (1 << 20);
     }
 

@@ -205,24 +205,6 @@ void ShownPicture::Remember(const DrawList& list) {
 
 void ShownPicture::Forget() { _isKept = false; }
 
-bool CalmMotion::IsDue(const std::vector<PixelRect>& areas) {
-    if (IsCalm(areas) && !std::exchange(_isHeldBack, true)) return false;
-    _isHeldBack = false;
-    _lastShown = areas;
-    return true;
-}
-
-bool CalmMotion::IsCalm(const std::vector<PixelRect>& areas) const {
-    if (_framesSinceInput < kStillFrames || areas.empty() || _lastShown.empty()) return false;
-    return std::ranges::all_of(areas, [this](const PixelRect& area) {
-        return std::ranges::any_of(_lastShown, [&](const PixelRect& last) {
-            return area.x >= last.x - kDrift && area.y >= last.y - kDrift &&
-                   area.x + area.width <= last.x + last.width + kDrift &&
-                   area.y + area.height <= last.y + last.height + kDrift;
-        });
-    });
-}
-
 ShownPicture::BatchKey ShownPicture::KeyOf(const DrawList::Batch& batch) {
     BatchKey key{.level = batch.level, .pipeline = batch.pipeline};
     key.pipeline.mask = nullptr;

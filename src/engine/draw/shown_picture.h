@@ -52,29 +52,4 @@ private:
     std::vector<BatchKey> _keys;
 };
 
-/// Motion that stays where the last change was, such as a spin, a glow or a gentle bob, while the player leaves the
-/// window alone, is shown at every second frame. Something that travels, a change of everything, and anything soon
-/// after a touch are shown at once.
-class CalmMotion {
-public:
-    /// How long the mouse and keys must have been still, in frames.
-    static constexpr int kStillFrames = 60;
-    /// How far, in pixels, a calm change may reach beyond the last one shown.
-    static constexpr int kDrift = 8;
-
-    void NoteInput() { _framesSinceInput = 0; }
-    /// Before each frame that may be shown.
-    void NextFrame() { _framesSinceInput = std::min(_framesSinceInput + 1, kStillFrames); }
-    /// Whether a frame whose picture changed in these areas should be shown now; none stands for everything.
-    /// A frame that is not shown now is added to the next one's change.
-    bool IsDue(const std::vector<PixelRect>& areas);
-
-private:
-    bool IsCalm(const std::vector<PixelRect>& areas) const;
-
-    int _framesSinceInput = 0;
-    bool _isHeldBack = false;
-    std::vector<PixelRect> _lastShown;
-};
-
 }  // namespace veltrune

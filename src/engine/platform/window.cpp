@@ -38,21 +38,6 @@ constexpr std::pair<SDL_Keycode, TextEvent::Kind> kEditingKeys[] = {
     {SDLK_RETURN, TextEvent::Kind::kSubmit},       {SDLK_KP_ENTER, TextEvent::Kind::kSubmit},
 };
 
-bool IsPlayerInput(const SDL_Event& event) {
-    switch (event.type) {
-        case SDL_MOUSEMOTION:
-        case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP:
-        case SDL_MOUSEWHEEL:
-        case SDL_KEYDOWN:
-        case SDL_KEYUP:
-        case SDL_TEXTINPUT:
-        case SDL_TEXTEDITING:
-        case SDL_TEXTEDITING_EXT: return true;
-    }
-    return false;
-}
-
 [[noreturn]] void FailWithSdlReason(std::string_view what) {
     throw std::runtime_error(fmt::format("{}: {}", what, SDL_GetError()));
 }
@@ -139,9 +124,7 @@ public:
         std::vector<PixelRect> areas = _shown.ChangedAreas(list);
         const bool isWhole = areas.size() == 1 && areas.front() == PixelRect{0, 0, view.width, view.height};
         const bool isKept = view == _shownView && !DebugConsole::IsOpen();
-        _calm.NextFrame();
         if (isKept && areas.empty()) return;
-        if (!_calm.IsDue(isKept && !isWhole ? areas : std::vector<PixelRect>{})) return;
 
         if (!_canvas.Bind(size) || !isKept || isWhole) areas.clear();
         GlDevice::Instance().Draw(list, view.x, view.y, areas);
@@ -159,7 +142,6 @@ public:
     }
 
     int DrawnFrames() const { return _drawnFrames; }
-    void NotePlayer() { _calm.NoteInput(); }
 
 private:
     /// The console's panel is drawn over the game, in the window's pixels.
@@ -223,7 +205,6 @@ private:
 
     void Handle(const SDL_Event& event) {
         if (event.type == SDL_WINDOWEVENT) _shown.Forget();
-        if (IsPlayerInput(event)) _calm.NoteInput();
         if (IsForConsole(event)) return;
         switch (event.type) {
             case SDL_QUIT: return Runtime::Quit();
@@ -292,7 +273,6 @@ private:
     WindowCanvas _canvas;
     PixelRect _shownView;
     int _drawnFrames = 0;
-    CalmMotion _calm;
     bool _hasConsole = false;
     ImVector<ImWchar> _consoleGlyphs;
     bool _isPressed = false;
@@ -308,7 +288,5 @@ void Window::PumpEvents() { _impl->PumpEvents(); }
 void Window::Present() { _impl->Present(); }
 
 int Window::DrawnFrames() const { return _impl->DrawnFrames(); }
-
-void Window::NotePlayer() { _impl->NotePlayer(); }
 
 }  // namespace veltrune

@@ -26,8 +26,6 @@ public:
     void Present() override;
     /// How many pictures the window has drawn: frames that showed nothing new are not counted.
     int DrawnFrames() const;
-    /// Counts, for the pace of calm motion, as the player's hand on the mouse or keys this frame.
-    void NotePlayer();
 
 private:
     class Impl;

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <functional>
-
 #include "engine/draw/capture.h"
 #include "engine/draw/gl_device.h"
 #include "engine/draw/quad_renderer.h"
@@ -299,36 +297,6 @@ TEST_F(DrawingTest, AWindowDrawsAgainOnlyWhereThePictureChangedAndTheResultIsThe
     shown.Forget();
     EXPECT_EQ(show(), whole) << "forgotten";
     EXPECT_TRUE(isAsDrawnAfresh());
-}
-
-TEST(CalmMotionTest, HoldsBackEverySecondFrameOfMotionInPlaceWhileThePlayerIsStill) {
-    struct Case {
-        const char* what;
-        bool isTouched;
-        std::function<std::vector<PixelRect>(int frame)> areasAt;
-        int shownOfEight;
-    };
-    const Case cases[] = {
-        {"a spin in place", false, [](int) { return std::vector<PixelRect>{{100, 100, 50, 50}}; }, 4},
-        {"a bob within the drift", false,
-         [](int frame) { return std::vector<PixelRect>{{100 + frame % 2 * 4, 100, 50, 50}}; }, 4},
-        {"a card that travels", false,
-         [](int frame) { return std::vector<PixelRect>{{100 + 30 * frame, 100, 50, 50}}; }, 8},
-        {"a spin while the mouse moves", true, [](int) { return std::vector<PixelRect>{{100, 100, 50, 50}}; }, 8},
-        {"a change of everything", false, [](int) { return std::vector<PixelRect>{}; }, 8},
-    };
-    for (const Case& test : cases) {
-        CalmMotion calm;
-        for (int frame = 0; frame < CalmMotion::kStillFrames; ++frame) calm.NextFrame();
-        ASSERT_TRUE(calm.IsDue(test.areasAt(0))) << "the first change is shown at once: " << test.what;
-        int shown = 0;
-        for (int frame = 1; frame <= 8; ++frame) {
-            if (test.isTouched) calm.NoteInput();
-            calm.NextFrame();
-            shown += calm.IsDue(test.areasAt(frame)) ? 1 : 0;
-        }
-        EXPECT_EQ(shown, test.shownOfEight) << test.what;
-    }
 }
 
 TEST(PixelsOfQuadTest, BoundsWhatAQuadMayTouchEvenWhenItReachesFarBeyondTheTarget) {
