@@ -72,5 +72,34 @@ TEST_F(VersusMatchingTest, AMatchedPlayerWhoLeavesBeforeEnteringFreesTheWaitingR
     EXPECT_NE(Match(quitter)["room_id"], roomId);
 }
 
+TEST_F(VersusMatchingTest, AForcedDefeatLeavesTheOtherSidesSettledResultStanding) {
+    // The one who stayed away comes back to a battle that the other may have finished alone, at its last turn.
+    const struct {
+        BattleResult other, forced;
+    } cases[] = {{BattleResult::kNone, BattleResult::kLose},
+                 {BattleResult::kWin, BattleResult::kLose},
+                 {BattleResult::kLose, BattleResult::kWin},
+                 {BattleResult::kDraw, BattleResult::kDraw}};
+    for (const auto& [other, forced] : cases) {
+        SCOPED_TRACE(static_cast<int>(other));
+        const Identity host = NewPlayer(), guest = NewPlayer();
+        RelayPeer hostLink(host);
+        const std::string roomId = WaitInARoom(host, hostLink);
+        ASSERT_EQ(Match(guest)["state"], 3);
+        if (other != BattleResult::kNone) {
+            Server().Post("/battle/battle_end.php",
+                          {{"uuid", guest.uuid}, {"result", static_cast<int>(other)}, {"class_id", 1}});
+        }
+        Server().Post("/battle/force_defeat.php", {{"uuid", host.uuid}});
+
+        const auto results = Server().With([&](Context& context) {
+            return context.db.Rows("SELECT host_result, guest_result FROM versus_battle WHERE room_id = ?", roomId);
+        });
+        ASSERT_EQ(results.size(), 1u);
+        EXPECT_EQ(results[0]["host_result"], static_cast<int>(forced));
+        EXPECT_EQ(results[0]["guest_result"], static_cast<int>(other));
+    }
+}
+
 }  // namespace
 }  // namespace veltrune::server

@@ -392,14 +392,16 @@ Json BattleEnd(Call& call) {
     return reply;
 }
 
-/// The player gave the battle up by staying away: a defeat, with whatever it changes.
+/// The player gave the battle up by staying away: a defeat, with whatever it changes. When the other side has already
+/// settled it, the battle ended without this player, and its outcome stands: this side gets the opposite.
 Json ForceDefeat(Call& call) {
     Player player(call);
     VersusBattle battle = RequireBattle(player);
     Require(ResultOf(battle, player.ownId) == 0, "the battle has been settled for this player");
     const Json deck = Json::parse(player.ownId == battle.hostOwnId ? battle.hostDeck : battle.guestDeck);
     const auto cardClass = static_cast<CardClass>(std::clamp<int64_t>(NumberAt<int64_t>(deck, "class"), 1, 5));
-    return Settle(call, player, battle, BattleResult::kLose, cardClass);
+    const int64_t other = ResultOf(battle, battle.OpponentOf(player.ownId));
+    return Settle(call, player, battle, other != 0 ? Opposite(other) : BattleResult::kLose, cardClass);
 }
 
 // Interruptions
