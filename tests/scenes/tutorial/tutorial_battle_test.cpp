@@ -89,6 +89,16 @@ protected:
         return lines;
     }
 
+    /// The window's height at each line heard, to show that a line naming no place leaves the window where it was.
+    struct Heights {
+        std::vector<float> byLine;
+        std::function<void(size_t)> Note() {
+            return [this](size_t) {
+                byLine.push_back(SceneObject(Find("Navigation/NavigationWindow")).GetLocalPosition().y);
+            };
+        }
+    };
+
     /// A soul total that a line lights up is not hidden behind the navigator's portrait or message box.
     static void ExpectLitSoulTotalsInSight(size_t line) {
         for (const char* number : {"NumberPlayer", "NumberEnemy"}) {
@@ -204,7 +214,9 @@ TEST_F(TutorialBattleTest, FirstLessonLetsOnlyTheAskedMoveThroughAndCountsTheRea
     EXPECT_FALSE(IsEmpty(9));
     EXPECT_EQ(Listen().size(), 2u);
 
-    EXPECT_EQ(Listen().size(), 11u);
+    Heights attack;
+    EXPECT_EQ(Listen({}, attack.Note()).size(), 11u);
+    EXPECT_EQ(attack.byLine.at(1), attack.byLine.at(0)) << "the line on the last turn";
     WaitForInduction();
     battle.Attack(1, 9);
     const auto attackLines = Listen();
@@ -220,8 +232,10 @@ TEST_F(TutorialBattleTest, FirstLessonLetsOnlyTheAskedMoveThroughAndCountsTheRea
     WaitUntil([] { return Scene()->GetInductionTargets().empty(); }, "the turn-end lesson");
     TapTurnButton();
 
-    const auto lastTurn = Listen();
+    Heights totals;
+    const auto lastTurn = Listen({}, totals.Note());
     ASSERT_EQ(lastTurn.size(), 2u);
+    EXPECT_EQ(totals.byLine.at(1), totals.byLine.at(0)) << "the line of the totals";
     EXPECT_NE(lastTurn[1].find("あなたの合計ソウルが6で相手が0"), std::string::npos) << lastTurn[1];
     EXPECT_EQ(Listen().size(), 2u);
     EXPECT_EQ(Player(kMy).GetSoul(), 6u);
@@ -269,7 +283,9 @@ TEST_F(TutorialBattleTest, SecondLessonTeachesTheAppealRefusesTheWrongChoiceAndW
     WaitUntil([] { return Scene()->GetInductionTargets().empty(); }, "the turn-end lesson");
     TapTurnButton();
 
-    EXPECT_EQ(Listen().size(), 3u);
+    Heights lastTurn;
+    EXPECT_EQ(Listen({}, lastTurn.Note()).size(), 3u);
+    EXPECT_EQ(lastTurn.byLine.at(1), lastTurn.byLine.at(0)) << "the line of the totals";
     EXPECT_EQ(Listen().size(), 1u);
     EXPECT_EQ(Listen().size(), 2u);
     EXPECT_EQ(Player(kMy).GetSoul(), 2u);
@@ -298,7 +314,9 @@ TEST_F(TutorialBattleTest, SecondLessonTeachesTheAppealRefusesTheWrongChoiceAndW
 
     WaitForInduction();
     UseLastCardOn(6);
-    EXPECT_EQ(Listen().size(), 4u);
+    Heights equipped;
+    EXPECT_EQ(Listen({}, equipped.Note()).size(), 4u);
+    EXPECT_EQ(equipped.byLine.at(1), equipped.byLine.at(0)) << "the line of the totals";
     EXPECT_EQ(Player(kMy).GetSoul(), 5u);
     EXPECT_EQ(Player(kEnemy).GetSoul(), 4u);
     WaitUntil([] { return Scene()->GetInductionTargets().empty(); }, "the turn-end lesson");

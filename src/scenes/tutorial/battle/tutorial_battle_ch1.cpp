@@ -297,9 +297,8 @@ void TutorialBattleSceneManager::ScriptCh1MySecondTurn() {
     _navigationActionCh1[Section::kMyAttack] = {
         Say("さて、あなたにターンがまわってきたわね", Face::kNone, Pos::kNone, Voice::kOK,
             Now([this] { PlayAvailableAttackParticle(); })),
-        // In the middle, the portrait would hide the soul total that this line lights up.
         Say("今回は勝敗決定ターンが" + endTurn + "ターンだから\nこのターンがカードを使える最終ターンよ", Face::kNone,
-            Pos::kUp, Voice::kNone, Now([this] { NavigationSpotOnMyScoreBoard(); })),
+            Pos::kNone, Voice::kNone, Now([this] { NavigationSpotOnMyScoreBoard(); })),
         Say("次の相手のターンで逆転されないように\n差をつけにいきましょう", Face::kProud, Pos::kNone, Voice::kNone,
             nullptr, Now([this] { NavigationRemoveSpotOnMyScoreBoard(); })),
         Say("それじゃあいくわね\nまずは前のターンに召喚したユニット\nを見てみて", Face::kNormal, Pos::kUp,
@@ -383,8 +382,7 @@ void TutorialBattleSceneManager::ScriptCh1MySecondTurn() {
 
 // The last turn, and the result.
 void TutorialBattleSceneManager::ScriptCh1EnemySecondTurn() {
-    // Both soul totals are lit, one above and one below the middle: the window says this line from the bottom.
-    const Line totals = Say("", Face::kProud, Pos::kBottom, Voice::kSuccess2);
+    const Line totals = Say("", Face::kProud, Pos::kNone, Voice::kSuccess2);
     ComposeOnStart(
         totals,
         [this] {

@@ -267,10 +267,9 @@ void TutorialBattleSceneManager::ScriptCh2EnemySecondTurn() {
 
     _navigationActionCh2[Section::kEnemySecondTurn] = {
         Say("今回も勝敗決定ターンが" + endTurn + "ターンなので\nこれが相手の最終ターンよ", Face::kProud),
-        // Both soul totals are lit, one above and one below the middle: the window speaks of them from the bottom.
         Say("今、合計ソウルはこちらが勝っているので\n相手はひとまずこのターン中に逆転しないと\n負けが決まっちゃう状況"
             "ね",
-            Face::kNone, Pos::kBottom, Voice::kNone, SpotScoreBoardsHook()),
+            Face::kNone, Pos::kNone, Voice::kNone, SpotScoreBoardsHook()),
         Say("だからこのまますんなりターン終了・・・\nなんてことはまずしないはずよ\nきっと何か仕掛けてくるはず・・・",
             Face::kWorry, Pos::kNone, Voice::kNone, nullptr, RemoveSpotScoreBoardsHook()),
     };
@@ -400,9 +399,8 @@ void TutorialBattleSceneManager::ScriptCh2MySecondTurn() {
 
     _navigationActionCh2[Section::kMySecondEquipmentUseEnd] = {
         Say("無事装着できたみたいね！\nユニットのソウルが上昇したわ！", Face::kNone, Pos::kNone, Voice::kSuccess2),
-        // As above: the lit soul totals stay in sight while they are spoken of.
         Say("装備でユニットのソウルを強化したことで\n攻撃しなくても逆転に成功よ！\nやったわね！！", Face::kSmile,
-            Pos::kBottom, Voice::kSuccess1, SpotScoreBoardsHook()),
+            Pos::kNone, Voice::kSuccess1, SpotScoreBoardsHook()),
         Say("・・・\n少し・・・ギリギリだったけどね・・・", Face::kWorry),
         Say("な、何はともあれ勝ちは勝ち！\nこれが最終ターンなのでターンを終了すれば\n2戦目もあなたの勝利よ！",
             Face::kNormal, Pos::kNone, Voice::kNone, nullptr, RemoveSpotScoreBoardsHook()),
