@@ -367,7 +367,11 @@ void VersusManager::SetBattleDisConnectCallback(Action connectionOutCallback, Ac
         if (connectionOutCallback) connectionOutCallback();
     });
     _onlinemultiClient->SetReconnectCallback([this, reconnectCallback] {
-        if (IsWatcher()) return;
+        // A watcher has no seat to claim back: back in the room, it takes up the moves that the room hands it again.
+        if (IsWatcher()) {
+            if (reconnectCallback) reconnectCallback();
+            return;
+        }
         Restart(
             BattleRoomId(),
             [this, reconnectCallback](bool) {

@@ -403,5 +403,53 @@ TEST_F(WatchingJourneyTest, AWatcherFromTheStartFallsFarBehindYetSeesEveryTurnAn
     EXPECT_GT(compared, kStallTurn) << "the watcher saw turns after it fell behind";
 }
 
+/// A watcher's link falls silent in the middle of the battle, as a mobile one does. It finds its way back into the
+/// room, which hands it again what it missed, and plays on from where it stopped to the players' end.
+TEST_F(WatchingJourneyTest, AWatcherWhoseLinkFallsSilentComesBackAndPlaysOnToTheEnd) {
+    const OnlineSide host = NewSide("ホスト", OnlineSide::Start::kPrivateHost, 81);
+    OnlineSide guest = NewSide("ゲスト", OnlineSide::Start::kPrivateGuest, 82);
+    guest.startAfter = "watcher in";
+    MakeFriends(_ownIds[0], _ownIds[1]);
+    const pid_t first = SpawnOnlineSide(Server().Profile(), host);
+    const pid_t second = SpawnOnlineSide(Server().Profile(), guest);
+
+    SignInAsFriendOf({_ownIds[0]});
+    WaitUntilInRealTime([&] { return std::filesystem::exists(host.meeting / "host room"); }, "the host's room", 120);
+    OpenRoomList();
+    Tap(RoomRowOf("ホスト") + "/WatchButton");
+    WaitScene("PrivateBattleScene");
+    WaitIdle();
+    ASSERT_TRUE(Versus().IsWatcher());
+    std::ofstream(host.meeting / guest.startAfter) << "1";
+
+    WaitUntilInRealTime([] { return Scenes::CurrentName() == "BattleScene"; }, "the battle", 120);
+    constexpr int kCutTurn = 3;
+    WaitInBattle([] { return BattleDriver::IsOver() || Battle().GetTurnCnt() >= kCutTurn; }, "the turn of the cut",
+                 30'000);
+    ASSERT_FALSE(BattleDriver::IsOver());
+    Versus().Client()->Sever();
+    WaitInBattle([] { return Versus().Client() && Versus().Client()->IsConnectionOut(); }, "the silence to be noticed",
+                 30'000);
+    WaitInBattle([] { return !Versus().Client()->IsConnectionOut(); }, "the way back into the room", 30'000);
+    WaitInBattle(BattleDriver::IsOver, "the end of the battle", 60'000);
+    const BattleResult seen = BattleSceneManager::Current()->GetResultState();
+    const int lastTurn = Battle().GetTurnCnt();
+    ASSERT_TRUE(AwaitOnlineSide(first));
+    ASSERT_TRUE(AwaitOnlineSide(second));
+
+    const OnlineReport a = OnlineReport::Read(host.folder), b = OnlineReport::Read(guest.folder);
+    EXPECT_THAT(a.faults, testing::IsEmpty());
+    EXPECT_THAT(b.faults, testing::IsEmpty());
+    ASSERT_FALSE(a.turns.empty());
+    EXPECT_EQ(lastTurn, a.turns.rbegin()->first) << "the watcher played the battle to the turn in which it ended";
+    EXPECT_EQ(ResultText(seen), a.result) << "the watcher saw the host's result";
+    int compared = 0;
+    for (const auto& [turn, board] : _turns) {
+        if (a.turns.contains(turn)) EXPECT_EQ(board, a.turns.at(turn)) << "turn " << turn;
+        compared += turn > kCutTurn && a.turns.contains(turn);
+    }
+    EXPECT_GT(compared, 0) << "the watcher saw turns after its link came back";
+}
+
 }  // namespace
 }  // namespace veltrune
