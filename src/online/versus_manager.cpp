@@ -527,9 +527,17 @@ void VersusManager::BeginBattleOperationHook() {
 
 void VersusManager::WatchFromTheStart() {
     // The moves come live, but a spectator whose frames fall behind the players' would drop those of a turn that it
-    // has not reached yet: they wait here for it.
-    BeginBattleOperationHook();
-    _battleOperationStack->GoLive();
+    // has not reached yet: they wait here for it. What the room said while its data was on its way, the players'
+    // readiness or the start of the battle among it, is received now.
+    if (!_battleOperationStack || !_battleOperationStack->IsHookedTo(_onlinemultiClient)) BeginBattleOperationHook();
+    const std::shared_ptr<BattleOperationStack> stack = _battleOperationStack;
+    for (const ReceiveData& data : stack->GoLiveFromTheStart()) {
+        if (!_onlinemultiClient || stack != _battleOperationStack) return;
+        const std::optional<std::string> param =
+            data._paramJsonString.empty() ? std::nullopt : std::optional(data._paramJsonString);
+        _onlinemultiClient->SendRecieve(std::to_string(data._senderOwnId), data._sceneObjectName, data._methodName,
+                                        param);
+    }
 }
 
 void VersusManager::EndBattleOperationHook() {

@@ -37,9 +37,18 @@ public:
 
     void BeginOperationHook(const Ref<OnlineMultiClient>& client);
     void EndOperationHook();
+    bool IsHookedTo(const Ref<OnlineMultiClient>& client) const {
+        return _rpcBuffer && _onlinemultiClient.Get() == client.Get();
+    }
     bool IsEmpty() const;
     /// The replay has caught up: from now on only the moves of a turn wait here, and the rest is delivered at once.
-    void GoLive() { _isLive = true; }
+    void GoLive() {
+        _isLive = true;
+        _arrivals.clear();
+    }
+    /// For a watcher who is in the room before the battle: goes live as if it had been from the start. The moves taken
+    /// so far keep waiting for their turns; what else was taken is handed back, in the order in which it came.
+    std::vector<ReceiveData> GoLiveFromTheStart();
     bool IsLive() const { return _isLive; }
     /// Takes every message, or after the replay every move; true when it took it.
     bool OnClientReceivedMessage(uint32_t senderOwnId, const ReceiveData& data);
@@ -50,10 +59,15 @@ public:
     void TryUpdateOperation(uint32_t activeOwnId);
 
 private:
+    /// Files the message under the side whose turn it belongs to.
+    void File(const ReceiveData& data);
+
     Ref<OnlineMultiClient> _onlinemultiClient;
     int _handle = 0;
     bool _isLive = false;
     std::optional<std::map<uint32_t, std::deque<ReceiveData>>> _rpcBuffer;
+    /// Everything taken before going live, in order, until the battle has begun to take the moves.
+    std::vector<ReceiveData> _arrivals;
 };
 
 /// One online match, from the matching to the result: the realtime client, both sides' identities, the messages

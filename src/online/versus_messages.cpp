@@ -203,27 +203,56 @@ bool BattleOperationStack::IsEmpty() const {
     return std::ranges::all_of(*_rpcBuffer, [](const auto& entry) { return entry.second.empty(); });
 }
 
+namespace {
+
+/// A move is counted among its side's moves of the turn; talk, gestures and leaving belong to no turn.
+bool IsMove(const ReceiveData& data) {
+    const std::optional<Json> param = ParseJson(data._paramJsonString);
+    return param && HasMember(*param, "send_method_cnt");
+}
+
+}  // namespace
+
 bool BattleOperationStack::OnClientReceivedMessage(uint32_t senderOwnId, const ReceiveData& data) {
     if (!_rpcBuffer) return false;
-    if (_isLive) {
-        // A move is counted among its side's moves of the turn; talk, gestures and leaving belong to no turn.
-        const std::optional<Json> param = ParseJson(data._paramJsonString);
-        if (!param || !HasMember(*param, "send_method_cnt")) return false;
-    }
-    uint32_t ownId = senderOwnId;
+    if (_isLive && !IsMove(data)) return false;
+    ReceiveData taken = data;
+    taken._senderOwnId = senderOwnId;
+    if (!_isLive) _arrivals.push_back(taken);
+    File(taken);
+    return true;
+}
+
+void BattleOperationStack::File(const ReceiveData& data) {
+    uint32_t ownId = data._senderOwnId;
     if (data._methodName == "RecieveSendTurnAbort") {
         // The waiting player ends the absent one's turn; the message belongs to the turn that it ends.
         const std::optional<Json> param = ParseJson(data._paramJsonString);
         const std::optional<uint32_t> turnPlayer =
             param ? TryParse<uint32_t>(TextAt(*param, "turn_player")) : std::nullopt;
-        if (!turnPlayer) return true;
+        if (!turnPlayer) return;
         ownId = *turnPlayer;
     }
     (*_rpcBuffer)[ownId].push_back(data);
-    return true;
+}
+
+std::vector<ReceiveData> BattleOperationStack::GoLiveFromTheStart() {
+    _isLive = true;
+    std::vector<ReceiveData> others;
+    if (!_rpcBuffer) return others;
+    _rpcBuffer->clear();
+    for (ReceiveData& data : std::exchange(_arrivals, {})) {
+        if (IsMove(data)) {
+            File(data);
+        } else {
+            others.push_back(std::move(data));
+        }
+    }
+    return others;
 }
 
 void BattleOperationStack::TryTradeOperation(uint32_t myselfOwnId, uint32_t opponentOwnId) {
+    _arrivals.clear();
     if (_isLive) return;
     for (const uint32_t ownId : {opponentOwnId, myselfOwnId}) {
         while (_rpcBuffer && _rpcBuffer->contains(ownId) && !(*_rpcBuffer)[ownId].empty()) {

@@ -81,5 +81,32 @@ TEST_F(OperationReplayTest, ALiveWatchPassesTheExchangesOnAndKeepsEachMoveForIts
     EXPECT_THAT(delivered, ElementsAre("opponent's turn end")) << "the move waited for its turn";
 }
 
+/// A watcher enters the room as the players get ready: what the room says before the watcher knows that no battle is
+/// under way yet must reach it all the same, once it watches from the start.
+TEST_F(OperationReplayTest, AWatchFromTheStartHandsBackWhatCameBeforeInOrderAndKeepsTheMoves) {
+    Take(kOpponent, "RecieveReady", {{"n", "guest ready"}});
+    Take(kWatched, "GotoBattleScene", {{"n", "to the battle"}});
+    Take(kWatched, "RecieveSendPreparationHandChange", {{"n", "watched player's exchange"}});
+    Take(kOpponent, "RecieveSendTurnEnd", {{"n", "opponent's turn end"}, {"send_method_cnt", 1}});
+    Take(kOpponent, "RecieveSendTurnAbort", {{"turn_player", kWatched}, {"n", "abort"}, {"send_method_cnt", 2}});
+
+    std::vector<std::string> handedBack;
+    for (const ReceiveData& data : stack.GoLiveFromTheStart()) {
+        handedBack.push_back(TextAt(*ParseJson(data._paramJsonString), "n"));
+        EXPECT_EQ(data._senderOwnId, data._methodName == "RecieveReady" ? kOpponent : kWatched);
+    }
+    EXPECT_THAT(handedBack, ElementsAre("guest ready", "to the battle", "watched player's exchange"));
+    EXPECT_TRUE(stack.IsLive());
+    EXPECT_FALSE(stack.OnClientReceivedMessage(kOpponent, {"SceneManager", "RecieveReady", "{}", kOpponent}));
+
+    stack.TryTradeOperation(kWatched, kOpponent);
+    EXPECT_THAT(delivered, IsEmpty()) << "the moves wait for their turns";
+    stack.TryUpdateOperation(kWatched);
+    stack.TryUpdateOperation(kOpponent);
+    EXPECT_THAT(delivered, ElementsAre("abort", "opponent's turn end"));
+    EXPECT_TRUE(stack.IsEmpty());
+    EXPECT_THAT(stack.GoLiveFromTheStart(), IsEmpty()) << "nothing is handed back twice";
+}
+
 }  // namespace
 }  // namespace veltrune
