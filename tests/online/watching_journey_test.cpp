@@ -431,6 +431,8 @@ TEST_F(WatchingJourneyTest, AWatcherWhoseLinkFallsSilentComesBackAndPlaysOnToThe
     WaitInBattle([] { return Versus().Client() && Versus().Client()->IsConnectionOut(); }, "the silence to be noticed",
                  30'000);
     WaitInBattle([] { return !Versus().Client()->IsConnectionOut(); }, "the way back into the room", 30'000);
+    Frames(30);
+    Snap("watch_back_after_silence");
     WaitInBattle(BattleDriver::IsOver, "the end of the battle", 60'000);
     const BattleResult seen = BattleSceneManager::Current()->GetResultState();
     const int lastTurn = Battle().GetTurnCnt();
