@@ -1,6 +1,7 @@
 #include "server/local_server.h"
 
 #include <fmt/format.h>
+#include <pthread.h>
 
 #include <fstream>
 
@@ -35,6 +36,16 @@ std::filesystem::path PrepareDatabaseFile(const std::filesystem::path& folder) {
 HostSet HostsAt(const std::string& host, int port) {
     const std::string authority = fmt::format("{}:{}", host, port);
     return {authority, authority, host, port};
+}
+
+/// Held while the warm-up signs a table. The crypto library's locks, taken by one thread when another forks, stay
+/// taken in the new process for ever, and its first request would hang on them: a fork waits for the table in hand.
+std::mutex& WarmUpForkGate() {
+    static std::mutex gate;
+    static std::once_flag registered;
+    std::call_once(registered,
+                   [] { pthread_atfork([] { gate.lock(); }, [] { gate.unlock(); }, [] { gate.unlock(); }); });
+    return gate;
 }
 
 /// Lets a connection's calls take turns with the API's requests.
@@ -81,6 +92,7 @@ LocalServer::LocalServer(ServerOptions options)
     _profile.aesKey = _options.aesKey;
     _profile.storeUrl = fmt::format("https://{}/webview/other/store.php", _profile.hosts.api);
     _profile.Save(_options.dataFolder / "profile.json");
+    WarmUpForkGate();
     _warmUp = std::jthread([this](const std::stop_token& stop) { WarmUp(stop); });
 }
 
@@ -98,6 +110,7 @@ void LocalServer::WarmUp(const std::stop_token& stop) {
         for (const std::string& name : master->NamesBySize()) {
             if (stop.stop_requested()) return;
             try {
+                const std::scoped_lock gate(WarmUpForkGate());
                 master->Publish(name);
             } catch (const std::exception&) {
                 // The next table may still be sound.
