@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <thread>
@@ -148,6 +149,62 @@ protected:
                 return scene && scene->IsBooted() && !Versus().IsCatchingUp();
             },
             "catching up", 30'000);
+    }
+
+    /// A host and a guest in a private room, with the watcher in it before the guest joins, so that it watches the
+    /// battle from its start.
+    struct LiveWatch {
+        OnlineSide host;
+        OnlineSide guest;
+        pid_t hostProcess = 0;
+        pid_t guestProcess = 0;
+    };
+
+    LiveWatch WatchFromTheStart(int32_t hostSeed, int32_t guestSeed) {
+        LiveWatch watch{.host = NewSide("ホスト", OnlineSide::Start::kPrivateHost, hostSeed),
+                        .guest = NewSide("ゲスト", OnlineSide::Start::kPrivateGuest, guestSeed)};
+        watch.guest.startAfter = "watcher in";
+        MakeFriends(_ownIds[0], _ownIds[1]);
+        watch.hostProcess = SpawnOnlineSide(Server().Profile(), watch.host);
+        watch.guestProcess = SpawnOnlineSide(Server().Profile(), watch.guest);
+
+        SignInAsFriendOf({_ownIds[0]});
+        WaitUntilInRealTime([&] { return std::filesystem::exists(watch.host.meeting / "host room"); },
+                            "the host's room", 120);
+        OpenRoomList();
+        Tap(RoomRowOf("ホスト") + "/WatchButton");
+        WaitScene("PrivateBattleScene");
+        WaitIdle();
+        EXPECT_TRUE(Versus().IsWatcher());
+        std::ofstream(watch.host.meeting / watch.guest.startAfter) << "1";
+        return watch;
+    }
+
+    /// Watches to the end, and checks that the watcher ended where the host did, with its result and its boards. The
+    /// turns whose boards were compared.
+    std::vector<int> WatchToTheEnd(const LiveWatch& watch) {
+        WaitInBattle(BattleDriver::IsOver, "the end of the battle", 60'000);
+        const BattleResult seen = BattleSceneManager::Current()->GetResultState();
+        const int lastTurn = Battle().GetTurnCnt();
+        EXPECT_TRUE(AwaitOnlineSide(watch.hostProcess));
+        EXPECT_TRUE(AwaitOnlineSide(watch.guestProcess));
+
+        const OnlineReport a = OnlineReport::Read(watch.host.folder), b = OnlineReport::Read(watch.guest.folder);
+        EXPECT_THAT(a.faults, testing::IsEmpty());
+        EXPECT_THAT(b.faults, testing::IsEmpty());
+        if (a.turns.empty()) {
+            ADD_FAILURE() << "the host noted no turn";
+            return {};
+        }
+        EXPECT_EQ(lastTurn, a.turns.rbegin()->first) << "the watcher played the battle to the turn in which it ended";
+        EXPECT_EQ(ResultText(seen), a.result) << "the watcher saw the host's result";
+        std::vector<int> compared;
+        for (const auto& [turn, board] : _turns) {
+            if (!a.turns.contains(turn)) continue;
+            EXPECT_EQ(board, a.turns.at(turn)) << "turn " << turn;
+            compared.push_back(turn);
+        }
+        return compared;
     }
 
     static std::string ResultText(BattleResult result) {
@@ -357,21 +414,8 @@ TEST_F(WatchingJourneyTest, AWatcherLeavesTheBattleAndPlaysInAnotherRoomAsTheGue
 /// then one frame lasts until the players are done: it is far behind them. Each move must still wait for its own
 /// turn, and the players leaving at the end must not decide the battle before the watcher has played their last moves.
 TEST_F(WatchingJourneyTest, AWatcherFromTheStartFallsFarBehindYetSeesEveryTurnAndTheEnd) {
-    const OnlineSide host = NewSide("ホスト", OnlineSide::Start::kPrivateHost, 71);
-    OnlineSide guest = NewSide("ゲスト", OnlineSide::Start::kPrivateGuest, 72);
-    guest.startAfter = "watcher in";
-    MakeFriends(_ownIds[0], _ownIds[1]);
-    const pid_t first = SpawnOnlineSide(Server().Profile(), host);
-    const pid_t second = SpawnOnlineSide(Server().Profile(), guest);
-
-    SignInAsFriendOf({_ownIds[0]});
-    WaitUntilInRealTime([&] { return std::filesystem::exists(host.meeting / "host room"); }, "the host's room", 120);
-    OpenRoomList();
-    Tap(RoomRowOf("ホスト") + "/WatchButton");
-    WaitScene("PrivateBattleScene");
-    WaitIdle();
+    const LiveWatch watch = WatchFromTheStart(71, 72);
     ASSERT_TRUE(Versus().IsWatcher());
-    std::ofstream(host.meeting / guest.startAfter) << "1";
 
     _pause = std::chrono::milliseconds(16);
     WaitUntilInRealTime([] { return Scenes::CurrentName() == "BattleScene"; }, "the battle", 120);
@@ -379,48 +423,20 @@ TEST_F(WatchingJourneyTest, AWatcherFromTheStartFallsFarBehindYetSeesEveryTurnAn
     WaitInBattle([] { return BattleDriver::IsOver() || Battle().GetTurnCnt() >= kStallTurn; }, "the stalling turn",
                  30'000);
     const auto stallEnd = std::chrono::steady_clock::now() + std::chrono::minutes(2);
-    while (OnlineReport::Read(host.folder).result.empty() && std::chrono::steady_clock::now() < stallEnd) {
+    while (OnlineReport::Read(watch.host.folder).result.empty() && std::chrono::steady_clock::now() < stallEnd) {
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
     }
     _pause = std::chrono::milliseconds(2);
-    WaitInBattle(BattleDriver::IsOver, "the end of the battle", 60'000);
-    const BattleResult seen = BattleSceneManager::Current()->GetResultState();
-    const int lastTurn = Battle().GetTurnCnt();
-    ASSERT_TRUE(AwaitOnlineSide(first));
-    ASSERT_TRUE(AwaitOnlineSide(second));
-
-    const OnlineReport a = OnlineReport::Read(host.folder), b = OnlineReport::Read(guest.folder);
-    EXPECT_THAT(a.faults, testing::IsEmpty());
-    EXPECT_THAT(b.faults, testing::IsEmpty());
-    ASSERT_FALSE(a.turns.empty());
-    EXPECT_EQ(lastTurn, a.turns.rbegin()->first) << "the watcher played the battle to the turn in which it ended";
-    EXPECT_EQ(ResultText(seen), a.result) << "the watcher saw the host's result";
-    int compared = 0;
-    for (const auto& [turn, board] : _turns) {
-        if (a.turns.contains(turn)) EXPECT_EQ(board, a.turns.at(turn)) << "turn " << turn;
-        compared += a.turns.contains(turn);
-    }
-    EXPECT_GT(compared, kStallTurn) << "the watcher saw turns after it fell behind";
+    const std::vector<int> compared = WatchToTheEnd(watch);
+    EXPECT_GT(std::ranges::count_if(compared, [](int turn) { return turn > kStallTurn; }), 0)
+        << "the watcher saw turns after it fell behind";
 }
 
 /// A watcher's link falls silent in the middle of the battle, as a mobile one does. It finds its way back into the
 /// room, which hands it again what it missed, and plays on from where it stopped to the players' end.
 TEST_F(WatchingJourneyTest, AWatcherWhoseLinkFallsSilentComesBackAndPlaysOnToTheEnd) {
-    const OnlineSide host = NewSide("ホスト", OnlineSide::Start::kPrivateHost, 81);
-    OnlineSide guest = NewSide("ゲスト", OnlineSide::Start::kPrivateGuest, 82);
-    guest.startAfter = "watcher in";
-    MakeFriends(_ownIds[0], _ownIds[1]);
-    const pid_t first = SpawnOnlineSide(Server().Profile(), host);
-    const pid_t second = SpawnOnlineSide(Server().Profile(), guest);
-
-    SignInAsFriendOf({_ownIds[0]});
-    WaitUntilInRealTime([&] { return std::filesystem::exists(host.meeting / "host room"); }, "the host's room", 120);
-    OpenRoomList();
-    Tap(RoomRowOf("ホスト") + "/WatchButton");
-    WaitScene("PrivateBattleScene");
-    WaitIdle();
+    const LiveWatch watch = WatchFromTheStart(81, 82);
     ASSERT_TRUE(Versus().IsWatcher());
-    std::ofstream(host.meeting / guest.startAfter) << "1";
 
     WaitUntilInRealTime([] { return Scenes::CurrentName() == "BattleScene"; }, "the battle", 120);
     constexpr int kCutTurn = 3;
@@ -433,24 +449,9 @@ TEST_F(WatchingJourneyTest, AWatcherWhoseLinkFallsSilentComesBackAndPlaysOnToThe
     WaitInBattle([] { return !Versus().Client()->IsConnectionOut(); }, "the way back into the room", 30'000);
     Frames(30);
     Snap("watch_back_after_silence");
-    WaitInBattle(BattleDriver::IsOver, "the end of the battle", 60'000);
-    const BattleResult seen = BattleSceneManager::Current()->GetResultState();
-    const int lastTurn = Battle().GetTurnCnt();
-    ASSERT_TRUE(AwaitOnlineSide(first));
-    ASSERT_TRUE(AwaitOnlineSide(second));
-
-    const OnlineReport a = OnlineReport::Read(host.folder), b = OnlineReport::Read(guest.folder);
-    EXPECT_THAT(a.faults, testing::IsEmpty());
-    EXPECT_THAT(b.faults, testing::IsEmpty());
-    ASSERT_FALSE(a.turns.empty());
-    EXPECT_EQ(lastTurn, a.turns.rbegin()->first) << "the watcher played the battle to the turn in which it ended";
-    EXPECT_EQ(ResultText(seen), a.result) << "the watcher saw the host's result";
-    int compared = 0;
-    for (const auto& [turn, board] : _turns) {
-        if (a.turns.contains(turn)) EXPECT_EQ(board, a.turns.at(turn)) << "turn " << turn;
-        compared += turn > kCutTurn && a.turns.contains(turn);
-    }
-    EXPECT_GT(compared, 0) << "the watcher saw turns after its link came back";
+    const std::vector<int> compared = WatchToTheEnd(watch);
+    EXPECT_GT(std::ranges::count_if(compared, [](int turn) { return turn > kCutTurn; }), 0)
+        << "the watcher saw turns after its link came back";
 }
 
 }  // namespace
