@@ -38,8 +38,9 @@ HostSet HostsAt(const std::string& host, int port) {
     return {authority, authority, host, port};
 }
 
-/// Held while the warm-up signs a table. The crypto library's locks, taken by one thread when another forks, stay
-/// taken in the new process for ever, and its first request would hang on them: a fork waits for the table in hand.
+/// Held while the warm-up reads and signs the tables. A lock taken by one thread when another forks, such as the
+/// crypto library's or the log's, stays taken in the new process for ever, and its first request would hang on it:
+/// a fork waits until the warm-up is over.
 std::mutex& WarmUpForkGate() {
     static std::mutex gate;
     static std::once_flag registered;
@@ -99,6 +100,7 @@ LocalServer::LocalServer(ServerOptions options)
 LocalServer::~LocalServer() = default;
 
 void LocalServer::WarmUp(const std::stop_token& stop) {
+    const std::scoped_lock gate(WarmUpForkGate());
     // Whatever cannot be read, even the content's folder, is reported to the request that asks for it.
     try {
         MasterData* master = nullptr;
@@ -110,7 +112,6 @@ void LocalServer::WarmUp(const std::stop_token& stop) {
         for (const std::string& name : master->NamesBySize()) {
             if (stop.stop_requested()) return;
             try {
-                const std::scoped_lock gate(WarmUpForkGate());
                 master->Publish(name);
             } catch (const std::exception&) {
                 // The next table may still be sound.
