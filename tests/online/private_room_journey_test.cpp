@@ -1,4 +1,3 @@
-#include <spawn.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -10,8 +9,7 @@
 #include "scenes/tutorial/tutorial_manager.h"
 #include "server/player/player_tables.h"
 #include "server/player/starting_state.h"
-
-extern char** environ;
+#include "support/spawn_program.h"
 
 namespace veltrune {
 namespace {
@@ -69,13 +67,9 @@ protected:
         fs::create_directories(folder);
         Server().Profile().Save((folder / "profile.json").string());
         std::ofstream(folder / "identity.json") << DumpJson(_guest.ToJson());
-        const std::string self = fs::read_symlink("/proc/self/exe").string();
-        const std::string filter = std::string("--gtest_filter=") + kGuestTest;
-        const std::string disabled = "--gtest_also_run_disabled_tests";
-        setenv("VELTRUNE_GUEST_FOLDER", folder.c_str(), 1);
-        char* argv[] = {const_cast<char*>(self.c_str()), const_cast<char*>(filter.c_str()),
-                        const_cast<char*>(disabled.c_str()), nullptr};
-        ASSERT_EQ(posix_spawn(&_child, self.c_str(), nullptr, nullptr, argv, environ), 0);
+        _child = SpawnProgram(
+            {ThisProgram().string(), std::string("--gtest_filter=") + kGuestTest, "--gtest_also_run_disabled_tests"},
+            {{"VELTRUNE_GUEST_FOLDER", folder.string()}});
         _rendezvous.emplace(folder / "steps");
     }
 

@@ -1,17 +1,12 @@
 #include "support/drive_process.h"
 
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <fstream>
 #include <sstream>
-#include <stdexcept>
-#include <vector>
 
-extern char** environ;
+#include "support/spawn_program.h"
 
 namespace veltrune {
 
@@ -21,23 +16,10 @@ DriveProcess::DriveProcess(const std::filesystem::path& dataFolder, const std::f
     const std::filesystem::path scriptFile = _folder / "script.txt";
     std::filesystem::create_directories(_folder);
     std::ofstream(scriptFile) << script;
-    const std::string program = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "veltrune-drive";
-    const std::string output = _folder / "drive.log";
-
-    std::vector<std::string> arguments = {program,      "--data", dataFolder.string(), "--server", profile.string(),
-                                          "--realtime", "--log",  scriptFile.string()};
-    std::vector<char*> argv;
-    for (std::string& argument : arguments) argv.push_back(argument.data());
-    argv.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    const int failed = posix_spawn(&_pid, program.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (failed != 0) throw std::runtime_error("could not start " + program);
+    const std::string program = ThisProgram().parent_path() / "veltrune-drive";
+    _pid = SpawnProgram({program, "--data", dataFolder.string(), "--server", profile.string(), "--realtime", "--log",
+                         scriptFile.string()},
+                        {}, _folder / "drive.log");
 }
 
 DriveProcess::~DriveProcess() {

@@ -1,11 +1,13 @@
 #include "support/online_player.h"
 
 #include <fmt/format.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <thread>
 
@@ -28,6 +30,7 @@
 #include "support/battle_driver.h"
 #include "support/game_activity.h"
 #include "support/local_game.h"
+#include "support/spawn_program.h"
 #include "support/ui_driver.h"
 
 namespace veltrune {
@@ -37,6 +40,11 @@ using namespace shorthands;
 
 constexpr int kMatchFrameLimit = 20'000;
 constexpr char kReportName[] = "report.txt";
+/// What the side's process plays, and against which server, written by the process that starts it.
+constexpr char kSideName[] = "side.json";
+constexpr char kProfileName[] = "profile.json";
+/// Names the side's folder in the environment of a process that is to play it.
+constexpr char kSideVariable[] = "VELTRUNE_ONLINE_SIDE";
 
 }  // namespace
 
@@ -406,14 +414,63 @@ OnlineReport OnlineReport::Read(const std::filesystem::path& folder) {
     return report;
 }
 
+namespace {
+
+void WriteSide(const ServerProfile& profile, const OnlineSide& side) {
+    profile.Save((side.folder / kProfileName).string());
+    const Json description = {{"identity", side.identity},
+                              {"kind", static_cast<int>(side.kind)},
+                              {"seed", side.seed},
+                              {"start", static_cast<int>(side.start)},
+                              {"fault", static_cast<int>(side.fault)},
+                              {"fault_turn", side.faultTurn},
+                              {"is_fault_in_other_turn", side.isFaultInOtherTurn},
+                              {"frame_ms", side.frameTime.count()},
+                              {"meeting", side.meeting.string()},
+                              {"start_after", side.startAfter}};
+    std::ofstream(side.folder / kSideName) << DumpJson(description);
+}
+
+OnlineSide ReadSide(const std::filesystem::path& folder) {
+    std::ifstream file(folder / kSideName);
+    const Json description = Json::parse(file);
+    return {.identity = description.at("identity"),
+            .kind = static_cast<BattleKind>(description.at("kind").get<int>()),
+            .seed = description.at("seed").get<int32_t>(),
+            .folder = folder,
+            .start = static_cast<OnlineSide::Start>(description.at("start").get<int>()),
+            .fault = static_cast<OnlineSide::Fault>(description.at("fault").get<int>()),
+            .faultTurn = description.at("fault_turn").get<int>(),
+            .isFaultInOtherTurn = description.at("is_fault_in_other_turn").get<bool>(),
+            .frameTime = std::chrono::milliseconds(description.at("frame_ms").get<int64_t>()),
+            .meeting = description.at("meeting").get<std::string>(),
+            .startAfter = description.at("start_after").get<std::string>()};
+}
+
+/// A test program plays its side before any test runs.
+class OnlineSideEnvironment : public testing::Environment {
+public:
+    void SetUp() override { PlayOnlineSideIfAsked(); }
+};
+
+[[maybe_unused]] testing::Environment* const kOnlineSideEnvironment =
+    testing::AddGlobalTestEnvironment(new OnlineSideEnvironment);
+
+}  // namespace
+
 pid_t SpawnOnlineSide(const ServerProfile& profile, const OnlineSide& side) {
     std::filesystem::create_directories(side.folder);
-    std::fflush(nullptr);
-    const pid_t child = fork();
-    if (child != 0) return child;
+    WriteSide(profile, side);
+    return SpawnProgram({ThisProgram().string()}, {{kSideVariable, side.folder.string()}});
+}
+
+void PlayOnlineSideIfAsked() {
+    const char* folder = std::getenv(kSideVariable);
+    if (folder == nullptr) return;
     int code = 0;
-    // Neither it nor the parent's objects are torn down: the process ends as a killed one would.
-    auto* player = new SidePlayer(profile, side);
+    // Nothing is torn down: the process ends as a killed one would.
+    auto* player =
+        new SidePlayer(ServerProfile::Load((std::filesystem::path(folder) / kProfileName).string()), ReadSide(folder));
     try {
         player->Play();
     } catch (const std::exception& error) {
@@ -424,6 +481,7 @@ pid_t SpawnOnlineSide(const ServerProfile& profile, const OnlineSide& side) {
         code = 1;
     }
     for (const std::string& error : Log::TakeErrors()) player->Write("fault " + error);
+    std::fflush(nullptr);
     std::_Exit(code);
 }
 

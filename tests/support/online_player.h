@@ -95,8 +95,11 @@ struct OnlineReport {
 /// slots counted from its own end, and the shared generator's state.
 std::string DescribeOnlineBoard();
 
-/// Forks a process that plays the side and exits. The caller's server must be idle while it forks.
+/// Starts this program again, as a process that plays the side and exits. It reads the side from its folder.
 pid_t SpawnOnlineSide(const ServerProfile& profile, const OnlineSide& side);
+/// In a process that `SpawnOnlineSide` started, plays the side and ends the process; elsewhere returns at once. A test
+/// program does it before its first test; any other program must call it first thing in its `main`.
+void PlayOnlineSideIfAsked();
 /// Waits for the process; true when it exited normally.
 bool AwaitOnlineSide(pid_t process);
 

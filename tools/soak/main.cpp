@@ -4,11 +4,13 @@
 
 #include <CLI/CLI.hpp>
 #include <cstring>
+#include <filesystem>
 #include <set>
 #include <thread>
 
 #include "engine/base/log.h"
 #include "soaks.h"
+#include "support/online_player.h"
 
 namespace {
 
@@ -44,10 +46,18 @@ int Run(const Soak& soak, int32_t seed) {
     return faults;
 }
 
-/// Gives every run a process of its own, so that a crash names its seed and spares the others.
+/// Whether a thread besides this one runs. A lock that such a thread held at a fork would stay held in the copy.
+bool HasOtherThreads() {
+    const std::filesystem::directory_iterator threads("/proc/self/task");
+    return std::distance(begin(threads), end(threads)) > 1;
+}
+
+/// Gives every run a process of its own, so that a crash names its seed and spares the others. This process starts no
+/// thread and no connection of its own, so a copy of it is as sound as a new one; the runs start their players afresh.
 class Runner {
 public:
     void Start(const Soak& soak, int32_t seed) {
+        if (HasOtherThreads()) throw std::logic_error("a run would be copied from a process with threads");
         std::fflush(stdout);
         const pid_t child = fork();
         if (child < 0) throw std::system_error(errno, std::generic_category(), "fork");
@@ -83,6 +93,7 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
+    PlayOnlineSideIfAsked();
     Arguments arguments;
     CLI::App app("Plays many seeded games without a window, and names those that go wrong.");
     app.add_option("SOAK", arguments.soak, "What to play")->required()->check(CLI::IsMember(Soaks()));
@@ -94,7 +105,14 @@ int main(int argc, char** argv) {
                  "The strength soak's bot plays whatever it can before it ends its turn, not a random move");
     app.add_option("--frames", Options().frames, "How many frames a monkey run plays")->check(CLI::PositiveNumber);
     app.add_flag("--events", Options().events, "Print which kinds of rule event each battle started");
-    app.add_flag_callback("--log", [] { Log::SetForced(true); }, "Print the log");
+    app.add_flag_callback(
+        "--log",
+        [] {
+            Log::SetForced(true);
+            // The players of the online soak are programs of their own.
+            setenv("VELTRUNE_LOG", "1", 1);
+        },
+        "Print the log");
     CLI11_PARSE(app, argc, argv);
 
     Runner runner;
