@@ -64,6 +64,7 @@ private:
         _stretchEnd = _frameStart + kPacedRun;
         _shown = {};
         _drawnFrames = _window.DrawnFrames();
+        _drawnPixels = _window.DrawnPixels();
         _processorSeconds = ProcessorSeconds();
         _start = _frameStart;
     }
@@ -71,7 +72,12 @@ private:
     void Describe() {
         const double seconds = std::chrono::duration<double>(_frameStart - _start).count();
         benchmark::State& state = *_state;
-        state.counters["fps"] = (_window.DrawnFrames() - _drawnFrames) / seconds;
+        const int frames = _window.DrawnFrames() - _drawnFrames;
+        state.counters["fps"] = frames / seconds;
+        // The share of the view drawn again for each new picture.
+        const double viewPixels = static_cast<double>(kWindowSize.width) * kWindowSize.height;
+        state.counters["drawn_pct"] =
+            frames ? 100 * static_cast<double>(_window.DrawnPixels() - _drawnPixels) / (frames * viewPixels) : 0;
         state.counters["cpu_pct"] = 100 * (ProcessorSeconds() - _processorSeconds) / seconds;
         state.counters["frame_p99_ms"] = _shown.Percentile99();
         state.counters["rss_mib"] = ResidentBytes() / (1 << 20);
@@ -84,6 +90,7 @@ private:
     Clock::time_point _stretchEnd;
     Clock::time_point _start;
     int _drawnFrames = 0;
+    std::int64_t _drawnPixels = 0;
     double _processorSeconds = 0;
     Stopwatch<> _shown;
 };

@@ -323,7 +323,58 @@ void GlDevice::UploadVertices(const DrawList& list) {
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, indices.size() * sizeof(GLuint), indices.data(), GL_STATIC_DRAW);
 }
 
-void GlDevice::Draw(const DrawList& list, int x, int y, std::span<const PixelRect> areas) {
+Underlay::~Underlay() {
+    glDeleteFramebuffers(1, &_framebuffer);
+    glDeleteRenderbuffers(1, &_color);
+}
+
+void Underlay::Follow(const DrawList& list, std::size_t unchanged) {
+    const bool usesStencil =
+        std::ranges::any_of(list.Batches(), [](const auto& batch) { return batch.pipeline.stencil != 0; });
+    // What a batch below writes to the stencil is not kept, and a trail takes in the frame before.
+    const bool canKeep = !usesStencil && !list.GetTrail();
+    if (_batchCount > 0 && (!canKeep || list.Target() != _size || unchanged < _batchCount)) Drop();
+    _leastUnchanged = _steadyFrames == 0 ? unchanged : std::min(_leastUnchanged, unchanged);
+    if (++_steadyFrames < kSteadyFrames) return;
+    _steadyFrames = 0;
+    // Also deeper once what changed for a while has gone.
+    if (canKeep && _leastUnchanged >= kFewestBatches && _leastUnchanged > _batchCount) {
+        GlDevice::Instance().Keep(*this, list, _leastUnchanged);
+    }
+}
+
+void Underlay::Drop() {
+    _batchCount = 0;
+    _steadyFrames = 0;
+}
+
+void GlDevice::Keep(Underlay& underlay, const DrawList& list, std::size_t batchCount) {
+    GLint shown = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &shown);
+    const PixelSize size = list.Target();
+    if (underlay._framebuffer == 0 || underlay._size != size) {
+        glDeleteFramebuffers(1, &underlay._framebuffer);
+        glDeleteRenderbuffers(1, &underlay._color);
+        glGenFramebuffers(1, &underlay._framebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, underlay._framebuffer);
+        underlay._color = AttachBuffer(GL_COLOR_ATTACHMENT0, GL_RGBA8, size);
+        underlay._size = size;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, underlay._framebuffer);
+    UploadTextures(list);
+    UploadVertices(list);
+    _area.reset();
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    _batchEnd = batchCount;
+    DrawBatches(list, {0, 0, size.width, size.height});
+    _batchEnd.reset();
+    underlay._batchCount = batchCount;
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(shown));
+}
+
+void GlDevice::Draw(const DrawList& list, int x, int y, std::span<const PixelRect> areas, const Underlay* underlay) {
     UploadTextures(list);
     UploadVertices(list);
     const PixelRect viewport{x, y, list.Target().width, list.Target().height};
@@ -348,10 +399,22 @@ void GlDevice::Draw(const DrawList& list, int x, int y, std::span<const PixelRec
         }
         _batchPixels.push_back(reach.value_or(PixelRect{0, 0, viewport.width, viewport.height}));
     }
+    const std::size_t kept = underlay && underlay->_size == list.Target() ? underlay->_batchCount : 0;
+    GLint shown = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &shown);
     for (const PixelRect& area : areas) {
         _area = area;
         glEnable(GL_SCISSOR_TEST);
         Scissor({0, 0, viewport.width, viewport.height}, viewport);
+        if (kept > 0) {
+            // The same pixels as clearing and drawing those batches there.
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, underlay->_framebuffer);
+            glBlitFramebuffer(area.x, area.y, area.x + area.width, area.y + area.height, x + area.x, y + area.y,
+                              x + area.x + area.width, y + area.y + area.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(shown));
+            DrawBatches(list, viewport, kept);
+            continue;
+        }
         glClearColor(0, 0, 0, 1);
         glClear(cleared);
         DrawBatches(list, viewport);
@@ -367,11 +430,11 @@ Image GlDevice::Read(PixelSize size) {
     return image;
 }
 
-void GlDevice::DrawBatches(const DrawList& list, const PixelRect& viewport) {
+void GlDevice::DrawBatches(const DrawList& list, const PixelRect& viewport, std::size_t first) {
     const std::vector<DrawList::Batch>& batches = list.Batches();
     glViewport(viewport.x, viewport.y, viewport.width, viewport.height);
     glEnable(GL_SCISSOR_TEST);
-    if (const Color& background = list.Background(); background != Color::Black()) {
+    if (const Color& background = list.Background(); first == 0 && background != Color::Black()) {
         Scissor({0, 0, viewport.width, viewport.height}, viewport);
         glClearColor(background.r, background.g, background.b, background.a);
         glClear(GL_COLOR_BUFFER_BIT);
@@ -392,7 +455,7 @@ void GlDevice::DrawBatches(const DrawList& list, const PixelRect& viewport) {
         }
     };
     const std::optional<DrawList::Trail>& trail = list.GetTrail();
-    if (!trail) return drawBatches(0, batches.size());
+    if (!trail) return drawBatches(first, std::min(batches.size(), _batchEnd.value_or(batches.size())));
     drawBatches(0, trail->batchCount);
     BlendTrail(*trail, viewport, static_cast<int>(list.Vertices().size() / 4));
     drawBatches(trail->batchCount, batches.size());

@@ -45,6 +45,41 @@ private:
     unsigned _stencil = 0;
 };
 
+/// The first batches of a picture, which lie under all that moves, drawn once over the whole target and kept: where
+/// something above them changes, a frame copies them from here and draws only the batches after them.
+class Underlay {
+public:
+    Underlay() = default;
+    ~Underlay();
+    Underlay(const Underlay&) = delete;
+    Underlay& operator=(const Underlay&) = delete;
+
+    /// Follows a list about to be drawn in part, of which `unchanged` first batches are as in the one before: it is
+    /// dropped once any of its batches changed, and drawn again, as deep as the frames of late have left still, once
+    /// they have been steady for a while.
+    void Follow(const DrawList& list, std::size_t unchanged);
+    /// For a list drawn whole.
+    void Drop();
+    /// How many of the list's first batches it holds.
+    std::size_t BatchCount() const { return _batchCount; }
+
+    /// The frames whose changes must all lie above its batches before it is drawn again.
+    static constexpr int kSteadyFrames = 8;
+    /// Fewer batches are not worth a copy of the target.
+    static constexpr std::size_t kFewestBatches = 2;
+
+private:
+    friend class GlDevice;
+
+    PixelSize _size;
+    unsigned _framebuffer = 0;
+    unsigned _color = 0;
+    std::size_t _batchCount = 0;
+    /// The least of the unchanged batches over the frames since it was dropped, and how many frames those were.
+    std::size_t _leastUnchanged = 0;
+    int _steadyFrames = 0;
+};
+
 /// Turns draw lists into pixels with OpenGL ES 3, in the window's context or, without a window, in one of its own.
 class GlDevice {
 public:
@@ -59,8 +94,10 @@ public:
     GlDevice& operator=(const GlDevice&) = delete;
 
     /// Draws into the window or the offscreen target, with the list's bottom left at that pixel and black around it.
-    /// Given areas of the list's target, it draws only those and leaves the rest as it was.
-    void Draw(const DrawList& list, int x = 0, int y = 0, std::span<const PixelRect> areas = {});
+    /// Given areas of the list's target, it draws only those and leaves the rest as it was; with an underlay, those
+    /// areas take its batches from it.
+    void Draw(const DrawList& list, int x = 0, int y = 0, std::span<const PixelRect> areas = {},
+              const Underlay* underlay = nullptr);
     /// What the window or the offscreen target holds, from its bottom left.
     static Image Read(PixelSize size);
     Image DrawToImage(const DrawList& list);
@@ -68,6 +105,8 @@ public:
     void Finish();
 
 private:
+    friend class Underlay;
+
     struct Program {
         unsigned name = 0;
         int greyWeights = -1;
@@ -94,7 +133,10 @@ private:
     /// Blending that would leave what is under the batch unseen is left out, which the rasteriser does more quickly.
     bool IsOpaque(const DrawList& list, const DrawList::Batch& batch) const;
     void SetBlending(bool isBlending);
-    void DrawBatches(const DrawList& list, const PixelRect& viewport);
+    /// The list's batches from `first` on; before those the target is cleared to the background.
+    void DrawBatches(const DrawList& list, const PixelRect& viewport, std::size_t first = 0);
+    /// Draws the list's first batches into the underlay, over all of it.
+    void Keep(Underlay& underlay, const DrawList& list, std::size_t batchCount);
     /// A rectangle of the target, cut to the area being drawn.
     void Scissor(const PixelRect& rect, const PixelRect& viewport) const;
     void Apply(const DrawList::Pipeline& pipeline, const PixelRect& viewport);
@@ -110,6 +152,8 @@ private:
     bool _isBlending = false;
     /// The part of the target being drawn, in its pixels; all of it when not set.
     std::optional<PixelRect> _area;
+    /// Where the batches drawn end, while an underlay is drawn.
+    std::optional<std::size_t> _batchEnd;
     /// What each batch may touch, while only areas are drawn.
     std::vector<PixelRect> _batchPixels;
     unsigned _trailTexture = 0;

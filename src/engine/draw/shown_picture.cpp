@@ -124,10 +124,15 @@ std::optional<PixelRect> PixelsOfQuad(const DrawList::Vertex* corners, PixelSize
     return PixelRect{left, bottom, std::max(0, right - left), std::max(0, top - bottom)};
 }
 
-std::vector<PixelRect> ShownPicture::ChangedAreas(const DrawList& list) const {
+std::vector<PixelRect> ShownPicture::ChangedAreas(const DrawList& list, std::size_t* unchanged) const {
     const PixelSize target = list.Target();
     const std::vector<PixelRect> whole = {{0, 0, target.width, target.height}};
-    if (!_isKept || list.GetTrail() || target != _target || list.Background() != _background) return whole;
+    std::size_t firstChanged = list.Batches().size();
+    const auto result = [&](std::vector<PixelRect> areas) {
+        if (unchanged) *unchanged = areas == whole ? 0 : firstChanged;
+        return areas;
+    };
+    if (!_isKept || list.GetTrail() || target != _target || list.Background() != _background) return result(whole);
 
     // Quads are drawn batch after batch, so a pixel that no changed quad covers, before or now, keeps its colour. The
     // batches that came or went, as sparks join and leave, lie between those that stayed; so do the quads that a
@@ -139,16 +144,20 @@ std::vector<PixelRect> ShownPicture::ChangedAreas(const DrawList& list) const {
         }
         return true;
     };
-    const auto compare = [&](const DrawList::Batch& now, const DrawList::Batch& before) {
+    // Also lowers the first changed batch to the one in the list now, at `index`, when any of its quads differ.
+    const auto compare = [&](std::size_t index, const DrawList::Batch& before) {
+        const DrawList::Batch& now = list.Batches()[index];
         const auto nowQuad = [&](int quad) { return QuadAt(list.Vertices(), now.firstQuad + quad); };
         const auto beforeQuad = [&](int quad) { return QuadAt(_vertices, before.firstQuad + quad); };
         if (now.quadCount == before.quadCount) {
             for (int quad = 0; quad < now.quadCount; ++quad) {
                 if (AreSame(nowQuad(quad), beforeQuad(quad))) continue;
+                firstChanged = std::min(firstChanged, index);
                 if (!areas.Add(nowQuad(quad)) || !areas.Add(beforeQuad(quad))) return false;
             }
             return true;
         }
+        firstChanged = std::min(firstChanged, index);
         const int common = std::min(now.quadCount, before.quadCount);
         int head = 0;
         while (head < common && AreSame(nowQuad(head), beforeQuad(head))) ++head;
@@ -175,18 +184,20 @@ std::vector<PixelRect> ShownPicture::ChangedAreas(const DrawList& list) const {
         ++tail;
     }
     for (std::size_t i = 0; i < head; ++i) {
-        if (!compare(batches[i], _batches[i])) return whole;
+        if (!compare(i, _batches[i])) return result(whole);
     }
     for (std::size_t i = 1; i <= tail; ++i) {
-        if (!compare(batches[batches.size() - i], _batches[_batches.size() - i])) return whole;
+        if (!compare(batches.size() - i, _batches[_batches.size() - i])) return result(whole);
     }
+    // Batches that came or went lie between those that stayed.
+    if (head < batches.size() - tail || head < _batches.size() - tail) firstChanged = std::min(firstChanged, head);
     for (std::size_t i = head; i < batches.size() - tail; ++i) {
-        if (!addAll(batches[i], list.Vertices())) return whole;
+        if (!addAll(batches[i], list.Vertices())) return result(whole);
     }
     for (std::size_t i = head; i < _batches.size() - tail; ++i) {
-        if (!addAll(_batches[i], _vertices)) return whole;
+        if (!addAll(_batches[i], _vertices)) return result(whole);
     }
-    return std::move(areas).Take();
+    return result(std::move(areas).Take());
 }
 
 void ShownPicture::Remember(const DrawList& list) {

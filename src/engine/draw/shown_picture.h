@@ -20,8 +20,9 @@ class ShownPicture {
 public:
     /// Where drawing the list would change the picture last remembered: nothing when it would give the same pixels,
     /// and the whole target when the two cannot be compared quad by quad. A list with a trail blends in the frame
-    /// before it, so it is always drawn whole.
-    std::vector<PixelRect> ChangedAreas(const DrawList& list) const;
+    /// before it, so it is always drawn whole. `unchanged` is given how many of the list's first batches are the same
+    /// as before in every quad: none when the whole target is to be drawn.
+    std::vector<PixelRect> ChangedAreas(const DrawList& list, std::size_t* unchanged = nullptr) const;
     void Remember(const DrawList& list);
     /// The window's pixels may be lost or changed, so the next picture is drawn whole.
     void Forget();

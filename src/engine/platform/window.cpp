@@ -121,13 +121,22 @@ public:
         const DrawList& list = _painter.PaintScreen({view.width, view.height});
         // A screen that waits for a touch shows the same picture frame after frame, and one with a little motion
         // changes only where it moves: the rest stays as it was drawn.
-        std::vector<PixelRect> areas = _shown.ChangedAreas(list);
+        std::size_t unchanged = 0;
+        std::vector<PixelRect> areas = _shown.ChangedAreas(list, &unchanged);
         const bool isWhole = areas.size() == 1 && areas.front() == PixelRect{0, 0, view.width, view.height};
         const bool isKept = view == _shownView && !DebugConsole::IsOpen();
         if (isKept && areas.empty()) return;
 
         if (!_canvas.Bind(size) || !isKept || isWhole) areas.clear();
-        GlDevice::Instance().Draw(list, view.x, view.y, areas);
+        // Where only what lies above a still background moves, the background is copied and not drawn again.
+        if (areas.empty()) {
+            _underlay.Drop();
+            _drawnPixels += static_cast<std::int64_t>(view.width) * view.height;
+        } else {
+            _underlay.Follow(list, unchanged);
+            for (const PixelRect& area : areas) _drawnPixels += static_cast<std::int64_t>(area.width) * area.height;
+        }
+        GlDevice::Instance().Draw(list, view.x, view.y, areas, &_underlay);
         _canvas.Show();
         DrawConsole();
         SDL_GL_SwapWindow(_window.get());
@@ -142,6 +151,7 @@ public:
     }
 
     int DrawnFrames() const { return _drawnFrames; }
+    std::int64_t DrawnPixels() const { return _drawnPixels; }
 
 private:
     /// The console's panel is drawn over the game, in the window's pixels.
@@ -271,8 +281,10 @@ private:
     ScenePainter _painter;
     ShownPicture _shown;
     WindowCanvas _canvas;
+    Underlay _underlay;
     PixelRect _shownView;
     int _drawnFrames = 0;
+    std::int64_t _drawnPixels = 0;
     bool _hasConsole = false;
     ImVector<ImWchar> _consoleGlyphs;
     bool _isPressed = false;
@@ -288,5 +300,7 @@ void Window::PumpEvents() { _impl->PumpEvents(); }
 void Window::Present() { _impl->Present(); }
 
 int Window::DrawnFrames() const { return _impl->DrawnFrames(); }
+
+std::int64_t Window::DrawnPixels() const { return _impl->DrawnPixels(); }
 
 }  // namespace veltrune

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,6 +27,8 @@ public:
     void Present() override;
     /// How many pictures the window has drawn: frames that showed nothing new are not counted.
     int DrawnFrames() const;
+    /// The pixels drawn for those pictures, of the letterboxed view: a picture drawn in part counts only its areas.
+    std::int64_t DrawnPixels() const;
 
 private:
     class Impl;

@@ -299,6 +299,65 @@ TEST_F(DrawingTest, AWindowDrawsAgainOnlyWhereThePictureChangedAndTheResultIsThe
     EXPECT_TRUE(isAsDrawnAfresh());
 }
 
+TEST_F(DrawingTest, AWindowCopiesTheStillBatchesUnderWhatMovesAndTheResultIsTheSame) {
+    // Translucent layers of pictures of their own, so that each is a batch and a layer drawn twice would show.
+    Object& stage = Stage(R"(<quad name="Ground" size="90" color="#203040"/>
+        <quad name="Still" size="40" x="-10" y="10" color="#00ff0080"/>
+        <quad name="Mover" size="10" x="-20" y="0" color="#ff000080"/>
+        <quad name="Over" size="20" x="20" y="-30" color="#0000ff80"/>)");
+    for (const char* name : {"Still", "Mover", "Over"}) {
+        stage.At<Renderer>(name).GetMaterial().mainTexture = std::make_shared<Texture>(name, PixelSize{4, 4}, [] {
+            Image white = Image::Blank(4, 4);
+            std::ranges::fill(white.pixels, 255);
+            return white;
+        });
+    }
+    const OffscreenTarget target(kShotSize);
+    ScenePainter painter;
+    ShownPicture shown;
+    Underlay underlay;
+    const auto show = [&] {
+        const DrawList& list = painter.PaintScreen(kShotSize);
+        std::size_t unchanged = 0;
+        std::vector<PixelRect> areas = shown.ChangedAreas(list, &unchanged);
+        if (areas.empty()) return unchanged;
+        if (areas.size() == 1 && areas.front() == PixelRect{0, 0, kShotSize.width, kShotSize.height}) {
+            areas.clear();
+            underlay.Drop();
+        } else {
+            underlay.Follow(list, unchanged);
+        }
+        GlDevice::Instance().Draw(list, 0, 0, areas, &underlay);
+        shown.Remember(list);
+        return unchanged;
+    };
+    const auto isAsDrawnAfresh = [] { return GlDevice::Read(kShotSize).pixels == TakeScreenshot(kShotSize).pixels; };
+    const auto move = [&](float x) {
+        stage.At("Mover").SetLocalPosition({x, 0, 0});
+        return show();
+    };
+
+    show();
+    EXPECT_EQ(move(-18), 2U) << "the ground and the still layer lie under the mover";
+    for (int frame = 0; frame < Underlay::kSteadyFrames; ++frame) {
+        move(static_cast<float>(-16 + frame));
+        ASSERT_TRUE(isAsDrawnAfresh()) << "frame " << frame;
+    }
+    EXPECT_EQ(underlay.BatchCount(), 2U) << "kept once the motion stayed above them";
+    for (float x : {-5.f, 25.f, 0.f}) {
+        move(x);
+        EXPECT_TRUE(isAsDrawnAfresh()) << "copied under the mover at " << x;
+    }
+
+    stage.At("Still").SetLocalPosition({-12, 10, 0});
+    EXPECT_EQ(show(), 1U);
+    EXPECT_EQ(underlay.BatchCount(), 0U) << "a batch it holds moved";
+    EXPECT_TRUE(isAsDrawnAfresh());
+    for (int frame = 0; frame < 2 * Underlay::kSteadyFrames; ++frame) move(static_cast<float>(frame));
+    EXPECT_EQ(underlay.BatchCount(), 2U);
+    EXPECT_TRUE(isAsDrawnAfresh()) << "kept again";
+}
+
 TEST(PixelsOfQuadTest, BoundsWhatAQuadMayTouchEvenWhenItReachesFarBeyondTheTarget) {
     constexpr PixelSize kTarget{90, 120};
     const auto quad = [](Vec2 low, Vec2 high, float w) {
