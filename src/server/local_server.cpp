@@ -1,7 +1,6 @@
 #include "server/local_server.h"
 
 #include <fmt/format.h>
-#include <pthread.h>
 
 #include <fstream>
 
@@ -36,17 +35,6 @@ std::filesystem::path PrepareDatabaseFile(const std::filesystem::path& folder) {
 HostSet HostsAt(const std::string& host, int port) {
     const std::string authority = fmt::format("{}:{}", host, port);
     return {authority, authority, host, port};
-}
-
-/// Held while the warm-up reads and signs the tables. A lock taken by one thread when another forks, such as the
-/// crypto library's or the log's, stays taken in the new process for ever, and its first request would hang on it:
-/// a fork waits until the warm-up is over.
-std::mutex& WarmUpForkGate() {
-    static std::mutex gate;
-    static std::once_flag registered;
-    std::call_once(registered,
-                   [] { pthread_atfork([] { gate.lock(); }, [] { gate.unlock(); }, [] { gate.unlock(); }); });
-    return gate;
 }
 
 /// Lets a connection's calls take turns with the API's requests.
@@ -93,14 +81,12 @@ LocalServer::LocalServer(ServerOptions options)
     _profile.aesKey = _options.aesKey;
     _profile.storeUrl = fmt::format("https://{}/webview/other/store.php", _profile.hosts.api);
     _profile.Save(_options.dataFolder / "profile.json");
-    WarmUpForkGate();
     _warmUp = std::jthread([this](const std::stop_token& stop) { WarmUp(stop); });
 }
 
 LocalServer::~LocalServer() = default;
 
 void LocalServer::WarmUp(const std::stop_token& stop) {
-    const std::scoped_lock gate(WarmUpForkGate());
     // Whatever cannot be read, even the content's folder, is reported to the request that asks for it.
     try {
         MasterData* master = nullptr;
