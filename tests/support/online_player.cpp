@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -45,6 +46,8 @@ constexpr char kSideName[] = "side.json";
 constexpr char kProfileName[] = "profile.json";
 /// Names the side's folder in the environment of a process that is to play it.
 constexpr char kSideVariable[] = "VELTRUNE_ONLINE_SIDE";
+/// The process that started it, which it does not outlive.
+constexpr char kParentVariable[] = "VELTRUNE_ONLINE_PARENT";
 
 }  // namespace
 
@@ -461,12 +464,16 @@ public:
 pid_t SpawnOnlineSide(const ServerProfile& profile, const OnlineSide& side) {
     std::filesystem::create_directories(side.folder);
     WriteSide(profile, side);
-    return SpawnProgram({ThisProgram().string()}, {{kSideVariable, side.folder.string()}});
+    return SpawnProgram({ThisProgram().string()},
+                        {{kSideVariable, side.folder.string()}, {kParentVariable, std::to_string(getpid())}});
 }
 
 void PlayOnlineSideIfAsked() {
     const char* folder = std::getenv(kSideVariable);
     if (folder == nullptr) return;
+    // A test that failed or was stopped leaves no player behind, one that would keep its output open and wait on.
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (const char* parent = std::getenv(kParentVariable); parent && std::to_string(getppid()) != parent) std::_Exit(1);
     int code = 0;
     // Nothing is torn down: the process ends as a killed one would.
     auto* player =
