@@ -328,18 +328,19 @@ Underlay::~Underlay() {
     glDeleteRenderbuffers(1, &_color);
 }
 
-void Underlay::Follow(const DrawList& list, std::size_t unchanged) {
+void Underlay::Follow(const DrawList& list, std::size_t unchanged, int x, int y) {
     const bool usesStencil =
         std::ranges::any_of(list.Batches(), [](const auto& batch) { return batch.pipeline.stencil != 0; });
     // What a batch below writes to the stencil is not kept, and a trail takes in the frame before.
     const bool canKeep = !usesStencil && !list.GetTrail();
-    if (_batchCount > 0 && (!canKeep || list.Target() != _size || unchanged < _batchCount)) Drop();
+    const PixelRect view{x, y, list.Target().width, list.Target().height};
+    if (_batchCount > 0 && (!canKeep || view != _view || unchanged < _batchCount)) Drop();
     _leastUnchanged = _steadyFrames == 0 ? unchanged : std::min(_leastUnchanged, unchanged);
     if (++_steadyFrames < kSteadyFrames) return;
     _steadyFrames = 0;
     // Also deeper once what changed for a while has gone.
     if (canKeep && _leastUnchanged >= kFewestBatches && _leastUnchanged > _batchCount) {
-        GlDevice::Instance().Keep(*this, list, _leastUnchanged);
+        GlDevice::Instance().Keep(*this, list, _leastUnchanged, x, y);
     }
 }
 
@@ -348,17 +349,17 @@ void Underlay::Drop() {
     _steadyFrames = 0;
 }
 
-void GlDevice::Keep(Underlay& underlay, const DrawList& list, std::size_t batchCount) {
+void GlDevice::Keep(Underlay& underlay, const DrawList& list, std::size_t batchCount, int x, int y) {
     GLint shown = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &shown);
-    const PixelSize size = list.Target();
-    if (underlay._framebuffer == 0 || underlay._size != size) {
+    const PixelRect view{x, y, list.Target().width, list.Target().height};
+    if (underlay._framebuffer == 0 || underlay._view != view) {
         glDeleteFramebuffers(1, &underlay._framebuffer);
         glDeleteRenderbuffers(1, &underlay._color);
         glGenFramebuffers(1, &underlay._framebuffer);
         glBindFramebuffer(GL_FRAMEBUFFER, underlay._framebuffer);
-        underlay._color = AttachBuffer(GL_COLOR_ATTACHMENT0, GL_RGBA8, size);
-        underlay._size = size;
+        underlay._color = AttachBuffer(GL_COLOR_ATTACHMENT0, GL_RGBA8, {x + view.width, y + view.height});
+        underlay._view = view;
     }
     glBindFramebuffer(GL_FRAMEBUFFER, underlay._framebuffer);
     UploadTextures(list);
@@ -368,7 +369,7 @@ void GlDevice::Keep(Underlay& underlay, const DrawList& list, std::size_t batchC
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
     _batchEnd = batchCount;
-    DrawBatches(list, {0, 0, size.width, size.height});
+    DrawBatches(list, view);
     _batchEnd.reset();
     underlay._batchCount = batchCount;
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(shown));
@@ -399,7 +400,7 @@ void GlDevice::Draw(const DrawList& list, int x, int y, std::span<const PixelRec
         }
         _batchPixels.push_back(reach.value_or(PixelRect{0, 0, viewport.width, viewport.height}));
     }
-    const std::size_t kept = underlay && underlay->_size == list.Target() ? underlay->_batchCount : 0;
+    const std::size_t kept = underlay && underlay->_view == viewport ? underlay->_batchCount : 0;
     GLint shown = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &shown);
     for (const PixelRect& area : areas) {
@@ -409,8 +410,10 @@ void GlDevice::Draw(const DrawList& list, int x, int y, std::span<const PixelRec
         if (kept > 0) {
             // The same pixels as clearing and drawing those batches there.
             glBindFramebuffer(GL_READ_FRAMEBUFFER, underlay->_framebuffer);
-            glBlitFramebuffer(area.x, area.y, area.x + area.width, area.y + area.height, x + area.x, y + area.y,
-                              x + area.x + area.width, y + area.y + area.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+            const int left = x + area.x;
+            const int bottom = y + area.y;
+            glBlitFramebuffer(left, bottom, left + area.width, bottom + area.height, left, bottom, left + area.width,
+                              bottom + area.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
             glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(shown));
             DrawBatches(list, viewport, kept);
             continue;

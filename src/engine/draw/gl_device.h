@@ -54,10 +54,10 @@ public:
     Underlay(const Underlay&) = delete;
     Underlay& operator=(const Underlay&) = delete;
 
-    /// Follows a list about to be drawn in part, of which `unchanged` first batches are as in the one before: it is
-    /// dropped once any of its batches changed, and drawn again, as deep as the frames of late have left still, once
-    /// they have been steady for a while.
-    void Follow(const DrawList& list, std::size_t unchanged);
+    /// Follows a list about to be drawn in part with its bottom left at that pixel, of which `unchanged` first batches
+    /// are as in the one before: it is dropped once any of its batches changed, and drawn again, as deep as the frames
+    /// of late have left still, once they have been steady for a while.
+    void Follow(const DrawList& list, std::size_t unchanged, int x = 0, int y = 0);
     /// For a list drawn whole.
     void Drop();
     /// How many of the list's first batches it holds.
@@ -71,7 +71,9 @@ public:
 private:
     friend class GlDevice;
 
-    PixelSize _size;
+    /// Where its list lies in it: the same pixels as in the target, since the rasteriser may round a quad's pixels
+    /// apart elsewhere.
+    PixelRect _view;
     unsigned _framebuffer = 0;
     unsigned _color = 0;
     std::size_t _batchCount = 0;
@@ -135,8 +137,8 @@ private:
     void SetBlending(bool isBlending);
     /// The list's batches from `first` on; before those the target is cleared to the background.
     void DrawBatches(const DrawList& list, const PixelRect& viewport, std::size_t first = 0);
-    /// Draws the list's first batches into the underlay, over all of it.
-    void Keep(Underlay& underlay, const DrawList& list, std::size_t batchCount);
+    /// Draws the list's first batches into the underlay, over all of it, with the list's bottom left at that pixel.
+    void Keep(Underlay& underlay, const DrawList& list, std::size_t batchCount, int x, int y);
     /// A rectangle of the target, cut to the area being drawn.
     void Scissor(const PixelRect& rect, const PixelRect& viewport) const;
     void Apply(const DrawList::Pipeline& pipeline, const PixelRect& viewport);

@@ -133,7 +133,7 @@ public:
             _underlay.Drop();
             _drawnPixels += static_cast<std::int64_t>(view.width) * view.height;
         } else {
-            _underlay.Follow(list, unchanged);
+            _underlay.Follow(list, unchanged, view.x, view.y);
             for (const PixelRect& area : areas) _drawnPixels += static_cast<std::int64_t>(area.width) * area.height;
         }
         GlDevice::Instance().Draw(list, view.x, view.y, areas, &_underlay);

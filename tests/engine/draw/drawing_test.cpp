@@ -312,7 +312,11 @@ TEST_F(DrawingTest, AWindowCopiesTheStillBatchesUnderWhatMovesAndTheResultIsTheS
             return white;
         });
     }
-    const OffscreenTarget target(kShotSize);
+    // Off the target's corner, as a letterboxed window draws.
+    constexpr int kX = 7;
+    constexpr int kY = 3;
+    constexpr PixelSize kTargetSize{kShotSize.width + kX, kShotSize.height + kY};
+    const OffscreenTarget target(kTargetSize);
     ScenePainter painter;
     ShownPicture shown;
     Underlay underlay;
@@ -325,13 +329,19 @@ TEST_F(DrawingTest, AWindowCopiesTheStillBatchesUnderWhatMovesAndTheResultIsTheS
             areas.clear();
             underlay.Drop();
         } else {
-            underlay.Follow(list, unchanged);
+            underlay.Follow(list, unchanged, kX, kY);
         }
-        GlDevice::Instance().Draw(list, 0, 0, areas, &underlay);
+        GlDevice::Instance().Draw(list, kX, kY, areas, &underlay);
         shown.Remember(list);
         return unchanged;
     };
-    const auto isAsDrawnAfresh = [] { return GlDevice::Read(kShotSize).pixels == TakeScreenshot(kShotSize).pixels; };
+    // Drawn whole at the same place: the rasteriser may round a pixel of a quad apart at another.
+    const auto isAsDrawnAfresh = [&] {
+        const Image drawn = GlDevice::Read(kTargetSize);
+        const OffscreenTarget fresh(kTargetSize);
+        GlDevice::Instance().Draw(ScenePainter().PaintScreen(kShotSize), kX, kY);
+        return drawn.pixels == GlDevice::Read(kTargetSize).pixels;
+    };
     const auto move = [&](float x) {
         stage.At("Mover").SetLocalPosition({x, 0, 0});
         return show();
