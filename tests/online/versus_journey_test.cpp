@@ -113,6 +113,8 @@ protected:
 
     TempFolder _folder{};
     LocalGame _game;
+    /// Each failure tells how to play the run again.
+    testing::ScopedTrace _seedNote{__FILE__, __LINE__, _game.ServerSeedNote()};
 };
 
 TEST_F(VersusJourneyTest, TwoPlayersMatchPlayToTheEndAndSeeOppositeResultsAndNewRanks) {

@@ -10,6 +10,10 @@ class GameTest : public ErrorCheckedTest, public LocalGame {
 protected:
     /// Before the test's own members go, since the game's callbacks may point at them.
     void TearDown() override { Quit(); }
+
+private:
+    /// Each failure tells how to play the run again.
+    testing::ScopedTrace _seedNote{__FILE__, __LINE__, ServerSeedNote()};
 };
 
 }  // namespace veltrune

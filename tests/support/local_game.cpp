@@ -1,6 +1,12 @@
 #include "support/local_game.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
+#include <charconv>
+#include <cstdlib>
+#include <random>
+#include <stdexcept>
 
 #include "data/data_manager.h"
 #include "engine/scene/scenes.h"
@@ -8,12 +14,30 @@
 #include "net/http_manager.h"
 #include "net/thread_manager.h"
 #include "scenes/tutorial/tutorial_manager.h"
+#include "server/dice.h"
 #include "server/player/starting_state.h"
 
 namespace veltrune {
+namespace {
+
+uint64_t ChooseServerSeed() {
+    const char* chosen = std::getenv("VELTRUNE_SERVER_SEED");
+    if (!chosen || !*chosen) return (uint64_t{std::random_device()()} << 32) | std::random_device()();
+    uint64_t seed = 0;
+    const std::string_view text(chosen);
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seed);
+    if (error != std::errc() || end != text.data() + text.size()) {
+        throw std::runtime_error(fmt::format("VELTRUNE_SERVER_SEED is not a number: \"{}\"", text));
+    }
+    return seed;
+}
+
+}  // namespace
 
 LocalGame::LocalGame(std::filesystem::path folder, std::optional<ServerProfile> profile)
-    : _folder(folder.empty() ? _temporary.Path() : std::move(folder)), _profile(std::move(profile)) {
+    : _folder(folder.empty() ? _temporary.Path() : std::move(folder)),
+      _profile(std::move(profile)),
+      _serverSeed(ChooseServerSeed()) {
     _options.dataFolder = _folder;
     _options.extraResourceFolders = {VELTRUNE_SOURCE_DIR "/tests/fixtures"};
 }
@@ -26,7 +50,13 @@ server::LocalServer& LocalGame::Server() {
                                   .isDebug = _options.isDebug};
     // Making keys takes longer than most tests, so all throw-away servers of a build share one set.
     if (_folder == _temporary.Path()) options.keyFolder = content.parent_path() / "test-keys";
-    return _server.emplace(std::move(options));
+    _server.emplace(std::move(options));
+    _server->With([&](server::Context& context) { context.Service<server::Dice>().Seed(_serverSeed); });
+    return *_server;
+}
+
+std::string LocalGame::ServerSeedNote() const {
+    return fmt::format("VELTRUNE_SERVER_SEED={} plays this run's server again", _serverSeed);
 }
 
 std::filesystem::path LocalGame::CopyServerContent(const std::vector<std::string>& folders) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -25,6 +26,11 @@ public:
     /// Gives the server content of its own, in which these folders are copies that the test may change, and restarts
     /// a server that runs. Its players are kept.
     std::filesystem::path CopyServerContent(const std::vector<std::string>& folders);
+    /// The seed of the server's dice: `VELTRUNE_SERVER_SEED` when it is set, so that a failed run can be played again
+    /// with the same decks and coin toss, else a fresh one. Every server this game starts takes it.
+    uint64_t ServerSeed() const { return _serverSeed; }
+    /// A line for a failure message that tells how to play the run again.
+    std::string ServerSeedNote() const;
     /// What the next `Start` uses: the seed, the time-out, the debug switch.
     ClientOptions& Options() { return _options; }
 
@@ -49,6 +55,7 @@ private:
     TempFolder _temporary;
     std::filesystem::path _folder;
     std::optional<ServerProfile> _profile;
+    uint64_t _serverSeed;
     std::optional<std::filesystem::path> _serverContent;
     ClientOptions _options;
     std::optional<server::LocalServer> _server;
