@@ -84,6 +84,11 @@ std::vector<int> ExchangeAt(const Json& param) {
     return indexes;
 }
 
+/// The opening hands are put in order by where their cards lie on the table. Until the opening exchange is over, the
+/// opponent's pointing, which moves its cards, would reorder its hand here but not on its own screen, and its plays
+/// name cards by their place in hand. An opponent that is done first already points at the cards of its first turn.
+bool IsHandOrderSettled() { return !Battle().IsSceneState(BattleManager::SceneState::kPreparation); }
+
 }  // namespace
 
 const BattleMessageReceiver::Receiver BattleMessageReceiver::kReceivers[] = {
@@ -272,13 +277,13 @@ void BattleMessageReceiver::RecieveSendHandSelectedEnd(const Json& param) {
 }
 
 void BattleMessageReceiver::RecieveSendHandOperation(const Json& param) {
-    if (SenderOf(param) != kEnemy) return;
+    if (SenderOf(param) != kEnemy || !IsHandOrderSettled()) return;
     Player(kEnemy).SetHandOperation(IndexAt(param, "handIndex", 0, PlayerData::kHandMax),
                                     NumberAt<uint32_t>(param, "cardId"));
 }
 
 void BattleMessageReceiver::RecieveSendEndHandOperation(const Json& param) {
-    if (SenderOf(param) == kEnemy) Player(kEnemy).SetEndHandOperation();
+    if (SenderOf(param) == kEnemy && IsHandOrderSettled()) Player(kEnemy).SetEndHandOperation();
 }
 
 void BattleMessageReceiver::RecieveSendTalk(const Json& param) {
