@@ -9,7 +9,6 @@
 #include <bit>
 #include <cstddef>
 #include <stdexcept>
-#include <utility>
 
 #include "engine/draw/shown_picture.h"
 
@@ -177,34 +176,10 @@ WindowCanvas::~WindowCanvas() {
     glDeleteRenderbuffers(1, &_stencil);
 }
 
-bool WindowCanvas::KeepWindowPicture() {
-    // Only EGL promises it: after a swap, the back buffer of a GLX window may hold anything.
-    const EGLDisplay display = eglGetCurrentDisplay();
-    const EGLSurface surface = eglGetCurrentSurface(EGL_DRAW);
-    if (display == EGL_NO_DISPLAY || surface == EGL_NO_SURFACE) return false;
-    EGLint id = 0;
-    EGLConfig config = nullptr;
-    EGLint found = 0;
-    EGLint kinds = 0;
-    if (!eglQuerySurface(display, surface, EGL_CONFIG_ID, &id)) return false;
-    const EGLint wanted[] = {EGL_CONFIG_ID, id, EGL_NONE};
-    if (!eglChooseConfig(display, wanted, &config, 1, &found) || found != 1 ||
-        !eglGetConfigAttrib(display, config, EGL_SURFACE_TYPE, &kinds) ||
-        (kinds & EGL_SWAP_BEHAVIOR_PRESERVED_BIT) == 0) {
-        return false;
-    }
-    EGLint behaviour = 0;
-    _isWindowKept = eglSurfaceAttrib(display, surface, EGL_SWAP_BEHAVIOR, EGL_BUFFER_PRESERVED) &&
-                    eglQuerySurface(display, surface, EGL_SWAP_BEHAVIOR, &behaviour) &&
-                    behaviour == EGL_BUFFER_PRESERVED;
-    return _isWindowKept;
-}
-
 bool WindowCanvas::Bind(PixelSize size) {
     GlDevice::Instance();
     const bool isKept = _framebuffer != 0 && size == _size;
     if (!isKept) {
-        _isShown = false;
         glDeleteFramebuffers(1, &_framebuffer);
         glDeleteRenderbuffers(1, &_color);
         glDeleteRenderbuffers(1, &_stencil);
@@ -218,21 +193,12 @@ bool WindowCanvas::Bind(PixelSize size) {
     return isKept;
 }
 
-void WindowCanvas::Show(std::span<const PixelRect> areas, int x, int y) {
+void WindowCanvas::Show() {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, _framebuffer);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glDisable(GL_SCISSOR_TEST);
-    const auto copy = [](int left, int bottom, int right, int top) {
-        glBlitFramebuffer(left, bottom, right, top, left, bottom, right, top, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    };
-    if (_isWindowKept && _isShown && !areas.empty()) {
-        for (const PixelRect& area : areas) {
-            copy(x + area.x, y + area.y, x + area.x + area.width, y + area.y + area.height);
-        }
-    } else {
-        copy(0, 0, _size.width, _size.height);
-    }
-    _isShown = true;
+    glBlitFramebuffer(0, 0, _size.width, _size.height, 0, 0, _size.width, _size.height, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 

@@ -33,19 +33,12 @@ public:
     WindowCanvas(const WindowCanvas&) = delete;
     WindowCanvas& operator=(const WindowCanvas&) = delete;
 
-    /// Asks the window system to keep the picture of the window in the current context from one frame to the next,
-    /// so that the canvas need copy to it only what changed. False where it cannot.
-    bool KeepWindowPicture();
     /// Draws go to it from now on. False when it was made anew, and holds nothing yet.
     bool Bind(PixelSize size);
-    /// Copies it to the window, and draws go there again. Given areas of a view whose bottom left lies at that pixel,
-    /// it copies only those where the window kept what the canvas showed it last.
-    void Show(std::span<const PixelRect> areas = {}, int x = 0, int y = 0);
+    /// Copies all of it to the window, and draws go there again.
+    void Show();
 
 private:
-    bool _isWindowKept = false;
-    /// The window holds all that the canvas showed it last.
-    bool _isShown = false;
     PixelSize _size;
     unsigned _framebuffer = 0;
     unsigned _color = 0;

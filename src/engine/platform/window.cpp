@@ -86,24 +86,12 @@ public:
             SDL_GL_SetAttribute(bits, 8);
         }
         const PixelSize size = wanted ? *wanted : SizeForDisplay();
-        const auto open = [&] {
-            _context.reset();
-            _window.reset(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
-                                           size.height,
-                                           SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
-            if (_window) _context.reset(SDL_GL_CreateContext(_window.get()));
-        };
-        // Through EGL the window can keep its picture from one frame to the next, and a frame that changes a little
-        // copies only that much to it. Some systems offer OpenGL ES through GLX alone.
-        SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
-        open();
-        if (!_context) {
-            SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "0");
-            open();
-        }
+        _window.reset(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
+                                       size.height,
+                                       SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
         if (!_window) FailWithSdlReason("cannot open a window");
+        _context.reset(SDL_GL_CreateContext(_window.get()));
         if (!_context) FailWithSdlReason("cannot start OpenGL ES 3");
-        _canvas.KeepWindowPicture();
 
         SDL_SetWindowMinimumSize(_window.get(), kSmallestSize.width, kSmallestSize.height);
         // The frame loop keeps the pace. Waiting for the display would stall it while the window is hidden.
@@ -149,7 +137,7 @@ public:
             for (const PixelRect& area : areas) _drawnPixels += static_cast<std::int64_t>(area.width) * area.height;
         }
         GlDevice::Instance().Draw(list, view.x, view.y, areas, &_underlay);
-        _canvas.Show(areas, view.x, view.y);
+        _canvas.Show();
         DrawConsole();
         SDL_GL_SwapWindow(_window.get());
         ++_drawnFrames;
