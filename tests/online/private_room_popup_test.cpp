@@ -218,5 +218,58 @@ TEST_F(PrivateRoomPopupTest, AGuestHeedsOnlyTheHostsOrdersAndOnlyTheTrueSendersW
     WaitText("ルームから追い出されました。");
 }
 
+TEST_F(PrivateRoomPopupTest, AReadyHostHeedsAGuestsReadyThatCameBeforeItKnewTheGuest) {
+    // The host makes its room and is ready before anybody enters.
+    OpenPopup();
+    Tap("Popup/Tabs/RoomCreate");
+    WaitIdle();
+    Tap("Values/RoomCreate/PasswordIcon");
+    Fill("Values/RoomCreate/InputField", "xyz789");
+    Tap("Values/RoomCreate/CreateButton");
+    WaitScene("PrivateBattleScene");
+    WaitIdle();
+    Tap("HostFrame/DeckView/DeckButton");
+    WaitObject("DeckSelectUI/DeckTable/TableView");
+    WaitIdle();
+    Tap("DeckMainDeckSelectTableCell0");
+    WaitObject("PrivateBattleDeckSelectPopup");
+    Tap("PrivateBattleDeckSelectPopup/Popup/OKButton");
+    WaitGone("PrivateBattleDeckSelectPopup");
+    WaitIdle();
+    Tap("MainUI/PreparationButton");
+    WaitIdle();
+    ASSERT_EQ(Text("MainUI/PreparationButton/Label"), "解除");
+
+    // While the host's client is between frames, the guest enters the room, is ready at once, and says so: the host
+    // has the entering and the ready together, before the room data that names the guest can be back.
+    const std::string roomId =
+        TextAt(PostAsFriend("/battle/private/get_list.php", {})["friend_data"].begin().value(), "room_id");
+    ASSERT_FALSE(roomId.empty());
+    PostAsFriend("/battle/private/check_password.php", {{"room_id", roomId}, {"password", "xyz789"}});
+    PostAsFriend("/battle/private/join.php", {{"room_id", roomId}, {"is_watcher", 0}});
+    PostAsFriend("/battle/private/set_deck_data.php", {{"deck_id", 1}});
+    ASSERT_EQ(NumberAt<int>(PostAsFriend("/battle/private/ready.php", {}), "is_client_ready"), 1);
+    RelayPeer guest(_friend);
+    ASSERT_FALSE(guest.Await("lobby").is_null());
+    guest.Send({{"op", "join"}, {"room", roomId}});
+    ASSERT_FALSE(guest.Await("joined").is_null());
+    guest.Call(3, "RecieveReady");
+    guest.Send({{"op", "sync"}});
+    ASSERT_FALSE(guest.Await("synced").is_null());
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+
+    // The host starts the handshake, and its room is locked for the battle.
+    bool isAsked = false;
+    WaitUntil(
+        [&] {
+            for (const Json& call : guest.Calls()) isAsked |= call["method"] == "RecieveBothReadyForPrivateBattle";
+            return isAsked;
+        },
+        "the host's both-ready", 10 * Time::kFrameRate);
+    EXPECT_EQ(Text("ClientFrame/PlayerName"), "[ff0000]ともだち[-]");
+    EXPECT_FALSE(CanTap("MainUI/PreparationButton"));
+    Snap("private_room_both_ready");
+}
+
 }  // namespace
 }  // namespace veltrune

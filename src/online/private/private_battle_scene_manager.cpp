@@ -285,9 +285,12 @@ void PrivateBattleSceneManager::RecieveDeckSelected(const Json& param) {
 }
 
 void PrivateBattleSceneManager::RecieveReady() {
-    if (!PanelOf(OnlineMultiClient::CurrentSender())) return;
-    Versus().GetPrivateRoomData(Bind([this](RoomSide, RoomSide opponent) {
-        if (!_uiManager) return;
+    // The other player's id comes with the room data that its entering fetches, and its ready, sent once, can come
+    // before that reply: the sender is weighed only once the room data is in, or the host would wait for good.
+    const uint32_t sender = OnlineMultiClient::CurrentSender();
+    if (sender == 0) return;
+    Versus().GetPrivateRoomData(Bind([this, sender](RoomSide, RoomSide opponent) {
+        if (!_uiManager || !PanelOf(sender)) return;
         if (Versus().IsPrivateBattleHost() && Versus().IsPrivateBattleMyReady() &&
             Versus().IsPrivateBattleEnemyReady()) {
             return BothReadyForPrivateBattle();
