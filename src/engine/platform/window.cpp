@@ -31,8 +31,8 @@ constexpr int kUsualHeight = 960;
 constexpr int kReturnedBlockSize = 4 << 20;
 constexpr int kTitleBarAllowance = 64;
 /// The software rasteriser starts a thread for every processor. For a picture of this size more than a few of them
-/// spend longer waiting for each other than they save: with four, a full board at rest takes a third less of the
-/// processor, and a busy frame still ends well within its time.
+/// spend longer waiting for each other than they save: with four in place of fifteen, a full board at rest takes
+/// about a sixth less of the processor, and a busy frame still ends well within its time.
 constexpr unsigned kSoftwareRasteriserThreads = 4;
 constexpr PixelSize kSmallestSize{180, 240};
 constexpr char kConsoleFont[] = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
@@ -55,9 +55,11 @@ struct VideoSystem {
         SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
         SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
         SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
-        // Read when OpenGL is loaded; only the software rasteriser reads it, and a player's own choice holds.
-        const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1U, kSoftwareRasteriserThreads);
-        setenv("LP_NUM_THREADS", std::to_string(threads).c_str(), 0);
+        // Read when OpenGL is loaded, and only by the software rasteriser; a player's own choice holds. The window is
+        // made before the program starts any thread, so changing the environment here races with nobody.
+        if (std::thread::hardware_concurrency() > kSoftwareRasteriserThreads) {
+            setenv("LP_NUM_THREADS", std::to_string(kSoftwareRasteriserThreads).c_str(), 0);
+        }
         // Left to itself SDL falls back to drivers that show nothing. SDL_VIDEODRIVER still holds over this.
         SDL_SetHint(SDL_HINT_VIDEODRIVER, SDL_getenv("WAYLAND_DISPLAY") ? "x11,wayland" : "x11");
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
