@@ -13,8 +13,9 @@ TexturePtr CaptureCamera(const Camera& camera, Vec2 origin, Vec2 size) {
     const PixelRect area{static_cast<int>(origin.x), static_cast<int>(origin.y), std::max(1, static_cast<int>(size.x)),
                          std::max(1, static_cast<int>(size.y))};
     DrawList list = ScenePainter().PaintCamera(camera, area);
-    return std::make_shared<Texture>("Capture", PixelSize{area.width, area.height},
-                                     [list = std::move(list)] { return GlDevice::Instance().DrawToImage(list); });
+    return std::make_shared<Texture>(
+        "Capture", PixelSize{area.width, area.height},
+        [list = std::move(list)] { return GlDevice::Instance().DrawToImage(list); }, Texture::Making::kOnDevice);
 }
 
 Image TakeScreenshot(PixelSize size) { return GlDevice::Instance().DrawToImage(ScenePainter().PaintScreen(size)); }

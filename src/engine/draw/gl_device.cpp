@@ -6,9 +6,13 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cstddef>
 #include <stdexcept>
+#include <thread>
+#include <unordered_map>
+#include <vector>
 
 #include "engine/draw/shown_picture.h"
 
@@ -54,6 +58,8 @@ enum ProgramFeature { kCutout = 1, kGrey = 2, kMasked = 4 };
 
 /// A minute at the game's rate.
 constexpr int kFramesKeptUnused = 1800;
+/// Threads that decode the pictures new to a frame, the main one among them.
+constexpr std::size_t kDecoders = 4;
 
 /// Never destroyed at exit, when the driver may already be gone.
 GlDevice* theDevice = nullptr;
@@ -130,6 +136,28 @@ void SetStencil(StencilUse use, int index) {
 void DrawQuads(int first, int count) {
     glDrawRangeElements(GL_TRIANGLES, first * 4, (first + count) * 4 - 1, count * 6, GL_UNSIGNED_INT,
                         reinterpret_cast<const void*>(first * 6 * sizeof(GLuint)));
+}
+
+/// A page of the card book brings a dozen new pictures at once: decoded one after another they would hold up the
+/// frame that first shows them for tens of milliseconds. The main thread waits meanwhile, so nothing changes a source.
+std::unordered_map<const Texture*, Image> DecodeTogether(const std::vector<const Texture*>& textures) {
+    std::vector<Image> images(textures.size());
+    // The first alone, so that the decoder's set-up on its first use is done before the helpers start.
+    images[0] = textures[0]->Pixels();
+    std::atomic<std::size_t> next = 1;
+    const auto decode = [&] {
+        for (std::size_t index; (index = next++) < textures.size();) images[index] = textures[index]->Pixels();
+    };
+    {
+        std::vector<std::jthread> helpers;
+        for (std::size_t helper = 1; helper < std::min(kDecoders, textures.size()); ++helper)
+            helpers.emplace_back(decode);
+        decode();
+    }
+    std::unordered_map<const Texture*, Image> decoded;
+    for (std::size_t index = 0; index < textures.size(); ++index)
+        decoded.emplace(textures[index], std::move(images[index]));
+    return decoded;
 }
 
 bool HasFullAlpha(const Image& image) {
@@ -252,13 +280,25 @@ void GlDevice::UploadTextures(const DrawList& list) {
     ++_frame;
     DropUnusedTextures();
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    std::vector<const Texture*> fresh;
+    const auto note = [&](const Texture* texture) {
+        if (!texture || texture->IsMadeOnDevice() || std::ranges::find(fresh, texture) != fresh.end()) return;
+        const auto found = _uploads.find(texture);
+        if (found == _uploads.end() || found->second.revision != texture->Revision()) fresh.push_back(texture);
+    };
     for (const DrawList::Batch& batch : list.Batches()) {
-        UploadTexture(batch.texture);
-        if (batch.pipeline.mask) UploadTexture(batch.pipeline.mask);
+        note(batch.texture.get());
+        note(batch.pipeline.mask.get());
+    }
+    std::unordered_map<const Texture*, Image> decoded;
+    if (fresh.size() > 1) decoded = DecodeTogether(fresh);
+    for (const DrawList::Batch& batch : list.Batches()) {
+        UploadTexture(batch.texture, decoded);
+        if (batch.pipeline.mask) UploadTexture(batch.pipeline.mask, decoded);
     }
 }
 
-void GlDevice::UploadTexture(const TexturePtr& texture) {
+void GlDevice::UploadTexture(const TexturePtr& texture, std::unordered_map<const Texture*, Image>& decoded) {
     if (const auto found = _uploads.find(texture.get()); found != _uploads.end()) {
         found->second.lastUsed = _frame;
         if (found->second.revision == texture->Revision()) return;
@@ -266,7 +306,8 @@ void GlDevice::UploadTexture(const TexturePtr& texture) {
         _uploads.erase(found);
     }
 
-    const Image image = texture->Pixels();
+    const auto early = decoded.find(texture.get());
+    const Image image = early != decoded.end() ? std::move(early->second) : texture->Pixels();
     _uploads[texture.get()] = {.owner = texture,
                                .name = CreateTexture(),
                                .revision = texture->Revision(),

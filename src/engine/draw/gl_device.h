@@ -128,7 +128,8 @@ private:
     };
 
     void UploadTextures(const DrawList& list);
-    void UploadTexture(const TexturePtr& texture);
+    /// Takes the pixels decoded ahead for the texture, if any.
+    void UploadTexture(const TexturePtr& texture, std::unordered_map<const Texture*, Image>& decoded);
     void UploadVertices(const DrawList& list);
     void DropUnusedTextures();
     void Bind(const Texture& texture, int level, bool wraps);

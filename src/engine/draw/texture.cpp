@@ -56,8 +56,8 @@ std::shared_ptr<Atlas> DecodeAtlas(const ResourceFile& file) {
 VELTRUNE_RESOURCE(Texture, ".png", DecodeTexture);
 VELTRUNE_RESOURCE(Atlas, ".atlas.json", DecodeAtlas);
 
-Texture::Texture(std::string name, PixelSize size, Source source)
-    : _name(std::move(name)), _size(size), _source(std::move(source)), _serial(++lastSerial) {}
+Texture::Texture(std::string name, PixelSize size, Source source, Making making)
+    : _name(std::move(name)), _size(size), _source(std::move(source)), _making(making), _serial(++lastSerial) {}
 
 TexturePtr Texture::FromPng(std::string name, std::string png) { return WrapPng(std::move(name), std::move(png)); }
 

@@ -22,8 +22,10 @@ using AtlasPtr = std::shared_ptr<const Atlas>;
 class Texture {
 public:
     using Source = std::function<Image()>;
+    /// Whether the source may run on any thread, or must draw on the device.
+    enum class Making { kAnywhere, kOnDevice };
 
-    Texture(std::string name, PixelSize size, Source source);
+    Texture(std::string name, PixelSize size, Source source, Making making = Making::kAnywhere);
 
     /// Null when the bytes are not a PNG.
     static TexturePtr FromPng(std::string name, std::string png);
@@ -38,6 +40,7 @@ public:
     int Height() const { return _size.height; }
     Vec2 Size() const { return {_size.width, _size.height}; }
     Image Pixels() const { return _source(); }
+    bool IsMadeOnDevice() const { return _making == Making::kOnDevice; }
 
     /// Rises when the source would give other pixels, so that they are uploaded again.
     std::uint32_t Revision() const { return _revision; }
@@ -49,6 +52,7 @@ private:
     std::string _name;
     PixelSize _size;
     Source _source;
+    Making _making;
     std::uint32_t _revision = 0;
     std::uint64_t _serial;
 };
