@@ -64,6 +64,8 @@ void ReadLook(const TemplateNode& node, Emitter& emitter) {
     node.Read("align", emitter.facesFlight);
     node.Read("alpha", emitter.alpha);
     node.Read("hot", emitter.hot);
+    node.Read("hollow", emitter.hollow);
+    if (emitter.hollow < 0 || emitter.hollow >= 1) node.Fail("hollow must be from 0 to below 1");
     node.Read("pulse", emitter.pulse);
     if (node.Has("hold")) emitter.hold = node.Get<float>("hold");
     emitter.grow = Keys::Read(node, "grow", 1);

@@ -75,6 +75,9 @@ struct Emitter {
     float alpha = 1;
     /// The alpha and the relative size of a white copy drawn on top.
     Vec2 hot{0};
+    /// For a round sprite that is clear within this share of its half-width: only the band around the clear middle is
+    /// drawn, as a ring of quads, which spares the pixels of the middle and the corners.
+    float hollow = 0;
     /// How deeply and how often a second the alpha dips.
     Vec2 pulse{0};
     /// The point of its life at which a particle waits for as long as the system loops.

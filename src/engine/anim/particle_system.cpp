@@ -1,6 +1,7 @@
 #include "engine/anim/particle_system.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -43,6 +44,21 @@ Vec2 PointOfShape(const Emitter& emitter, float round) {
         case Emitter::Shape::kFrame: return PointOnFrame(emitter.extent, round);
     }
     return Vec2(0);
+}
+
+constexpr std::size_t kHollowSides = 16;
+
+/// The corners of a polygon around the circle that touches the sides of a sprite, none of them outside the sprite:
+/// they lie half a side away from the axes, where the polygon's sides touch the sprite's.
+const std::array<Vec2, kHollowSides>& HollowOutline() {
+    static const std::array<Vec2, kHollowSides> outline = [] {
+        constexpr float kSide = 360.0f / kHollowSides;
+        std::array<Vec2, kHollowSides> corners;
+        const float reach = 1 / std::cos(glm::radians(kSide / 2));
+        for (std::size_t i = 0; i < kHollowSides; ++i) corners[i] = Heading(kSide * (i + 0.5f)) * reach;
+        return corners;
+    }();
+    return outline;
 }
 
 /// In quickly and out slowly, for an emitter that has no `fade` of its own.
@@ -273,12 +289,27 @@ void ParticleSystem::DrawParticle(DrawList& list, const Basis& basis, const Part
     const Vec3 center = (emitter.staysBehind ? particle.origin : basis.origin) + basis.right * place.x +
                         basis.up * place.y - across * emitter.pivot.x - along * emitter.pivot.y;
     const Rect& uv = emitter.sprite.uv;
+    // A point of the sprite, from -1 to 1 across and up, where it lies and where it is in the texture.
+    const auto corner = [&](const Vec2& point, float scale, const Color& quadColor) {
+        return Corner{center + (across * point.x + along * point.y) * scale,
+                      {uv.x + (point.x + 1) / 2 * uv.width, uv.y + (point.y + 1) / 2 * uv.height},
+                      quadColor};
+    };
     const auto addQuad = [&](float scale, const Color& quadColor) {
-        list.AddQuad(emitter.sprite.texture,
-                     {Corner{center - (across + along) * scale, {uv.x, uv.y}, quadColor},
-                      Corner{center + (across - along) * scale, {uv.Right(), uv.y}, quadColor},
-                      Corner{center + (across + along) * scale, {uv.Right(), uv.Top()}, quadColor},
-                      Corner{center - (across - along) * scale, {uv.x, uv.Top()}, quadColor}});
+        if (emitter.hollow <= 0) {
+            list.AddQuad(emitter.sprite.texture, {corner({-1, -1}, scale, quadColor), corner({1, -1}, scale, quadColor),
+                                                  corner({1, 1}, scale, quadColor), corner({-1, 1}, scale, quadColor)});
+            return;
+        }
+        // Neighbours share their corners exactly, so that no pixel is lit twice.
+        const std::array<Vec2, kHollowSides>& outline = HollowOutline();
+        for (std::size_t i = 0; i < outline.size(); ++i) {
+            const Vec2& from = outline[i];
+            const Vec2& to = outline[(i + 1) % outline.size()];
+            list.AddQuad(emitter.sprite.texture, {corner(from * emitter.hollow, scale, quadColor),
+                                                  corner(to * emitter.hollow, scale, quadColor),
+                                                  corner(to, scale, quadColor), corner(from, scale, quadColor)});
+        }
     };
     addQuad(1, color);
     if (emitter.hot.x > 0) addQuad(emitter.hot.y, Color::White().WithAlpha(color.a * color.a * emitter.hot.x));

@@ -4,6 +4,7 @@
 #include <regex>
 
 #include "engine/core/random.h"
+#include "engine/draw/capture.h"
 #include "support/engine_fixture.h"
 
 namespace veltrune {
@@ -40,6 +41,35 @@ TEST_F(ParticleSystemTest, AHeldParticleStaysUntilTheLoopEnds) {
     EXPECT_TRUE(system.IsAlive());
     StepSeconds(0.3f);
     EXPECT_FALSE(system.IsAlive());
+}
+
+TEST_F(ParticleSystemTest, AHollowSpriteDrawnAsItsBandAloneLooksTheSame) {
+    constexpr PixelSize kShot{120, 120};
+    // The rims' sprites, and the share of their half-width within which they are clear; the white copy on top is drawn
+    // the same way, a little smaller.
+    const std::pair<const char*, const char*> sprites[] = {{"ring", ".75"}, {"shock", ".44"}};
+    for (const auto& [sprite, hollow] : sprites) {
+        const auto shoot = [&](const char* hollowness) {
+            Object& stage = Build(fmt::format(R"(<object name="Stage"><camera name="Camera" size="60" z="-100"/>
+                <emit sprite="{}" plane="ui" size="2.6" life="1" fade="1" color="#30f070" hollow="{}" hot=".5 .9"/>
+                </object>)",
+                                              sprite, hollowness));
+            Step();
+            Image shot = TakeScreenshot(kShot);
+            stage.Destroy();
+            return shot;
+        };
+        const Image whole = shoot("0");
+        const Image band = shoot(hollow);
+        int largest = 0;
+        long lit = 0;
+        for (std::size_t i = 0; i < whole.pixels.size(); ++i) {
+            largest = std::max(largest, std::abs(whole.pixels[i] - band.pixels[i]));
+            lit += whole.pixels[i] > 8;
+        }
+        EXPECT_LE(largest, 2) << sprite;
+        EXPECT_GT(lit, 1000) << sprite;
+    }
 }
 
 TEST_F(ParticleSystemTest, EveryPresetCanBeBuilt) {
