@@ -296,20 +296,19 @@ void ParticleSystem::DrawParticle(DrawList& list, const Basis& basis, const Part
                       quadColor};
     };
     const auto addQuad = [&](float scale, const Color& quadColor) {
-        if (emitter.hollow <= 0) {
-            list.AddQuad(emitter.sprite.texture, {corner({-1, -1}, scale, quadColor), corner({1, -1}, scale, quadColor),
-                                                  corner({1, 1}, scale, quadColor), corner({-1, 1}, scale, quadColor)});
-            return;
-        }
+        const std::array<Corner, 4> whole = {corner({-1, -1}, scale, quadColor), corner({1, -1}, scale, quadColor),
+                                             corner({1, 1}, scale, quadColor), corner({-1, 1}, scale, quadColor)};
+        if (emitter.hollow <= 0) return list.AddQuad(emitter.sprite.texture, whole);
         // Neighbours share their corners exactly, so that no pixel is lit twice.
         const std::array<Vec2, kHollowSides>& outline = HollowOutline();
+        std::array<std::array<Corner, 4>, kHollowSides> band;
         for (std::size_t i = 0; i < outline.size(); ++i) {
             const Vec2& from = outline[i];
             const Vec2& to = outline[(i + 1) % outline.size()];
-            list.AddQuad(emitter.sprite.texture, {corner(from * emitter.hollow, scale, quadColor),
-                                                  corner(to * emitter.hollow, scale, quadColor),
-                                                  corner(to, scale, quadColor), corner(from, scale, quadColor)});
+            band[i] = {corner(from * emitter.hollow, scale, quadColor), corner(to * emitter.hollow, scale, quadColor),
+                       corner(to, scale, quadColor), corner(from, scale, quadColor)};
         }
+        list.AddPieces(emitter.sprite.texture, whole, band);
     };
     addQuad(1, color);
     if (emitter.hot.x > 0) addQuad(emitter.hot.y, Color::White().WithAlpha(color.a * color.a * emitter.hot.x));

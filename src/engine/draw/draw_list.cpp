@@ -128,12 +128,22 @@ Vec3 DrawList::TowardsEye(const Vec3& point) const { return Vec3(_eye) - point *
 
 bool DrawList::SeesFront() const { return glm::dot(Vec3(_world[2]), TowardsEye(Vec3(_world[3]))) <= 0; }
 
-void DrawList::AddQuad(const TexturePtr& texture, const std::array<Corner, 4>& corners) {
+DrawList::Quad DrawList::ToClip(const std::array<Corner, 4>& corners) const {
     Quad quad;
     for (std::size_t i = 0; i < quad.size(); ++i) {
         quad[i] = {_toClip * Vec4(corners[i].position, 1), corners[i].uv, Pack(corners[i].color)};
     }
-    Append(texture, quad);
+    return quad;
+}
+
+void DrawList::AddQuad(const TexturePtr& texture, const std::array<Corner, 4>& corners) {
+    Append(texture, ToClip(corners));
+}
+
+void DrawList::AddPieces(const TexturePtr& texture, const std::array<Corner, 4>& whole,
+                         std::span<const std::array<Corner, 4>> pieces) {
+    const int level = ChooseLevel(texture ? *texture : *Texture::White(), ToClip(whole));
+    for (const std::array<Corner, 4>& piece : pieces) Append(texture, ToClip(piece), level);
 }
 
 void DrawList::AddRect(const TexturePtr& texture, const Rect& area, const Rect& uv, const Color& color) {
@@ -340,7 +350,7 @@ DrawList::OpenBatch& DrawList::BatchFor(const TexturePtr& texture, int level, co
     return open;
 }
 
-void DrawList::Append(const TexturePtr& picture, const Quad& quad) {
+void DrawList::Append(const TexturePtr& picture, const Quad& quad, std::optional<int> level) {
     int sides = ~0;
     bool hasColor = false;
     for (const Vertex& vertex : quad) {
@@ -351,7 +361,7 @@ void DrawList::Append(const TexturePtr& picture, const Quad& quad) {
 
     const TexturePtr& texture = picture ? picture : Texture::White();
     const Box box = BoxOf(quad);
-    OpenBatch& open = BatchFor(texture, ChooseLevel(*texture, quad), box);
+    OpenBatch& open = BatchFor(texture, level ? *level : ChooseLevel(*texture, quad), box);
     _isPipelineChanged = false;
     _isFlat = false;
     ++open.batch.quadCount;

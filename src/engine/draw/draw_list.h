@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "engine/base/math.h"
@@ -90,6 +91,9 @@ public:
 
     /// Corners go round from the bottom left: bottom left, bottom right, top right, top left. Null is plain white.
     void AddQuad(const TexturePtr& texture, const std::array<Corner, 4>& corners);
+    /// Pieces of what the quad `whole` shows, which take the level of detail of the texture that it would take.
+    void AddPieces(const TexturePtr& texture, const std::array<Corner, 4>& whole,
+                   std::span<const std::array<Corner, 4>> pieces);
     void AddRect(const TexturePtr& texture, const Rect& area, const Rect& uv, const Color& color);
     /// Stretched over `area`, in nine slices when the sprite has a border. An empty sprite is plain white.
     void AddSprite(const Sprite& sprite, const Rect& area, const Color& color, float borderScale = 1);
@@ -152,8 +156,10 @@ private:
     void AddShadedRect(const TexturePtr& texture, const Rect& area, const Rect& uv, PackedColor bottom,
                        PackedColor top);
     int ChooseLevel(const Texture& texture, const Quad& quad) const;
+    Quad ToClip(const std::array<Corner, 4>& corners) const;
     static Box BoxOf(const Quad& quad);
-    void Append(const TexturePtr& picture, const Quad& quad);
+    /// At the level that suits the quad, unless it is given.
+    void Append(const TexturePtr& picture, const Quad& quad, std::optional<int> level = std::nullopt);
     /// The open batch that the quad may join, or a new one.
     OpenBatch& BatchFor(const TexturePtr& texture, int level, const Box& box);
     void Flatten() const;

@@ -44,14 +44,16 @@ TEST_F(ParticleSystemTest, AHeldParticleStaysUntilTheLoopEnds) {
 }
 
 TEST_F(ParticleSystemTest, AHollowSpriteDrawnAsItsBandAloneLooksTheSame) {
-    constexpr PixelSize kShot{120, 120};
+    constexpr PixelSize kShot{120, 200};
     // The rims' sprites, and the share of their half-width within which they are clear; the white copy on top is drawn
     // the same way, a little smaller.
     const std::pair<const char*, const char*> sprites[] = {{"ring", ".75"}, {"shock", ".44"}};
     for (const auto& [sprite, hollow] : sprites) {
+        // Large, and small enough for a coarser level of the texture.
         const auto shoot = [&](const char* hollowness) {
-            Object& stage = Build(fmt::format(R"(<object name="Stage"><camera name="Camera" size="60" z="-100"/>
-                <emit sprite="{}" plane="ui" size="2.6" life="1" fade="1" color="#30f070" hollow="{}" hot=".5 .9"/>
+            Object& stage = Build(fmt::format(R"(<object name="Stage"><camera name="Camera" size="100" z="-100"/>
+                <emit sprite="{0}" plane="ui" size="2.6" life="1" fade="1" color="#30f070" hollow="{1}" hot=".5 .9"/>
+                <emit sprite="{0}" plane="ui" size="1" life="1" fade="1" color="#ff3828" hollow="{1}" offset="0 -1.9"/>
                 </object>)",
                                               sprite, hollowness));
             Step();
@@ -67,7 +69,8 @@ TEST_F(ParticleSystemTest, AHollowSpriteDrawnAsItsBandAloneLooksTheSame) {
             largest = std::max(largest, std::abs(whole.pixels[i] - band.pixels[i]));
             lit += whole.pixels[i] > 8;
         }
-        EXPECT_LE(largest, 2) << sprite;
+        // The pieces' triangles meet at other pixels than the whole's, which may round a little differently.
+        EXPECT_LE(largest, 4) << sprite;
         EXPECT_GT(lit, 1000) << sprite;
     }
 }
