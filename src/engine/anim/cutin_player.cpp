@@ -105,9 +105,11 @@ void CutinPlayer::Resume() {
     Wake(*this);
 }
 
-void CutinPlayer::ReplaceTexture(int slot, const TexturePtr& texture) {
+void CutinPlayer::ReplaceTexture(int slot, const TexturePtr& texture) { ReplaceTexture(slot, Sprite::Whole(texture)); }
+
+void CutinPlayer::ReplaceTexture(int slot, const Sprite& sprite) {
     for (const auto& picture : GetObject().GetComponentsInChildren<CutinPicture>(Include::kInactiveToo)) {
-        if (picture->Slot() == slot) picture->Show(Sprite::Whole(texture));
+        if (picture->Slot() == slot) picture->Show(sprite);
     }
 }
 

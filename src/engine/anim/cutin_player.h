@@ -63,6 +63,7 @@ public:
     void SetOpacity(float opacity) { _opacity = opacity; }
     /// Shows the texture in every picture of that slot, those of nested cut-ins too.
     void ReplaceTexture(int slot, const TexturePtr& texture);
+    void ReplaceTexture(int slot, const Sprite& sprite);
     /// This cut-in's own pictures and captions: not its particles, its nested cut-ins or what was attached later.
     const std::vector<Ref<Renderer>>& Renderers() const { return _renderers; }
 

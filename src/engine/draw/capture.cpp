@@ -1,6 +1,7 @@
 #include "engine/draw/capture.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <stdexcept>
 
@@ -9,13 +10,15 @@
 
 namespace veltrune {
 
-TexturePtr CaptureCamera(const Camera& camera, Vec2 origin, Vec2 size) {
+TexturePtr CaptureCamera(const Camera& camera, Vec2 origin, Vec2 size, float scale) {
     const PixelRect area{static_cast<int>(origin.x), static_cast<int>(origin.y), std::max(1, static_cast<int>(size.x)),
                          std::max(1, static_cast<int>(size.y))};
-    DrawList list = ScenePainter().PaintCamera(camera, area);
+    const PixelSize pixels{std::max(1, static_cast<int>(std::lround(area.width * scale))),
+                           std::max(1, static_cast<int>(std::lround(area.height * scale)))};
+    DrawList list = ScenePainter().PaintCamera(camera, area, pixels);
     return std::make_shared<Texture>(
-        "Capture", PixelSize{area.width, area.height},
-        [list = std::move(list)] { return GlDevice::Instance().DrawToImage(list); }, Texture::Making::kOnDevice);
+        "Capture", pixels, [list = std::move(list)] { return GlDevice::Instance().DrawToImage(list); },
+        Texture::Making::kOnDevice);
 }
 
 Image TakeScreenshot(PixelSize size) { return GlDevice::Instance().DrawToImage(ScenePainter().PaintScreen(size)); }

@@ -13,7 +13,8 @@ inline constexpr PixelSize kScreenshotSize{720, 960};
 
 /// What one camera sees right now of a rectangle of the logical screen, given by its bottom left corner; it may reach
 /// outside the screen. The pixels are only drawn once they are needed. `Pixels().EncodePng()` gives a PNG with alpha.
-TexturePtr CaptureCamera(const Camera& camera, Vec2 origin, Vec2 size);
+/// At a `scale` below 1 the picture has that many pixels to one of the screen, as a window that shows it so smaller.
+TexturePtr CaptureCamera(const Camera& camera, Vec2 origin, Vec2 size, float scale = 1);
 
 /// The picture that the window would show now. Works without a window.
 Image TakeScreenshot(PixelSize size = kScreenshotSize);

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <bit>
 #include <cstddef>
+#include <limits>
 #include <stdexcept>
 #include <thread>
 #include <unordered_map>
@@ -138,15 +139,26 @@ void DrawQuads(int first, int count) {
                         reinterpret_cast<const void*>(first * 6 * sizeof(GLuint)));
 }
 
-/// A page of the card book brings a dozen new pictures at once: decoded one after another they would hold up the
-/// frame that first shows them for tens of milliseconds. The main thread waits meanwhile, so nothing changes a source.
-std::unordered_map<const Texture*, Image> DecodeTogether(const std::vector<const Texture*>& textures) {
-    std::vector<Image> images(textures.size());
+/// A picture alone when it is drawn whole, else with all its smaller sizes.
+std::vector<Image> MakeLevels(const Texture& texture, int deepest) {
+    std::vector<Image> levels{texture.Pixels()};
+    while (deepest > 0 && (levels.back().width > 1 || levels.back().height > 1))
+        levels.push_back(levels.back().Halved());
+    return levels;
+}
+
+/// A page of the card book brings a dozen new pictures at once: decoded and reduced one after another they would hold
+/// up the frame that first shows them for tens of milliseconds. The main thread waits meanwhile, so nothing changes a
+/// source.
+std::unordered_map<const Texture*, std::vector<Image>> DecodeTogether(const std::vector<const Texture*>& textures,
+                                                                      const std::vector<int>& deepest) {
+    std::vector<std::vector<Image>> images(textures.size());
     // The first alone, so that the decoder's set-up on its first use is done before the helpers start.
-    images[0] = textures[0]->Pixels();
+    images[0] = MakeLevels(*textures[0], deepest[0]);
     std::atomic<std::size_t> next = 1;
     const auto decode = [&] {
-        for (std::size_t index; (index = next++) < textures.size();) images[index] = textures[index]->Pixels();
+        for (std::size_t index; (index = next++) < textures.size();)
+            images[index] = MakeLevels(*textures[index], deepest[index]);
     };
     {
         std::vector<std::jthread> helpers;
@@ -154,7 +166,7 @@ std::unordered_map<const Texture*, Image> DecodeTogether(const std::vector<const
             helpers.emplace_back(decode);
         decode();
     }
-    std::unordered_map<const Texture*, Image> decoded;
+    std::unordered_map<const Texture*, std::vector<Image>> decoded;
     for (std::size_t index = 0; index < textures.size(); ++index)
         decoded.emplace(textures[index], std::move(images[index]));
     return decoded;
@@ -281,24 +293,34 @@ void GlDevice::UploadTextures(const DrawList& list) {
     DropUnusedTextures();
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     std::vector<const Texture*> fresh;
-    const auto note = [&](const Texture* texture) {
-        if (!texture || texture->IsMadeOnDevice() || std::ranges::find(fresh, texture) != fresh.end()) return;
+    // The smallest size at which the list draws each picture.
+    std::unordered_map<const Texture*, int> deepest;
+    const auto note = [&](const Texture* texture, int level) {
+        if (!texture) return;
+        int& least = deepest[texture];
+        least = std::max(least, level);
+        if (texture->IsMadeOnDevice() || std::ranges::find(fresh, texture) != fresh.end()) return;
         const auto found = _uploads.find(texture);
         if (found == _uploads.end() || found->second.revision != texture->Revision()) fresh.push_back(texture);
     };
     for (const DrawList::Batch& batch : list.Batches()) {
-        note(batch.texture.get());
-        note(batch.pipeline.mask.get());
+        note(batch.texture.get(), batch.level);
+        note(batch.pipeline.mask.get(), 0);
     }
-    std::unordered_map<const Texture*, Image> decoded;
-    if (fresh.size() > 1) decoded = DecodeTogether(fresh);
+    std::unordered_map<const Texture*, std::vector<Image>> decoded;
+    if (fresh.size() > 1) {
+        std::vector<int> levels;
+        for (const Texture* texture : fresh) levels.push_back(deepest[texture]);
+        decoded = DecodeTogether(fresh, levels);
+    }
     for (const DrawList::Batch& batch : list.Batches()) {
-        UploadTexture(batch.texture, decoded);
-        if (batch.pipeline.mask) UploadTexture(batch.pipeline.mask, decoded);
+        UploadTexture(batch.texture, deepest[batch.texture.get()], decoded);
+        if (batch.pipeline.mask) UploadTexture(batch.pipeline.mask, 0, decoded);
     }
 }
 
-void GlDevice::UploadTexture(const TexturePtr& texture, std::unordered_map<const Texture*, Image>& decoded) {
+void GlDevice::UploadTexture(const TexturePtr& texture, int deepest,
+                             std::unordered_map<const Texture*, std::vector<Image>>& decoded) {
     if (const auto found = _uploads.find(texture.get()); found != _uploads.end()) {
         found->second.lastUsed = _frame;
         if (found->second.revision == texture->Revision()) return;
@@ -307,15 +329,29 @@ void GlDevice::UploadTexture(const TexturePtr& texture, std::unordered_map<const
     }
 
     const auto early = decoded.find(texture.get());
-    const Image image = early != decoded.end() ? std::move(early->second) : texture->Pixels();
+    const std::vector<Image> levels = early != decoded.end() ? std::move(early->second) : MakeLevels(*texture, deepest);
+    const Image& image = levels.front();
     _uploads[texture.get()] = {.owner = texture,
                                .name = CreateTexture(),
                                .revision = texture->Revision(),
+                               .levels = static_cast<int>(levels.size()),
                                .isOpaque = HasFullAlpha(image),
                                .lastUsed = _frame};
     const bool isCoverage = image.channels == 1;
-    glTexImage2D(GL_TEXTURE_2D, 0, isCoverage ? GL_R8 : GL_RGBA8, image.width, image.height, 0,
-                 isCoverage ? GL_RED : GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
+    const GLenum format = isCoverage ? GL_RED : GL_RGBA;
+    if (levels.size() == 1) {
+        glTexImage2D(GL_TEXTURE_2D, 0, isCoverage ? GL_R8 : GL_RGBA8, image.width, image.height, 0, format,
+                     GL_UNSIGNED_BYTE, image.pixels.data());
+    } else {
+        // Room for every size at once: given one by one, the rasteriser would move the picture at each.
+        glTexStorage2D(GL_TEXTURE_2D, static_cast<GLsizei>(levels.size()), isCoverage ? GL_R8 : GL_RGBA8, image.width,
+                       image.height);
+        for (std::size_t level = 0; level < levels.size(); ++level) {
+            const Image& size = levels[level];
+            glTexSubImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), 0, 0, size.width, size.height, format,
+                            GL_UNSIGNED_BYTE, size.pixels.data());
+        }
+    }
     if (!isCoverage) return;
     for (const GLenum channel : {GL_TEXTURE_SWIZZLE_G, GL_TEXTURE_SWIZZLE_B, GL_TEXTURE_SWIZZLE_A}) {
         glTexParameteri(GL_TEXTURE_2D, channel, GL_RED);
@@ -530,7 +566,12 @@ void GlDevice::SetBlending(bool isBlending) {
 void GlDevice::Bind(const Texture& texture, int level, bool wraps) {
     Upload& upload = _uploads.at(&texture);
     glBindTexture(GL_TEXTURE_2D, upload.name);
-    if (level > 0 && !std::exchange(upload.hasLevels, true)) glGenerateMipmap(GL_TEXTURE_2D);
+    // A picture drawn smaller than on its first frame: the device makes the rest of the sizes from the whole.
+    if (level >= upload.levels) {
+        if (std::exchange(upload.level, 0) != 0) glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
+        glGenerateMipmap(GL_TEXTURE_2D);
+        upload.levels = std::numeric_limits<int>::max();
+    }
     if (std::exchange(upload.level, level) != level) glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, level);
     if (std::exchange(upload.wraps, wraps) != wraps) SetWrap(wraps);
 }

@@ -119,8 +119,10 @@ private:
         std::weak_ptr<const Texture> owner;
         unsigned name = 0;
         std::uint32_t revision = 0;
+        /// The base of those drawn from.
         int level = 0;
-        bool hasLevels = false;
+        /// The sizes held, the whole first.
+        int levels = 1;
         bool wraps = false;
         /// Every pixel has full alpha.
         bool isOpaque = false;
@@ -128,8 +130,10 @@ private:
     };
 
     void UploadTextures(const DrawList& list);
-    /// Takes the pixels decoded ahead for the texture, if any.
-    void UploadTexture(const TexturePtr& texture, std::unordered_map<const Texture*, Image>& decoded);
+    /// With all its smaller sizes when the list draws it at one of them (`deepest` above 0). Takes what was decoded
+    /// ahead for the texture, if any.
+    void UploadTexture(const TexturePtr& texture, int deepest,
+                       std::unordered_map<const Texture*, std::vector<Image>>& decoded);
     void UploadVertices(const DrawList& list);
     void DropUnusedTextures();
     void Bind(const Texture& texture, int level, bool wraps);

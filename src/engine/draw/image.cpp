@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <stdexcept>
 
@@ -78,6 +79,46 @@ std::string Image::EncodePng() const {
         throw std::runtime_error(std::string("cannot encode a PNG: ") + SDL_GetError());
     }
     return png;
+}
+
+Image Image::Halved() const {
+    Image half = Blank(std::max(1, width / 2), std::max(1, height / 2), channels);
+    // Where each pixel of the half samples the whole, along one side: the two neighbours, and the weight of the
+    // second in 256ths, as the rasteriser's filtering keeps it.
+    struct Tap {
+        int first;
+        int second;
+        int weight;
+    };
+    const auto taps = [](int whole, int halved) {
+        std::vector<Tap> result(halved);
+        const double step = static_cast<double>(whole) / halved;
+        for (int i = 0; i < halved; ++i) {
+            const double at = std::max(0.0, (i + 0.5) * step - 0.5);
+            const int first = std::min(static_cast<int>(at), whole - 1);
+            result[i] = {first, std::min(first + 1, whole - 1), static_cast<int>(std::round((at - first) * 256))};
+        }
+        return result;
+    };
+    // Rounded to the nearest, halves up.
+    const auto mix = [](int a, int b, int weight) { return a + (((b - a) * weight + 128) >> 8); };
+    const std::vector<Tap> across = taps(width, half.width);
+    const std::vector<Tap> up = taps(height, half.height);
+    for (int y = 0; y < half.height; ++y) {
+        const Tap& row = up[y];
+        for (int x = 0; x < half.width; ++x) {
+            const Tap& column = across[x];
+            const std::uint8_t* low[2] = {At(column.first, row.first), At(column.second, row.first)};
+            const std::uint8_t* high[2] = {At(column.first, row.second), At(column.second, row.second)};
+            std::uint8_t* pixel = half.At(x, y);
+            for (int channel = 0; channel < channels; ++channel) {
+                const int bottom = mix(low[0][channel], low[1][channel], column.weight);
+                const int top = mix(high[0][channel], high[1][channel], column.weight);
+                pixel[channel] = static_cast<std::uint8_t>(mix(bottom, top, row.weight));
+            }
+        }
+    }
+    return half;
 }
 
 }  // namespace veltrune

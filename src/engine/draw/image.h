@@ -26,6 +26,9 @@ struct Image {
     static std::optional<PixelSize> PngSize(std::string_view png);
     static std::optional<Image> DecodePng(std::string_view png);
     std::string EncodePng() const;
+    /// The next smaller size of a mipmap chain, made as the device would: each side halved and rounded down (never
+    /// below 1), every pixel sampled between the four source pixels nearest to its centre.
+    Image Halved() const;
 
     std::uint8_t* At(int x, int y) { return &pixels[(static_cast<std::size_t>(y) * width + x) * channels]; }
     const std::uint8_t* At(int x, int y) const { return &pixels[(static_cast<std::size_t>(y) * width + x) * channels]; }

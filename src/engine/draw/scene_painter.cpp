@@ -43,8 +43,8 @@ const DrawList& ScenePainter::PaintScreen(PixelSize target) {
     return _list;
 }
 
-const DrawList& ScenePainter::PaintCamera(const Camera& camera, const PixelRect& area) {
-    _list.Reset({area.width, area.height}, Color::Clear());
+const DrawList& ScenePainter::PaintCamera(const Camera& camera, const PixelRect& area, PixelSize target) {
+    _list.Reset(target, Color::Clear());
     CollectScene();
     const Vec2 size(area.width, area.height);
     const Vec2 center = (Vec2(area.x, area.y) * 2.0f + size) / Screen::Size() - 1.0f;

@@ -16,8 +16,8 @@ class ScenePainter {
 public:
     /// What all cameras see, stacked. The list lasts until the next call.
     const DrawList& PaintScreen(PixelSize target);
-    /// What one camera sees of a rectangle of the logical screen, pixel for pixel.
-    const DrawList& PaintCamera(const Camera& camera, const PixelRect& area);
+    /// What one camera sees of a rectangle of the logical screen, stretched over a target of that many pixels.
+    const DrawList& PaintCamera(const Camera& camera, const PixelRect& area, PixelSize target);
 
 private:
     struct Item {

@@ -118,6 +118,7 @@ public:
             ImGui::DestroyContext();
         }
         GlDevice::Release();
+        Screen::SetShownScale(1);
     }
 
     void PumpEvents() {
@@ -130,6 +131,7 @@ public:
         PixelSize size;
         SDL_GL_GetDrawableSize(_window.get(), &size.width, &size.height);
         const PixelRect view = Letterbox(size);
+        Screen::SetShownScale(static_cast<float>(view.width) / Screen::Size().x);
         const DrawList& list = _painter.PaintScreen({view.width, view.height});
         // A screen that waits for a touch shows the same picture frame after frame, and one with a little motion
         // changes only where it moves: the rest stays as it was drawn.

@@ -19,10 +19,14 @@ public:
         _width = width;
         _height = height;
     }
+    /// Pixels of the window to one of the logical screen, as the window last showed it; 1 without a window.
+    static float ShownScale() { return _shownScale; }
+    static void SetShownScale(float scale) { _shownScale = scale; }
 
 private:
     static inline int _width = kDefaultWidth;
     static inline int _height = kDefaultHeight;
+    static inline float _shownScale = 1;
 };
 
 }  // namespace veltrune

@@ -132,6 +132,10 @@ void Anim2DBase::ReplaceTexture(int cellMapIndex, const TexturePtr& texture) {
     if (_root && texture) _root->ReplaceTexture(cellMapIndex, texture);
 }
 
+void Anim2DBase::ReplaceTexture(int cellMapIndex, const Sprite& sprite) {
+    if (_root && sprite) _root->ReplaceTexture(cellMapIndex, sprite);
+}
+
 void Anim2DBase::SetGrayScale(bool flg, float r, float g, float b) {
     if (flg == _isGrayScale || !_root) return;
     ChangeShader(flg ? ShaderKind::kGrayScale : ShaderKind::kDefault, r, g, b);

@@ -67,6 +67,8 @@ public:
     /// A missing texture leaves the slot as it is.
     void ReplaceTexture(int cellMapIndex, const std::string& filePath);
     void ReplaceTexture(int cellMapIndex, const TexturePtr& texture);
+    /// Shown at the sprite's size rather than its texture's.
+    void ReplaceTexture(int cellMapIndex, const Sprite& sprite);
     void SetGrayScale(bool flg, float r = 0.3f, float g = 0.6f, float b = 0.1f) override;
     /// Nested animations and particles keep their shaders.
     virtual void ChangeShader(ShaderKind kind, float r, float g, float b);

@@ -1,4 +1,7 @@
+#include <GLES3/gl3.h>
 #include <gtest/gtest.h>
+
+#include <random>
 
 #include "engine/draw/capture.h"
 #include "engine/draw/gl_device.h"
@@ -189,6 +192,8 @@ TEST_F(DrawingTest, ACaptureKeepsItsMomentAndIsDrawnOnlyWhenNeeded) {
         return Texture::White()->Pixels();
     }));
     const TexturePtr capture = CaptureCamera(stage.At<Camera>("Camera"), {0, -160}, {320, 320});
+    // As a window at half the screen's size would show it.
+    const TexturePtr half = CaptureCamera(stage.At<Camera>("Camera"), {0, -160}, {320, 320}, 0.5f);
     page.SetColor(Color::White());
     page.SetTexture(capture);
     page.GetObject().SetLocalPosition({0, 0, 0});
@@ -200,6 +205,11 @@ TEST_F(DrawingTest, ACaptureKeepsItsMomentAndIsDrawnOnlyWhenNeeded) {
     EXPECT_EQ(HexAt(decoded, 159, 159), kRed);
     EXPECT_EQ(decoded.At(160, 159)[3], 0);
     EXPECT_EQ(decoded.At(159, 160)[3], 0);
+    const Image halved = half->Pixels();
+    ASSERT_EQ((PixelSize{halved.width, halved.height}), (PixelSize{160, 160}));
+    EXPECT_EQ(HexAt(halved, 79, 79), kRed);
+    EXPECT_EQ(halved.At(80, 79)[3], 0);
+    EXPECT_EQ(halved.At(79, 80)[3], 0);
 }
 
 TEST_F(DrawingTest, MotionBlurLeavesATrailUntilItIsReset) {
@@ -389,6 +399,43 @@ TEST(PixelsOfQuadTest, BoundsWhatAQuadMayTouchEvenWhenItReachesFarBeyondTheTarge
         {"behind the eye", quad({-1, -1}, {1, 1}, -1), std::nullopt},
     };
     for (const Case& test : cases) EXPECT_EQ(PixelsOfQuad(test.corners.data(), kTarget), test.pixels) << test.what;
+}
+
+/// The device's own smaller sizes of a picture, read back from the level `depth`.
+Image DeviceLevel(const Image& whole, int depth) {
+    GlDevice::Instance();
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, whole.width, whole.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 whole.pixels.data());
+    glGenerateMipmap(GL_TEXTURE_2D);
+    GLuint framebuffer = 0;
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, depth);
+    Image level = Image::Blank(std::max(1, whole.width >> depth), std::max(1, whole.height >> depth));
+    glReadPixels(0, 0, level.width, level.height, GL_RGBA, GL_UNSIGNED_BYTE, level.pixels.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteFramebuffers(1, &framebuffer);
+    glDeleteTextures(1, &texture);
+    return level;
+}
+
+TEST(HalvedTest, MakesTheSmallerSizesAsTheDeviceDoesEvenFromOddSides) {
+    std::mt19937 noise(7);
+    for (const PixelSize size : {PixelSize{64, 32}, PixelSize{301, 203}, PixelSize{5, 1}, PixelSize{1, 7}}) {
+        Image whole = Image::Blank(size.width, size.height);
+        for (std::uint8_t& channel : whole.pixels) channel = static_cast<std::uint8_t>(noise());
+        Image level = whole;
+        for (int depth = 1; level.width > 1 || level.height > 1; ++depth) {
+            level = level.Halved();
+            const Image device = DeviceLevel(whole, depth);
+            ASSERT_EQ((PixelSize{level.width, level.height}), (PixelSize{device.width, device.height}));
+            EXPECT_TRUE(level.pixels == device.pixels) << size.width << " x " << size.height << " at level " << depth;
+        }
+    }
 }
 
 TEST(LetterboxTest, CentresTheScreenInAnyWindow) {

@@ -12,12 +12,13 @@ namespace veltrune {
 class Anim2DBase;
 
 /// A picture of a rectangle of the logical screen, given by its bottom left corner, as the interface camera sees it
-/// when it is moved to the height `cameraY`. The camera goes back at once.
-TexturePtr CaptureUiPage(float cameraY, Vec2 corner, Vec2 size);
+/// when it is moved to the height `cameraY`. The camera goes back at once. It keeps the size of the rectangle in
+/// screen pixels but has no more pixels than the window shows of it.
+Sprite CaptureUiPage(float cameraY, Vec2 corner, Vec2 size);
 
-/// Plays a page-turn cut-in once over the interface, forwards or backwards, with `texture` in its cell `slot`. It
+/// Plays a page-turn cut-in once over the interface, forwards or backwards, with `page` in its cell `slot`. It
 /// destroys itself at its end.
-Ref<Anim2DBase> PlayPageCurl(const std::string& name, int slot, const TexturePtr& texture, bool isReverse);
+Ref<Anim2DBase> PlayPageCurl(const std::string& name, int slot, const Sprite& page, bool isReverse);
 
 /// After a page turn, the list drawn under the curl becomes the one shown: the two trade places and names, and the
 /// old one is emptied for the next capture.

@@ -289,7 +289,7 @@ void PossCardListUI::ReloadDisplay(bool pageAnim, bool viewLoading) {
 
 Routine PossCardListUI::ReloadRoutine() {
     _pageAnimationFlg = true;
-    const TexturePtr picture = RenderToOffscreenUsedUiRootCamera(0);
+    const Sprite picture = RenderToOffscreenUsedUiRootCamera(0);
     const bool isList = _currentDisplayMode != DisplayMode::kDisassemblyCards;
     if (isList) {
         SetCardData();
@@ -331,7 +331,7 @@ void PossCardListUI::RightButtonCallback() {
 }
 
 Routine PossCardListUI::NextPageRoutine() {
-    const TexturePtr picture = RenderToOffscreenUsedUiRootCamera(0);
+    const Sprite picture = RenderToOffscreenUsedUiRootCamera(0);
     CreateCard(true, nullptr, true);
     co_await Until([this] { return !_processingCreateCard; });
     const auto curl = CreateAndPlayTurnPagesAnimation(kForwardCurlPosition, picture, false);
@@ -362,7 +362,7 @@ void PossCardListUI::LeftButtonCallback() {
 Routine PossCardListUI::PreviousPageRoutine() {
     CreateCard(true, nullptr, true);
     co_await Until([this] { return !_processingCreateCard; });
-    const TexturePtr picture = RenderToOffscreenUsedUiRootCamera(kSpareOffset);
+    const Sprite picture = RenderToOffscreenUsedUiRootCamera(kSpareOffset);
     const auto curl = CreateAndPlayTurnPagesAnimation(kReverseCurlPosition, picture, true);
     co_await Until([curl] { return !curl || !curl->IsPlay(); });
     SetActiveDirectionButton(true);
@@ -372,13 +372,13 @@ Routine PossCardListUI::PreviousPageRoutine() {
     _pageAnimationFlg = false;
 }
 
-TexturePtr PossCardListUI::RenderToOffscreenUsedUiRootCamera(float cameraY) const {
+Sprite PossCardListUI::RenderToOffscreenUsedUiRootCamera(float cameraY) const {
     return CaptureUiPage(cameraY, kPageCorner, kPageSize);
 }
 
-Ref<Anim2DBase> PossCardListUI::CreateAndPlayTurnPagesAnimation(Vec2 localPosition, const TexturePtr& texture,
+Ref<Anim2DBase> PossCardListUI::CreateAndPlayTurnPagesAnimation(Vec2 localPosition, const Sprite& page,
                                                                 bool isReverse) {
-    const auto curl = PlayPageCurl("Page/Prefab/Page", 0, texture, isReverse);
+    const auto curl = PlayPageCurl("Page/Prefab/Page", 0, page, isReverse);
     if (!curl) return nullptr;
     curl->SetSortingLayerAllChildren(SortingLayerKind::kMainUILayer);
     Object& object = curl->GetObject();

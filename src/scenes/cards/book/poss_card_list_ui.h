@@ -47,8 +47,7 @@ public:
     void LeftButtonCallback();
 
     static void SetModeButtonEnabled(const SceneObject& go, bool flg);
-    static Ref<Anim2DBase> CreateAndPlayTurnPagesAnimation(Vec2 localPosition, const TexturePtr& texture,
-                                                           bool isReverse);
+    static Ref<Anim2DBase> CreateAndPlayTurnPagesAnimation(Vec2 localPosition, const Sprite& page, bool isReverse);
 
 protected:
     bool Init() override;
@@ -67,7 +66,7 @@ private:
     void SetClassTag() const;
     void SetClassTagEnable(bool enable) const;
     void CardMovement();
-    TexturePtr RenderToOffscreenUsedUiRootCamera(float cameraY) const;
+    Sprite RenderToOffscreenUsedUiRootCamera(float cameraY) const;
     void CreateCard(bool captureBase, Action callback, bool viewLoading);
     void StopCreateCard();
     Routine CreateCardRoutine(bool captureBase, Action callback, bool viewLoading);

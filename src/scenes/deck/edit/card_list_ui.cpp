@@ -260,7 +260,7 @@ Routine CardListUI::TurnPage(bool isForward, bool isEndStep) {
     _pageAnimationFlg = true;
     const Vec3 paper = _mainListBase.GetLocalPosition() + GetSceneObject().GetLocalPosition() + kPaperOffset;
     const Vec2 corner = Vec2(720, 960) + Vec2(paper) - kPaperSize / 2.0f;
-    TexturePtr picture;
+    Sprite picture;
     if (isForward) picture = CaptureUiPage(0, corner, kPaperSize);
     CreateCard(true, nullptr, true);
     co_await Until([this] { return !_processingCreateCard; });
