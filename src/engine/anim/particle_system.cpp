@@ -46,19 +46,19 @@ Vec2 PointOfShape(const Emitter& emitter, float round) {
     return Vec2(0);
 }
 
-constexpr std::size_t kHollowSides = 16;
+constexpr std::size_t kHollowSides = 8;
 
-/// The corners of a polygon around the circle that touches the sides of a sprite, none of them outside the sprite:
-/// they lie half a side away from the axes, where the polygon's sides touch the sprite's.
-const std::array<Vec2, kHollowSides>& HollowOutline() {
-    static const std::array<Vec2, kHollowSides> outline = [] {
+/// The directions of the corners of a polygon around a circle, half a side away from the axes. The polygon with its
+/// corners this far out touches the sides of a sprite, with none outside it; the one with its corners on the circle
+/// lies within it.
+const std::array<Vec2, kHollowSides>& HollowCorners() {
+    static const std::array<Vec2, kHollowSides> corners = [] {
         constexpr float kSide = 360.0f / kHollowSides;
-        std::array<Vec2, kHollowSides> corners;
-        const float reach = 1 / std::cos(glm::radians(kSide / 2));
-        for (std::size_t i = 0; i < kHollowSides; ++i) corners[i] = Heading(kSide * (i + 0.5f)) * reach;
-        return corners;
+        std::array<Vec2, kHollowSides> headings;
+        for (std::size_t i = 0; i < kHollowSides; ++i) headings[i] = Heading(kSide * (i + 0.5f));
+        return headings;
     }();
-    return outline;
+    return corners;
 }
 
 /// In quickly and out slowly, for an emitter that has no `fade` of its own.
@@ -300,13 +300,14 @@ void ParticleSystem::DrawParticle(DrawList& list, const Basis& basis, const Part
                                              corner({1, 1}, scale, quadColor), corner({-1, 1}, scale, quadColor)};
         if (emitter.hollow <= 0) return list.AddQuad(emitter.sprite.texture, whole);
         // Neighbours share their corners exactly, so that no pixel is lit twice.
-        const std::array<Vec2, kHollowSides>& outline = HollowOutline();
+        const std::array<Vec2, kHollowSides>& corners = HollowCorners();
+        const float reach = 1 / std::cos(std::numbers::pi_v<float> / kHollowSides);
         std::array<std::array<Corner, 4>, kHollowSides> band;
-        for (std::size_t i = 0; i < outline.size(); ++i) {
-            const Vec2& from = outline[i];
-            const Vec2& to = outline[(i + 1) % outline.size()];
+        for (std::size_t i = 0; i < corners.size(); ++i) {
+            const Vec2& from = corners[i];
+            const Vec2& to = corners[(i + 1) % corners.size()];
             band[i] = {corner(from * emitter.hollow, scale, quadColor), corner(to * emitter.hollow, scale, quadColor),
-                       corner(to, scale, quadColor), corner(from, scale, quadColor)};
+                       corner(to * reach, scale, quadColor), corner(from * reach, scale, quadColor)};
         }
         list.AddPieces(emitter.sprite.texture, whole, band);
     };
