@@ -482,19 +482,23 @@ void GlDevice::Draw(const DrawList& list, int x, int y, std::span<const PixelRec
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &shown);
     for (const PixelRect& area : areas) {
         _area = area;
-        glEnable(GL_SCISSOR_TEST);
-        Scissor({0, 0, viewport.width, viewport.height}, viewport);
         if (kept > 0) {
-            // The same pixels as clearing and drawing those batches there.
+            // The same pixels as clearing and drawing those batches there. Cut to the view by hand: unscissored, the
+            // rasteriser copies the rows as they are rather than drawing them through a shader.
+            const PixelRect copied = Intersect(area, {0, 0, viewport.width, viewport.height});
+            if (copied.width <= 0 || copied.height <= 0) continue;
+            glDisable(GL_SCISSOR_TEST);
             glBindFramebuffer(GL_READ_FRAMEBUFFER, underlay->_framebuffer);
-            const int left = x + area.x;
-            const int bottom = y + area.y;
-            glBlitFramebuffer(left, bottom, left + area.width, bottom + area.height, left, bottom, left + area.width,
-                              bottom + area.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+            const int left = x + copied.x;
+            const int bottom = y + copied.y;
+            glBlitFramebuffer(left, bottom, left + copied.width, bottom + copied.height, left, bottom,
+                              left + copied.width, bottom + copied.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
             glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(shown));
             DrawBatches(list, viewport, kept);
             continue;
         }
+        glEnable(GL_SCISSOR_TEST);
+        Scissor({0, 0, viewport.width, viewport.height}, viewport);
         glClearColor(0, 0, 0, 1);
         glClear(cleared);
         DrawBatches(list, viewport);
