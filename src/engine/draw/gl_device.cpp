@@ -3,12 +3,15 @@
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 #include <GLES3/gl3.h>
+// After the core names it builds on.
+#include <GLES2/gl2ext.h>
 #include <fmt/format.h>
 
 #include <algorithm>
 #include <atomic>
 #include <bit>
 #include <cstddef>
+#include <cstring>
 #include <limits>
 #include <stdexcept>
 #include <thread>
@@ -24,11 +27,13 @@ constexpr const char* kVertexShader = R"(
 layout(location = 0) in vec4 position;
 layout(location = 1) in vec2 vertexUv;
 layout(location = 2) in vec4 vertexColor;
+// -1 turns the picture over, for a target whose rows are laid from the top down.
+uniform float upward;
 out vec2 uv;
 out vec4 color;
 void main() {
     // Nothing is depth-tested or cut off by distance; only what is behind the eye is clipped.
-    gl_Position = vec4(position.xy, 0.0, position.w);
+    gl_Position = vec4(position.x, position.y * upward, 0.0, position.w);
     uv = vertexUv;
     color = vertexColor;
 })";
@@ -198,6 +203,24 @@ PixelRect Join(const PixelRect& a, const PixelRect& b) {
     return {x, y, std::max(a.x + a.width, b.x + b.width) - x, std::max(a.y + a.height, b.y + b.height) - y};
 }
 
+bool HasExtension(const char* name) {
+    GLint count = 0;
+    glGetIntegerv(GL_NUM_EXTENSIONS, &count);
+    for (GLint index = 0; index < count; ++index) {
+        const auto* extension = reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, index));
+        if (extension && std::strcmp(extension, name) == 0) return true;
+    }
+    return false;
+}
+
+/// Leaves it bound. Blue first, as the window's own pixels are laid out.
+GLuint AttachWindowLikeTexture(PixelSize size) {
+    const GLuint texture = CreateTexture();
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_BGRA_EXT, size.width, size.height, 0, GL_BGRA_EXT, GL_UNSIGNED_BYTE, nullptr);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+    return texture;
+}
+
 bool Overlap(const PixelRect& a, const PixelRect& b) {
     return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
 }
@@ -212,24 +235,38 @@ PixelRect Intersect(const PixelRect& a, const PixelRect& b) {
 
 WindowCanvas::~WindowCanvas() {
     glDeleteFramebuffers(1, &_framebuffer);
-    glDeleteRenderbuffers(1, &_color);
+    glDeleteTextures(1, &_color);
     glDeleteRenderbuffers(1, &_stencil);
 }
 
 bool WindowCanvas::Bind(PixelSize size) {
-    GlDevice::Instance();
+    GlDevice& device = GlDevice::Instance();
     const bool isKept = _framebuffer != 0 && size == _size;
     if (!isKept) {
         glDeleteFramebuffers(1, &_framebuffer);
-        glDeleteRenderbuffers(1, &_color);
+        glDeleteTextures(1, &_color);
         glDeleteRenderbuffers(1, &_stencil);
         glGenFramebuffers(1, &_framebuffer);
         glBindFramebuffer(GL_FRAMEBUFFER, _framebuffer);
-        _color = AttachBuffer(GL_COLOR_ATTACHMENT0, GL_RGBA8, size);
+        _isTopDown = device._canLayLikeWindow;
+        if (_isTopDown) {
+            _color = AttachWindowLikeTexture(size);
+            if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+                glDeleteTextures(1, &_color);
+                device._canLayLikeWindow = false;
+                _isTopDown = false;
+            }
+        }
+        if (!_isTopDown) {
+            _color = CreateTexture();
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.width, size.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, _color, 0);
+        }
         _stencil = AttachBuffer(GL_DEPTH_STENCIL_ATTACHMENT, GL_DEPTH24_STENCIL8, size);
         _size = size;
     }
     glBindFramebuffer(GL_FRAMEBUFFER, _framebuffer);
+    device.SetTopDown(_isTopDown ? size.height : 0);
     return isKept;
 }
 
@@ -237,13 +274,18 @@ void WindowCanvas::Show() {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, _framebuffer);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glDisable(GL_SCISSOR_TEST);
-    glBlitFramebuffer(0, 0, _size.width, _size.height, 0, 0, _size.width, _size.height, GL_COLOR_BUFFER_BIT,
-                      GL_NEAREST);
+    // Laid out as the window is, its rows are copied as they stand rather than turned over by a shader.
+    const int bottom = _isTopDown ? _size.height : 0;
+    glBlitFramebuffer(0, bottom, _size.width, _size.height - bottom, 0, 0, _size.width, _size.height,
+                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    GlDevice::Instance().SetTopDown(0);
 }
 
 OffscreenTarget::OffscreenTarget(PixelSize size) {
-    GlDevice::Instance();
+    GlDevice& device = GlDevice::Instance();
+    _previousTopDown = device._topDownHeight;
+    device.SetTopDown(0);
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &_previous);
     glGenFramebuffers(1, &_framebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, _framebuffer);
@@ -253,6 +295,7 @@ OffscreenTarget::OffscreenTarget(PixelSize size) {
 
 OffscreenTarget::~OffscreenTarget() {
     glBindFramebuffer(GL_FRAMEBUFFER, _previous);
+    GlDevice::Instance().SetTopDown(_previousTopDown);
     glDeleteFramebuffers(1, &_framebuffer);
     glDeleteRenderbuffers(1, &_color);
     glDeleteRenderbuffers(1, &_stencil);
@@ -269,6 +312,7 @@ GlDevice::GlDevice() {
     if (!glGetString(GL_VERSION)) MakeOffscreenContext();
     glGenBuffers(1, &_vertexBuffer);
     glGenBuffers(1, &_indexBuffer);
+    _canLayLikeWindow = HasExtension("GL_EXT_texture_format_BGRA8888");
 }
 
 GlDevice::~GlDevice() {
@@ -367,14 +411,15 @@ void GlDevice::DropUnusedTextures() {
     });
 }
 
-/// After the list's quads comes one that covers the target, for the trail.
+/// After the list's quads come two that cover the target, for the trail.
 void GlDevice::UploadVertices(const DrawList& list) {
     using Vertex = DrawList::Vertex;
     constexpr DrawList::PackedColor kWhite = {255, 255, 255, 255};
-    static const Vertex kScreenQuad[] = {{{-1, -1, 0, 1}, {0, 0}, kWhite},
-                                         {{1, -1, 0, 1}, {1, 0}, kWhite},
-                                         {{1, 1, 0, 1}, {1, 1}, kWhite},
-                                         {{-1, 1, 0, 1}, {0, 1}, kWhite}};
+    // Then the same with its picture turned over, for a target laid from the top down.
+    static const Vertex kScreenQuad[] = {{{-1, -1, 0, 1}, {0, 0}, kWhite}, {{1, -1, 0, 1}, {1, 0}, kWhite},
+                                         {{1, 1, 0, 1}, {1, 1}, kWhite},   {{-1, 1, 0, 1}, {0, 1}, kWhite},
+                                         {{-1, -1, 0, 1}, {0, 1}, kWhite}, {{1, -1, 0, 1}, {1, 1}, kWhite},
+                                         {{1, 1, 0, 1}, {1, 0}, kWhite},   {{-1, 1, 0, 1}, {0, 0}, kWhite}};
     const GLsizeiptr size = list.Vertices().size() * sizeof(Vertex);
     glBindBuffer(GL_ARRAY_BUFFER, _vertexBuffer);
     glBufferData(GL_ARRAY_BUFFER, size + sizeof kScreenQuad, nullptr, GL_STREAM_DRAW);
@@ -390,7 +435,7 @@ void GlDevice::UploadVertices(const DrawList& list) {
     describe(2, 4, GL_UNSIGNED_BYTE, offsetof(Vertex, color));
 
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _indexBuffer);
-    const int quads = static_cast<int>(list.Vertices().size() / 4) + 1;
+    const int quads = static_cast<int>(list.Vertices().size() / 4) + 2;
     if (quads <= _indexedQuads) return;
     _indexedQuads = static_cast<int>(std::bit_ceil<unsigned>(quads));
     std::vector<GLuint> indices;
@@ -430,13 +475,17 @@ void GlDevice::Keep(Underlay& underlay, const DrawList& list, std::size_t batchC
     GLint shown = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &shown);
     const PixelRect view{x, y, list.Target().width, list.Target().height};
-    if (underlay._framebuffer == 0 || underlay._view != view) {
+    if (underlay._framebuffer == 0 || underlay._view != view || underlay._topDownHeight != _topDownHeight) {
         glDeleteFramebuffers(1, &underlay._framebuffer);
         glDeleteRenderbuffers(1, &underlay._color);
         glGenFramebuffers(1, &underlay._framebuffer);
         glBindFramebuffer(GL_FRAMEBUFFER, underlay._framebuffer);
-        underlay._color = AttachBuffer(GL_COLOR_ATTACHMENT0, GL_RGBA8, {x + view.width, y + view.height});
+        // Its rows lie as the target's do. Red first all the same: drawn blue first, the rasteriser blends some of
+        // its pixels a shade apart from the same batches drawn on the target.
+        const PixelSize size{x + view.width, _topDownHeight > 0 ? _topDownHeight : y + view.height};
+        underlay._color = AttachBuffer(GL_COLOR_ATTACHMENT0, GL_RGBA8, size);
         underlay._view = view;
+        underlay._topDownHeight = _topDownHeight;
     }
     glBindFramebuffer(GL_FRAMEBUFFER, underlay._framebuffer);
     UploadTextures(list);
@@ -477,7 +526,9 @@ void GlDevice::Draw(const DrawList& list, int x, int y, std::span<const PixelRec
         }
         _batchPixels.push_back(reach.value_or(PixelRect{0, 0, viewport.width, viewport.height}));
     }
-    const std::size_t kept = underlay && underlay->_view == viewport ? underlay->_batchCount : 0;
+    const std::size_t kept = underlay && underlay->_view == viewport && underlay->_topDownHeight == _topDownHeight
+                                 ? underlay->_batchCount
+                                 : 0;
     GLint shown = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &shown);
     for (const PixelRect& area : areas) {
@@ -489,10 +540,9 @@ void GlDevice::Draw(const DrawList& list, int x, int y, std::span<const PixelRec
             if (copied.width <= 0 || copied.height <= 0) continue;
             glDisable(GL_SCISSOR_TEST);
             glBindFramebuffer(GL_READ_FRAMEBUFFER, underlay->_framebuffer);
-            const int left = x + copied.x;
-            const int bottom = y + copied.y;
-            glBlitFramebuffer(left, bottom, left + copied.width, bottom + copied.height, left, bottom,
-                              left + copied.width, bottom + copied.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+            const PixelRect rows = InRows({x + copied.x, y + copied.y, copied.width, copied.height});
+            glBlitFramebuffer(rows.x, rows.y, rows.x + rows.width, rows.y + rows.height, rows.x, rows.y,
+                              rows.x + rows.width, rows.y + rows.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
             glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(shown));
             DrawBatches(list, viewport, kept);
             continue;
@@ -508,6 +558,11 @@ void GlDevice::Draw(const DrawList& list, int x, int y, std::span<const PixelRec
 
 Image GlDevice::Read(PixelSize size) {
     Image image = Image::Blank(size.width, size.height);
+    // Rows laid from the top down come as an image wants them.
+    if (const int height = theDevice ? theDevice->_topDownHeight : 0; height > 0) {
+        glReadPixels(0, height - size.height, size.width, size.height, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
+        return image;
+    }
     glReadPixels(0, 0, size.width, size.height, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
     for (int y = 0; y < size.height / 2; ++y)
         std::swap_ranges(image.At(0, y), image.At(0, y + 1), image.At(0, size.height - 1 - y));
@@ -516,7 +571,8 @@ Image GlDevice::Read(PixelSize size) {
 
 void GlDevice::DrawBatches(const DrawList& list, const PixelRect& viewport, std::size_t first) {
     const std::vector<DrawList::Batch>& batches = list.Batches();
-    glViewport(viewport.x, viewport.y, viewport.width, viewport.height);
+    const PixelRect rows = InRows(viewport);
+    glViewport(rows.x, rows.y, rows.width, rows.height);
     glEnable(GL_SCISSOR_TEST);
     if (const Color& background = list.Background(); first == 0 && background != Color::Black()) {
         Scissor({0, 0, viewport.width, viewport.height}, viewport);
@@ -547,7 +603,18 @@ void GlDevice::DrawBatches(const DrawList& list, const PixelRect& viewport, std:
 
 void GlDevice::Scissor(const PixelRect& rect, const PixelRect& viewport) const {
     const PixelRect cut = _area ? Intersect(rect, *_area) : rect;
-    glScissor(viewport.x + cut.x, viewport.y + cut.y, std::max(0, cut.width), std::max(0, cut.height));
+    const PixelRect rows =
+        InRows({viewport.x + cut.x, viewport.y + cut.y, std::max(0, cut.width), std::max(0, cut.height)});
+    glScissor(rows.x, rows.y, rows.width, rows.height);
+}
+
+void GlDevice::SetTopDown(int height) {
+    if (_canLayLikeWindow) _topDownHeight = height;
+}
+
+PixelRect GlDevice::InRows(const PixelRect& rect) const {
+    if (_topDownHeight == 0) return rect;
+    return {rect.x, _topDownHeight - rect.y - rect.height, rect.width, rect.height};
 }
 
 bool GlDevice::IsOpaque(const DrawList& list, const DrawList::Batch& batch) const {
@@ -593,17 +660,26 @@ void GlDevice::UseProgram(const DrawList::Pipeline& pipeline, const PixelRect& v
     Program& program = _programs[features];
     if (program.name == 0) {
         const GLuint name = LinkProgram(features);
-        program = {name, glGetUniformLocation(name, "greyWeights"), glGetUniformLocation(name, "maskArea")};
+        program = {name, glGetUniformLocation(name, "greyWeights"), glGetUniformLocation(name, "maskArea"),
+                   glGetUniformLocation(name, "upward")};
         glUseProgram(name);
         glUniform1i(glGetUniformLocation(name, "mask"), 1);
     }
     glUseProgram(program.name);
+    if (const bool isTopDown = _topDownHeight > 0; std::exchange(program.isTopDown, isTopDown) != isTopDown) {
+        glUniform1f(program.upward, isTopDown ? -1.0f : 1.0f);
+    }
     if (pipeline.isGrey) glUniform3fv(program.greyWeights, 1, &pipeline.greyWeights.x);
     if (!pipeline.mask) return;
 
+    // The mask's first row is its top.
     const PixelRect& area = pipeline.maskArea;
-    glUniform4f(program.maskArea, viewport.x + area.x, viewport.y + area.y + area.height, 1.0f / area.width,
-                -1.0f / area.height);
+    const PixelRect rows = InRows({viewport.x + area.x, viewport.y + area.y, area.width, area.height});
+    if (_topDownHeight > 0) {
+        glUniform4f(program.maskArea, rows.x, rows.y, 1.0f / area.width, 1.0f / area.height);
+    } else {
+        glUniform4f(program.maskArea, rows.x, rows.y + area.height, 1.0f / area.width, -1.0f / area.height);
+    }
     glActiveTexture(GL_TEXTURE1);
     Bind(*pipeline.mask, 0, false);
     glActiveTexture(GL_TEXTURE0);
@@ -621,9 +697,10 @@ void GlDevice::BlendTrail(const DrawList::Trail& trail, const PixelRect& viewpor
         SetBlending(true);
         glBlendColor(0, 0, 0, trail.strength);
         glBlendFunc(GL_CONSTANT_ALPHA, GL_ONE_MINUS_CONSTANT_ALPHA);
-        DrawQuads(screenQuad, 1);
+        DrawQuads(screenQuad + (_topDownHeight > 0 ? 1 : 0), 1);
     }
-    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, viewport.x, viewport.y, size.width, size.height);
+    const PixelRect rows = InRows(viewport);
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, rows.x, rows.y, size.width, size.height);
 }
 
 }  // namespace veltrune

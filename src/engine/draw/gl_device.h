@@ -20,6 +20,7 @@ public:
 
 private:
     int _previous = 0;
+    int _previousTopDown = 0;
     unsigned _framebuffer = 0;
     unsigned _color = 0;
     unsigned _stencil = 0;
@@ -41,8 +42,10 @@ public:
 private:
     PixelSize _size;
     unsigned _framebuffer = 0;
+    /// A texture of the window's own layout where the driver allows, so that showing it is a plain copy.
     unsigned _color = 0;
     unsigned _stencil = 0;
+    bool _isTopDown = false;
 };
 
 /// The first batches of a picture, which lie under all that moves, drawn once over the whole target and kept: where
@@ -74,6 +77,8 @@ private:
     /// Where its list lies in it: the same pixels as in the target, since the rasteriser may round a quad's pixels
     /// apart elsewhere.
     PixelRect _view;
+    /// The height of its rows laid from the top down, as the target's are, or 0.
+    int _topDownHeight = 0;
     unsigned _framebuffer = 0;
     unsigned _color = 0;
     std::size_t _batchCount = 0;
@@ -108,11 +113,16 @@ public:
 
 private:
     friend class Underlay;
+    friend class WindowCanvas;
+    friend class OffscreenTarget;
 
     struct Program {
         unsigned name = 0;
         int greyWeights = -1;
         int maskArea = -1;
+        int upward = -1;
+        /// What its `upward` was last set for, if it was.
+        std::optional<bool> isTopDown;
     };
 
     struct Upload {
@@ -149,6 +159,11 @@ private:
     void Apply(const DrawList::Pipeline& pipeline, const PixelRect& viewport);
     void UseProgram(const DrawList::Pipeline& pipeline, const PixelRect& viewport);
     void BlendTrail(const DrawList::Trail& trail, const PixelRect& viewport, int screenQuad);
+    /// Draws that follow lay the target's rows from the top down, as a window's are, in a target that high; 0 lays
+    /// them from the bottom up.
+    void SetTopDown(int height);
+    /// A rectangle of the target, from its bottom left, where its rows lie.
+    PixelRect InRows(const PixelRect& rect) const;
 
     std::array<Program, 8> _programs;
     std::unordered_map<const Texture*, Upload> _uploads;
@@ -165,6 +180,9 @@ private:
     std::vector<PixelRect> _batchPixels;
     unsigned _trailTexture = 0;
     PixelSize _trailSize;
+    /// Set where the driver can lay pictures out as the window does.
+    bool _canLayLikeWindow = false;
+    int _topDownHeight = 0;
 };
 
 }  // namespace veltrune
