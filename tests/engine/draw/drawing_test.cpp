@@ -224,6 +224,43 @@ TEST_F(DrawingTest, MotionBlurLeavesATrailUntilItIsReset) {
     EXPECT_EQ(ColourAt(0, 0), kBlack);
 }
 
+TEST_F(DrawingTest, TheWindowsPictureStandsUprightMaskedAndTrailedAsAScreenshotDoes) {
+    // Its rows may lie otherwise than a screenshot's, the way the window's own do.
+    WindowCanvas canvas;
+    const auto show = [&] {
+        canvas.Bind(kShotSize);
+        GlDevice::Instance().Draw(ScenePainter().PaintScreen(kShotSize));
+        Image picture = GlDevice::Read(kShotSize);
+        canvas.Show();
+        return picture;
+    };
+    const auto colourAt = [](const Image& picture, int x, int y) {
+        return HexAt(picture, kShotSize.width / 2 + x, kShotSize.height / 2 - 1 - y);
+    };
+    Object& stage = Stage(R"(<quad name="Picture" size="80"/>)");
+    Material& material = stage.At<Renderer>("Picture").GetMaterial();
+    material.mainTexture = FourColours();
+    Image picture = show();
+    EXPECT_EQ(colourAt(picture, -20, 20), kRed);
+    EXPECT_EQ(colourAt(picture, -20, -20), kBlue);
+    material = Material();
+    stage.AddComponent<MaskedArea>();
+    picture = show();
+    EXPECT_EQ(colourAt(picture, 10, 10), "ffffff");
+    EXPECT_EQ(colourAt(picture, 10, -10), kBlack);
+
+    Object& blurred = Stage(R"(<quad name="Mover" size="10" y="20" color="#ff0000"/>)");
+    const Ref<ScreenEffect> effect = blurred.At("Camera").AddComponent<ScreenEffect>();
+    effect->SetProfile(
+        std::make_shared<ScreenEffectProfile>(ScreenEffectProfile{.shutterAngle = 288, .sampleCount = 2}));
+    show();
+    blurred.At("Mover").SetLocalPosition({30, 20, 0});
+    picture = show();
+    EXPECT_EQ(colourAt(picture, 0, 20), "660000") << "the trail lies where the mover was";
+    EXPECT_EQ(colourAt(picture, 0, -20), kBlack);
+    EXPECT_EQ(colourAt(picture, 30, 20), "990000") << "and the mover over what was black";
+}
+
 TEST_F(DrawingTest, TheBenchPagesDrawWithoutError) {
     for (const char* name : {"Showcase", "Crowd"}) {
         const Ref<Object> page = Instantiate(name);
