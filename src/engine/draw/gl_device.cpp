@@ -358,12 +358,12 @@ void GlDevice::UploadTextures(const DrawList& list) {
         decoded = DecodeTogether(fresh, levels);
     }
     for (const DrawList::Batch& batch : list.Batches()) {
-        UploadTexture(batch.texture, deepest[batch.texture.get()], decoded);
-        if (batch.pipeline.mask) UploadTexture(batch.pipeline.mask, 0, decoded);
+        UploadTexture(batch.texture, decoded);
+        if (batch.pipeline.mask) UploadTexture(batch.pipeline.mask, decoded);
     }
 }
 
-void GlDevice::UploadTexture(const TexturePtr& texture, int deepest,
+void GlDevice::UploadTexture(const TexturePtr& texture,
                              std::unordered_map<const Texture*, std::vector<Image>>& decoded) {
     if (const auto found = _uploads.find(texture.get()); found != _uploads.end()) {
         found->second.lastUsed = _frame;
@@ -373,7 +373,8 @@ void GlDevice::UploadTexture(const TexturePtr& texture, int deepest,
     }
 
     const auto early = decoded.find(texture.get());
-    const std::vector<Image> levels = early != decoded.end() ? std::move(early->second) : MakeLevels(*texture, deepest);
+    // A picture new alone to its frame leaves its smaller sizes to the device, which makes them on all its threads.
+    const std::vector<Image> levels = early != decoded.end() ? std::move(early->second) : MakeLevels(*texture, 0);
     const Image& image = levels.front();
     _uploads[texture.get()] = {.owner = texture,
                                .name = CreateTexture(),
@@ -637,7 +638,7 @@ void GlDevice::SetBlending(bool isBlending) {
 void GlDevice::Bind(const Texture& texture, int level, bool wraps) {
     Upload& upload = _uploads.at(&texture);
     glBindTexture(GL_TEXTURE_2D, upload.name);
-    // A picture drawn smaller than on its first frame: the device makes the rest of the sizes from the whole.
+    // Smaller sizes not made beside the decoding: the device makes them from the whole.
     if (level >= upload.levels) {
         if (std::exchange(upload.level, 0) != 0) glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
         glGenerateMipmap(GL_TEXTURE_2D);

@@ -140,10 +140,8 @@ private:
     };
 
     void UploadTextures(const DrawList& list);
-    /// With all its smaller sizes when the list draws it at one of them (`deepest` above 0). Takes what was decoded
-    /// ahead for the texture, if any.
-    void UploadTexture(const TexturePtr& texture, int deepest,
-                       std::unordered_map<const Texture*, std::vector<Image>>& decoded);
+    /// Takes the pixels decoded ahead for the texture, with its smaller sizes when it is drawn at one of them.
+    void UploadTexture(const TexturePtr& texture, std::unordered_map<const Texture*, std::vector<Image>>& decoded);
     void UploadVertices(const DrawList& list);
     void DropUnusedTextures();
     void Bind(const Texture& texture, int level, bool wraps);
