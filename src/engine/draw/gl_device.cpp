@@ -64,8 +64,8 @@ enum ProgramFeature { kCutout = 1, kGrey = 2, kMasked = 4 };
 
 /// A minute at the game's rate.
 constexpr int kFramesKeptUnused = 1800;
-/// Threads that decode the pictures new to a frame, the main one among them.
-constexpr std::size_t kDecoders = 4;
+/// Threads that decode the pictures new to a frame, the main one among them, at most.
+constexpr std::size_t kMostDecoders = 8;
 
 /// Never destroyed at exit, when the driver may already be gone.
 GlDevice* theDevice = nullptr;
@@ -158,16 +158,17 @@ std::vector<Image> MakeLevels(const Texture& texture, int deepest) {
 std::unordered_map<const Texture*, std::vector<Image>> DecodeTogether(const std::vector<const Texture*>& textures,
                                                                       const std::vector<int>& deepest) {
     std::vector<std::vector<Image>> images(textures.size());
-    // The first alone, so that the decoder's set-up on its first use is done before the helpers start.
-    images[0] = MakeLevels(*textures[0], deepest[0]);
-    std::atomic<std::size_t> next = 1;
+    std::atomic<std::size_t> next = 0;
+    Image::PrepareDecoding();
     const auto decode = [&] {
         for (std::size_t index; (index = next++) < textures.size();)
             images[index] = MakeLevels(*textures[index], deepest[index]);
     };
     {
+        // The rasteriser's threads wait meanwhile.
+        const std::size_t decoders = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, kMostDecoders);
         std::vector<std::jthread> helpers;
-        for (std::size_t helper = 1; helper < std::min(kDecoders, textures.size()); ++helper)
+        for (std::size_t helper = 1; helper < std::min(decoders, textures.size()); ++helper)
             helpers.emplace_back(decode);
         decode();
     }

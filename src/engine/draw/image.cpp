@@ -34,6 +34,11 @@ std::optional<PixelSize> Image::PngSize(std::string_view png) {
     return size;
 }
 
+void Image::PrepareDecoding() {
+    static const bool isReady = (IMG_Init(IMG_INIT_PNG), true);
+    static_cast<void>(isReady);
+}
+
 std::optional<Image> Image::DecodePng(std::string_view png) {
     const SurfacePtr decoded(IMG_LoadTyped_RW(SDL_RWFromConstMem(png.data(), static_cast<int>(png.size())), 1, "PNG"),
                              SDL_FreeSurface);

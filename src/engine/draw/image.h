@@ -25,6 +25,8 @@ struct Image {
     /// Reads the size from a PNG's header without decoding it.
     static std::optional<PixelSize> PngSize(std::string_view png);
     static std::optional<Image> DecodePng(std::string_view png);
+    /// Sets the PNG decoder up, which must be done once before threads decode side by side.
+    static void PrepareDecoding();
     std::string EncodePng() const;
     /// The next smaller size of a mipmap chain, made as the device would: each side halved and rounded down (never
     /// below 1), every pixel sampled between the four source pixels nearest to its centre.
