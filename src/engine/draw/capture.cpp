@@ -10,15 +10,28 @@
 
 namespace veltrune {
 
-TexturePtr CaptureCamera(const Camera& camera, Vec2 origin, Vec2 size, float scale) {
+namespace {
+
+DrawList PaintCaptured(const Camera& camera, Vec2 origin, Vec2 size, float scale) {
     const PixelRect area{static_cast<int>(origin.x), static_cast<int>(origin.y), std::max(1, static_cast<int>(size.x)),
                          std::max(1, static_cast<int>(size.y))};
     const PixelSize pixels{std::max(1, static_cast<int>(std::lround(area.width * scale))),
                            std::max(1, static_cast<int>(std::lround(area.height * scale)))};
-    DrawList list = ScenePainter().PaintCamera(camera, area, pixels);
+    return ScenePainter().PaintCamera(camera, area, pixels);
+}
+
+}  // namespace
+
+TexturePtr CaptureCamera(const Camera& camera, Vec2 origin, Vec2 size, float scale) {
+    DrawList list = PaintCaptured(camera, origin, size, scale);
+    const PixelSize pixels = list.Target();
     return std::make_shared<Texture>(
         "Capture", pixels, [list = std::move(list)] { return GlDevice::Instance().DrawToImage(list); },
         Texture::Making::kOnDevice);
+}
+
+void PrepareCamera(const Camera& camera, Vec2 origin, Vec2 size, float scale, std::size_t most) {
+    GlDevice::Prepare(PaintCaptured(camera, origin, size, scale), most);
 }
 
 Image TakeScreenshot(PixelSize size) { return GlDevice::Instance().DrawToImage(ScenePainter().PaintScreen(size)); }

@@ -333,9 +333,16 @@ Image GlDevice::DrawToImage(const DrawList& list) {
 void GlDevice::Finish() { glFinish(); }
 
 /// Comes before any state is set up, since a captured texture makes its pixels by drawing on this very device.
-void GlDevice::UploadTextures(const DrawList& list) {
-    ++_frame;
-    DropUnusedTextures();
+void GlDevice::Prepare(const DrawList& list, std::size_t most) {
+    if (theDevice && most > 0) theDevice->UploadTextures(list, most);
+}
+
+void GlDevice::UploadTextures(const DrawList& list, std::size_t most) {
+    const bool isAll = most == std::numeric_limits<std::size_t>::max();
+    if (isAll) {
+        ++_frame;
+        DropUnusedTextures();
+    }
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     std::vector<const Texture*> fresh;
     // The smallest size at which the list draws each picture.
@@ -344,7 +351,8 @@ void GlDevice::UploadTextures(const DrawList& list) {
         if (!texture) return;
         int& least = deepest[texture];
         least = std::max(least, level);
-        if (texture->IsMadeOnDevice() || std::ranges::find(fresh, texture) != fresh.end()) return;
+        if (fresh.size() >= most || texture->IsMadeOnDevice() || std::ranges::find(fresh, texture) != fresh.end())
+            return;
         const auto found = _uploads.find(texture);
         if (found == _uploads.end() || found->second.revision != texture->Revision()) fresh.push_back(texture);
     };
@@ -353,10 +361,18 @@ void GlDevice::UploadTextures(const DrawList& list) {
         note(batch.pipeline.mask.get(), 0);
     }
     std::unordered_map<const Texture*, std::vector<Image>> decoded;
-    if (fresh.size() > 1) {
+    if (fresh.size() > 1 || (!isAll && !fresh.empty())) {
         std::vector<int> levels;
         for (const Texture* texture : fresh) levels.push_back(deepest[texture]);
         decoded = DecodeTogether(fresh, levels);
+    }
+    if (!isAll) {
+        for (const DrawList::Batch& batch : list.Batches()) {
+            for (const TexturePtr& texture : {batch.texture, batch.pipeline.mask}) {
+                if (texture && decoded.contains(texture.get())) UploadTexture(texture, decoded);
+            }
+        }
+        return;
     }
     for (const DrawList::Batch& batch : list.Batches()) {
         UploadTexture(batch.texture, decoded);

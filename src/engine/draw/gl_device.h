@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <span>
@@ -94,6 +95,9 @@ public:
     static GlDevice& Instance();
     /// Must come before the window's context goes.
     static void Release();
+    /// Gets at most `most` of the pictures that the list draws and the device lacks ready, without drawing, so that
+    /// the frame that first shows them has less to do. Nothing while there is no device, as without a window.
+    static void Prepare(const DrawList& list, std::size_t most);
 
     GlDevice();
     ~GlDevice();
@@ -139,7 +143,8 @@ private:
         int lastUsed = 0;
     };
 
-    void UploadTextures(const DrawList& list);
+    /// All that the list draws, or only the first `most` pictures that the device lacks.
+    void UploadTextures(const DrawList& list, std::size_t most = std::numeric_limits<std::size_t>::max());
     /// Takes the pixels decoded ahead for the texture, with its smaller sizes when it is drawn at one of them.
     void UploadTexture(const TexturePtr& texture, std::unordered_map<const Texture*, std::vector<Image>>& decoded);
     void UploadVertices(const DrawList& list);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "engine/base/math.h"
@@ -15,6 +16,9 @@ class Anim2DBase;
 /// when it is moved to the height `cameraY`. The camera goes back at once. It keeps the size of the rectangle in
 /// screen pixels but has no more pixels than the window shows of it.
 Sprite CaptureUiPage(float cameraY, Vec2 corner, Vec2 size);
+/// Gets ready at most `most` of the pictures that the same capture would draw, a few each frame before a page is
+/// shown, so that the frame that shows it need not decode them all at once.
+void PrepareUiPage(float cameraY, Vec2 corner, Vec2 size, std::size_t most);
 
 /// Plays a page-turn cut-in once over the interface, forwards or backwards, with `page` in its cell `slot`. It
 /// destroys itself at its end.

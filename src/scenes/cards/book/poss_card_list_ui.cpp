@@ -1,8 +1,11 @@
 #include "scenes/cards/book/poss_card_list_ui.h"
 
+#include <cstddef>
+
 #include "battle/model/player/field_card_controller.h"
 #include "data/master/class_master.h"
 #include "data/user/user_card.h"
+#include "engine/core/time.h"
 #include "engine/resources/resources.h"
 #include "engine/scene/collider.h"
 #include "engine/ui/image_widgets.h"
@@ -31,6 +34,9 @@ constexpr uint32_t kBookSleeveId = 1001;
 constexpr int kMarkDepth = 16;
 constexpr Vec2 kBadgeOffset{60, -58};
 constexpr float kSwapDelay = 0.1f;
+/// Over the swap's delay, the pictures of the page under the curl are got ready this many a frame, so that the frame
+/// that shows it need not decode a whole page's at once.
+constexpr std::size_t kPicturesReadiedEachFrame = 8;
 constexpr float kSpareOffset = -1920;
 constexpr Vec3 kLoadingPosition{0, -500, 0};
 // The paper, in UI units from the bottom left of the screen.
@@ -298,7 +304,7 @@ Routine PossCardListUI::ReloadRoutine() {
         co_await Until([this] { return !_processingCreateCard; });
     }
     const auto curl = CreateAndPlayTurnPagesAnimation(kForwardCurlPosition, picture, false);
-    co_await Seconds(kSwapDelay);
+    co_await SwapDelayRoutine();
     if (isList) {
         SetActiveNotPossLabel(PageCardNum() == 0);
         SetActiveAllSellUI(false);
@@ -313,6 +319,17 @@ Routine PossCardListUI::ReloadRoutine() {
     co_await Until([curl] { return !curl || !curl->IsPlay(); });
     _pageAnimationFlg = false;
     OpenDescription(true);
+}
+
+Routine PossCardListUI::SwapDelayRoutine() {
+    const double end = Time::Now() + kSwapDelay;
+    // Not in the frame that draws the old page into the curl.
+    co_await NextFrame();
+    co_await Until([end] {
+        if (Time::Now() >= end) return true;
+        PrepareUiPage(kSpareOffset, kPageCorner, kPageSize, kPicturesReadiedEachFrame);
+        return false;
+    });
 }
 
 void PossCardListUI::RightButtonCallback() {
@@ -335,7 +352,7 @@ Routine PossCardListUI::NextPageRoutine() {
     CreateCard(true, nullptr, true);
     co_await Until([this] { return !_processingCreateCard; });
     const auto curl = CreateAndPlayTurnPagesAnimation(kForwardCurlPosition, picture, false);
-    co_await Seconds(kSwapDelay);
+    co_await SwapDelayRoutine();
     CardMovement();
     SetClassTag();
     co_await Until([curl] { return !curl || !curl->IsPlay(); });

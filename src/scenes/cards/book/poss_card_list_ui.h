@@ -73,6 +73,8 @@ private:
     void AddCard(const CardMasterValue::Ptr& row, int place, const SceneObject& target, int depth);
     Routine ReloadRoutine();
     Routine NextPageRoutine();
+    /// Waits the swap's delay while the page under the curl gets its pictures ready.
+    Routine SwapDelayRoutine();
     Routine PreviousPageRoutine();
     void OpenCardDetail(uint32_t cardId);
     SceneObject ModeButton(DisplayMode mode) const;
