@@ -31,7 +31,7 @@ TexturePtr CaptureCamera(const Camera& camera, Vec2 origin, Vec2 size, float sca
 }
 
 void PrepareCamera(const Camera& camera, Vec2 origin, Vec2 size, float scale, std::size_t most) {
-    GlDevice::Prepare(PaintCaptured(camera, origin, size, scale), most);
+    if (GlDevice::IsOpen()) GlDevice::Prepare(PaintCaptured(camera, origin, size, scale), most);
 }
 
 Image TakeScreenshot(PixelSize size) { return GlDevice::Instance().DrawToImage(ScenePainter().PaintScreen(size)); }

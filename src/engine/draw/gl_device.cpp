@@ -332,11 +332,13 @@ Image GlDevice::DrawToImage(const DrawList& list) {
 
 void GlDevice::Finish() { glFinish(); }
 
-/// Comes before any state is set up, since a captured texture makes its pixels by drawing on this very device.
+bool GlDevice::IsOpen() { return theDevice != nullptr; }
+
 void GlDevice::Prepare(const DrawList& list, std::size_t most) {
     if (theDevice && most > 0) theDevice->UploadTextures(list, most);
 }
 
+/// Comes before any state is set up, since a captured texture makes its pixels by drawing on this very device.
 void GlDevice::UploadTextures(const DrawList& list, std::size_t most) {
     const bool isAll = most == std::numeric_limits<std::size_t>::max();
     if (isAll) {

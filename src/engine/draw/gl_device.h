@@ -95,6 +95,8 @@ public:
     static GlDevice& Instance();
     /// Must come before the window's context goes.
     static void Release();
+    /// Whether the device has been made: not without a window until a picture is asked for.
+    static bool IsOpen();
     /// Gets at most `most` of the pictures that the list draws and the device lacks ready, without drawing, so that
     /// the frame that first shows them has less to do. Nothing while there is no device, as without a window.
     static void Prepare(const DrawList& list, std::size_t most);

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/draw/capture.h"
+#include "engine/draw/gl_device.h"
 #include "engine/scene/camera.h"
 #include "engine/scene/screen.h"
 #include "framework/framework.h"
@@ -50,6 +51,7 @@ Sprite CaptureUiPage(float cameraY, Vec2 corner, Vec2 size) {
 }
 
 void PrepareUiPage(float cameraY, Vec2 corner, Vec2 size, std::size_t most) {
+    if (!GlDevice::IsOpen()) return;
     const UiPage page(cameraY, corner, size);
     PrepareCamera(page.View(), page.origin, page.pixels, page.scale, most);
 }

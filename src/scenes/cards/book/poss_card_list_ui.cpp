@@ -1,5 +1,6 @@
 #include "scenes/cards/book/poss_card_list_ui.h"
 
+#include <cmath>
 #include <cstddef>
 
 #include "battle/model/player/field_card_controller.h"
@@ -36,7 +37,7 @@ constexpr Vec2 kBadgeOffset{60, -58};
 constexpr float kSwapDelay = 0.1f;
 /// Over the swap's delay, the pictures of the page under the curl are got ready this many a frame, so that the frame
 /// that shows it need not decode a whole page's at once.
-constexpr std::size_t kPicturesReadiedEachFrame = 8;
+constexpr std::size_t kPicturesReadiedEachFrame = 9;
 constexpr float kSpareOffset = -1920;
 constexpr Vec3 kLoadingPosition{0, -500, 0};
 // The paper, in UI units from the bottom left of the screen.
@@ -322,14 +323,18 @@ Routine PossCardListUI::ReloadRoutine() {
 }
 
 Routine PossCardListUI::SwapDelayRoutine() {
-    const double end = Time::Now() + kSwapDelay;
-    // Not in the frame that draws the old page into the curl.
-    co_await NextFrame();
-    co_await Until([end] {
-        if (Time::Now() >= end) return true;
+    const RoutineHandle preparing = StartRoutine(PreparePageRoutine());
+    co_await Seconds(kSwapDelay);
+    preparing.Stop();
+}
+
+Routine PossCardListUI::PreparePageRoutine() {
+    const auto frames = std::lround(kSwapDelay * Time::kFrameRate);
+    for (long frame = 0; frame < frames; ++frame) {
+        // Not in the frame that draws the old page into the curl.
+        co_await NextFrame();
         PrepareUiPage(kSpareOffset, kPageCorner, kPageSize, kPicturesReadiedEachFrame);
-        return false;
-    });
+    }
 }
 
 void PossCardListUI::RightButtonCallback() {

@@ -75,6 +75,8 @@ private:
     Routine NextPageRoutine();
     /// Waits the swap's delay while the page under the curl gets its pictures ready.
     Routine SwapDelayRoutine();
+    /// Gets the pictures of the page under the curl ready a few each frame of the swap's delay.
+    Routine PreparePageRoutine();
     Routine PreviousPageRoutine();
     void OpenCardDetail(uint32_t cardId);
     SceneObject ModeButton(DisplayMode mode) const;
