@@ -37,7 +37,8 @@ HttpReply Dispatcher::Handle(const HttpRequest& request) {
     try {
         reply = Answer(request, record);
     } catch (const Refusal& refusal) {
-        Log::Warning("The server refused {}: {}", https::Escape(record.path, "/"), refusal.what());
+        _lastRefusal = fmt::format("{}: {}", https::Escape(record.path, "/"), refusal.what());
+        Log::Warning("The server refused {}", _lastRefusal);
         reply = request.isPost ? Envelope(refusal.code, refusal.text) : HttpReply{.status = 404};
     } catch (const std::exception& error) {
         Log::Error("The server failed on {}: {}", https::Escape(record.path, "/"), error.what());
@@ -89,7 +90,8 @@ HttpReply Dispatcher::RunForm(const FormRoute& route, const HttpRequest& request
         transaction.Commit();
         return {.contentType = "application/json", .body = DumpJson(reply.is_null() ? Json::object() : reply)};
     } catch (const Refusal& refusal) {
-        Log::Warning("The server refused {}: {}", https::Escape(route.path, "/"), refusal.what());
+        _lastRefusal = fmt::format("{}: {}", https::Escape(route.path, "/"), refusal.what());
+        Log::Warning("The server refused {}", _lastRefusal);
         return {.status = 403, .body = refusal.what()};
     }
 }

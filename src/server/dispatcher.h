@@ -56,6 +56,8 @@ public:
     std::vector<std::string> TakeSpoiled() { return std::exchange(_spoiled, {}); }
     void RecordRequests() { _isRecording = true; }
     const std::vector<RequestRecord>& Requests() const { return _requests; }
+    /// The path and reason of the last request turned down, for a report of what went wrong.
+    const std::string& LastRefusal() const { return _lastRefusal; }
 
 private:
     HttpReply Answer(const HttpRequest& request, RequestRecord& record);
@@ -69,6 +71,7 @@ private:
     std::vector<std::string> _spoiled;
     bool _isRecording = false;
     std::vector<RequestRecord> _requests;
+    std::string _lastRefusal;
 };
 
 }  // namespace veltrune::server

@@ -162,4 +162,9 @@ std::vector<RequestRecord> LocalServer::Requests() {
     return _dispatcher.Requests();
 }
 
+std::string LocalServer::LastRefusal() {
+    const std::scoped_lock lock(_mutex);
+    return _dispatcher.LastRefusal();
+}
+
 }  // namespace veltrune::server

@@ -77,6 +77,8 @@ public:
     /// Starts keeping the list of `Requests`.
     void RecordRequests();
     std::vector<RequestRecord> Requests();
+    /// The path and reason of the last request turned down; empty while none has been.
+    std::string LastRefusal();
 
 private:
     void WarmUp(const std::stop_token& stop);

@@ -162,7 +162,10 @@ private:
             _expected.erase(expected);
             return;
         }
-        _errors.push_back(fmt::format("frame {} in {}: {}", _frame, Scenes::CurrentName(), error));
+        // The server says why it turned a request down only in its own log, which the runs do not print.
+        const std::string refusal = _game.Server().LastRefusal();
+        _errors.push_back(fmt::format("frame {} in {}: {}{}", _frame, Scenes::CurrentName(), error,
+                                      refusal.empty() ? "" : fmt::format(" (the server last refused {})", refusal)));
     }
 
     /// Counts the frames in which nothing can be touched, the board takes no move and the game waits for nothing.
