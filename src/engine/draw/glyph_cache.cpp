@@ -81,7 +81,8 @@ GlyphCache::Glyph GlyphCache::Store(const GlyphImage& glyph) {
     for (int y = 0; y < image.height; ++y) {
         std::copy_n(image.At(0, y), image.width, _page->At(_x + kMargin, _y + kMargin + y));
     }
-    _texture->MarkChanged();
+    // Into space that no character's quad, margin and all, has reached.
+    _texture->MarkAdded();
 
     constexpr float kTexel = 1.0f / kPageSize;
     const Rect uv{_x * kTexel, 1 - (_y + height) * kTexel, width * kTexel, height * kTexel};

@@ -221,7 +221,8 @@ ShownPicture::BatchKey ShownPicture::KeyOf(const DrawList::Batch& batch) {
     key.pipeline.mask = nullptr;
     if (batch.texture) {
         key.texture = batch.texture->Serial();
-        key.revision = batch.texture->Revision();
+        // Its smaller sizes blend neighbouring pixels, so what was added there may show in what was drawn.
+        key.revision = batch.level == 0 ? batch.texture->LookRevision() : batch.texture->Revision();
     }
     if (batch.pipeline.mask) {
         key.mask = batch.pipeline.mask->Serial();

@@ -44,7 +44,15 @@ public:
 
     /// Rises when the source would give other pixels, so that they are uploaded again.
     std::uint32_t Revision() const { return _revision; }
-    void MarkChanged() { ++_revision; }
+    /// Rises only when pixels that may have been drawn changed: not when pixels were added where nothing drawn from
+    /// it reached, even through filtering. What was drawn from its whole picture before then looks the same.
+    std::uint32_t LookRevision() const { return _lookRevision; }
+    void MarkChanged() {
+        ++_revision;
+        ++_lookRevision;
+    }
+    /// Pixels were added where nothing drawn from it so far reached.
+    void MarkAdded() { ++_revision; }
     /// Never shared by two textures of one process, even once one is gone and its memory used again.
     std::uint64_t Serial() const { return _serial; }
 
@@ -54,6 +62,7 @@ private:
     Source _source;
     Making _making;
     std::uint32_t _revision = 0;
+    std::uint32_t _lookRevision = 0;
     std::uint64_t _serial;
 };
 

@@ -9,6 +9,7 @@
 #include "engine/draw/scene_painter.h"
 #include "engine/draw/screen_effect.h"
 #include "engine/draw/shown_picture.h"
+#include "engine/draw/text_mesh.h"
 #include "engine/platform/window.h"
 #include "engine/scene/camera.h"
 #include "engine/scene/template.h"
@@ -344,6 +345,40 @@ TEST_F(DrawingTest, AWindowDrawsAgainOnlyWhereThePictureChangedAndTheResultIsThe
     shown.Forget();
     EXPECT_EQ(show(), whole) << "forgotten";
     EXPECT_TRUE(isAsDrawnAfresh());
+}
+
+TEST_F(DrawingTest, CharactersNewToThePageOfGlyphsAreDrawnAloneAndTheResultIsTheSame) {
+    // Characters that nothing else here draws, so that they join the page of the text already shown.
+    Object& stage = Stage(R"(<quad name="Ground" size="90" color="#203040"/>
+        <text3d name="Shown" text="甲乙" fontSize="16" y="30" effect="outline"/>
+        <text3d name="Added" text="" fontSize="16" y="-30" effect="outline"/>)");
+    const OffscreenTarget target(kShotSize);
+    ScenePainter painter;
+    ShownPicture shown;
+    const auto show = [&] {
+        const DrawList& list = painter.PaintScreen(kShotSize);
+        std::vector<PixelRect> areas = shown.ChangedAreas(list);
+        if (areas.empty()) return areas;
+        const bool isWhole = areas.size() == 1 && areas.front() == PixelRect{0, 0, kShotSize.width, kShotSize.height};
+        GlDevice::Instance().Draw(list, 0, 0, isWhole ? std::vector<PixelRect>{} : areas);
+        shown.Remember(list);
+        return areas;
+    };
+    show();
+    TexturePtr glyphs;
+    for (const DrawList::Batch& batch : painter.PaintScreen(kShotSize).Batches()) {
+        if (batch.texture->Name() == "Glyphs") glyphs = batch.texture;
+    }
+    ASSERT_TRUE(glyphs);
+    const std::uint32_t revision = glyphs->Revision();
+
+    stage.At<TextMesh>("Added").SetText("鬯鬲");
+    const std::vector<PixelRect> areas = show();
+    ASSERT_GT(glyphs->Revision(), revision) << "the characters joined the page";
+    ASSERT_FALSE(areas.empty());
+    // The shown text lies above the middle, the added one below it.
+    for (const PixelRect& area : areas) EXPECT_LE(area.y + area.height, kShotSize.height / 2 + 10);
+    EXPECT_EQ(GlDevice::Read(kShotSize).pixels, TakeScreenshot(kShotSize).pixels);
 }
 
 TEST_F(DrawingTest, AWindowCopiesTheStillBatchesUnderWhatMovesAndTheResultIsTheSame) {
