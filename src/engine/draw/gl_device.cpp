@@ -338,6 +338,13 @@ void GlDevice::Prepare(const DrawList& list, std::size_t most) {
     if (theDevice && most > 0) theDevice->UploadTextures(list, most);
 }
 
+void GlDevice::Prepare(const TexturePtr& texture) {
+    if (!theDevice || !texture) return;
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    std::unordered_map<const Texture*, std::vector<Image>> none;
+    theDevice->UploadTexture(texture, none);
+}
+
 /// Comes before any state is set up, since a captured texture makes its pixels by drawing on this very device.
 void GlDevice::UploadTextures(const DrawList& list, std::size_t most) {
     const bool isAll = most == std::numeric_limits<std::size_t>::max();

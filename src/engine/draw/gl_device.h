@@ -100,6 +100,9 @@ public:
     /// Gets at most `most` of the pictures that the list draws and the device lacks ready, without drawing, so that
     /// the frame that first shows them has less to do. Nothing while there is no device, as without a window.
     static void Prepare(const DrawList& list, std::size_t most);
+    /// Gets one picture ready now, if the device lacks it: one drawn on the device, such as a picture of the screen,
+    /// is then drawn here rather than in the frame that first shows it. Nothing while there is no device.
+    static void Prepare(const TexturePtr& texture);
 
     GlDevice();
     ~GlDevice();

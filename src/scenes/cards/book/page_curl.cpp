@@ -46,8 +46,11 @@ struct UiPage {
 
 Sprite CaptureUiPage(float cameraY, Vec2 corner, Vec2 size) {
     const UiPage page(cameraY, corner, size);
-    return {.texture = CaptureUtils::CameraCapture(page.View(), page.origin, page.pixels, page.scale),
-            .size = page.pixels};
+    Sprite picture{.texture = CaptureUtils::CameraCapture(page.View(), page.origin, page.pixels, page.scale),
+                   .size = page.pixels};
+    // Drawn at once, from the same list: the frame that starts the curl over it has a whole screen to draw besides.
+    GlDevice::Prepare(picture.texture);
+    return picture;
 }
 
 void PrepareUiPage(float cameraY, Vec2 corner, Vec2 size, std::size_t most) {

@@ -14,7 +14,7 @@ class Anim2DBase;
 
 /// A picture of a rectangle of the logical screen, given by its bottom left corner, as the interface camera sees it
 /// when it is moved to the height `cameraY`. The camera goes back at once. It keeps the size of the rectangle in
-/// screen pixels but has no more pixels than the window shows of it.
+/// screen pixels but has no more pixels than the window shows of it, and with a window it is drawn at once.
 Sprite CaptureUiPage(float cameraY, Vec2 corner, Vec2 size);
 /// Gets ready at most `most` of the pictures that the same capture would draw, a few each frame before a page is
 /// shown, so that the frame that shows it need not decode them all at once.

@@ -439,6 +439,9 @@ Routine PossCardListUI::CreateCardRoutine(bool captureBase, Action callback, boo
     for (int place = 0; place < PageCardNum() && first + place < std::ssize(cards); ++place) {
         AddCard(cards[first + place], place, target, depth);
         co_await NextFrame();
+        // A page built out of sight for the curl to uncover gets its pictures ready as its cards come, rather than
+        // many at once while the curl starts.
+        if (captureBase) PrepareUiPage(kSpareOffset, kPageCorner, kPageSize, kPicturesReadiedEachFrame);
     }
     if (_loading) _loading->DestroySceneObject();
     _loading = nullptr;
