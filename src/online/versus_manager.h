@@ -276,6 +276,9 @@ public:
     void PrivateBattleLeave(Action callback);
 
     bool IsPrivateBattleHost() const { return _isPrivateBattleHost; }
+    /// A leave has been posted: for this client the room is gone, whether its reply is in or not, until the next room
+    /// is created or joined.
+    bool IsPrivateBattleLeaving() const { return _isPrivateBattleLeaving; }
     bool IsPrivateBattleMyReady() const;
     bool IsPrivateBattleEnemyReady() const;
     /// The room's maker, as the relay vouches; the room data's word until the relay has said.
@@ -341,6 +344,7 @@ private:
     bool _isPrivateBattleHost = false;
     bool _isPrivateBattleHostReady = false;
     bool _isPrivateBattleClientReady = false;
+    bool _isPrivateBattleLeaving = false;
     std::string _privateBattlePassword;
     bool _isPrivateBattleWatchable = false;
     uint32_t _privateBattleRoomHostOwnId = 0;

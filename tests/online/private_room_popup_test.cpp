@@ -48,6 +48,30 @@ protected:
         WaitIdle();
     }
 
+    /// A room of the player's own, locked with "xyz789".
+    void MakeRoom() {
+        OpenPopup();
+        Tap("Popup/Tabs/RoomCreate");
+        WaitIdle();
+        Tap("Values/RoomCreate/PasswordIcon");
+        Fill("Values/RoomCreate/InputField", "xyz789");
+        Tap("Values/RoomCreate/CreateButton");
+        WaitScene("PrivateBattleScene");
+        WaitIdle();
+    }
+
+    /// The room's first deck, so that the ready button takes a touch.
+    void ChooseDeck() {
+        Tap("HostFrame/DeckView/DeckButton");
+        WaitObject("DeckSelectUI/DeckTable/TableView");
+        WaitIdle();
+        Tap("DeckMainDeckSelectTableCell0");
+        WaitObject("PrivateBattleDeckSelectPopup");
+        Tap("PrivateBattleDeckSelectPopup/Popup/OKButton");
+        WaitGone("PrivateBattleDeckSelectPopup");
+        WaitIdle();
+    }
+
     server::Identity _friend;
     Json _room;
 };
@@ -134,14 +158,7 @@ TEST_F(PrivateRoomPopupTest, ARoomPasswordMustHaveTheFieldsLengthAndTheSearchFin
 }
 
 TEST_F(PrivateRoomPopupTest, AHostMakesARoomAndItsLeavingDissolvesIt) {
-    OpenPopup();
-    Tap("Popup/Tabs/RoomCreate");
-    WaitIdle();
-    Tap("Values/RoomCreate/PasswordIcon");
-    Fill("Values/RoomCreate/InputField", "xyz789");
-    Tap("Values/RoomCreate/CreateButton");
-    WaitScene("PrivateBattleScene");
-    WaitIdle();
+    MakeRoom();
     EXPECT_EQ(Text("MainUI/Password/Value"), "xyz789");
     EXPECT_FALSE(Text("MainUI/RoomId/Value").empty());
     EXPECT_TRUE(Find("ClientFrame/InviteButton")->IsActiveInHierarchy());
@@ -157,6 +174,51 @@ TEST_F(PrivateRoomPopupTest, AHostMakesARoomAndItsLeavingDissolvesIt) {
     WaitScene("HomeScene");
     const Json list = PostAsFriend("/battle/private/get_list.php", {})["friend_data"];
     EXPECT_EQ(TextAt(list.begin().value(), "room_id"), "");
+}
+
+TEST_F(PrivateRoomPopupTest, ARoomThatHasBeenLeftAsksNothingMoreOfTheServer) {
+    // A ready host with a guest in its room.
+    MakeRoom();
+    ChooseDeck();
+    Tap("MainUI/PreparationButton");
+    WaitIdle();
+    ASSERT_EQ(Text("MainUI/PreparationButton/Label"), "解除");
+    const Vec2 ready = PointOf(*Find("MainUI/PreparationButton"));
+    const std::string roomId =
+        TextAt(PostAsFriend("/battle/private/get_list.php", {})["friend_data"].begin().value(), "room_id");
+    PostAsFriend("/battle/private/check_password.php", {{"room_id", roomId}, {"password", "xyz789"}});
+    PostAsFriend("/battle/private/join.php", {{"room_id", roomId}, {"is_watcher", 0}});
+    RelayPeer guest(_friend);
+    ASSERT_FALSE(guest.Await("lobby").is_null());
+    guest.Send({{"op", "join"}, {"room", roomId}});
+    ASSERT_FALSE(guest.Await("joined").is_null());
+    WaitUntil([] { return Text("ClientFrame/PlayerName") == "[ff0000]ともだち[-]"; }, "the guest");
+    WaitIdle();
+
+    // The host's leave gets no answer; meanwhile the guest says it is ready and goes. Neither may make the host ask
+    // after the room it has left (the room data, or its own ready withdrawn), which the server would refuse.
+    Server().RecordRequests();
+    Server().Inject("/battle/private/leave.php", server::Fault::Stall());
+    Tap("PrivateBattleMainUI/BackButton");
+    TapText("退室");
+    guest.Call(0, "RecieveReady");
+    guest.Send({{"op", "leave"}});
+    guest.Send({{"op", "sync"}});
+    ASSERT_FALSE(guest.Await("synced").is_null());
+    WaitText("タイムアウト");
+    ExpectErrors("");
+    Tap("Popup/AddButton");
+
+    // A touch in the frame that opens the message that the room is gone must not reach the room either.
+    WaitText("ルームが解散されました。");
+    TapAt(ready);
+    WaitIdle();
+    EXPECT_EQ(Text("MainUI/PreparationButton/Label"), "解除");
+    std::vector<std::string> paths;
+    for (const server::RequestRecord& request : Server().Requests()) paths.push_back(request.path);
+    EXPECT_THAT(paths, testing::ElementsAre("/battle/private/leave.php", "/battle/private/leave.php"));
+    TapText("閉じる");
+    WaitScene("HomeScene");
 }
 
 TEST_F(PrivateRoomPopupTest, AGuestHeedsOnlyTheHostsOrdersAndOnlyTheTrueSendersWords) {
@@ -220,22 +282,8 @@ TEST_F(PrivateRoomPopupTest, AGuestHeedsOnlyTheHostsOrdersAndOnlyTheTrueSendersW
 
 TEST_F(PrivateRoomPopupTest, AReadyHostHeedsAGuestsReadyThatCameBeforeItKnewTheGuest) {
     // The host makes its room and is ready before anybody enters.
-    OpenPopup();
-    Tap("Popup/Tabs/RoomCreate");
-    WaitIdle();
-    Tap("Values/RoomCreate/PasswordIcon");
-    Fill("Values/RoomCreate/InputField", "xyz789");
-    Tap("Values/RoomCreate/CreateButton");
-    WaitScene("PrivateBattleScene");
-    WaitIdle();
-    Tap("HostFrame/DeckView/DeckButton");
-    WaitObject("DeckSelectUI/DeckTable/TableView");
-    WaitIdle();
-    Tap("DeckMainDeckSelectTableCell0");
-    WaitObject("PrivateBattleDeckSelectPopup");
-    Tap("PrivateBattleDeckSelectPopup/Popup/OKButton");
-    WaitGone("PrivateBattleDeckSelectPopup");
-    WaitIdle();
+    MakeRoom();
+    ChooseDeck();
     Tap("MainUI/PreparationButton");
     WaitIdle();
     ASSERT_EQ(Text("MainUI/PreparationButton/Label"), "解除");

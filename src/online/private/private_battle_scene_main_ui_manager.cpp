@@ -24,6 +24,10 @@ constexpr const char* kPageChildren[] = {"MainUI", "MessageSelectUI", "DeckSelec
 VersusManager& Versus() { return VersusManager::Instance(); }
 uint32_t OwnId() { return DataManager::Instance().GetOwnId(); }
 
+/// Once the leave is posted, the screen stays up under the closing messages, and a click that was under way can still
+/// land on it. The room is gone by then, so nothing on the screen may ask anything more of it.
+bool IsLeaving() { return Versus().IsPrivateBattleLeaving(); }
+
 }  // namespace
 
 void PrivateBattleSceneMainUIManager::Setup(const std::string& password, const std::string& hostName,
@@ -136,7 +140,7 @@ Ref<Label> FirstLabelUnder(const SceneObject& button) {
 }
 
 void PrivateBattleSceneMainUIManager::SetPreparationButton() {
-    if (_isReady) return;
+    if (_isReady || IsLeaving()) return;
     const bool isWithdrawing = Versus().IsPrivateBattleMyReady();
     Preparation().SetDeckButtonEnabled(isWithdrawing);
     FirstLabelUnder(GetChildren(kPreparationButton))->SetText(isWithdrawing ? "準備完了" : "解除");
@@ -172,7 +176,7 @@ void PrivateBattleSceneMainUIManager::ChangePage(PageKind kind) {
 }
 
 void PrivateBattleSceneMainUIManager::OpenSubPage(PageKind kind) {
-    if (_kind != PageKind::kPreparation) return;
+    if (_kind != PageKind::kPreparation || IsLeaving()) return;
     ChangePage(kind);
     PrivateBattleSceneManager::SetBackKeyCallback(Bind([this] {
         PrivateBattleSceneManager::SetBackKeyCallback(nullptr);
@@ -194,12 +198,13 @@ void PrivateBattleSceneMainUIManager::BackToPreparation() {
 }
 
 void PrivateBattleSceneMainUIManager::OnDeckButton() {
-    if (_kind != PageKind::kPreparation) return;
+    if (_kind != PageKind::kPreparation || IsLeaving()) return;
     Versus().PrivateBattleNowDeckSelect(OwnId());
     OpenSubPage(PageKind::kDeckSelect);
 }
 
 void PrivateBattleSceneMainUIManager::OnInviteButton() {
+    if (IsLeaving()) return;
     if (_isInviting) return CancelInvitation();
     OpenSubPage(PageKind::kFriendInvite);
 }
@@ -207,7 +212,7 @@ void PrivateBattleSceneMainUIManager::OnInviteButton() {
 // Choices
 
 void PrivateBattleSceneMainUIManager::OnDeckChosen(std::shared_ptr<const UserDeckValue> deck) {
-    if (!deck) return;
+    if (!deck || IsLeaving()) return;
     const Ref<PrivateBattleDeckSelectPopup> popup = PrivateBattleDeckSelectPopup::Create(*deck);
     popup->SetButtonMotionAndCallback("Popup/CancelButton", [weak = popup] {
         if (weak) weak->Close();
@@ -215,6 +220,7 @@ void PrivateBattleSceneMainUIManager::OnDeckChosen(std::shared_ptr<const UserDec
     popup->SetButtonMotionAndCallback("Popup/OKButton", Bind([this, weak = Ref<PopupBase>(popup), deck] {
                                           if (!weak) return;
                                           weak->SetCloseEndCallback(Bind([this, deck] {
+                                              if (IsLeaving()) return;
                                               Preparation().SetHostDeckView(deck);
                                               SetReadyButtonEnabled(true);
                                               Versus().SetDeckDataRequest(*deck);
@@ -226,6 +232,7 @@ void PrivateBattleSceneMainUIManager::OnDeckChosen(std::shared_ptr<const UserDec
 }
 
 void PrivateBattleSceneMainUIManager::OnPhraseChosen(const std::string& phrase) {
+    if (IsLeaving()) return;
     _messageOfMyself = phrase;
     Preparation().SetMessage(Kind::kHost, phrase);
     Versus().PrivateBattleSendMessage(OwnId(), phrase);
@@ -233,6 +240,7 @@ void PrivateBattleSceneMainUIManager::OnPhraseChosen(const std::string& phrase) 
 }
 
 void PrivateBattleSceneMainUIManager::OnFriendChosen(uint32_t ownId) {
+    if (IsLeaving()) return;
     const bool isPresenceConnected = SocketIoServiceLocator::GetService().IsConnected();
     Json param{{"invite_id", ownId}};
     if (!isPresenceConnected) param["needs_push"] = true;
@@ -273,6 +281,7 @@ void PrivateBattleSceneMainUIManager::CancelInvitation() {
 }
 
 void PrivateBattleSceneMainUIManager::OnKickButton() {
+    if (IsLeaving()) return;
     const Ref<CommonButtonPopup> popup =
         CommonButtonPopup::Create("対戦相手をこのルームから\n追い出します。\nよろしいですか？", "追い出す");
     popup->SetPopupButtonCallback([weak = Ref<PopupBase>(popup)] {
@@ -285,7 +294,7 @@ void PrivateBattleSceneMainUIManager::OnKickButton() {
 // Leaving
 
 void PrivateBattleSceneMainUIManager::ReplaceHomeSceneLayout(FooterKind kind, int viewKind, Action exitCallback) {
-    if (_leaveCheckPopup) return;
+    if (_leaveCheckPopup || IsLeaving()) return;
     const bool isOwner = Versus().IsPrivateBattleHost() && !Versus().IsWatcher();
     const std::string question = isOwner
                                      ? "ルームオーナーが退室した場合\nこのルームは解散となります。\nよろしいですか？"

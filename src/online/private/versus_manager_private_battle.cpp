@@ -84,6 +84,7 @@ void VersusManager::PrivateBattleRoomCreateRequest(const std::string& password, 
     _privateRoomCreateSuccessCallback = std::move(successCallback);
     _isPrivateBattleHostReady = false;
     _isPrivateBattleClientReady = false;
+    _isPrivateBattleLeaving = false;
     MakePrivateBattleClient([password, isCreateWatch, clientOwnId] {
         VersusManager& self = Instance();
         self._privateBattlePassword = password;
@@ -127,6 +128,7 @@ void VersusManager::PrivateBattleJoinRequest(const std::string& roomId, uint32_t
     _privateBattleJoinRequestCallback = std::move(successCallback);
     _isPrivateBattleHostReady = false;
     _isPrivateBattleClientReady = false;
+    _isPrivateBattleLeaving = false;
     ShowPrivateBattleLoading();
     MakePrivateBattleClient([roomId, refusedCallback] {
         const Json param{{"room_id", roomId}, {"is_watcher", Instance().IsWatcher()}};
@@ -184,6 +186,8 @@ void VersusManager::SetPrivateRoomMemberActions() {
 }
 
 void VersusManager::GetPrivateRoomData(PrivateRoomDataCallback callback) {
+    // The server no longer counts a player who has left among the room's members, and refuses whatever it asks.
+    if (_isPrivateBattleLeaving) return;
     HttpManager::Instance().Post("/battle/private/get_room_data.php", Json::object(), [callback](const Json& reply) {
         VersusManager& self = Instance();
         PrivateBattlePlayerData host;
@@ -214,6 +218,7 @@ void VersusManager::GetPrivateRoomData(PrivateRoomDataCallback callback) {
 }
 
 void VersusManager::SetDeckDataRequest(const UserDeckValue& deckData) {
+    if (_isPrivateBattleLeaving) return;
     ShowPrivateBattleLoading();
     HttpManager::Instance().Post(
         "/battle/private/set_deck_data.php", {{"deck_id", deckData._uId}}, [](const Json& reply) {
@@ -227,6 +232,7 @@ void VersusManager::SetDeckDataRequest(const UserDeckValue& deckData) {
 }
 
 void VersusManager::PrivateBattleReady() {
+    if (_isPrivateBattleLeaving) return;
     ShowPrivateBattleLoading();
     HttpManager::Instance().Post("/battle/private/ready.php", Json::object(), [](const Json& reply) {
         VersusManager& self = Instance();
@@ -245,6 +251,7 @@ void VersusManager::PrivateBattleReady() {
 }
 
 void VersusManager::PrivateBattleSetRoomStateBattle(Action callback) {
+    if (_isPrivateBattleLeaving) return;
     ShowPrivateBattleLoading();
     HttpManager::Instance().Post("/battle/private/battle_start.php", Json::object(), [callback](const Json&) {
         Instance().RemovePrivateBattleLoading();
@@ -254,6 +261,7 @@ void VersusManager::PrivateBattleSetRoomStateBattle(Action callback) {
 }
 
 void VersusManager::PrivateBattleLeave(Action callback) {
+    _isPrivateBattleLeaving = true;
     ShowPrivateBattleLoading();
     HttpManager::Instance().Post("/battle/private/leave.php", {{"is_watcher", IsWatcher()}},
                                  [callback](const Json& reply) {
@@ -295,12 +303,15 @@ void VersusManager::PrivateBattleRoomJoinFailure() {
 }
 
 bool VersusManager::CallbackPrivateBattleOtherUserJoin(const std::string& playerName) {
+    // Who comes and goes no longer concerns a room that is being left.
+    if (_isPrivateBattleLeaving) return true;
     if (const std::optional<uint32_t> ownId = TryParse<uint32_t>(playerName))
         Call(_privateBattleOtherUserJoinCallback, *ownId);
     return true;
 }
 
 bool VersusManager::CallbackPrivateBattleOtherUserLeave(const std::string& playerName) {
+    if (_isPrivateBattleLeaving) return true;
     if (const std::optional<uint32_t> ownId = TryParse<uint32_t>(playerName))
         Call(_privateBattleOtherUserLeaveCallback, *ownId);
     return true;
@@ -310,8 +321,8 @@ bool VersusManager::CallbackPrivateBattleOtherUserLeave(const std::string& playe
 
 void VersusManager::SendPrivateRoomMessage(OnlineMultiClient::SendTarget target, const std::string& method,
                                            const std::optional<Json>& param) {
-    // A watcher only watches.
-    if (IsWatcher() || !_onlinemultiClient) return;
+    // A watcher only watches, and a member who is leaving has nothing more to say.
+    if (IsWatcher() || _isPrivateBattleLeaving || !_onlinemultiClient) return;
     _onlinemultiClient->Send(target, kSceneObject, method, param);
 }
 
