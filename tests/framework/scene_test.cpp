@@ -108,6 +108,13 @@ TEST_F(FrameworkTest, AStraightUpwardDragIsNotATap) {
     EXPECT_THAT(Scene().calls, ElementsAre("shown", "tapped", "dragged"));
 }
 
+TEST_F(FrameworkTest, APopupCoversTheScreenFromTheFrameThatOpensIt) {
+    ASSERT_TRUE(CanTap("Page/First"));
+    const Ref<CommonPopup> popup = CommonPopup::Create("お知らせです。");
+    popup->Open();
+    EXPECT_FALSE(CanTap("Page/First"));
+}
+
 TEST_F(FrameworkTest, TheLoadingMarkBlocksButtonsButNotASystemPopup) {
     NowLoading::Show();
     Frames(2);

@@ -13,8 +13,6 @@
 namespace veltrune::UiEvents {
 namespace {
 
-constexpr float kLeastVisibleAlpha = 0.001f;
-
 /// The greater is in front.
 struct Rank {
     int cameraDepth = 0;

@@ -41,6 +41,9 @@ namespace UiEvents {
 /// Screen pixels that the pointer must travel before a press becomes a drag.
 inline constexpr float kDragThreshold = 24;
 
+/// Below this, a collider's picture counts as faded to nothing.
+inline constexpr float kLeastVisibleAlpha = 0.001f;
+
 /// The object of the frontmost collider at a screen point on the UI layers, by drawing order. What is clipped away
 /// or faded to nothing is not hit.
 Ref<Object> Pick(Vec2 screen);

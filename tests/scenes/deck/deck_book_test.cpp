@@ -124,23 +124,28 @@ TEST_F(DeckBookTest, ReordersDeletesAndWalksHomeByTheBackKeyAlone) {
     Go("FrontPanel/Buttons/DeleteButton");
     EXPECT_EQ(Text("DeckDeletePopup/Popup/Status"), "作成済み");
     Server().RecordRequests();
-    // The taps follow each other at once: the popup hands the touches back as it closes, while the menu still
-    // shows the deleted deck, and the code button must then do nothing.
+    // The taps follow each other at once, and the second, as the popup closes, sends nothing more.
     const Vec2 issueButton = PointOf(*Find("DeckNameBase/IssueButton"));
     const Vec2 consent = PointOf(*Find("DeckDeletePopup/Popup/ConsentButton"));
     for (int i = 0; i < 2; ++i) {
         Press(consent);
         Release();
     }
+    // The message that the deck is gone covers the menu from the frame that opens it.
     WaitUntilInRealTime(
         [doomed] {
-            return UserDeck::Instance().GetValueFromPrimaryKey(doomed)->IsEmpty() && CanTap("DeckNameBase/IssueButton");
+            return UserDeck::Instance().GetValueFromPrimaryKey(doomed)->IsEmpty() && Find("DeckDeleteEndPopup");
         },
         "the deletion");
-    TapAt(issueButton);
+    EXPECT_FALSE(CanTap("DeckNameBase/IssueButton"));
     WaitIdle();
     EXPECT_EQ(Text("DeckDeleteEndPopup/Popup/DeckName"), name);
-    Go("DeckDeleteEndPopup/Popup/ConsentButton");
+    // The deleted deck's menu takes touches until its page has closed, and its code button must then do nothing.
+    Tap("DeckDeleteEndPopup/Popup/ConsentButton");
+    WaitUntilInRealTime([] { return !Find("DeckDeleteEndPopup") && CanTap("DeckNameBase/IssueButton"); },
+                        "the message to close");
+    TapAt(issueButton);
+    WaitIdle();
     EXPECT_EQ(std::ranges::count(Server().Requests(), "/deck/delete.php", &server::RequestRecord::path), 1);
     EXPECT_EQ(std::ranges::count(Server().Requests(), "/deck/create_code.php", &server::RequestRecord::path), 0);
     EXPECT_TRUE(UserDeck::Instance().GetValueFromPrimaryKey(doomed)->IsEmpty());
