@@ -263,6 +263,9 @@ void CosmeticShopUI::BuyRealMoney(const CosmeticItem& item) {
 void CosmeticShopUI::GetFree(const CosmeticItem& item) { OpenBuyPopup(item, BuyKind::kFree); }
 
 void CosmeticShopUI::OpenBuyPopup(const CosmeticItem& item, BuyKind kind) {
+    // A page whose last item has just been bought stays up while it closes, and its buttons still name that item.
+    const std::vector<uint32_t> onSale = CosmeticItem::OpenItemIds(_category);
+    if (std::ranges::find(onSale, item.itemId) == onSale.end()) return;
     Ref<CosmeticBuyPopup> popup;
     if (_category == kSleeve) popup = SleeveBuyPopup::Create(item.itemId, kind);
     if (_category == kMat) popup = MatBuyPopup::Create(item.itemId, kind);

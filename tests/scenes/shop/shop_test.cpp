@@ -106,7 +106,16 @@ TEST_F(ShopTest, BuysASleeveSetAndDressesADeck) {
     const int price = CosmeticItem::Find(RewardCategory::kSleeve, 2002).Price(BuyKind::kReal);
     const int before = Balance(BuyKind::kReal);
     Visit({"SleeveUI/DetailUI/RealMoneyBuyButton", "Popup/SetCheckButton", "ItemSetConfirmPopup/Popup/CloseButton",
-           "Popup/BuyButton", "SleeveBuyEndPopup/Popup/CloseButton", "ItemSetConfirmPopup/Popup/CloseButton"});
+           "Popup/BuyButton", "SleeveBuyEndPopup/Popup/CloseButton"});
+    // Nothing is left to sell, so the page closes; until it has gone its buttons still name the set just bought.
+    Server().RecordRequests();
+    Tap("ItemSetConfirmPopup/Popup/CloseButton");
+    WaitUntil([] { return !Find("ItemSetConfirmPopup") && CanTap("SleeveUI/DetailUI/RealMoneyBuyButton"); },
+              "the closing page");
+    TapAt(PointOf(*Find("SleeveUI/DetailUI/RealMoneyBuyButton")));
+    WaitIdle();
+    EXPECT_FALSE(Find("SleeveBuyPopup"));
+    EXPECT_TRUE(Server().Requests().empty());
     EXPECT_EQ(Balance(BuyKind::kReal), before - price);
     EXPECT_TRUE(Find("ShopTopUI/SleeveButton/Mask"));
 
