@@ -60,6 +60,21 @@ void main() {
 #endif
 })";
 
+/// Copies the kept background's pixel under each of the target's, which lie alike in the two.
+constexpr const char* kCopyVertexShader = R"(
+layout(location = 0) in vec4 position;
+void main() {
+    gl_Position = vec4(position.xy, 0.0, 1.0);
+})";
+
+constexpr const char* kCopyFragmentShader = R"(
+precision highp float;
+uniform highp sampler2D kept;
+out vec4 result;
+void main() {
+    result = texelFetch(kept, ivec2(gl_FragCoord.xy), 0);
+})";
+
 enum ProgramFeature { kCutout = 1, kGrey = 2, kMasked = 4 };
 
 /// A minute at the game's rate.
@@ -319,6 +334,7 @@ GlDevice::GlDevice() {
 GlDevice::~GlDevice() {
     for (const auto& [texture, upload] : _uploads) glDeleteTextures(1, &upload.name);
     for (const Program& program : _programs) glDeleteProgram(program.name);
+    glDeleteProgram(_copyProgram);
     glDeleteTextures(1, &_trailTexture);
     glDeleteBuffers(1, &_vertexBuffer);
     glDeleteBuffers(1, &_indexBuffer);
@@ -462,7 +478,8 @@ void GlDevice::UploadVertices(const DrawList& list) {
     describe(2, 4, GL_UNSIGNED_BYTE, offsetof(Vertex, color));
 
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _indexBuffer);
-    const int quads = static_cast<int>(list.Vertices().size() / 4) + 2;
+    _screenQuad = static_cast<int>(list.Vertices().size() / 4);
+    const int quads = _screenQuad + 2;
     if (quads <= _indexedQuads) return;
     _indexedQuads = static_cast<int>(std::bit_ceil<unsigned>(quads));
     std::vector<GLuint> indices;
@@ -474,7 +491,7 @@ void GlDevice::UploadVertices(const DrawList& list) {
 
 Underlay::~Underlay() {
     glDeleteFramebuffers(1, &_framebuffer);
-    glDeleteRenderbuffers(1, &_color);
+    glDeleteTextures(1, &_color);
 }
 
 void Underlay::Follow(const DrawList& list, std::size_t unchanged, int x, int y) {
@@ -498,19 +515,97 @@ void Underlay::Drop() {
     _steadyFrames = 0;
 }
 
+void DeepUnderlay::Follow(const DrawList& list, const DeepChanges& changes, std::span<const PixelRect> areas,
+                          std::size_t shallow, int x, int y) {
+    const bool usesStencil =
+        std::ranges::any_of(list.Batches(), [](const auto& batch) { return batch.pipeline.stencil != 0; });
+    const bool canKeep = !usesStencil && !list.GetTrail();
+    const PixelRect view{x, y, list.Target().width, list.Target().height};
+    if (_kept._batchCount > 0) {
+        if (!canKeep || view != _kept._view || changes.depth == 0) return Drop();
+        _kept._batchCount = changes.depth;
+        for (const PixelRect& below : changes.below) Spoil(below);
+        // Kept for as long as some area takes it, and none that would is kept from it.
+        bool isTaken = false;
+        bool isMissed = false;
+        for (std::size_t i = 0; i < areas.size(); ++i) {
+            if (!changes.isAbove[i]) continue;
+            (Holds(areas[i]) ? isTaken : isMissed) = true;
+        }
+        _unusedFrames = isTaken && !isMissed ? 0 : _unusedFrames + 1;
+        if (_unusedFrames >= Underlay::kSteadyFrames) Drop();
+        return;
+    }
+    _leastHeaviest = _steadyFrames == 0 ? changes.heaviest : std::min(_leastHeaviest, changes.heaviest);
+    if (++_steadyFrames < Underlay::kSteadyFrames) return;
+    _steadyFrames = 0;
+    // Only where it would hold more than the shallow one, and has done so for a while.
+    if (canKeep && _leastHeaviest >= Underlay::kFewestBatches && _leastHeaviest > shallow) {
+        GlDevice::Instance().Keep(_kept, list, std::min(_leastHeaviest, changes.heaviest), x, y);
+        _spoilt.clear();
+        _unusedFrames = 0;
+    }
+}
+
+void DeepUnderlay::Spoil(const PixelRect& rect) {
+    PixelRect joined = rect;
+    // Those it reaches are taken into it, and when there are too many the two closest are joined.
+    for (bool isGrowing = true; isGrowing;) {
+        isGrowing = false;
+        for (auto spoilt = _spoilt.begin(); spoilt != _spoilt.end();) {
+            if (!Overlap(*spoilt, joined)) {
+                ++spoilt;
+                continue;
+            }
+            joined = Join(joined, *spoilt);
+            spoilt = _spoilt.erase(spoilt);
+            isGrowing = true;
+        }
+    }
+    _spoilt.push_back(joined);
+    if (_spoilt.size() <= kMostSpoilt) return;
+    std::size_t first = 0;
+    std::size_t second = 1;
+    long cheapest = std::numeric_limits<long>::max();
+    const auto area = [](const PixelRect& r) { return static_cast<long>(r.width) * r.height; };
+    for (std::size_t i = 0; i < _spoilt.size(); ++i) {
+        for (std::size_t j = i + 1; j < _spoilt.size(); ++j) {
+            const long added = area(Join(_spoilt[i], _spoilt[j])) - area(_spoilt[i]) - area(_spoilt[j]);
+            if (added < cheapest) first = i, second = j, cheapest = added;
+        }
+    }
+    _spoilt[first] = Join(_spoilt[first], _spoilt[second]);
+    _spoilt.erase(_spoilt.begin() + static_cast<std::ptrdiff_t>(second));
+}
+
+void DeepUnderlay::Drop() {
+    _kept.Drop();
+    _spoilt.clear();
+    _steadyFrames = 0;
+    _unusedFrames = 0;
+}
+
+bool DeepUnderlay::Holds(const PixelRect& area) const {
+    return _kept._batchCount > 0 &&
+           std::ranges::none_of(_spoilt, [&](const PixelRect& spoilt) { return Overlap(spoilt, area); });
+}
+
 void GlDevice::Keep(Underlay& underlay, const DrawList& list, std::size_t batchCount, int x, int y) {
     GLint shown = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &shown);
     const PixelRect view{x, y, list.Target().width, list.Target().height};
     if (underlay._framebuffer == 0 || underlay._view != view || underlay._topDownHeight != _topDownHeight) {
         glDeleteFramebuffers(1, &underlay._framebuffer);
-        glDeleteRenderbuffers(1, &underlay._color);
+        glDeleteTextures(1, &underlay._color);
         glGenFramebuffers(1, &underlay._framebuffer);
         glBindFramebuffer(GL_FRAMEBUFFER, underlay._framebuffer);
         // Its rows lie as the target's do. Red first all the same: drawn blue first, the rasteriser blends some of
         // its pixels a shade apart from the same batches drawn on the target.
         const PixelSize size{x + view.width, _topDownHeight > 0 ? _topDownHeight : y + view.height};
-        underlay._color = AttachBuffer(GL_COLOR_ATTACHMENT0, GL_RGBA8, size);
+        underlay._color = CreateTexture();
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.width, size.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, underlay._color, 0);
         underlay._view = view;
         underlay._topDownHeight = _topDownHeight;
     }
@@ -528,7 +623,8 @@ void GlDevice::Keep(Underlay& underlay, const DrawList& list, std::size_t batchC
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(shown));
 }
 
-void GlDevice::Draw(const DrawList& list, int x, int y, std::span<const PixelRect> areas, const Underlay* underlay) {
+void GlDevice::Draw(const DrawList& list, int x, int y, std::span<const PixelRect> areas, const Underlay* underlay,
+                    const Underlay* deep, const std::vector<bool>& isDeep) {
     UploadTextures(list);
     UploadVertices(list);
     const PixelRect viewport{x, y, list.Target().width, list.Target().height};
@@ -553,24 +649,21 @@ void GlDevice::Draw(const DrawList& list, int x, int y, std::span<const PixelRec
         }
         _batchPixels.push_back(reach.value_or(PixelRect{0, 0, viewport.width, viewport.height}));
     }
-    const std::size_t kept = underlay && underlay->_view == viewport && underlay->_topDownHeight == _topDownHeight
-                                 ? underlay->_batchCount
-                                 : 0;
-    GLint shown = 0;
-    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &shown);
-    for (const PixelRect& area : areas) {
+    const auto keptIn = [&](const Underlay* kept) {
+        return kept && kept->_view == viewport && kept->_topDownHeight == _topDownHeight ? kept->_batchCount : 0;
+    };
+    const std::size_t shallow = keptIn(underlay);
+    const std::size_t deeper = keptIn(deep);
+    for (std::size_t index = 0; index < areas.size(); ++index) {
+        const PixelRect& area = areas[index];
         _area = area;
+        const bool isDeeper = index < isDeep.size() && isDeep[index] && deeper > shallow;
+        const Underlay* const source = isDeeper ? deep : underlay;
+        const std::size_t kept = isDeeper ? deeper : shallow;
         if (kept > 0) {
-            // The same pixels as clearing and drawing those batches there. Cut to the view by hand: unscissored, the
-            // rasteriser copies the rows as they are rather than drawing them through a shader.
-            const PixelRect copied = Intersect(area, {0, 0, viewport.width, viewport.height});
-            if (copied.width <= 0 || copied.height <= 0) continue;
-            glDisable(GL_SCISSOR_TEST);
-            glBindFramebuffer(GL_READ_FRAMEBUFFER, underlay->_framebuffer);
-            const PixelRect rows = InRows({x + copied.x, y + copied.y, copied.width, copied.height});
-            glBlitFramebuffer(rows.x, rows.y, rows.x + rows.width, rows.y + rows.height, rows.x, rows.y,
-                              rows.x + rows.width, rows.y + rows.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-            glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(shown));
+            // The same pixels as clearing and drawing those batches there. Drawn as a quad with the batches after it,
+            // where a copy would have the rasteriser finish all that was asked before it, area after area.
+            CopyKept(*source, viewport);
             DrawBatches(list, viewport, kept);
             continue;
         }
@@ -581,6 +674,26 @@ void GlDevice::Draw(const DrawList& list, int x, int y, std::span<const PixelRec
         DrawBatches(list, viewport);
     }
     _area.reset();
+}
+
+void GlDevice::CopyKept(const Underlay& underlay, const PixelRect& viewport) {
+    if (_copyProgram == 0) {
+        _copyProgram = glCreateProgram();
+        AttachShader(_copyProgram, GL_VERTEX_SHADER, std::string("#version 300 es\n") + kCopyVertexShader);
+        AttachShader(_copyProgram, GL_FRAGMENT_SHADER, std::string("#version 300 es\n") + kCopyFragmentShader);
+        glLinkProgram(_copyProgram);
+        glUseProgram(_copyProgram);
+        glUniform1i(glGetUniformLocation(_copyProgram, "kept"), 0);
+    }
+    const PixelRect rows = InRows(viewport);
+    glViewport(rows.x, rows.y, rows.width, rows.height);
+    glEnable(GL_SCISSOR_TEST);
+    Scissor({0, 0, viewport.width, viewport.height}, viewport);
+    glDisable(GL_STENCIL_TEST);
+    SetBlending(false);
+    glUseProgram(_copyProgram);
+    glBindTexture(GL_TEXTURE_2D, underlay._color);
+    DrawQuads(_screenQuad, 1);
 }
 
 Image GlDevice::Read(PixelSize size) {

@@ -6,8 +6,10 @@
 #include <optional>
 #include <span>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/draw/draw_list.h"
+#include "engine/draw/shown_picture.h"
 
 namespace veltrune {
 
@@ -74,6 +76,7 @@ public:
 
 private:
     friend class GlDevice;
+    friend class DeepUnderlay;
 
     /// Where its list lies in it: the same pixels as in the target, since the rasteriser may round a quad's pixels
     /// apart elsewhere.
@@ -86,6 +89,37 @@ private:
     /// The least of the unchanged batches over the frames since it was dropped, and how many frames those were.
     std::size_t _leastUnchanged = 0;
     int _steadyFrames = 0;
+};
+
+/// A second kept background, as deep as the batch whose motion covers the most allows, such as the glow about the
+/// units that can attack: the areas that only motion above it reaches copy it rather than the shallower one, which
+/// must lie under every change of the screen. Where something below its depth changes, such as a pulsing button or
+/// sparks that come and go, it no longer holds; once the areas that would take it cannot for a while, it is dropped
+/// and drawn again.
+class DeepUnderlay {
+public:
+    /// Follows a list about to be drawn in the given areas, as `changes` describes them, over an underlay of
+    /// `shallow` batches.
+    void Follow(const DrawList& list, const DeepChanges& changes, std::span<const PixelRect> areas, std::size_t shallow,
+                int x = 0, int y = 0);
+    void Drop();
+    /// How many of the list's first batches it holds.
+    std::size_t BatchCount() const { return _kept._batchCount; }
+    /// Whether it holds all of the area, as nothing below its depth changed there since it was drawn.
+    bool Holds(const PixelRect& area) const;
+    const Underlay& Kept() const { return _kept; }
+
+    /// Places where it no longer holds, at most; more are joined.
+    static constexpr std::size_t kMostSpoilt = 16;
+
+private:
+    void Spoil(const PixelRect& rect);
+
+    Underlay _kept;
+    std::vector<PixelRect> _spoilt;
+    std::size_t _leastHeaviest = 0;
+    int _steadyFrames = 0;
+    int _unusedFrames = 0;
 };
 
 /// Turns draw lists into pixels with OpenGL ES 3, in the window's context or, without a window, in one of its own.
@@ -112,8 +146,9 @@ public:
     /// Draws into the window or the offscreen target, with the list's bottom left at that pixel and black around it.
     /// Given areas of the list's target, it draws only those and leaves the rest as it was; with an underlay, those
     /// areas take its batches from it.
+    /// Where `isDeep` is set for an area, it takes the batches of the deep underlay instead.
     void Draw(const DrawList& list, int x = 0, int y = 0, std::span<const PixelRect> areas = {},
-              const Underlay* underlay = nullptr);
+              const Underlay* underlay = nullptr, const Underlay* deep = nullptr, const std::vector<bool>& isDeep = {});
     /// What the window or the offscreen target holds, from its bottom left.
     static Image Read(PixelSize size);
     Image DrawToImage(const DrawList& list);
@@ -122,6 +157,7 @@ public:
 
 private:
     friend class Underlay;
+    friend class DeepUnderlay;
     friend class WindowCanvas;
     friend class OffscreenTarget;
 
@@ -162,6 +198,8 @@ private:
     void DrawBatches(const DrawList& list, const PixelRect& viewport, std::size_t first = 0);
     /// Draws the list's first batches into the underlay, over all of it, with the list's bottom left at that pixel.
     void Keep(Underlay& underlay, const DrawList& list, std::size_t batchCount, int x, int y);
+    /// Copies the kept background to the area being drawn.
+    void CopyKept(const Underlay& underlay, const PixelRect& viewport);
     /// A rectangle of the target, cut to the area being drawn.
     void Scissor(const PixelRect& rect, const PixelRect& viewport) const;
     void Apply(const DrawList::Pipeline& pipeline, const PixelRect& viewport);
@@ -186,6 +224,9 @@ private:
     std::optional<std::size_t> _batchEnd;
     /// What each batch may touch, while only areas are drawn.
     std::vector<PixelRect> _batchPixels;
+    unsigned _copyProgram = 0;
+    /// The first of the two quads after the list's, which cover the target.
+    int _screenQuad = 0;
     unsigned _trailTexture = 0;
     PixelSize _trailSize;
     /// Set where the driver can lay pictures out as the window does.

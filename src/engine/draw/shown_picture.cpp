@@ -19,6 +19,8 @@ static_assert(sizeof(Vertex) == sizeof(Vec4) + sizeof(Vec2) + sizeof(DrawList::P
 
 /// A changed area also takes in the pixels that filtering and rounding may touch beside a quad.
 constexpr int kMargin = 1;
+/// An area above a deeper background is left whole rather than cut into more pieces than this.
+constexpr std::size_t kMostPieces = 4;
 /// Beyond this share of the target, drawing all at once is as quick as drawing the parts.
 constexpr float kMostOfTarget = 0.6f;
 
@@ -40,19 +42,17 @@ bool Touch(const PixelRect& a, const PixelRect& b) {
 /// Rectangles that touch are joined, and then the pair whose join adds the least until few are left.
 class Areas {
 public:
-    explicit Areas(PixelSize target) : _target(target) {}
+    /// Rectangles are not joined where that would newly reach one of `apart`.
+    explicit Areas(std::span<const PixelRect> apart = {}) : _apart(apart) {}
 
-    /// False once a quad's extent is unknown, when all must be drawn.
-    bool Add(Quad quad) {
-        const std::optional<PixelRect> pixels = PixelsOfQuad(quad.data(), _target);
-        if (!pixels) return false;
-        if (Area(*pixels) == 0) return true;
-        PixelRect joined = *pixels;
+    void Add(const PixelRect& pixels) {
+        if (Area(pixels) == 0) return;
+        PixelRect joined = pixels;
         // A join may reach others that it now touches.
         for (bool isGrowing = true; isGrowing;) {
             isGrowing = false;
             for (auto rect = _rects.begin(); rect != _rects.end();) {
-                if (!Touch(*rect, joined)) {
+                if (!Touch(*rect, joined) || !MayJoin(*rect, joined)) {
                     ++rect;
                     continue;
                 }
@@ -63,18 +63,28 @@ public:
         }
         _rects.push_back(joined);
         if (_rects.size() > kMostKept) JoinCheapestPair();
-        return true;
     }
 
-    std::vector<PixelRect> Take() && {
-        while (_rects.size() > ShownPicture::kMaxAreas) JoinCheapestPair();
-        int covered = 0;
-        for (const PixelRect& rect : _rects) covered += Area(rect);
-        if (covered > kMostOfTarget * _target.width * _target.height) return {{0, 0, _target.width, _target.height}};
+    /// At most `most` rectangles.
+    std::vector<PixelRect> Take(std::size_t most = ShownPicture::kMaxAreas) && {
+        while (_rects.size() > most) JoinCheapestPair();
         return std::move(_rects);
     }
 
+    bool IsEmpty() const { return _rects.empty(); }
+
 private:
+    bool Reaches(const PixelRect& rect) const {
+        return std::ranges::any_of(_apart, [&](const PixelRect& other) {
+            return rect.x < other.x + other.width && other.x < rect.x + rect.width && rect.y < other.y + other.height &&
+                   other.y < rect.y + rect.height;
+        });
+    }
+
+    bool MayJoin(const PixelRect& a, const PixelRect& b) const {
+        return _apart.empty() || !Reaches(Join(a, b)) || (Reaches(a) && Reaches(b));
+    }
+
     /// Scattered sparks would otherwise make a great many.
     static constexpr std::size_t kMostKept = 2 * ShownPicture::kMaxAreas;
 
@@ -92,9 +102,28 @@ private:
         _rects.erase(_rects.begin() + static_cast<std::ptrdiff_t>(second));
     }
 
-    PixelSize _target;
+    std::span<const PixelRect> _apart;
     std::vector<PixelRect> _rects;
 };
+
+/// What of `from` lies outside `cut`, in at most four rectangles.
+void Subtract(const PixelRect& from, const PixelRect& cut, std::vector<PixelRect>& into) {
+    const int left = std::max(from.x, cut.x);
+    const int right = std::min(from.x + from.width, cut.x + cut.width);
+    const int bottom = std::max(from.y, cut.y);
+    const int top = std::min(from.y + from.height, cut.y + cut.height);
+    if (left >= right || bottom >= top) {
+        into.push_back(from);
+        return;
+    }
+    const auto add = [&](int x0, int y0, int x1, int y1) {
+        if (x1 > x0 && y1 > y0) into.push_back({x0, y0, x1 - x0, y1 - y0});
+    };
+    add(from.x, from.y, from.x + from.width, bottom);
+    add(from.x, top, from.x + from.width, from.y + from.height);
+    add(from.x, bottom, left, top);
+    add(right, bottom, from.x + from.width, top);
+}
 
 Quad QuadAt(const std::vector<Vertex>& vertices, int index) {
     return Quad(vertices.data() + static_cast<std::ptrdiff_t>(index) * 4, 4);
@@ -124,23 +153,40 @@ std::optional<PixelRect> PixelsOfQuad(const DrawList::Vertex* corners, PixelSize
     return PixelRect{left, bottom, std::max(0, right - left), std::max(0, top - bottom)};
 }
 
-std::vector<PixelRect> ShownPicture::ChangedAreas(const DrawList& list, std::size_t* unchanged) const {
+std::vector<PixelRect> ShownPicture::ChangedAreas(const DrawList& list, std::size_t* unchanged,
+                                                  DeepChanges* deep) const {
     const PixelSize target = list.Target();
     const std::vector<PixelRect> whole = {{0, 0, target.width, target.height}};
     std::size_t firstChanged = list.Batches().size();
+    const std::size_t deepBefore = deep ? std::exchange(deep->depth, 0) : 0;
+    if (deep) {
+        deep->below.clear();
+        deep->isAbove.clear();
+        deep->heaviest = 0;
+    }
     const auto result = [&](std::vector<PixelRect> areas) {
         if (unchanged) *unchanged = areas == whole ? 0 : firstChanged;
+        if (deep && areas == whole) deep->depth = 0;
         return areas;
     };
     if (!_isKept || list.GetTrail() || target != _target || list.Background() != _background) return result(whole);
 
     // Quads are drawn batch after batch, so a pixel that no changed quad covers, before or now, keeps its colour. The
     // batches that came or went, as sparks join and leave, lie between those that stayed; so do the quads that a
-    // batch gained or lost.
-    Areas areas(target);
-    const auto addAll = [&](const DrawList::Batch& batch, const std::vector<Vertex>& vertices) {
+    // batch gained or lost. Each change is known by the batch of the list now from which it may show.
+    struct Change {
+        PixelRect pixels;
+        std::size_t batch = 0;
+    };
+    std::vector<Change> changes;
+    const auto add = [&](Quad quad, std::size_t batch) {
+        const std::optional<PixelRect> pixels = PixelsOfQuad(quad.data(), target);
+        if (pixels) changes.push_back({*pixels, batch});
+        return pixels.has_value();
+    };
+    const auto addAll = [&](const DrawList::Batch& batch, const std::vector<Vertex>& vertices, std::size_t index) {
         for (int quad = 0; quad < batch.quadCount; ++quad) {
-            if (!areas.Add(QuadAt(vertices, batch.firstQuad + quad))) return false;
+            if (!add(QuadAt(vertices, batch.firstQuad + quad), index)) return false;
         }
         return true;
     };
@@ -153,7 +199,7 @@ std::vector<PixelRect> ShownPicture::ChangedAreas(const DrawList& list, std::siz
             for (int quad = 0; quad < now.quadCount; ++quad) {
                 if (AreSame(nowQuad(quad), beforeQuad(quad))) continue;
                 firstChanged = std::min(firstChanged, index);
-                if (!areas.Add(nowQuad(quad)) || !areas.Add(beforeQuad(quad))) return false;
+                if (!add(nowQuad(quad), index) || !add(beforeQuad(quad), index)) return false;
             }
             return true;
         }
@@ -167,10 +213,10 @@ std::vector<PixelRect> ShownPicture::ChangedAreas(const DrawList& list, std::siz
             ++tail;
         }
         for (int quad = head; quad < now.quadCount - tail; ++quad) {
-            if (!areas.Add(nowQuad(quad))) return false;
+            if (!add(nowQuad(quad), index)) return false;
         }
         for (int quad = head; quad < before.quadCount - tail; ++quad) {
-            if (!areas.Add(beforeQuad(quad))) return false;
+            if (!add(beforeQuad(quad), index)) return false;
         }
         return true;
     };
@@ -192,12 +238,79 @@ std::vector<PixelRect> ShownPicture::ChangedAreas(const DrawList& list, std::siz
     // Batches that came or went lie between those that stayed.
     if (head < batches.size() - tail || head < _batches.size() - tail) firstChanged = std::min(firstChanged, head);
     for (std::size_t i = head; i < batches.size() - tail; ++i) {
-        if (!addAll(batches[i], list.Vertices())) return result(whole);
+        if (!addAll(batches[i], list.Vertices(), head)) return result(whole);
     }
     for (std::size_t i = head; i < _batches.size() - tail; ++i) {
-        if (!addAll(_batches[i], _vertices)) return result(whole);
+        if (!addAll(_batches[i], _vertices, head)) return result(whole);
     }
-    return result(std::move(areas).Take());
+
+    // The kept batches of the deep background, counted in the list now: those before the batches that came or went
+    // stand where they were, those after them moved with the rest of the list. Where it ends among those that came or
+    // went, every quad of which is a change below it, it may end anywhere among those that came, but after the first.
+    std::size_t depth = 0;
+    const std::size_t tailBefore = _batches.size() - tail;
+    const std::size_t tailNow = batches.size() - tail;
+    if (deepBefore > _batches.size()) {
+        depth = 0;
+    } else if (deepBefore <= head) {
+        depth = deepBefore;
+    } else if (deepBefore > tailBefore) {
+        depth = deepBefore + batches.size() - _batches.size();
+    } else if (head < tailNow) {
+        depth = std::clamp(deepBefore + batches.size(), head + 1 + _batches.size(), tailNow + _batches.size()) -
+                _batches.size();
+    }
+    // Those below it first, so that the areas above it are not joined over them.
+    Areas below;
+    for (const Change& change : changes) {
+        if (change.batch < depth) below.Add(change.pixels);
+    }
+    std::vector<PixelRect> lowAreas = std::move(below).Take(ShownPicture::kMaxAreas / 2);
+    Areas above(lowAreas);
+    for (const Change& change : changes) {
+        if (change.batch >= depth) above.Add(change.pixels);
+    }
+    std::vector<PixelRect> areas;
+    if (deep) {
+        deep->depth = depth;
+        std::vector<long> covered(batches.size() + 1, 0);
+        for (const Change& change : changes) covered[change.batch] += Area(change.pixels);
+        deep->heaviest = static_cast<std::size_t>(std::ranges::max_element(covered) - covered.begin());
+    }
+    if (!lowAreas.empty() && !above.IsEmpty()) {
+        deep->below = std::move(lowAreas);
+        // What lies in an area below is drawn whole there, so the areas above leave it out, unless that would cut
+        // them into many.
+        for (const PixelRect& area : std::move(above).Take(ShownPicture::kMaxAreas / 2)) {
+            std::vector<PixelRect> pieces = {area};
+            for (const PixelRect& low : deep->below) {
+                std::vector<PixelRect> left;
+                for (const PixelRect& piece : pieces) Subtract(piece, low, left);
+                pieces = std::move(left);
+                if (pieces.size() > kMostPieces) break;
+            }
+            if (pieces.size() > kMostPieces) {
+                areas.push_back(area);
+                deep->isAbove.push_back(false);
+                continue;
+            }
+            areas.insert(areas.end(), pieces.begin(), pieces.end());
+            deep->isAbove.resize(areas.size(), true);
+        }
+        areas.insert(areas.end(), deep->below.begin(), deep->below.end());
+        deep->isAbove.resize(areas.size(), false);
+    } else if (!lowAreas.empty()) {
+        areas = std::move(lowAreas);
+        deep->below = areas;
+        deep->isAbove.assign(areas.size(), false);
+    } else {
+        areas = std::move(above).Take();
+        if (deep) deep->isAbove.assign(areas.size(), depth > 0);
+    }
+    int covered = 0;
+    for (const PixelRect& area : areas) covered += Area(area);
+    if (covered > kMostOfTarget * target.width * target.height) return result(whole);
+    return result(std::move(areas));
 }
 
 void ShownPicture::Remember(const DrawList& list) {

@@ -13,6 +13,20 @@ namespace veltrune {
 /// unknown.
 std::optional<PixelRect> PixelsOfQuad(const DrawList::Vertex* corners, PixelSize target);
 
+/// How the changes of a picture lie about a second kept background, one as deep as what moves most.
+struct DeepChanges {
+    /// Given the batches that it holds, counted in the list remembered, or none; set to the same batches counted in
+    /// the list now, or to none once one of those came, went or changed its texture or pipeline.
+    std::size_t depth = 0;
+    /// Where the quads changed that lie below that depth: drawn over it, they would be drawn twice.
+    std::vector<PixelRect> below;
+    /// For each area, whether only changes at or above the depth made it; those areas are built apart from the
+    /// others.
+    std::vector<bool> isAbove;
+    /// The batch whose changed quads cover the most pixels: where a deeper background would save the most.
+    std::size_t heaviest = 0;
+};
+
 /// What the last picture on screen was made of, kept so that a window draws again only the parts of the screen that
 /// changed, and nothing at all while the screen waits for a touch. The software rasteriser would otherwise spend
 /// most of a core on a still screen.
@@ -22,7 +36,9 @@ public:
     /// and the whole target when the two cannot be compared quad by quad. A list with a trail blends in the frame
     /// before it, so it is always drawn whole. `unchanged` is given how many of the list's first batches are the same
     /// as before in every quad: none when the whole target is to be drawn.
-    std::vector<PixelRect> ChangedAreas(const DrawList& list, std::size_t* unchanged = nullptr) const;
+    /// With `deep`, the changes that lie below its depth and those above it are made into areas apart.
+    std::vector<PixelRect> ChangedAreas(const DrawList& list, std::size_t* unchanged = nullptr,
+                                        DeepChanges* deep = nullptr) const;
     void Remember(const DrawList& list);
     /// The window's pixels may be lost or changed, so the next picture is drawn whole.
     void Forget();

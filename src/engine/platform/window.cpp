@@ -136,21 +136,26 @@ public:
         // A screen that waits for a touch shows the same picture frame after frame, and one with a little motion
         // changes only where it moves: the rest stays as it was drawn.
         std::size_t unchanged = 0;
-        std::vector<PixelRect> areas = _shown.ChangedAreas(list, &unchanged);
+        DeepChanges deep{.depth = _deep.BatchCount()};
+        std::vector<PixelRect> areas = _shown.ChangedAreas(list, &unchanged, &deep);
         const bool isWhole = areas.size() == 1 && areas.front() == PixelRect{0, 0, view.width, view.height};
         const bool isKept = view == _shownView && !DebugConsole::IsOpen();
         if (isKept && areas.empty()) return;
 
         if (!_canvas.Bind(size) || !isKept || isWhole) areas.clear();
         // Where only what lies above a still background moves, the background is copied and not drawn again.
+        std::vector<bool> isDeep;
         if (areas.empty()) {
             _underlay.Drop();
+            _deep.Drop();
             _drawnPixels += static_cast<std::int64_t>(view.width) * view.height;
         } else {
             _underlay.Follow(list, unchanged, view.x, view.y);
+            _deep.Follow(list, deep, areas, _underlay.BatchCount(), view.x, view.y);
+            for (std::size_t i = 0; i < areas.size(); ++i) isDeep.push_back(deep.isAbove[i] && _deep.Holds(areas[i]));
             for (const PixelRect& area : areas) _drawnPixels += static_cast<std::int64_t>(area.width) * area.height;
         }
-        GlDevice::Instance().Draw(list, view.x, view.y, areas, &_underlay);
+        GlDevice::Instance().Draw(list, view.x, view.y, areas, &_underlay, &_deep.Kept(), isDeep);
         _canvas.Show();
         DrawConsole();
         SDL_GL_SwapWindow(_window.get());
@@ -296,6 +301,7 @@ private:
     ShownPicture _shown;
     WindowCanvas _canvas;
     Underlay _underlay;
+    DeepUnderlay _deep;
     PixelRect _shownView;
     int _drawnFrames = 0;
     std::int64_t _drawnPixels = 0;

@@ -450,6 +450,95 @@ TEST_F(DrawingTest, AWindowCopiesTheStillBatchesUnderWhatMovesAndTheResultIsTheS
     EXPECT_TRUE(isAsDrawnAfresh()) << "kept again";
 }
 
+TEST_F(DrawingTest, AWindowKeepsADeeperBackgroundUnderTheWidestMotionAndNeverDrawsOverItWhereSomethingBelowChanged) {
+    // A small pulse low in the list keeps the shallow background thin; a wide glow high above moves the most.
+    Object& stage = Stage(R"(<quad name="Ground" size="90" color="#203040"/>
+        <quad name="Pulse" size="8" x="30" y="40" color="#ffff0080"/>
+        <quad name="Unit" size="30" x="-10" y="-10" color="#00ff0080"/>
+        <quad name="Other" size="12" x="-25" y="30" color="#ff00ff80"/>
+        <quad name="Glow" size="40" x="-10" y="-10" color="#ff000080"/>)");
+    for (const char* name : {"Pulse", "Unit", "Other", "Glow"}) {
+        stage.At<Renderer>(name).GetMaterial().mainTexture = std::make_shared<Texture>(name, PixelSize{4, 4}, [] {
+            Image white = Image::Blank(4, 4);
+            std::ranges::fill(white.pixels, 255);
+            return white;
+        });
+    }
+    constexpr int kX = 5;
+    constexpr int kY = 2;
+    constexpr PixelSize kTargetSize{kShotSize.width + kX, kShotSize.height + kY};
+    const OffscreenTarget target(kTargetSize);
+    ScenePainter painter;
+    ShownPicture shown;
+    Underlay underlay;
+    DeepUnderlay deepUnderlay;
+    int deepAreas = 0;
+    const auto show = [&] {
+        const DrawList& list = painter.PaintScreen(kShotSize);
+        std::size_t unchanged = 0;
+        DeepChanges deep{.depth = deepUnderlay.BatchCount()};
+        std::vector<PixelRect> areas = shown.ChangedAreas(list, &unchanged, &deep);
+        if (areas.empty()) return;
+        std::vector<bool> isDeep;
+        if (areas.size() == 1 && areas.front() == PixelRect{0, 0, kShotSize.width, kShotSize.height}) {
+            areas.clear();
+            underlay.Drop();
+            deepUnderlay.Drop();
+        } else {
+            underlay.Follow(list, unchanged, kX, kY);
+            deepUnderlay.Follow(list, deep, areas, underlay.BatchCount(), kX, kY);
+            for (std::size_t i = 0; i < areas.size(); ++i) {
+                isDeep.push_back(deep.isAbove[i] && deepUnderlay.Holds(areas[i]));
+                deepAreas += isDeep.back() ? 1 : 0;
+            }
+        }
+        GlDevice::Instance().Draw(list, kX, kY, areas, &underlay, &deepUnderlay.Kept(), isDeep);
+        shown.Remember(list);
+    };
+    const auto isAsDrawnAfresh = [&] {
+        const Image drawn = GlDevice::Read(kTargetSize);
+        const OffscreenTarget fresh(kTargetSize);
+        GlDevice::Instance().Draw(ScenePainter().PaintScreen(kShotSize), kX, kY);
+        return drawn.pixels == GlDevice::Read(kTargetSize).pixels;
+    };
+    const auto step = [&](int frame) {
+        stage.At("Pulse").SetLocalPosition({30.f + static_cast<float>(frame % 2), 40, 0});
+        stage.At("Glow").SetLocalPosition({-10.f + static_cast<float>(frame % 3), -10, 0});
+        show();
+    };
+
+    show();
+    for (int frame = 0; frame < 2 * Underlay::kSteadyFrames; ++frame) {
+        step(frame);
+        ASSERT_TRUE(isAsDrawnAfresh()) << "frame " << frame;
+    }
+    EXPECT_EQ(underlay.BatchCount(), 0U) << "only the ground lies under the pulse, too little to keep";
+    EXPECT_EQ(deepUnderlay.BatchCount(), 4U) << "all but the glow";
+    deepAreas = 0;
+    step(1);
+    EXPECT_GT(deepAreas, 0) << "the glow's area is drawn over the deeper background";
+    EXPECT_TRUE(isAsDrawnAfresh());
+
+    // The unit under the glow moves: what the deeper background holds there is stale from now on.
+    stage.At("Unit").SetLocalPosition({-9, -10, 0});
+    step(2);
+    EXPECT_TRUE(isAsDrawnAfresh());
+    for (int frame = 3; frame < Underlay::kSteadyFrames; ++frame) {
+        deepAreas = 0;
+        step(frame);
+        EXPECT_TRUE(isAsDrawnAfresh()) << "frame " << frame;
+        EXPECT_EQ(deepAreas, 0) << "frame " << frame;
+    }
+    // Something below it that changes apart from the glow leaves the glow's area as it was.
+    for (int frame = 0; frame < 3 * Underlay::kSteadyFrames; ++frame) step(frame);
+    ASSERT_EQ(deepUnderlay.BatchCount(), 4U) << "kept again";
+    stage.At("Other").SetLocalPosition({-24, 30, 0});
+    deepAreas = 0;
+    step(1);
+    EXPECT_GT(deepAreas, 0);
+    EXPECT_TRUE(isAsDrawnAfresh());
+}
+
 TEST(PixelsOfQuadTest, BoundsWhatAQuadMayTouchEvenWhenItReachesFarBeyondTheTarget) {
     constexpr PixelSize kTarget{90, 120};
     const auto quad = [](Vec2 low, Vec2 high, float w) {
