@@ -253,6 +253,7 @@ void CosmeticShopUI::SetBuyButton(const CosmeticItem& item) {
 void CosmeticShopUI::BuyGameMoney(const CosmeticItem& item) { OpenBuyPopup(item, BuyKind::kGame); }
 
 void CosmeticShopUI::BuyRealMoney(const CosmeticItem& item) {
+    if (!IsStillOnSale(item)) return;
     if (std::cmp_less(Balance(BuyKind::kReal), item.Price(BuyKind::kReal))) {
         NotEnoughMoneyPopup::Create(NotEnoughMoneyPopup::Kind::kDefault);
         return;
@@ -262,10 +263,17 @@ void CosmeticShopUI::BuyRealMoney(const CosmeticItem& item) {
 
 void CosmeticShopUI::GetFree(const CosmeticItem& item) { OpenBuyPopup(item, BuyKind::kFree); }
 
-void CosmeticShopUI::OpenBuyPopup(const CosmeticItem& item, BuyKind kind) {
-    // A page whose last item has just been bought stays up while it closes, and its buttons still name that item.
+// A page whose last item has just been bought stays up while it closes, and its buttons still name that item; and an
+// item's sale can end while its page is shown, which then drops it from the list.
+bool CosmeticShopUI::IsStillOnSale(const CosmeticItem& item) {
     const std::vector<uint32_t> onSale = CosmeticItem::OpenItemIds(_category);
-    if (std::ranges::find(onSale, item.itemId) == onSale.end()) return;
+    if (std::ranges::find(onSale, item.itemId) != onSale.end()) return true;
+    Reload();
+    return false;
+}
+
+void CosmeticShopUI::OpenBuyPopup(const CosmeticItem& item, BuyKind kind) {
+    if (!IsStillOnSale(item)) return;
     Ref<CosmeticBuyPopup> popup;
     if (_category == kSleeve) popup = SleeveBuyPopup::Create(item.itemId, kind);
     if (_category == kMat) popup = MatBuyPopup::Create(item.itemId, kind);

@@ -71,6 +71,7 @@ private:
     void BuyGameMoney(const CosmeticItem& item);
     void BuyRealMoney(const CosmeticItem& item);
     void GetFree(const CosmeticItem& item);
+    bool IsStillOnSale(const CosmeticItem& item);
     void OpenBuyPopup(const CosmeticItem& item, BuyKind kind);
     void DetailAnimation(int beforeIndex, int nextIndex, bool beforeSetFlg, bool nextSetFlg);
 

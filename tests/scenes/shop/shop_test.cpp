@@ -4,6 +4,7 @@
 #include "data/user/user_deck.h"
 #include "engine/scene/scenes.h"
 #include "engine/ui/image_widgets.h"
+#include "framework/server_clock.h"
 #include "scenes/shop/cosmetic_select_scenes.h"
 #include "scenes/shop/leader_skin_select_scene_manager.h"
 #include "scenes/shop/shop_item.h"
@@ -125,6 +126,23 @@ TEST_F(ShopTest, BuysASleeveSetAndDressesADeck) {
     ChangePicture("BG2/SleeveBase/Sleeve", "SleeveSelectIcon", 1);
     Visit({"AgreeButton", "Popup/AgreeButton"});
     EXPECT_NE(UserDeck::Instance().GetValueFromPrimaryKey(1)->_sleeveId, 1001u);
+}
+
+TEST_F(ShopTest, ASetWhoseSaleEndsWhileItIsShownLeavesTheStripWhenTouched) {
+    OpenShop("ShopTopUI/SleeveButton");
+    const size_t items = Find(kSleeves)->Children().size();
+    TapIn(kSleeves, 1);
+    ASSERT_TRUE(CanTap("SleeveUI/DetailUI/RealMoneyBuyButton"));
+    // The set is on sale until the end of 2099; the clock moves past it while its page is shown.
+    const int64_t later = DateTime(2100, 1, 1).ToUnixTime();
+    Server().SetNow(later);
+    QuorvantLocalizeTools::TimeUtils::Instance()->SetServerTime(later);
+    Server().RecordRequests();
+    Visit({"SleeveUI/DetailUI/RealMoneyBuyButton"});
+    EXPECT_FALSE(Find("SleeveBuyPopup"));
+    EXPECT_FALSE(Find("NotEnoughMoneyPopup"));
+    EXPECT_EQ(Find(kSleeves)->Children().size(), items - 1);
+    EXPECT_TRUE(Server().Requests().empty());
 }
 
 TEST_F(ShopTest, BuysSkinsAndChangesTheLeader) {
