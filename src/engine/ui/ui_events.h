@@ -43,6 +43,10 @@ inline constexpr float kDragThreshold = 24;
 
 /// Below this, a collider's picture counts as faded to nothing.
 inline constexpr float kLeastVisibleAlpha = 0.001f;
+/// A mask that fades in starts from this rather than from nothing, which would catch no touch: one in the frame that
+/// brings the mask up would reach what lies under it.
+inline constexpr float kMaskFadeFirst = 0.01f;
+static_assert(kMaskFadeFirst > kLeastVisibleAlpha);
 
 /// The object of the frontmost collider at a screen point on the UI layers, by drawing order. What is clipped away
 /// or faded to nothing is not hit.

@@ -17,10 +17,6 @@ const Vec3 kSlideUnderPosition(0, -1900, 0);
 constexpr float kSlideDuration = 0.15f;
 const Vec3 kTabLift(0, 0.01f, 0);
 constexpr float kTabLiftDuration = 0.01f;
-/// The mask fades in from next to nothing rather than from nothing, which catches no touch: a touch in the frame that
-/// opens the popup would reach what lies under it.
-constexpr float kMaskFadeFirst = 0.01f;
-static_assert(kMaskFadeFirst > UiEvents::kLeastVisibleAlpha);
 
 void Slide(Object& panel, const Vec3& to, Action onEnd) {
     const Ref<TweenPosition> tween = TweenPosition::Begin(panel, kSlideDuration, to);
@@ -40,7 +36,7 @@ void PopupBase::Open() {
             mask.RemoveComponent<WidgetTouch>();
             mask.AddComponent<WidgetTouch>()->SetOnClickEvent(Bind(&PopupBase::CallbackOnClickMask));
         }
-        TweenAlpha::Begin(*mask, kOpenDuration, kMaskFadeFirst, kMaskFadeMax);
+        TweenAlpha::Begin(*mask, kOpenDuration, UiEvents::kMaskFadeFirst, kMaskFadeMax);
     }
 
     _scene = SceneBase::GetInstance();

@@ -118,6 +118,17 @@ TEST_F(NavigationTest, APauseFromTheLastLineOutlastsTheWindow) {
     EXPECT_FALSE(event.IsEvent());
 }
 
+TEST_F(NavigationTest, TheWindowCoversTheScreenFromTheFrameThatStartsIt) {
+    NavigationEvent event;
+    event.EnqueueAction(Line{.message = kFirst});
+    event.Wait(0.2f);
+    ASSERT_TRUE(CanTap("Page/First"));
+    event.Start();
+    EXPECT_FALSE(CanTap("Page/First"));
+    WaitLine(event);
+    EXPECT_FALSE(CanTap("Page/First"));
+}
+
 TEST_F(NavigationTest, TheTypewriterStepsByCharacterAndTakesATagWithTheLetterAfterIt) {
     const Ref<Navigation> window = Navigation::Create(Navigation::NaviFace::kNormal, Navigation::NaviPos::kCenter);
     window->InWindow(false, 0);

@@ -1,8 +1,10 @@
 #include "scenes/tutorial/navigator/navigation.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
+#include "engine/ui/ui_events.h"
 #include "engine/ui/ui_root.h"
 #include "framework/framework.h"
 #include "framework/widget/widget_touch.h"
@@ -169,8 +171,10 @@ void Navigation::FadeNavigator(float to, float delay) {
     const float from = _navigator->Alpha();
     Tween::ValueTo(_navigator->GetObject(), from, to, [this](float alpha) { SetNavigatorAlpha(alpha); },
                    {.time = kNavigatorTime, .ease = Ease::kInOutCubic, .delay = delay, .name = kNavigatorFade});
-    // The screen behind darkens with the portrait, and lets touches through again once the window is out.
+    // The screen behind darkens with the portrait, and lets touches through again once the window is out. Coming in,
+    // it takes them from the first frame, before its delay has passed.
     const float maskTo = to > 0 ? kMaskAlpha : 0;
+    if (to > 0) SetMaskAlpha(std::max(_mask->Alpha(), UiEvents::kMaskFadeFirst));
     Tween::ValueTo(_mask->GetObject(), _mask->Alpha(), maskTo, [this](float alpha) { SetMaskAlpha(alpha); },
                    {.time = kNavigatorTime, .ease = Ease::kInOutCubic, .delay = delay, .name = kMaskFade});
 }
