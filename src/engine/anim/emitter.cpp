@@ -2,7 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/base/text.h"
 #include "engine/core/random.h"
@@ -64,8 +66,13 @@ void ReadLook(const TemplateNode& node, Emitter& emitter) {
     node.Read("align", emitter.facesFlight);
     node.Read("alpha", emitter.alpha);
     node.Read("hot", emitter.hot);
-    node.Read("hollow", emitter.hollow);
-    if (emitter.hollow < 0 || emitter.hollow >= 1) node.Fail("hollow must be from 0 to below 1");
+    std::vector<float> hollow;
+    node.Read("hollow", hollow);
+    if (hollow.size() > 2 || std::ranges::any_of(hollow, [](float share) { return share < 0 || share >= 1; })) {
+        node.Fail("hollow must be one or two shares from 0 to below 1");
+    }
+    if (hollow.size() == 1) emitter.hollow = hollow[0];
+    if (hollow.size() == 2) emitter.hollowFrame = {hollow[0], hollow[1]};
     node.Read("pulse", emitter.pulse);
     if (node.Has("hold")) emitter.hold = node.Get<float>("hold");
     emitter.grow = Keys::Read(node, "grow", 1);

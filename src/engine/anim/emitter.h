@@ -78,6 +78,9 @@ struct Emitter {
     /// For a round sprite that is clear within this share of its half-width: only the band around the clear middle is
     /// drawn, as a ring of quads, which spares the pixels of the middle and the corners.
     float hollow = 0;
+    /// For a sprite that is clear within this share of its half-width and half-height about its middle, such as the
+    /// outline of a card: only the frame around the clear middle is drawn.
+    Vec2 hollowFrame{0};
     /// How deeply and how often a second the alpha dips.
     Vec2 pulse{0};
     /// The point of its life at which a particle waits for as long as the system loops.

@@ -298,6 +298,24 @@ void ParticleSystem::DrawParticle(DrawList& list, const Basis& basis, const Part
     const auto addQuad = [&](float scale, const Color& quadColor) {
         const std::array<Corner, 4> whole = {corner({-1, -1}, scale, quadColor), corner({1, -1}, scale, quadColor),
                                              corner({1, 1}, scale, quadColor), corner({-1, 1}, scale, quadColor)};
+        if (emitter.hollowFrame.x > 0) {
+            // A grid of three by three without its middle, whose neighbours share whole sides.
+            const Vec2& clear = emitter.hollowFrame;
+            const std::array<float, 4> xs = {-1, -clear.x, clear.x, 1};
+            const std::array<float, 4> ys = {-1, -clear.y, clear.y, 1};
+            std::array<std::array<Corner, 4>, 8> frame;
+            std::size_t count = 0;
+            for (std::size_t row = 0; row < 3; ++row) {
+                for (std::size_t column = 0; column < 3; ++column) {
+                    if (row == 1 && column == 1) continue;
+                    frame[count++] = {corner({xs[column], ys[row]}, scale, quadColor),
+                                      corner({xs[column + 1], ys[row]}, scale, quadColor),
+                                      corner({xs[column + 1], ys[row + 1]}, scale, quadColor),
+                                      corner({xs[column], ys[row + 1]}, scale, quadColor)};
+                }
+            }
+            return list.AddPieces(emitter.sprite.texture, whole, frame);
+        }
         if (emitter.hollow <= 0) return list.AddQuad(emitter.sprite.texture, whole);
         // Neighbours share their corners exactly, so that no pixel is lit twice.
         const std::array<Vec2, kHollowSides>& corners = HollowCorners();

@@ -45,9 +45,9 @@ TEST_F(ParticleSystemTest, AHeldParticleStaysUntilTheLoopEnds) {
 
 TEST_F(ParticleSystemTest, AHollowSpriteDrawnAsItsBandAloneLooksTheSame) {
     constexpr PixelSize kShot{120, 200};
-    // The rims' sprites, and the share of their half-width within which they are clear; the white copy on top is drawn
-    // the same way, a little smaller.
-    const std::pair<const char*, const char*> sprites[] = {{"ring", ".75"}, {"shock", ".44"}};
+    // The rims' sprites, and the share of their half-width within which they are clear; the outline of a card, and the
+    // shares of its half-width and half-height. The white copy on top is drawn the same way, a little smaller.
+    const std::pair<const char*, const char*> sprites[] = {{"ring", ".75"}, {"shock", ".44"}, {"card", ".5 .62"}};
     for (const auto& [sprite, hollow] : sprites) {
         // Large, and small enough for a coarser level of the texture.
         const auto shoot = [&](const char* hollowness) {
