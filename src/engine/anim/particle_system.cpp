@@ -61,6 +61,16 @@ const std::array<Vec2, kHollowSides>& HollowCorners() {
     return corners;
 }
 
+/// Whether white light of that strength added to a colour, both premultiplied and under the material's tint, gives the
+/// same bytes as the two added one after the other, none of them clamped on the way.
+bool AddsUnclamped(const Color& color, float hot, const Material& material) {
+    const float brightness = material.GetShader().brightness;
+    const Color& tint = material.tintColor;
+    const float most = std::max({tint.r, tint.g, tint.b}) * brightness;
+    return most <= 1 && tint.a <= 1 && color.a <= 1 && std::max({color.r, color.g, color.b}) <= 1 &&
+           (std::max({color.r, color.g, color.b}) * color.a + hot) * most <= 1;
+}
+
 /// In quickly and out slowly, for an emitter that has no `fade` of its own.
 float UsualFade(float t) { return Clamp01(t / 0.08f) * Clamp01((1 - t) / 0.6f); }
 
@@ -329,8 +339,13 @@ void ParticleSystem::DrawParticle(DrawList& list, const Basis& basis, const Part
         }
         list.AddPieces(emitter.sprite.texture, whole, band);
     };
+    const float hot = color.a * color.a * emitter.hot.x;
+    if (hot > 0 && emitter.hot.y == 1 && emitter.blend == Blend::kAdd && AddsUnclamped(color, hot, GetMaterial())) {
+        // Added light of the same size: one quad with the sum shades each pixel once rather than twice.
+        return addQuad(1, Color{color.r * color.a + hot, color.g * color.a + hot, color.b * color.a + hot, 1});
+    }
     addQuad(1, color);
-    if (emitter.hot.x > 0) addQuad(emitter.hot.y, Color::White().WithAlpha(color.a * color.a * emitter.hot.x));
+    if (hot > 0) addQuad(emitter.hot.y, Color::White().WithAlpha(hot));
 }
 
 }  // namespace veltrune

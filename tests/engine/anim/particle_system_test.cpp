@@ -75,6 +75,35 @@ TEST_F(ParticleSystemTest, AHollowSpriteDrawnAsItsBandAloneLooksTheSame) {
     }
 }
 
+TEST_F(ParticleSystemTest, AddedLightWithAWhiteCopyOfTheSameSizeLooksAsTheTwoDrawnApart) {
+    constexpr PixelSize kShot{120, 200};
+    // Dim enough for the sum to fit, and so bright that it does not: a copy the least bit smaller is drawn apart.
+    for (const char* alpha : {".45", "1"}) {
+        const auto shoot = [&](const char* size) {
+            Object& stage = Build(fmt::format(R"(<object name="Stage"><camera name="Camera" size="100" z="-100"/>
+                <emit sprite="ring" plane="ui" size="2.6" life="1" fade="1" color="#30f070" alpha="{0}" hot=".5 {1}"/>
+                <emit sprite="glow" plane="ui" size="1" life="1" fade="1" color="#ff3828" alpha="{0}" hot=".3 {1}"
+                      offset="0 -1.9"/>
+                </object>)",
+                                              alpha, size));
+            Step();
+            Image shot = TakeScreenshot(kShot);
+            stage.Destroy();
+            return shot;
+        };
+        const Image apart = shoot(".9999");
+        const Image joined = shoot("1");
+        int largest = 0;
+        long lit = 0;
+        for (std::size_t i = 0; i < apart.pixels.size(); ++i) {
+            largest = std::max(largest, std::abs(apart.pixels[i] - joined.pixels[i]));
+            lit += apart.pixels[i] > 8;
+        }
+        EXPECT_LE(largest, 2) << alpha;
+        EXPECT_GT(lit, 1000) << alpha;
+    }
+}
+
 TEST_F(ParticleSystemTest, EveryPresetCanBeBuilt) {
     const std::regex preset(R"re(<preset name="([^"]+)")re");
     std::string uses;
