@@ -55,6 +55,13 @@ Url ParseUrl(const std::string& url) {
     return parsed;
 }
 
+/// A context that can drop its pending handlers while the objects that they wait on are still whole.
+class IoContext : public asio::io_context {
+public:
+    using asio::io_context::io_context;
+    using asio::io_context::shutdown;
+};
+
 }  // namespace
 
 class Client::Connection {
@@ -81,6 +88,11 @@ public:
         for (int wait = 0; wait < kCloseWaits && !_isClosed; ++wait) std::this_thread::sleep_for(kCloseWait);
         _io.stop();
         _thread.join();
+        // An operation that waits inside the stream for another one to end (a close for the read under way, a write
+        // for the close) is kept by the stream, and keeps the stream alive in turn. Only the context's shutdown lets
+        // go of such a handler, and only while the stream is still there: the context's own destructor comes after
+        // the stream's, and would leave both behind.
+        _io.shutdown();
     }
 
     void Send(std::string text) {
@@ -201,7 +213,7 @@ private:
 
     const Url _url;
     const Options _options;
-    asio::io_context _io{1};
+    IoContext _io{1};
     asio::ssl::context _tls{asio::ssl::context::tls_client};
     tcp::resolver _resolver{_io};
     ws::stream<beast::ssl_stream<beast::tcp_stream>> _stream{_io, _tls};
