@@ -268,7 +268,11 @@ void CosmeticShopUI::GetFree(const CosmeticItem& item) { OpenBuyPopup(item, BuyK
 bool CosmeticShopUI::IsStillOnSale(const CosmeticItem& item) {
     const std::vector<uint32_t> onSale = CosmeticItem::OpenItemIds(_category);
     if (std::ranges::find(onSale, item.itemId) != onSale.end()) return true;
+    // A page that is closing has already been emptied.
+    if (!IsOpened()) return false;
     Reload();
+    // As after the last purchase, a page left with nothing to sell closes.
+    if (_listMax == 0) PageClose(_backCallback);
     return false;
 }
 

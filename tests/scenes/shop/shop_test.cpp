@@ -1,4 +1,6 @@
 #include "data/master/deck_master.h"
+#include "data/master/shop_masters.h"
+#include "data/master_files.h"
 #include "data/user/user_class.h"
 #include "data/user/user_data.h"
 #include "data/user/user_deck.h"
@@ -9,6 +11,7 @@
 #include "scenes/shop/leader_skin_select_scene_manager.h"
 #include "scenes/shop/shop_item.h"
 #include "server/api.h"
+#include "server/master_data.h"
 #include "server/player/player_tables.h"
 #include "support/signed_in_test.h"
 
@@ -143,6 +146,30 @@ TEST_F(ShopTest, ASetWhoseSaleEndsWhileItIsShownLeavesTheStripWhenTouched) {
     EXPECT_FALSE(Find("NotEnoughMoneyPopup"));
     EXPECT_EQ(Find(kSleeves)->Children().size(), items - 1);
     EXPECT_TRUE(Server().Requests().empty());
+}
+
+TEST_F(ShopTest, APageWhoseOnlyItemsSaleEndsClosesWhenItsBuyButtonIsTouched) {
+    SignIn();
+    Scenes::Load("HomeScene");
+    WaitScene("HomeScene");
+    Visit({"Base/Shop"});
+    // Only the set, which is on sale until the end of 2099, is left in the shop.
+    server::MasterTable sleeves;
+    for (const Json& document : MasterDocuments(SleeveShopMaster::kDataName)) sleeves.Append(document);
+    std::vector<server::Row> set;
+    std::ranges::copy_if(sleeves.Rows(), std::back_inserter(set),
+                         [](const server::Row& row) { return row.Int("item_id") == 2002; });
+    SleeveShopMaster::Instance().DelValue();
+    SleeveShopMaster::Instance().SetValue(server::PayloadOf(set));
+    Visit({"ShopTopUI/SleeveButton"});
+    ASSERT_EQ(Find(kSleeves)->Children().size(), 1u);
+    const int64_t later = DateTime(2100, 1, 1).ToUnixTime();
+    Server().SetNow(later);
+    QuorvantLocalizeTools::TimeUtils::Instance()->SetServerTime(later);
+    Visit({"SleeveUI/DetailUI/GameMoneyBuyButton"});
+    EXPECT_FALSE(Find("SleeveBuyPopup"));
+    WaitUntil([] { return CanTap("ShopTopUI/DeckButton"); }, "the shop's top page");
+    EXPECT_TRUE(Find("ShopTopUI/SleeveButton/Mask"));
 }
 
 TEST_F(ShopTest, BuysSkinsAndChangesTheLeader) {
