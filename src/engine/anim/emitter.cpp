@@ -68,11 +68,12 @@ void ReadLook(const TemplateNode& node, Emitter& emitter) {
     node.Read("hot", emitter.hot);
     std::vector<float> hollow;
     node.Read("hollow", hollow);
-    if (hollow.size() > 2 || std::ranges::any_of(hollow, [](float share) { return share < 0 || share >= 1; })) {
+    if (hollow.size() > 2 || std::ranges::any_of(hollow, [](float share) { return !(share >= 0 && share < 1); })) {
         node.Fail("hollow must be one or two shares from 0 to below 1");
     }
     if (hollow.size() == 1) emitter.hollow = hollow[0];
-    if (hollow.size() == 2) emitter.hollowFrame = {hollow[0], hollow[1]};
+    // A clear rectangle without width or height clears nothing, as a single 0 does.
+    if (hollow.size() == 2 && hollow[0] > 0 && hollow[1] > 0) emitter.hollowFrame = {hollow[0], hollow[1]};
     node.Read("pulse", emitter.pulse);
     if (node.Has("hold")) emitter.hold = node.Get<float>("hold");
     emitter.grow = Keys::Read(node, "grow", 1);

@@ -79,7 +79,7 @@ struct Emitter {
     /// drawn, as a ring of quads, which spares the pixels of the middle and the corners.
     float hollow = 0;
     /// For a sprite that is clear within this share of its half-width and half-height about its middle, such as the
-    /// outline of a card: only the frame around the clear middle is drawn.
+    /// outline of a card: only the frame around the clear middle is drawn. Both are 0 for a sprite drawn whole.
     Vec2 hollowFrame{0};
     /// How deeply and how often a second the alpha dips.
     Vec2 pulse{0};

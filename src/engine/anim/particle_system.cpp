@@ -61,14 +61,16 @@ const std::array<Vec2, kHollowSides>& HollowCorners() {
     return corners;
 }
 
-/// Whether white light of that strength added to a colour, both premultiplied and under the material's tint, gives the
-/// same bytes as the two added one after the other, none of them clamped on the way.
-bool AddsUnclamped(const Color& color, float hot, const Material& material) {
-    const float brightness = material.GetShader().brightness;
-    const Color& tint = material.tintColor;
-    const float most = std::max({tint.r, tint.g, tint.b}) * brightness;
-    return most <= 1 && tint.a <= 1 && color.a <= 1 && std::max({color.r, color.g, color.b}) <= 1 &&
-           (std::max({color.r, color.g, color.b}) * color.a + hot) * most <= 1;
+/// Whether white light of that strength on top of a colour, both under the list's tint, may be drawn as one quad with
+/// their premultiplied sum instead of two quads: only while no colour of either way is clamped when it is packed. The
+/// two ways then differ by the rounding of the vertex colours and of the picture's bytes alone, up to 2 in 255.
+bool AddsUnclamped(const Color& color, float hot, const Color& tint) {
+    // The colour's alpha and the white copy's take the tint's; the sum's alpha is the tint's own.
+    if (tint.a > 1 || color.a * tint.a > 1 || hot * tint.a > 1) return false;
+    const auto fits = [&](float channel, float tinted) {
+        return tinted <= 1 && channel * tinted <= 1 && (channel * color.a + hot) * tinted <= 1;
+    };
+    return fits(color.r, tint.r) && fits(color.g, tint.g) && fits(color.b, tint.b);
 }
 
 /// In quickly and out slowly, for an emitter that has no `fade` of its own.
@@ -340,7 +342,8 @@ void ParticleSystem::DrawParticle(DrawList& list, const Basis& basis, const Part
         list.AddPieces(emitter.sprite.texture, whole, band);
     };
     const float hot = color.a * color.a * emitter.hot.x;
-    if (hot > 0 && emitter.hot.y == 1 && emitter.blend == Blend::kAdd && AddsUnclamped(color, hot, GetMaterial())) {
+    const bool adds = GetMaterial().GetShader().blend == Blend::kAdd;
+    if (hot > 0 && emitter.hot.y == 1 && adds && AddsUnclamped(color, hot, list.Tint())) {
         // Added light of the same size: one quad with the sum shades each pixel once rather than twice.
         return addQuad(1, Color{color.r * color.a + hot, color.g * color.a + hot, color.b * color.a + hot, 1});
     }

@@ -16,6 +16,7 @@ constexpr float kInvisibleAlpha = 0.5f / 255;
 constexpr float kMaxTexelsPerPixel = 2.4f;
 /// Pictures smaller than this are never swapped for a halved one, which keeps particles of all sizes in one batch.
 constexpr float kMinReducedTexels = 130;
+constexpr int kMostLevelForPieces = 2;
 constexpr float kSmallestLegiblePixels = 2;
 /// Text that cannot sit on the pixel grid is rasterised larger, to stay sharp under filtering.
 constexpr float kOversampling = 1.4f;
@@ -142,7 +143,11 @@ void DrawList::AddQuad(const TexturePtr& texture, const std::array<Corner, 4>& c
 
 void DrawList::AddPieces(const TexturePtr& texture, const std::array<Corner, 4>& whole,
                          std::span<const std::array<Corner, 4>> pieces) {
-    const int level = ChooseLevel(texture ? *texture : *Texture::White(), ToClip(whole));
+    const Quad quad = ToClip(whole);
+    const int level = ChooseLevel(texture ? *texture : *Texture::White(), quad);
+    // Pieces leave out what is clear in the picture at full size. Each halving blurs its light a little further out,
+    // beyond two of them into what the pieces leave out; the quad is small on the screen by then.
+    if (level > kMostLevelForPieces) return Append(texture, quad, level);
     for (const std::array<Corner, 4>& piece : pieces) Append(texture, ToClip(piece), level);
 }
 

@@ -78,6 +78,9 @@ public:
 
     /// The shader, tint, stencil and texture offset of the quads that follow. The texture is given with each quad.
     void SetMaterial(const Material& material);
+    /// What the colours of the quads that follow are multiplied by before they are packed: the material's tint and
+    /// brightness, and the alpha inherited from above.
+    const Color& Tint() const { return _tint; }
     /// The space of the quads that follow, to world. It starts as the object's; identity gives world space.
     void SetTransform(const Mat4& world);
     const Mat4& Transform() const { return _world; }
@@ -91,7 +94,8 @@ public:
 
     /// Corners go round from the bottom left: bottom left, bottom right, top right, top left. Null is plain white.
     void AddQuad(const TexturePtr& texture, const std::array<Corner, 4>& corners);
-    /// Pieces of what the quad `whole` shows, which take the level of detail of the texture that it would take.
+    /// Pieces of what the quad `whole` shows, which take the level of detail of the texture that it would take. Where
+    /// that level is a picture halved more than twice, the quad is drawn whole instead.
     void AddPieces(const TexturePtr& texture, const std::array<Corner, 4>& whole,
                    std::span<const std::array<Corner, 4>> pieces);
     void AddRect(const TexturePtr& texture, const Rect& area, const Rect& uv, const Color& color);
