@@ -93,6 +93,20 @@ TEST_F(SoundTest, MusicLoopsUntilOtherMusicReplacesIt) {
     EXPECT_EQ(Level(Listen(0.1)), 0);
 }
 
+TEST_F(SoundTest, MusicIsKeptWhileItSoundsAndFreedOnceItStops) {
+    const CueAddress field{"bgmBattle03", "1"};
+    EXPECT_NE(SoundManager::Play(field.sheet, field.cue, kBGM), 0u);
+    Listen(0.1);
+    const std::weak_ptr<const Cue> sounding = Find(field);
+    EXPECT_EQ(Find(field), sounding.lock()) << "one copy while it plays";
+
+    SoundManager::Stop(kBGM);
+    Step(120);
+    Listen(0.1);
+    EXPECT_TRUE(sounding.expired()) << "the music of a battle left behind";
+    EXPECT_NE(Find(field), nullptr) << "read again when it is wanted";
+}
+
 TEST_F(SoundTest, SoundOffAndOnRestoresVolumesAndTheLatestMusic) {
     OptionData::Instance().SetSEVolume(0.8f);
     OptionData::Instance().SetVoiceVolume(0.3f);
