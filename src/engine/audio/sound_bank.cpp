@@ -49,12 +49,13 @@ std::string SoundBank::Authentication(std::string_view key) {
 }
 
 std::shared_ptr<const Cue> SoundBank::Find(const std::string& name) {
-    std::weak_ptr<const Cue>& loaded = _loaded[name];
-    if (std::shared_ptr<const Cue> cue = loaded.lock()) return cue;
+    if (const auto found = _loaded.find(name); found != _loaded.end()) {
+        if (std::shared_ptr<const Cue> cue = found->second.lock()) return cue;
+    }
     const std::optional<std::string> bytes = _file.Read(name);
     if (!bytes) return nullptr;
     auto cue = std::make_shared<const Cue>(Cue::Parse(crypto::AesDecrypt(_cipherKey, *bytes)));
-    loaded = cue;
+    _loaded[name] = cue;
     return cue;
 }
 
