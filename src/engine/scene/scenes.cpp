@@ -6,6 +6,10 @@
 #include "engine/resources/resources.h"
 #include "engine/scene/template.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace veltrune {
 namespace {
 
@@ -56,6 +60,11 @@ void Scenes::Advance() {
     load->_progress = 1;
     // What the new scene clears away from persistent objects belongs to the old one and must not see another frame.
     World::Get().Sweep();
+    // What the old scene held goes back to the system rather than staying with the allocator, which would otherwise
+    // keep it: a client that plays on for hours would creep up with each scene.
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
 }
 
 void Scenes::Reset() {
