@@ -24,7 +24,9 @@ struct Shot {
 /// The screen, and how many quads were drawn for it.
 Shot TakeShot() {
     int quads = 0;
-    for (const DrawList::Batch& batch : ScenePainter().PaintScreen(kShot).Batches()) quads += batch.quadCount;
+    ScenePainter painter;
+    const DrawList& list = painter.PaintScreen(kShot);
+    for (const DrawList::Batch& batch : list.Batches()) quads += batch.quadCount;
     return {TakeScreenshot(kShot), quads};
 }
 
