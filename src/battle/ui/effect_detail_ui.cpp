@@ -1,6 +1,7 @@
 #include "battle/ui/effect_detail_ui.h"
 
 #include "battle/ui/field_card_detail.h"
+#include "engine/draw/text_layout.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/ui_events.h"
 #include "framework/framework.h"
@@ -20,25 +21,8 @@ constexpr float kUsualTitleLabelPos = 0;
 constexpr float kEquipTitleLabelPos = 50;
 constexpr float kGapToCard = 5;
 constexpr float kWindowOverlap = 10;
-constexpr size_t kLineLength = 13;
-
-/// The keywords' touch areas follow the text's own line breaks, so the label must not add any. Closing punctuation
-/// may hang past the end of a line.
-std::string BreakLines(std::string_view text) {
-    constexpr std::u32string_view kHanging = U"、。」】）";
-    std::u32string broken;
-    size_t column = 0;
-    for (const char32_t character : ToUtf32(text)) {
-        const bool mayHang = character == U'\n' || (column == kLineLength && kHanging.find(character) != kHanging.npos);
-        if (column >= kLineLength && !mayHang) {
-            broken += U'\n';
-            column = 0;
-        }
-        broken += character;
-        column = character == U'\n' ? 0 : column + 1;
-    }
-    return ToUtf8(broken);
-}
+/// The keywords' touch areas follow the text's own line breaks, so the label must not add any.
+constexpr int kLineLength = 13;
 
 }  // namespace
 
@@ -74,7 +58,7 @@ void EffectDetailUI::SetDetails(const EffectDetailModel& model) {
     GetChildren(kEquipIconName).SetActive(_isEquip);
     GetChildren(kTitleLabelName).SetLocalPositionX(_isEquip ? kEquipTitleLabelPos : kUsualTitleLabelPos);
     ReplaceTextString(kTitleLabelName, model.GetTitle());
-    ReplaceTextString(kDetailLabelName, BreakLines(model.GetDetail()));
+    ReplaceTextString(kDetailLabelName, BreakIntoColumns(model.GetDetail(), kLineLength));
     MarkKeywords(model.GetTerminology());
     GetChildren<ScrollView>(kScrollViewName)->ResetPosition();
 }

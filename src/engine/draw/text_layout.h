@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -85,5 +86,9 @@ private:
     FontFace _face = FontFace::kBold;
     TextAlign _align = TextAlign::kCenter;
 };
+
+/// `text` with line feeds where a layout in cells of one character would break it to fit `columns`; marks that hang
+/// may stand past them. For texts whose lines must be known before they are laid out.
+std::string BreakIntoColumns(std::string_view text, int columns);
 
 }  // namespace veltrune

@@ -155,6 +155,13 @@ TEST_F(HudTest, AnEnlargedUnitExplainsItsEffectsAndKeywords) {
     EXPECT_TRUE(Windows()[0]->IsLarge());
     WaitText("アピール");
     Snap("glossary");
+
+    // The window breaks its lines between words, never inside ソウル.
+    EffectDetailUIManager::Instance().OpenEffectDetail(EffectDetailModel::CreateFromTerminology("威厳"));
+    WaitText("威厳");
+    EXPECT_EQ(Windows()[0]->GetObject().At<Label>("Frame/ScrollView/Detail").Text(),
+              "どちらかがサポートカードを\n使うたび、数字の分だけ\nソウルが増える。");
+    Snap("lines");
 }
 
 TEST_F(HudTest, ChangesAVolumeGoesBackAndRetires) {

@@ -21,13 +21,43 @@ std::string Shown(const TextLayout& layout) {
 TEST(TextLayoutTest, BreaksLinesByJapaneseRules) {
     const std::pair<const char*, const char*> cases[] = {
         {"あいうえおかきくけこさ", "あいうえお|かきくけこ|さ"},
-        {"あいうえお。かき", "あいうえ|お。かき"},
+        // A closing mark hangs past a full line rather than stand alone, two at most.
+        {"あいうえお。かき", "あいうえお。|かき"},
+        {"あいうえお』。か", "あいうえお』。|か"},
+        {"あいうえお。\nか", "あいうえお。|か"},
+        {"あいうえお』』』", "あいうえ|お』』』"},
+        // A small kana or a long mark never begins a line, an opening mark never ends one.
+        {"あいうえおっか", "あいうえ|おっか"},
+        {"あいうえおーか", "あいうえ|おーか"},
         {"あいうえ「お」", "あいうえ|「お」"},
+        // Between words of different scripts rather than inside one, while the line stays half full.
+        {"自身のソウル", "自身の|ソウル"},
         {"あいう12345え", "あいう|12345え"},
+        {"あソウルカード", "あソウル|カード"},
         {"あいうえお\nか\n\nき", "あいうえお|か||き"},
         {"ーーーーーーー", "ーーーーー|ーー"},
     };
-    for (const auto& [text, shown] : cases) EXPECT_EQ(Shown({text, {.fontSize = 20, .maxWidth = 100}}), shown);
+    for (const auto& [text, shown] : cases) {
+        EXPECT_EQ(Shown({text, {.fontSize = 20, .maxWidth = 100}}), shown) << text;
+    }
+}
+
+TEST(TextLayoutTest, HangingMarksNeitherWidenNorShrink) {
+    const TextLayout layout("あいうえお。", {.fontSize = 20, .maxWidth = 100, .shrinkToFit = true});
+    EXPECT_EQ(layout.LineCount(), 1);
+    EXPECT_EQ(layout.FontSize(), 20);
+    EXPECT_LE(layout.Size().x, 100.5f);
+}
+
+TEST(TextLayoutTest, BreaksIntoColumnsByTheSameRules) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"【コンボ】【デビュー】自身のソウル+2。", "【コンボ】【デビュー】\n自身のソウル+2。"},
+        {"相手の場にソウル8以上のユニット", "相手の場にソウル8以上の\nユニット"},
+        {"自分のターン終了時に、回復する。", "自分のターン終了時に、\n回復する。"},
+        {"あいうえおかきくけこさしす。", "あいうえおかきくけこさしす。"},
+        {"あい\n\nう\n", "あい\n\nう\n"},
+    };
+    for (const auto& [text, broken] : cases) EXPECT_EQ(BreakIntoColumns(text, 13), broken) << text;
 }
 
 TEST(TextLayoutTest, HidesOnlyWellFormedTags) {
