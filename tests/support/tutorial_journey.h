@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <functional>
 #include <optional>
@@ -10,6 +12,7 @@
 #include "battle/model/player/player_data.h"
 #include "battle/ui/battle_3d_ui.h"
 #include "battle/ui/turn_button.h"
+#include "engine/draw/capture.h"
 #include "engine/scene/scenes.h"
 #include "framework/scene/scene_base.h"
 #include "scenes/tutorial/battle/tutorial_battle_scene_manager.h"
@@ -95,6 +98,18 @@ public:
         return lines;
     }
 
+    /// Whether the screen above a prompt is all dark, as when nothing but the prompt is drawn.
+    static bool IsBareAboveThePrompt() {
+        const Image screen = TakeScreenshot();
+        for (int y = 0; y < screen.height / 5; y += 4) {
+            for (int x = 0; x < screen.width; x += 4) {
+                const std::uint8_t* pixel = screen.At(x, y);
+                if (pixel[0] + pixel[1] + pixel[2] > 120) return false;
+            }
+        }
+        return true;
+    }
+
     /// Accepts the downloads, and plays scenarios and lessons through, until the home guide begins.
     void GoOnToHomeGuide() {
         while (true) {
@@ -107,6 +122,7 @@ public:
                 "the next step of the tutorial");
             const std::string scene = Scenes::CurrentName();
             if (UiDriver::CanTap(kDownload)) {
+                EXPECT_FALSE(IsBareAboveThePrompt()) << "a download prompt stands on nothing";
                 _driver.Tap(kDownload);
                 _driver.WaitGone("ConfirmDownloadPopup");
             } else if (scene == "ScenarioScene") {

@@ -31,6 +31,11 @@ Ref<ConfirmDownloadPopup> ConfirmDownloadPopup::Create(std::shared_ptr<FileDownl
     return popup;
 }
 
+void ConfirmDownloadPopup::StandOnTitleScenery() {
+    // First among the popup's parts, so behind its mask and frame.
+    WidgetManager::CreateTemplate("UI/Scenes/TitleScene/DownloadScenery", GetObject())->SetSiblingIndex(0);
+}
+
 void DownloadSceneMainUIManager::SetProgress(int now, int max) {
     const float percent = std::min(100.0f * static_cast<float>(now) / static_cast<float>(max), 100.0f);
     ReplaceTextString("Gauge/Progress", fmt::format("{:.1f}%", percent));

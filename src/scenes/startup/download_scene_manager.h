@@ -16,6 +16,8 @@ public:
     static Ref<ConfirmDownloadPopup> Create(std::shared_ptr<FileDownloader> downloader, Action endCallback);
     /// Runs when the player has declined.
     void SetCloseCallback(Action action) { SetCloseEndCallback(std::move(action)); }
+    /// Puts the title's scenery behind the prompt, for where no scene lies under it.
+    void StandOnTitleScenery();
 };
 
 class DownloadSceneMainUIManager : public TipsSceneMainUI {

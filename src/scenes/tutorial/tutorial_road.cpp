@@ -1,5 +1,6 @@
 #include "data/master/master_sets.h"
 #include "data/master/tutorial_master.h"
+#include "engine/scene/scenes.h"
 #include "framework/framework.h"
 #include "framework/popup/common_popups.h"
 #include "framework/widget/now_loading.h"
@@ -119,6 +120,8 @@ Routine TutorialManager::EnterStep() {
         const auto popup = ConfirmDownloadPopup::Create(
             downloader, [this] { IsDownloadStep() ? NextProgressNotPrepared() : GotoTutorialReplaceScene(); });
         popup->SetCloseCallback(TitleSceneManager::ReplaceScene);
+        // Between two steps nothing is left on the screen, so the prompt stands where the first one stood.
+        if (Scenes::CurrentName() != "TitleScene") popup->StandOnTitleScenery();
         popup->Open();
         co_return;
     }
