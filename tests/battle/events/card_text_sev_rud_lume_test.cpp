@@ -379,6 +379,18 @@ const CardText kRud[] = {
      .moves = {Play(22001), Play(23000, 0)},
      .souls = {{0, 8}},
      .check = [] { EXPECT_TRUE(At(0)->IsDoubleAttack()); }},
+    {.card = 23000,
+     .says = "ASecondOneReplacesTheFirst",
+     .board = {{0, kPlain}},
+     .moves = {Play(23000, 0), Play(23000, 0)},
+     .souls = {{0, 8}},
+     .check = [] { EXPECT_EQ(At(0)->GetEquipmentCardId(1), 0u); }},
+    // The first one's +3 took the damage, so it goes with it: the hurt unit shows +2, not +3.
+    {.card = 23000,
+     .says = "ASecondOneOnAHurtUnitHealsWhatTheFirstTook",
+     .board = {{0, kPlain}, {8, kPlain}},
+     .moves = {Play(23000, 0), Use(8, 910092, 0), ExpectSouls({{0, 6}, {8, 5}}), Play(23000, 0)},
+     .souls = {{0, 8}, {8, 5}}},
 };
 INSTANTIATE_TEST_SUITE_P(Rud, CardTextTest, testing::ValuesIn(kRud), CardTextTest::NameOf);
 
