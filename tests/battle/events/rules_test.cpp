@@ -309,6 +309,30 @@ const RulesCase kPlays[] = {
      .board = {{0, 9}, {9, 4}},
      .moves = {PassTurn(), PlayCard(10, 8, 9, -1, 0)},
      .souls = {{0, 5}, {8, 1}}},
+    // Attaching is an entry of its own, before the one of the equipment's support; a support card is one entry.
+    {.name = "TheLogShowsTheSoulBeforeAPlayAndItsChange",
+     .usesCardSet = true,
+     .deckClass = CardClass::kRud,
+     .board = {{0, 91001}, {8, 91001}},
+     .moves = {Equip(23000, 0), Cast(22000, 8)},
+     .souls = {{0, 8}, {8, 2}},
+     .check =
+         [] {
+             struct Row {
+                 uint32_t from, to;
+                 int soul, change;
+             };
+             const Row rows[] = {{23000, 91001, 5, 0}, {23000, 91001, 5, 3}, {22000, 91001, 5, -3}};
+             ASSERT_EQ(BattleLogManager::Instance().GetLogCount(), std::ssize(rows));
+             for (int i = 0; const Row& row : rows) {
+                 const BattleLogValue& entry = *LogEntry(i++);
+                 EXPECT_EQ(entry.GetFromCard()->CardID, row.from);
+                 ASSERT_EQ(entry.GetToCard().size(), 1u);
+                 EXPECT_EQ(entry.GetToCard()[0].CardID, row.to);
+                 EXPECT_EQ(entry.GetToCard()[0].Soul, row.soul);
+                 EXPECT_EQ(entry.GetToCard()[0].VariableSoul, row.change);
+             }
+         }},
 };
 INSTANTIATE_TEST_SUITE_P(Plays, RulesTest, testing::ValuesIn(kPlays), RulesTest::NameOf);
 

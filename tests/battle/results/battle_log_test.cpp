@@ -2,6 +2,7 @@
 #include "battle/ui/log/battle_log_manager.h"
 #include "battle/ui/log/battle_log_popup.h"
 #include "data/master/card_master.h"
+#include "engine/ui/image_widgets.h"
 #include "support/signed_in_test.h"
 
 namespace veltrune {
@@ -95,6 +96,15 @@ TEST_F(BattleLogPopupTest, ShowsAnEntryAndItsCardsAndFollowsTheScrolling) {
     popup->OpenAlready();
     Tap("BattleLogActionCell");
     EXPECT_EQ(Find("Content/To")->ChildCount(), 4);
+    const auto edges = [] {
+        std::string edges;
+        for (const Ref<Object>& row : Find("ScrollView")->Children()) {
+            if (const auto edge = row->GetComponent<SpriteWidget>())
+                edges += edge->SpriteName() == "RowChosen" ? 'X' : '.';
+        }
+        return edges;
+    };
+    EXPECT_EQ(edges(), std::string(14, '.') + 'X');
     Snap("detail");
     Tap("From/CardUnit");
     Frames(15);

@@ -37,6 +37,8 @@ public:
     static Ref<BattleLogActionCell> Create(Ref<Object> parent, BattleLogValue::Ptr entry);
 
     void SetTouchCallback(Action action) { _touchCallback = std::move(action); }
+    /// The row whose detail is shown wears a gold edge.
+    void SetChosen(bool isChosen) { ReplaceSprite(GetObject(), isChosen ? "RowChosen" : "Row"); }
     void OnClick() override { Call(_touchCallback); }
     /// The death marks fade out and back, over and over.
     void StartBlink();

@@ -165,6 +165,10 @@ void BattleLogPopup::UpdateDetailLogView(BattleLogValue::Ptr entry) {
     _detailContent.SetActive(entry != nullptr);
     GetChildren("Popup/DetailFrame/Hint").SetActive(!entry);
     if (std::exchange(_nowDetailViewLog, entry) == entry || !entry) return;
+    for (const Ref<BattleLogCell>& cell : _cells) {
+        if (const auto row = cell->GetObject().GetComponent<BattleLogActionCell>())
+            row->SetChosen(cell->GetBaseLog() == entry);
+    }
 
     for (const auto& [path, sprite] :
          {std::pair{"Icon", entry->GetArrowSpriteName()}, std::pair{"Effect", entry->GetClassEffectSpriteName()}}) {
