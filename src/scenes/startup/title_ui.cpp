@@ -5,6 +5,7 @@
 #include "engine/transport/https.h"
 #include "engine/ui/button.h"
 #include "framework/framework.h"
+#include "framework/popup/server_page_popup.h"
 #include "net/http_manager.h"
 #include "net/user_agent.h"
 #include "scenes/startup/account_popups.h"
@@ -62,7 +63,7 @@ void TitleOptionPopup::Setup() {
         CommonWebView::Create("/info/index.php?id=" + https::Escape(GetUUID()) + "&title=1");
     });
     SetButtonMotionAndCallback("Popup/SupportButton", [] {
-        GameUtils::OpenBrowserToServer("/other/index.php?id=" + https::Escape(GetUUID()) + "&kind=7");
+        ServerPagePopup::Open("/other/index.php?id=" + https::Escape(GetUUID()) + "&kind=7");
     });
     SetButtonMotionAndCallback("Popup/CacheClearButton", [] { CacheClearPopup::Create(); });
     SetCloseButton();

@@ -3,6 +3,7 @@
 
 #include "data/option_data.h"
 #include "engine/platform/device.h"
+#include "engine/ui/html_view.h"
 #include "scenes/home/home_journey.h"
 #include "server/player/player_tables.h"
 #include "server/player/rewards.h"
@@ -21,7 +22,41 @@ protected:
         WaitIdle();
         Snap("page");
     }
+    /// Follows a link to one of the server's pages, through the message that says where it is, and reads the page in
+    /// the game.
+    std::string ReadPage(const std::string& button, const std::string& kind) {
+        Tap(button);
+        WaitFor("Popup/AddButton");
+        EXPECT_THAT(Text("Popup/Label"), testing::EndsWith("/webview/other/index.php?kind=" + kind)) << button;
+        EXPECT_THAT(Device::LastOpenedUrl(), testing::EndsWith("&kind=" + kind)) << button;
+        Tap("Popup/AddButton");
+        const Ref<HtmlView> page = WaitObject("WebViewObject")->GetComponent<HtmlView>();
+        WaitUntil([&] { return !page->IsLoading(); }, "the page");
+        WaitIdle();
+        Snap(button);
+        const std::string text = page->PageText();
+        Tap("WebViewFooter/CloseButton");
+        WaitGone("CommonWebView");
+        return text;
+    }
 };
+
+TEST_F(OthersTabTest, EveryLinkShowsItsPage) {
+    const std::string rules = ReadPage("GameRuleButton", "8");
+    for (const char* rule :
+         {"7ターン目", "3枚まで", "後列", "2枚引きます", "8枚まで", "ダメージを相手に与え", "ソウルの合計"})
+        EXPECT_THAT(rules, testing::HasSubstr(rule));
+    EXPECT_THAT(ReadPage("SupportButton", "7"), testing::HasSubstr("お問い合わせ"));
+
+    Tap("InfomationButton");
+    WaitFor("OfficialSiteButton");
+    const std::pair<const char*, const char*> links[] = {
+        {"OfficialSiteButton", "Veltrune"},    {"OfficialTwitterButton", "最新情報"},
+        {"TermsOfServiceButton", "利用規約"},  {"PrivacyPolicyButton", "プライバシーポリシー"},
+        {"SettlementLawButton", "資金決済法"}, {"TransactionLawButton", "特定商取引法"}};
+    for (int kind = 1; const auto& [button, heading] : links)
+        EXPECT_THAT(ReadPage(button, std::to_string(kind++)), testing::HasSubstr(heading));
+}
 
 TEST_F(OthersTabTest, ChangesAndResetsTheSettings) {
     Tap("SettingsButton");
@@ -114,6 +149,9 @@ TEST_F(OthersTabTest, TheOfferWallWithoutAServiceLeavesThePageAsItWas) {
     Tap("TermsOfServiceButton");
     EXPECT_THAT(Device::LastOpenedUrl(), testing::HasSubstr("/webview/other/index.php?id="));
     EXPECT_THAT(Device::LastOpenedUrl(), testing::EndsWith("&kind=3"));
+    WaitFor("Popup/AddButton");
+    Back();
+    WaitGone("Popup/AddButton");
     Back();
     WaitFor("InfomationButton");
 }

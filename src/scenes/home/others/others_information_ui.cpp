@@ -3,6 +3,7 @@
 #include "data/user/user_data.h"
 #include "engine/transport/https.h"
 #include "framework/framework.h"
+#include "framework/popup/server_page_popup.h"
 #include "framework/widget/now_loading.h"
 #include "net/outside_services.h"
 #include "scenes/home/home_scene_manager.h"
@@ -15,7 +16,7 @@ std::string OthersInformationUI::GetOtherURL(OtherPageKind kind) {
                        static_cast<int>(kind));
 }
 
-void OthersInformationUI::OpenPage(OtherPageKind kind) { GameUtils::OpenBrowserToServer(GetOtherURL(kind)); }
+void OthersInformationUI::OpenPage(OtherPageKind kind) { ServerPagePopup::Open(GetOtherURL(kind)); }
 
 void OthersInformationUI::Setup(Action onBack) {
     // The links in the order of their kinds, then the offer wall.
