@@ -220,7 +220,10 @@ void CosmeticShopUI::SetBuyButton(const CosmeticItem& item) {
     credits.GetChildren("PriceLabel").SetActive(true);
     SetButtonEnabled(credits, true);
     const auto offerDiamonds = [&](float x) {
-        ReplaceTextString(diamonds.GetChildren("PriceLabel"), Grouped(item.Price(BuyKind::kReal)));
+        const uint32_t price = item.Price(BuyKind::kReal);
+        ReplaceTextString(diamonds.GetChildren("PriceLabel"), Grouped(price));
+        // Greyed like the credit button, but still touchable: the tap says that the diamonds are short.
+        diamonds.GetChildren("BlackMaskSprite").SetActive(std::cmp_less(Balance(BuyKind::kReal), price));
         SetButtonMotionAndCallback(diamonds, Bind(&CosmeticShopUI::BuyRealMoney, item));
         diamonds.SetLocalPositionX(x);
     };

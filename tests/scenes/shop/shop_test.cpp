@@ -273,9 +273,11 @@ TEST_F(ShopTest, OffersNothingThatThePlayerCannotPayForOrAlreadyOwns) {
     EXPECT_EQ(Find(kSleeves)->Children().size(), items - 1);
     EXPECT_THROW(PostAsMe("/shop/sleeve/conf.php", {{"item_id", 2001}, {"kind", 3}}), server::Refusal);
 
-    // The set is too dear in both currencies: the credit button is masked and dead, diamonds lead to the notice.
+    // The set is too dear in both currencies: both buttons are masked, the credit one is dead, and diamonds lead to
+    // the notice.
     EXPECT_EQ(SpriteOf("SleeveUI/DetailUI/GameMoneyBuyButton"), "Button4");
     EXPECT_TRUE(Find("SleeveUI/DetailUI/GameMoneyBuyButton/BlackMaskSprite"));
+    EXPECT_TRUE(Find("SleeveUI/DetailUI/RealMoneyBuyButton/BlackMaskSprite"));
     EXPECT_FALSE(CanTap("SleeveUI/DetailUI/GameMoneyBuyButton"));
     // With both prices, diamonds stand on the left and credits on the right.
     EXPECT_EQ(LocalX("SleeveUI/DetailUI/RealMoneyBuyButton"), -240);

@@ -213,6 +213,10 @@ void CardShopUI::ShowPrices(const GachaMasterValue& box) {
     const bool creditsSuffice = UserData::Instance().GetGameMoneyPoint() >= int64_t{box._gameMoney};
     SetButtonEnabled("Contents/GameMoneyBuyButton", creditsSuffice);
     GetChildren("Contents/GameMoneyBuyButton/BlackMaskSprite").SetActive(!creditsSuffice);
+    // Greyed like the credit button, but still touchable: the tap says that the diamonds are short.
+    const int64_t diamonds = UserData::Instance().GetRealMoneyPoint();
+    GetChildren("Contents/RealMoneyBuyButton/BlackMaskSprite").SetActive(diamonds < int64_t{box._realMoney});
+    GetChildren("Contents/RealHalfMoneyBuyButton/BlackMaskSprite").SetActive(diamonds < int64_t{box._realMoney / 2});
 
     ReplaceTextString("Contents/RealMoneyBuyButton/PriceLabel", Grouped(box._realMoney));
     ReplaceTextString("Contents/GameMoneyBuyButton/PriceLabel", Grouped(box._gameMoney));
