@@ -122,8 +122,13 @@ GachaCampaignMaster::RowPtr GachaCampaignMaster::GetGachaCampaignData(uint32_t g
         if (campaign->_priority <= best->_priority || !IsRunning(*campaign) || !Covers(*campaign, gachaId)) continue;
         if (UserGachaCampaign::Instance().GetUserCampaingPossible(id, gachaId, campaign->_buyLimit)) best = campaign;
     }
-    Log::Info("Pack {}: campaign {}, {} to {}", gachaId, best->_gachaCampaignId, best->_startDate.ToString(),
-              best->_endDate.ToString());
+    // Without a campaign the row is an empty one, whose dates mean nothing.
+    if (best->_gachaCampaignId == 0) {
+        Log::Info("Pack {}: no campaign", gachaId);
+    } else {
+        Log::Info("Pack {}: campaign {}, {} to {}", gachaId, best->_gachaCampaignId, best->_startDate.ToString(),
+                  best->_endDate.ToString());
+    }
     return best;
 }
 
