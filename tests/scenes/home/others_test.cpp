@@ -31,7 +31,7 @@ protected:
         EXPECT_THAT(Device::LastOpenedUrl(), testing::EndsWith("&kind=" + kind)) << button;
         Tap("Popup/AddButton");
         const Ref<HtmlView> page = WaitObject("WebViewObject")->GetComponent<HtmlView>();
-        WaitUntil([&] { return !page->IsLoading(); }, "the page");
+        WaitUntil([&] { return !page->IsLoading() && !page->PageText().empty(); }, "the page");
         WaitIdle();
         Snap(button);
         const std::string text = page->PageText();

@@ -8,6 +8,7 @@
 #include "data/user/user_data.h"
 #include "engine/core/time.h"
 #include "engine/scene/scenes.h"
+#include "engine/ui/html_view.h"
 #include "net/user_agent.h"
 #include "online/versus_manager.h"
 #include "scenes/home/home_scene_manager.h"
@@ -158,6 +159,20 @@ TEST_F(StartupTest, ClearingTheCacheKeepsTheAccountAndWhatALinkPointsAt) {
     WaitObject(kDownload);
     EXPECT_EQ(DataManager::Instance().GetUUID(), uuid);
     EXPECT_TRUE(std::filesystem::exists(DataFolder() / "Outside/Kept"));
+}
+
+TEST_F(StartupTest, TheTitlesSupportPageSaysWhereItIsAndOpensInTheGame) {
+    StartAsVeteran("TitleScene");
+    OpenOption("SupportButton");
+    WaitUntil([] { return CanTap("Popup/AddButton"); }, "the page's address");
+    EXPECT_THAT(Text("Popup/Label"), testing::EndsWith("/webview/other/index.php?kind=7"));
+    Tap("Popup/AddButton");
+    const Ref<HtmlView> page = WaitObject("WebViewObject")->GetComponent<HtmlView>();
+    WaitUntil([&] { return page->PageText().find("お問い合わせ") != std::string::npos; }, "the support page");
+    Snap("support");
+    Tap("WebViewFooter/CloseButton");
+    WaitGone("CommonWebView");
+    EXPECT_TRUE(CanTap("TitleOptionPopup/Popup/SupportButton"));
 }
 
 TEST_F(StartupTest, AnInterruptedBattleIsOfferedUntilItIsGivenUp) {
