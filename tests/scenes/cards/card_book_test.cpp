@@ -2,6 +2,7 @@
 #include "data/user/user_data.h"
 #include "data/user/user_goods.h"
 #include "engine/scene/scenes.h"
+#include "engine/ui/image_widgets.h"
 #include "engine/ui/scroll_view.h"
 #include "scenes/cards/book/poss_card_list_ui.h"
 #include "scenes/cards/detail/card_detail_popup.h"
@@ -138,9 +139,15 @@ TEST_F(CardBookTest, BuysPacksSweepsOneAndSkipsTheRest) {
 
 TEST_F(CardBookTest, SellsTheSurplusForThePreviewedEther) {
     OpenBook();
+    // Closed, the class selector shows its tab and no strip of its frame at the edge.
+    const auto frameShown = [] {
+        return Find("OverlayPanel/ClassSelectBase")->GetComponent<SpriteWidget>()->IsEnabled();
+    };
+    EXPECT_FALSE(frameShown());
     Tap("ClassSelectButton");
     Frames(20);
     Snap("selector");
+    EXPECT_TRUE(frameShown());
     Tap("ClassSelectBase/Lume");
     Frames(60);
     Tap("RightButton");

@@ -4,6 +4,7 @@
 #include "data/user/user_data.h"
 #include "engine/scene/collider.h"
 #include "engine/tween/tween.h"
+#include "engine/ui/image_widgets.h"
 #include "engine/ui/label.h"
 #include "engine/ui/ui_root.h"
 #include "framework/framework.h"
@@ -52,6 +53,7 @@ bool CardListSceneMainUIManager::Init() {
     // Measured in the interface's own units, so that a small window does not leave it lying on the list.
     _classSelectBase = GetChildren(kSelector);
     _classSelectBase.SetLocalPositionX(-UIRootManager::CalculateWidth() / 2 - kParkedBeyondEdge);
+    ShowSelectorFrame(false);
     if (GameUtils::IsSuperRetina()) {
         const auto margin = UIRootManager::Root()->Find<CommonMarginMask>(CommonMarginMask::kObjectName);
         if (const auto panel = _classSelectBase.GetComponent<Widget>(); margin && panel) {
@@ -91,6 +93,7 @@ void CardListSceneMainUIManager::SetTabTouchable(bool flg) {
 void CardListSceneMainUIManager::MoveClassSelectButton() {
     SetTabTouchable(false);
     if (!_openFlg) SetActiveMask(true);
+    ShowSelectorFrame(true);
     const float windUp = _openFlg ? ToUi(kButtonRightMovePosX) : -ToUi(kButtonLeftMovePosX);
     Tween::LocalMoveTo(*_classSelectButton, _buttonRestPosition + Vec3(windUp, 0, 0),
                        {.time = 0.1f, .ease = Ease::kLinear, .onComplete = [this] { MoveClassSelectButtonAndBase(); }});
@@ -119,8 +122,14 @@ void CardListSceneMainUIManager::AllMoveEnd() {
     AllClassButtonSetActive(_openFlg);
     if (!_openFlg) {
         SetActiveMask(false);
+        ShowSelectorFrame(false);
         _movingFlg = false;
     }
+}
+
+// A closed selector shows only its tab: the edge of its frame would stand as a stray strip at the screen's edge.
+void CardListSceneMainUIManager::ShowSelectorFrame(bool isShown) {
+    if (const auto frame = _classSelectBase.GetComponent<SpriteWidget>()) frame->SetEnabled(isShown);
 }
 
 void CardListSceneMainUIManager::AllClassButtonSetActive(bool flg) {

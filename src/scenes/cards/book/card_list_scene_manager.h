@@ -41,6 +41,7 @@ private:
     void MoveClassSelectButton();
     void MoveClassSelectButtonAndBase(bool selectFlg = false);
     void MoveClassSelectBase();
+    void ShowSelectorFrame(bool isShown);
     void AllMoveEnd();
     void AllClassButtonSetActive(bool flg);
     void SetActiveMask(bool flg);
