@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <regex>
+#include <string_view>
 
 #include "framework/game_utils.h"
 #include "framework/popup/common_popups.h"
@@ -19,9 +20,12 @@ std::string ServerPagePopup::ShownAddress(const std::string& path) {
 
 Ref<CommonButtonPopup> ServerPagePopup::Open(const std::string& path) {
     GameUtils::OpenBrowserToServer(path);
+    // The address is broken after the host, so that the line wraps at a slash and not inside a word.
+    std::string address = ShownAddress(path);
+    address.insert(address.find('/', std::string_view("https://").size()), "\n");
     const Ref<CommonButtonPopup> popup = CommonButtonPopup::Create(
         fmt::format("このページはブラウザで開きます。\n表示されないときは、次のアドレスを\nご覧ください。\n{}",
-                    ShownAddress(path)),
+                    address),
         "ゲーム内で見る");
     popup->SetPopupButtonCallback([popup, path] {
         popup->SetCloseEndCallback([path] { CommonWebView::Create(path); });
