@@ -1,3 +1,4 @@
+#include "data/data_manager.h"
 #include "data/user/user_card.h"
 #include "data/user/user_data.h"
 #include "data/user/user_goods.h"
@@ -10,6 +11,8 @@
 #include "scenes/cards/pack/gacha_benefits_popup.h"
 #include "server/context.h"
 #include "server/master_data.h"
+#include "server/player/player.h"
+#include "server/player/player_tables.h"
 #include "support/signed_in_test.h"
 
 namespace veltrune {
@@ -338,6 +341,38 @@ TEST_F(CardBookTest, PaysDiamondsAtHalfPriceUntilTheCampaignsLimit) {
     Tap("Popup/BuyButton");
     openAndLeave();
     EXPECT_EQ(UserData::Instance().GetRealMoneyPoint(), diamonds - 250);
+}
+
+TEST_F(CardBookTest, DiamondButtonsTooDearAreGreyedAndSayWhyWhenTouched) {
+    SignIn();
+    Server().With([](server::Context& context) {
+        server::Call call{context, context.db, context.Now(), Json::object()};
+        server::Player(call, DataManager::Instance().GetOwnId()).Set(server::kUserData, {}, {{"real_money_point", 1}});
+    });
+    DataManager::Instance().RegistConfRequest();
+    ASSERT_TRUE(FinishRequests());
+    ASSERT_EQ(UserData::Instance().GetRealMoneyPoint(), 1);
+    Scenes::Load("HomeScene");
+    WaitScene("HomeScene");
+    Tap("Base/Shop");
+    Tap("ShopTopUI/CardBoxButton");
+    Tap("CardBoxButton");
+    WaitIdle();
+    Snap("too-dear");
+    // The box is on offer at one of its two diamond prices: half while its campaign lasts, else full.
+    int shown = 0;
+    for (const char* button : {"Contents/RealHalfMoneyBuyButton", "Contents/RealMoneyBuyButton"}) {
+        const Ref<Object> shownButton = Find(button);
+        if (!shownButton || !shownButton->IsActiveInHierarchy()) continue;
+        ++shown;
+        EXPECT_TRUE(Find(std::string(button) + "/BlackMaskSprite")) << button;
+        Tap(button);
+        WaitObject("NotEnoughMoneyPopup");
+        EXPECT_FALSE(Find("CardBoxBuyPopup")) << button;
+        Back();
+        WaitGone("NotEnoughMoneyPopup");
+    }
+    EXPECT_EQ(shown, 1);
 }
 
 TEST_F(CardBookTest, ACardOnOfferTurnsOverAndShowsItsEvolvedForm) {
