@@ -38,6 +38,8 @@ struct Call {
     Json param;
     /// The sender, once the `Gate` has recognised one.
     uint32_t ownId = 0;
+    /// The caller's IP address; empty for a call from within the server's own process.
+    std::string address;
 
     bool Has(const std::string& key) const { return param.contains(key); }
     /// These refuse the request when the member is missing or malformed. Numbers may come as text, and texts as

@@ -92,6 +92,8 @@ void Database::Script(const std::string& sql) { Check(sqlite3_exec(_handle, sql.
 
 int64_t Database::LastInsertId() const { return sqlite3_last_insert_rowid(_handle); }
 
+int64_t Database::TotalChanges() const { return sqlite3_total_changes64(_handle); }
+
 int Database::Changes() const { return sqlite3_changes(_handle); }
 
 void Database::Check(int result) const {

@@ -64,6 +64,8 @@ public:
     /// Several statements, without values.
     void Script(const std::string& sql);
     int64_t LastInsertId() const;
+    /// Rows changed since the file was opened: compare two readings to learn whether something changed between them.
+    int64_t TotalChanges() const;
 
 private:
     int Changes() const;

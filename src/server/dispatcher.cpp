@@ -6,6 +6,7 @@
 #include "engine/base/text.h"
 #include "engine/transport/https.h"
 #include "server/api.h"
+#include "server/call_replies.h"
 
 namespace veltrune::server {
 namespace {
@@ -53,23 +54,30 @@ HttpReply Dispatcher::Answer(const HttpRequest& request, RequestRecord& record) 
         return RunForm(*form, request);
     }
     record.param = request.isPost ? _context.OpenEnvelope(EnvelopeOf(request.body)) : ParseQuery(request.target);
-    if (const std::optional<Fault> fault = TakeFault(record.path, request.isPost)) {
-        return fault->reply ? *fault->reply : Envelope(fault->code, fault->text);
-    }
+    std::optional<Fault> fault = TakeFault(record.path, request.isPost);
+    if (fault && !fault->isApplied) return fault->reply ? *fault->reply : Envelope(fault->code, fault->text);
     if (!request.isPost) return RunGet(record.path, record.param);
-    record.reply = RunApi(record.path, record.param);
+    record.reply = RunApi(record.path, record.param, request.address);
+    if (fault) return *fault->reply;
     return Envelope(ServerReturnCode::kSuccess, DumpJson(record.reply));
 }
 
-Json Dispatcher::RunApi(const std::string& path, const Json& param) {
+Json Dispatcher::RunApi(const std::string& path, const Json& param, const std::string& address) {
     const ApiRoute* route = Routes::FindApi(path);
     Require(route != nullptr, "no such path");
     Database::Transaction transaction(_context.db);
-    Call call{_context, _context.db, _context.Now(), param};
+    Call call{.server = _context, .db = _context.db, .now = _context.Now(), .param = param, .address = address};
     if (route->access == Access::kPlayer) Gate::Admit(call);
+    const CallReplies replies(call, path);
+    if (std::optional<Json> first = replies.Find()) {
+        transaction.Commit();
+        return std::move(*first);
+    }
     Json reply = route->handler(call);
+    if (reply.is_null()) reply = Json::object();
+    replies.Keep(reply);
     transaction.Commit();
-    return reply.is_null() ? Json::object() : std::move(reply);
+    return reply;
 }
 
 HttpReply Dispatcher::RunGet(const std::string& path, const Json& query) {

@@ -26,10 +26,14 @@ struct Fault {
     }
     /// No answer at all.
     static Fault Stall() { return {.reply = HttpReply{.isWithheld = true}}; }
+    /// The call is handled, and then no answer goes back: its reply is lost on the way. A refusal still goes back.
+    static Fault LoseReply() { return {.reply = HttpReply{.isWithheld = true}, .isApplied = true}; }
 
     ServerReturnCode code = ServerReturnCode::kSuccess;
     std::string text;
     std::optional<HttpReply> reply;
+    /// The request is handled as usual before the reply is spoiled.
+    bool isApplied = false;
 };
 
 struct RequestRecord {
@@ -48,8 +52,8 @@ public:
     explicit Dispatcher(Context& context) : _context(context) {}
 
     HttpReply Handle(const HttpRequest& request);
-    /// An API call without its envelope. A refusal is thrown.
-    Json RunApi(const std::string& path, const Json& param);
+    /// An API call without its envelope. A refusal is thrown. `address` is the caller's, when it came over the network.
+    Json RunApi(const std::string& path, const Json& param, const std::string& address = {});
 
     void Inject(const std::string& path, Fault fault) { _faults.emplace_back(path, std::move(fault)); }
     /// The paths of the requests that a fault spoiled since the last call, in order.

@@ -12,6 +12,8 @@ struct HttpRequest {
     std::string userAgent;
     std::string contentType;
     std::string body;
+    /// The caller's IP address; empty for a call from within the server's own process.
+    std::string address;
 };
 
 struct HttpReply {

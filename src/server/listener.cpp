@@ -41,13 +41,20 @@ constexpr size_t kMaxFrameSize = size_t{64} << 10;
 constexpr auto kTickTime = 1s;
 constexpr auto kDrainPause = 5ms;
 
-HttpRequest ToRequest(http::request<http::string_body> message) {
+HttpRequest ToRequest(http::request<http::string_body> message, std::string address) {
     return {.isPost = message.method() == http::verb::post,
             .host = message[http::field::host],
             .target = message.target(),
             .userAgent = message[http::field::user_agent],
             .contentType = message[http::field::content_type],
-            .body = std::move(message.body())};
+            .body = std::move(message.body()),
+            .address = std::move(address)};
+}
+
+std::string AddressOf(const tcp::socket& socket) {
+    beast::error_code error;
+    const tcp::endpoint peer = socket.remote_endpoint(error);
+    return error ? std::string() : peer.address().to_string();
 }
 
 std::string ToBytes(const HttpReply& reply) {
@@ -187,6 +194,7 @@ private:
 
     asio::awaitable<void> Serve(tcp::socket socket) {
         socket.set_option(tcp::no_delay(true));
+        const std::string address = AddressOf(socket);
         Stream stream(std::move(socket), _tls);
         stream.next_layer().expires_after(kRequestTime);
         co_await stream.async_handshake(asio::ssl::stream_base::server, use_awaitable);
@@ -200,10 +208,10 @@ private:
         if (error) {
             reply.status = error == http::error::body_limit ? 413 : 400;
         } else if (ws::is_upgrade(parser.get())) {
-            co_await Upgrade(stream, parser.release());
+            co_await Upgrade(stream, parser.release(), address);
             co_return;
         } else {
-            reply = _handler(ToRequest(parser.release()));
+            reply = _handler(ToRequest(parser.release(), address));
         }
 
         if (!reply.isWithheld) {
@@ -214,10 +222,11 @@ private:
         co_await AwaitClose(stream);
     }
 
-    asio::awaitable<void> Upgrade(Stream& stream, http::request<http::string_body> message) {
+    asio::awaitable<void> Upgrade(Stream& stream, http::request<http::string_body> message, std::string address) {
         Socket socket(stream);
         const auto peer = std::make_shared<Peer>(_io, _mailbox, socket);
-        const std::shared_ptr<SocketHandler> handler = _upgrader ? _upgrader(ToRequest(message), peer) : nullptr;
+        const std::shared_ptr<SocketHandler> handler =
+            _upgrader ? _upgrader(ToRequest(message, std::move(address)), peer) : nullptr;
         peer->_handler = handler;
         std::erase_if(_peers, [](const std::weak_ptr<Peer>& entry) { return entry.expired(); });
         _peers.push_back(peer);

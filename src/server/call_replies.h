@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "server/api.h"
+
+namespace veltrune::server {
+
+/// The first reply to each call that changed a player's data, by the id that the client keeps across the call's
+/// retries. A call sent again because its reply was lost is answered with that reply and not applied a second time.
+/// Replies are kept in the call's own transaction, so a change is never stored without its reply.
+class CallReplies {
+public:
+    /// Takes the call's id, if it has one; a call without one, from an older client, is applied each time.
+    /// Make it once the sender is known and before the handler runs.
+    CallReplies(Call& call, std::string path);
+
+    /// The reply already made to this call.
+    std::optional<Json> Find() const;
+    /// Keeps `reply` for repeats, if the handler changed anything since this object was made.
+    void Keep(const Json& reply) const;
+
+private:
+    Call& _call;
+    const std::string _path;
+    std::optional<std::string> _id;
+    /// The sender at the start: a call open to anyone is recognised by its id alone.
+    uint32_t _ownId;
+    int64_t _changesBefore;
+};
+
+}  // namespace veltrune::server

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "engine/base/json.h"
+#include "shared/php_define.h"
+
+namespace veltrune {
+
+/// Calls the API over the server's real sockets, one signed envelope at a time, as a client that keeps to none of
+/// the game's rules might: the same call twice, a guess after a guess.
+class ApiPeer {
+public:
+    /// `uuid` empty: a caller that has no account yet, or does not tell it.
+    explicit ApiPeer(std::string uuid = {}) : _uuid(std::move(uuid)) {}
+
+    struct Reply {
+        ServerReturnCode code = ServerReturnCode::kError;
+        /// The payload as it came: for some codes a text to show.
+        std::string text;
+        /// The payload when it is JSON, else null.
+        Json payload;
+    };
+
+    /// Sends `param` with the common members, and `callId` as the game's client names each call, if given.
+    Reply Call(const std::string& path, Json param, const std::optional<std::string>& callId = std::nullopt) const;
+
+private:
+    std::string _uuid;
+};
+
+}  // namespace veltrune
