@@ -7,6 +7,7 @@
 #include "net/reply_envelope.h"
 #include "net/thread_manager.h"
 #include "net/user_agent.h"
+#include "shared/call_id.h"
 
 namespace veltrune {
 namespace {
@@ -33,8 +34,11 @@ Outcome OpenReply(const std::string& body, const RSACrypto& rsa) {
     return {envelope->code, crypto::Base64Decode(envelope->payload)};
 }
 
-Outcome Exchange(const std::string& url, Json param, const RSACrypto& rsa, const std::string& userAgent) {
+Outcome Exchange(const HttpData& call, const RSACrypto& rsa, const std::string& userAgent) {
+    Json param = call.param;
     HttpManager::AddCommonParam(param);
+    param[kCallIdKey] = call.id;
+    const std::string& url = call.url;
     Log::Info("<color=#550055>HttpManager Request</color>：{}", url);
     const https::Response response = https::Send({.url = CommonDefine::GetServerUrl(url),
                                                   .userAgent = userAgent,
@@ -70,6 +74,7 @@ HttpQueue::HttpState HttpQueue::State() const {
 }
 
 void HttpQueue::Add(HttpData call) {
+    call.id = crypto::NewGuid();
     std::unique_lock lock(_mutex);
     _httpDataList.push_back(std::make_shared<HttpData>(std::move(call)));
     if (_httpDataList.size() > 1) return;
@@ -122,7 +127,7 @@ void HttpQueue::DropAllButHead() { DropFrom(1); }
 void HttpQueue::Send(const CallPointer& call, const RSACrypto& rsa, const std::string& userAgent) {
     Outcome outcome{ServerReturnCode::kError};
     try {
-        outcome = Exchange(call->url, call->param, rsa, userAgent);
+        outcome = Exchange(*call, rsa, userAgent);
     } catch (const std::exception& error) {
         Log::Warning("<color=#550055>HttpManager Exception</color>：{}", error.what());
     }

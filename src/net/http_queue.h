@@ -21,6 +21,9 @@ struct HttpData {
     /// Takes back what was shown for the call, when the call is given up.
     Action onDropped;
 
+    /// Goes with the call and its every retry, so that a call whose reply was lost is not applied again.
+    std::string id;
+
     ServerReturnCode returnCode = ServerReturnCode::kSuccess;
     std::string responseData;
     /// Set with the outcome, and cleared by whoever takes it up, so that each outcome is handled once.

@@ -118,11 +118,19 @@ TEST_F(HttpErrorsTest, OnTheTitleAFailureLeavesNoLoadingMarkBehind) {
 }
 
 TEST_F(HttpErrorsTest, ATimeOutIsRetriedWithItsQueueOrGivenUpForTheLogo) {
+    Server().RecordRequests();
     Fail(Fault::Stall(), "タイムアウト");
     Scenes::Load("CallerScene");  // takes the message away, and the next scene must ask again
     Step(2);
     Dismiss("Popup/AddButton");
     EXPECT_THAT(_events, ElementsAre("first", "second"));
+    std::vector<std::string> ids;
+    for (const auto& request : Server().Requests()) {
+        if (request.path == kPath) ids.push_back(TextAt(request.param, "request_id"));
+    }
+    ASSERT_EQ(ids.size(), 3U);
+    EXPECT_EQ(ids[1], ids[0]) << "the retry goes as the same call";
+    EXPECT_NE(ids[2], ids[0]);
 
     Fail(Fault::Stall(), "タイムアウト");
     Dismiss();

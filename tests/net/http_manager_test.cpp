@@ -1,6 +1,7 @@
 #include "net/http_manager.h"
 
 #include <semaphore>
+#include <set>
 #include <thread>
 
 #include "net/account.h"
@@ -39,14 +40,20 @@ TEST_F(HttpManagerTest, CallsGoOutInOrderAsTheAccountWhicheverThreadPostsThem) {
     ASSERT_TRUE(FinishRequests());
 
     std::vector<std::string> words;
+    std::set<std::string> ids;
     server::RequestRecord last;
     for (const auto& request : Server().Requests()) {
         if (request.path != kPath) continue;
         words.push_back(request.param["word"]);
+        ids.insert(TextAt(request.param, "request_id"));
         last = request;
     }
     EXPECT_THAT(words, ElementsAre("first", "second", "third"));
-    EXPECT_EQ(DumpJson(last.param), R"({"word":"third","word_kind":"1","uuid":"my-uuid","os_type":2})");
+    EXPECT_EQ(ids.size(), 3U) << "each call has an id of its own";
+    const std::string id = TextAt(last.param, "request_id");
+    EXPECT_THAT(id, testing::MatchesRegex("[0-9a-f]{32}"));
+    EXPECT_EQ(DumpJson(last.param),
+              R"({"word":"third","word_kind":"1","uuid":"my-uuid","os_type":2,"request_id":")" + id + R"("})");
     EXPECT_THAT(last.userAgent,
                 testing::MatchesRegex(R"(veltrune/1\.0\.0\(.+; .+\)/QUORVANT_UA/Android/veltrune_ver1:.+:.+:42)"));
     EXPECT_EQ(AESCrypto::DecryptAesBase64(Split(last.userAgent, ':').rbegin()[2]), "42");

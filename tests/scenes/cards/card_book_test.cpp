@@ -140,6 +140,35 @@ TEST_F(CardBookTest, BuysPacksSweepsOneAndSkipsTheRest) {
     EXPECT_EQ(UserData::Instance().GetGameMoneyPoint(), credits - 200);
 }
 
+TEST_F(CardBookTest, APackWhoseReplyWasLostIsBoughtOnceWhenRetried) {
+    Options().timeout = std::chrono::seconds(2);
+    OpenBoxes();
+    Tap("CardBoxButton");
+    WaitIdle();
+    const uint32_t copies = CopiesOwned();
+    const int credits = UserData::Instance().GetGameMoneyPoint();
+    Server().Inject("/gacha/conf.php", server::Fault::LoseReply());
+    Tap("Contents/GameMoneyBuyButton");
+    Tap("Popup/BuyButton");
+    WaitText("通信がタイムアウトしました");
+    ExpectErrors("failed with return code -2");
+    Snap("lost");
+    TapText("リトライ");
+    WaitScene("CardPackStageScene");
+    Frames(15);
+    Snap("stage");
+    Tap("SkipButton");
+    WaitIdle();
+    Snap("results");
+    EXPECT_EQ(CopiesOwned(), copies + 6);
+    EXPECT_EQ(UserData::Instance().GetGameMoneyPoint(), credits - 100);
+    const int64_t charged = Server().With([](server::Context& server) {
+        server::Call call{server, server.db, server.Now(), Json::object()};
+        return server::Player(call, DataManager::Instance().GetOwnId()).Get(server::kUserData).Int("game_money");
+    });
+    EXPECT_EQ(charged, credits - 100);
+}
+
 TEST_F(CardBookTest, SellsTheSurplusForThePreviewedEther) {
     OpenBook();
     // Closed, the class selector shows its tab and no strip of its frame at the edge.
