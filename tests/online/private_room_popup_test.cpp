@@ -96,6 +96,28 @@ TEST_F(PrivateRoomPopupTest, ShowsTheFriendsRoomAndRefusesAWrongPassword) {
     WaitIdle();
 }
 
+TEST_F(PrivateRoomPopupTest, AfterARunOfWrongGuessesEvenTheRightPasswordIsHeldBackAndTheGuestIsToldWhy) {
+    const server::Identity stranger =
+        Server().With([](server::Context& server) { return server::CreateVeteran(server, "よそもの"); });
+    for (int guess = 0; guess < 10; ++guess) {
+        Server().Post("/battle/private/check_password.php",
+                      {{"uuid", stranger.uuid}, {"room_id", TextAt(_room, "room_id")}, {"password", "000000"}});
+    }
+    OpenPopup();
+    WaitObject("PrivateBattleFriendTableCell0/EnterButton");
+    Tap("PrivateBattleFriendTableCell0/EnterButton");
+    WaitObject("PasswordPopup");
+    Fill("PasswordPopup/Popup/InputField", "abc123");
+    Tap("PasswordPopup/Popup/OKButton");
+    WaitText("パスワードを続けて間違えたため、\nしばらく入力できません。");
+    WaitGone("PasswordPopup");
+    WaitIdle();
+    Snap("private_password_held");
+    TapText("閉じる");
+    WaitIdle();
+    EXPECT_EQ(Scenes::CurrentName(), "HomeScene");
+}
+
 TEST_F(PrivateRoomPopupTest, ARoomWhoseHostNeverOpenedItIsNotFoundAndLeadsBackToTheVersusPage) {
     OpenPopup();
     WaitObject("PrivateBattleFriendTableCell0/EnterButton");

@@ -1,7 +1,9 @@
 #include <algorithm>
 #include <cctype>
 
+#include "server/attempt_limiter.h"
 #include "server/dice.h"
+#include "server/password_guard.h"
 #include "server/player/accounts.h"
 #include "server/player/player_tables.h"
 #include "server/word_check.h"
@@ -13,6 +15,21 @@ namespace {
 constexpr int64_t kVisitSeconds = 30;
 constexpr size_t kMinPasswordLength = 6;
 constexpr size_t kMaxPasswordLength = 12;
+constexpr int64_t kMinute = 60;
+constexpr int64_t kHour = 60 * kMinute;
+/// The maintenance message is the one through which the server tells the title why it cannot go on.
+constexpr char kRegistrationsHeldText[] =
+    "新規登録が続いたため、#nしばらく登録できません。#n時間をおいてお試しください。";
+
+/// Transfer passwords are open to anyone who knows a player id, and players share those to find friends.
+struct TransferGuesses : PasswordGuard {
+    TransferGuesses() : PasswordGuard("transfer password") {}
+};
+
+/// Each account costs the disk about 21 KiB, so no address may make them without end.
+struct Registrations : AttemptLimiter {
+    Registrations() : AttemptLimiter({.freeAttempts = 10, .firstWait = kMinute, .longestWait = kHour}) {}
+};
 
 bool IsBanned(const Row& data) { return static_cast<UserState>(data.Int("state")) == UserState::kBan; }
 
@@ -46,8 +63,21 @@ void AdmitPlayer(Call& call) {
     RecordVisit(player, data);
 }
 
+Json Register(Call& call) {
+    // A call from within the server's own process has no address, and is not limited.
+    if (call.address.empty()) return Accounts(call).Create().ToJson();
+    Registrations& registrations = call.server.Service<Registrations>();
+    if (const int64_t wait = registrations.Wait(call.address, call.now); wait > 0) {
+        throw Refusal(fmt::format("registrations from {} are held back for {} s", call.address, wait),
+                      ServerReturnCode::kMainte, kRegistrationsHeldText);
+    }
+    Json identity = Accounts(call).Create().ToJson();
+    registrations.Count(call.address, call.now);
+    return identity;
+}
+
 Json RegisterOrLogIn(Call& call) {
-    if (call.Text("uuid").empty()) return Accounts(call).Create().ToJson();
+    if (call.Text("uuid").empty()) return Register(call);
     AdmitPlayer(call);
     return {{"own_id", std::to_string(call.ownId)}};
 }
@@ -60,8 +90,23 @@ Json NameAndRank(const Player& player) {
     return {{"name", player.Get(kUserData).Text("name")}, {"rank", PlayerRankName[step.Int("view_rank") - 1]}};
 }
 
+/// The account that the call's player id and password open. While its guesser must wait, none: the client then
+/// says that the id or the password is wrong, which is all it can say.
+std::optional<uint32_t> OpenAccount(Call& call) {
+    const Accounts accounts(call);
+    const std::string playerId = call.Text("player_id");
+    const std::string password = call.Text("password");
+    const std::optional<uint32_t> target = accounts.FindByPlayerId(playerId);
+    std::optional<uint32_t> ownId;
+    call.server.Service<TransferGuesses>().Try(call, target ? fmt::format("player {}", *target) : "", [&] {
+        ownId = accounts.Verify(playerId, password);
+        return ownId.has_value();
+    });
+    return ownId;
+}
+
 Json CheckTransfer(Call& call) {
-    const auto ownId = Accounts(call).Verify(call.Text("player_id"), call.Text("password"));
+    const auto ownId = OpenAccount(call);
     if (!ownId) return {{"match", "0"}, {"ban", "0"}};
 
     const Player player(call, *ownId);
@@ -75,7 +120,7 @@ Json DescribeOwnAccount(Call& call) { return NameAndRank(Player(call, RequireDev
 
 Json Transfer(Call& call) {
     Accounts accounts(call);
-    const auto ownId = accounts.Verify(call.Text("player_id"), call.Text("password"));
+    const auto ownId = OpenAccount(call);
     if (!ownId) return {{"transfer", "0"}, {"ban", "0"}};
     if (IsBanned(Player(call, *ownId).Get(kUserData))) return {{"transfer", "0"}, {"ban", "1"}};
 

@@ -1,6 +1,7 @@
 #include <fmt/format.h>
 
 #include "engine/crypto/crypto.h"
+#include "server/password_guard.h"
 #include "server/player/accounts.h"
 #include "server/player/decks.h"
 #include "server/player/player_tables.h"
@@ -31,9 +32,15 @@ const Schema kRooms{
 constexpr const char* kNotFound = "ルームが見つかりませんでした。";
 constexpr const char* kRoomFull = "このルームには入室できません。";
 constexpr const char* kWrongPassword = "パスワードが違います。";
+constexpr const char* kGuessesHeld = "パスワードを続けて間違えたため、\nしばらく入力できません。";
 constexpr const char* kNoWatching = "このルームは観戦できません。";
 constexpr size_t kSearchIdLength = 8;
 constexpr int64_t kSearchIdTries = 20;
+
+/// A room's password is often a few digits, and its room can be found by anyone who searches.
+struct RoomGuesses : PasswordGuard {
+    RoomGuesses() : PasswordGuard("room password") {}
+};
 
 /// A flag that the client sends as a JSON boolean; absent is false.
 bool FlagOf(const Call& call, const std::string& key) {
@@ -185,8 +192,14 @@ Json CheckPassword(Call& call) {
     const auto stored =
         call.db.Row("SELECT password_salt, password_digest FROM private_room WHERE room_id = ?", room->roomId);
     const std::string digest = stored->at("password_digest").get<std::string>();
-    if (!digest.empty() && Digest(stored->at("password_salt").get<std::string>(), call.Text("password")) != digest) {
-        return ErrorMessage(kWrongPassword);
+    if (!digest.empty()) {
+        const std::string guess = Digest(stored->at("password_salt").get<std::string>(), call.Text("password"));
+        using enum PasswordGuard::Verdict;
+        switch (call.server.Service<RoomGuesses>().Try(call, room->roomId, [&] { return guess == digest; })) {
+            case kRight: break;
+            case kWrong: return ErrorMessage(kWrongPassword);
+            case kHeld: return ErrorMessage(kGuessesHeld);
+        }
     }
     call.db.Run("INSERT OR IGNORE INTO private_room_pass (room_id, own_id) VALUES (?, ?)", room->roomId, call.ownId);
     return {};

@@ -14,6 +14,7 @@
 #include "scenes/home/home_scene_manager.h"
 #include "scenes/tutorial/tutorial_manager.h"
 #include "server/player/starting_state.h"
+#include "support/api_peer.h"
 #include "support/battle_driver.h"
 #include "support/game_activity.h"
 #include "support/journey_test.h"
@@ -96,6 +97,25 @@ TEST_F(StartupTest, ANewPlayerIsNamedAndArrivesHomeAndNextTimeInOneTap) {
     TouchTitle();
     EXPECT_EQ(Text("TitleSceneMainUI/ID"), "ID:" + DataManager::Instance().GetPlayerId());
     WaitScene("HomeScene");
+}
+
+TEST_F(StartupTest, ANewPlayerWhoseAddressMadeManyAccountsIsToldToWaitAndMayComeBackLater) {
+    Start();
+    WaitScene("TitleScene");
+    for (int account = 0; account < 10; ++account) {
+        ASSERT_EQ(ApiPeer().Call("/user/regist_conf.php", Json::object()).code, ServerReturnCode::kSuccess);
+    }
+    TouchTitle();
+    WaitText("新規登録が続いたため、\nしばらく登録できません。");
+    ExpectErrors("failed with return code 4");
+    Snap("registrations_held");
+    Tap("Popup/CloseButton");
+    WaitIdle();
+    EXPECT_EQ(Text("TitleSceneMainUI/ID"), "ID:----");
+
+    Server().AdvanceClock(60);
+    TouchTitle();
+    WaitObject("PlayerNameInputPopup");
 }
 
 TEST_F(StartupTest, TheTitleStaysUsableAfterAServerErrorAndADownloadIsRetried) {

@@ -1,0 +1,35 @@
+#include "server/password_guard.h"
+
+#include <algorithm>
+
+#include "engine/base/log.h"
+
+namespace veltrune::server {
+namespace {
+
+constexpr int64_t kMinute = 60;
+constexpr AttemptLimiter::Rules kForTarget{
+    .freeAttempts = 3, .firstWait = 2, .longestWait = kMinute, .lockAttempts = 10, .lockSeconds = 15 * kMinute};
+constexpr AttemptLimiter::Rules kForAddress{
+    .freeAttempts = 10, .firstWait = 1, .longestWait = kMinute, .lockAttempts = 30, .lockSeconds = 15 * kMinute};
+
+}  // namespace
+
+PasswordGuard::PasswordGuard(std::string kind)
+    : _kind(std::move(kind)), _byTarget(kForTarget), _byAddress(kForAddress) {}
+
+int64_t PasswordGuard::WaitFor(const Call& call, const std::string& target) {
+    const int64_t forTarget = target.empty() ? 0 : _byTarget.Wait(target, call.now);
+    const int64_t forAddress = call.address.empty() ? 0 : _byAddress.Wait(call.address, call.now);
+    return std::max(forTarget, forAddress);
+}
+
+void PasswordGuard::Refuse(const Call& call, const std::string& target, const std::string& reason) {
+    // A guess turned down unheard counts too, so that one who keeps on guessing is soon locked out.
+    if (!target.empty()) _byTarget.Count(target, call.now);
+    if (!call.address.empty()) _byAddress.Count(call.address, call.now);
+    Log::Warning("The server refused a {} for {} from {}: {}", _kind, target.empty() ? "nobody" : target,
+                 call.address.empty() ? "within" : call.address, reason);
+}
+
+}  // namespace veltrune::server

@@ -1,0 +1,105 @@
+#include "server/player/starting_state.h"
+#include "support/api_peer.h"
+#include "support/game_test.h"
+
+namespace veltrune::server {
+namespace {
+
+using enum ServerReturnCode;
+
+/// A stranger who guesses at passwords over the network, from one address, or from many as the server's own
+/// process stands for them: its calls come from no address at all.
+class PasswordGuessTest : public GameTest {
+protected:
+    static constexpr int kWrongGuesses = 99;
+    static constexpr int64_t kLockSeconds = 15 * 60;
+
+    PasswordGuessTest() { Start(""); }
+
+    Identity NewVeteran(const std::string& password) {
+        const Identity player = Server().With([](Context& server) { return CreateVeteran(server); });
+        Server().Post("/user/pass_conf.php", {{"uuid", player.uuid}, {"password", password}});
+        return player;
+    }
+
+    /// "1" when the id and password open the account.
+    static std::string CheckOverNetwork(const Identity& player, const std::string& password) {
+        return TextAt(
+            ApiPeer().Call("/transfer/check.php", {{"player_id", player.playerId}, {"password", password}}).payload,
+            "match");
+    }
+    std::string CheckWithin(const Identity& player, const std::string& password) {
+        return TextAt(Server().Post("/transfer/check.php",
+                                    {{"uuid", ""}, {"player_id", player.playerId}, {"password", password}}),
+                      "match");
+    }
+};
+
+TEST_F(PasswordGuessTest, TransferPasswordsHoldOutAgainstGuessesFromOneAddressOrFromMany) {
+    const Identity victim = NewVeteran("123456");
+    const Identity bystander = NewVeteran("654321");
+    for (int guess = 0; guess < kWrongGuesses; ++guess) {
+        ASSERT_EQ(CheckOverNetwork(victim, fmt::format("{:06}", guess)), "0");
+    }
+    EXPECT_EQ(CheckOverNetwork(victim, "123456"), "0") << "right, but after a run of wrong ones";
+    EXPECT_EQ(CheckOverNetwork(bystander, "654321"), "0") << "the address guessed at another account";
+    EXPECT_EQ(CheckWithin(bystander, "654321"), "1") << "from elsewhere, another account is open";
+
+    Server().AdvanceClock(kLockSeconds + 1);
+    EXPECT_EQ(CheckOverNetwork(victim, "123456"), "1");
+    const Json transfer =
+        ApiPeer().Call("/transfer/conf.php", {{"player_id", victim.playerId}, {"password", "123456"}}).payload;
+    EXPECT_EQ(TextAt(transfer, "transfer"), "1");
+
+    // Guesses at one account from many places.
+    for (int guess = 0; guess < kWrongGuesses; ++guess) {
+        ASSERT_EQ(CheckWithin(bystander, fmt::format("{:06}", guess)), "0");
+    }
+    EXPECT_EQ(CheckWithin(bystander, "654321"), "0");
+    const Json moved =
+        Server().Post("/transfer/conf.php", {{"uuid", ""}, {"player_id", bystander.playerId}, {"password", "654321"}});
+    EXPECT_EQ(TextAt(moved, "transfer"), "0");
+    Server().AdvanceClock(kLockSeconds + 1);
+    EXPECT_EQ(CheckWithin(bystander, "654321"), "1");
+}
+
+TEST_F(PasswordGuessTest, ARoomPasswordHoldsOutAndSaysWhyItIsRefused) {
+    const Identity host = NewVeteran("123456");
+    const Identity guest = NewVeteran("123456");
+    const std::string roomId = TextAt(Server().Post("/battle/private/create_room.php",
+                                                    {{"uuid", host.uuid}, {"password", "4321"}, {"is_watch", true}}),
+                                      "room_id");
+    const ApiPeer guesser(guest.uuid);
+    const auto check = [&](const std::string& password) {
+        return TextAt(
+            guesser.Call("/battle/private/check_password.php", {{"room_id", roomId}, {"password", password}}).payload,
+            "error_message");
+    };
+    EXPECT_EQ(check("0000"), "パスワードが違います。");
+    for (int guess = 1; guess < kWrongGuesses; ++guess) ASSERT_NE(check(fmt::format("{:04}", guess)), "");
+    EXPECT_EQ(check("4321"), "パスワードを続けて間違えたため、\nしばらく入力できません。");
+
+    Server().AdvanceClock(kLockSeconds + 1);
+    EXPECT_EQ(check("4321"), "");
+    EXPECT_FALSE(guesser.Call("/battle/private/join.php", {{"room_id", roomId}, {"is_watcher", false}})
+                     .payload.contains("error_message"));
+}
+
+TEST_F(PasswordGuessTest, OneAddressMakesOnlyAFewAccountsAnHour) {
+    const auto registerOverNetwork = [] { return ApiPeer().Call("/user/regist_conf.php", Json::object()); };
+    for (int account = 0; account < 10; ++account) ASSERT_EQ(registerOverNetwork().code, kSuccess) << account;
+    const ApiPeer::Reply refused = registerOverNetwork();
+    EXPECT_EQ(refused.code, kMainte);
+    EXPECT_EQ(refused.text, "新規登録が続いたため、#nしばらく登録できません。#n時間をおいてお試しください。");
+    EXPECT_TRUE(Server().Post("/user/regist_conf.php", {{"uuid", ""}}).contains("uuid"))
+        << "the server's own process is not held back";
+
+    Server().AdvanceClock(60);
+    EXPECT_EQ(registerOverNetwork().code, kSuccess);
+    EXPECT_EQ(registerOverNetwork().code, kMainte);
+    Server().AdvanceClock(24 * 60 * 60 + 3 * 60);
+    EXPECT_EQ(registerOverNetwork().code, kSuccess) << "a day later";
+}
+
+}  // namespace
+}  // namespace veltrune::server
