@@ -24,6 +24,9 @@ public:
         int64_t lockSeconds = 0;
         /// A key that has waited out its time and then stayed quiet this long starts afresh.
         int64_t forgetSeconds = int64_t{24} * 60 * 60;
+        /// Keys remembered at most, so that one who comes from ever new addresses cannot fill the memory. When
+        /// full, the keys that hold nobody back now and have the fewest attempts are forgotten first.
+        size_t mostKeys = 100'000;
     };
 
     explicit AttemptLimiter(Rules rules) : _rules(rules) {}
@@ -34,6 +37,8 @@ public:
     void Count(const std::string& key, int64_t now);
     /// Forgets the key's attempts, as after the right password.
     void Clear(const std::string& key);
+    /// Keys remembered now.
+    size_t Keys();
 
 private:
     struct Record {
@@ -45,6 +50,8 @@ private:
     bool IsForgotten(const Record& record, int64_t now) const { return now >= record.until + _rules.forgetSeconds; }
     int64_t WaitAfter(int64_t attempts) const;
     void DropForgotten(int64_t now);
+    /// Forgets a quarter of the keys, the least harmful first.
+    void Shed(int64_t now);
 
     const Rules _rules;
     std::mutex _mutex;

@@ -1,3 +1,4 @@
+#include "server/attempt_limiter.h"
 #include "server/player/starting_state.h"
 #include "support/api_peer.h"
 #include "support/game_test.h"
@@ -99,6 +100,20 @@ TEST_F(PasswordGuessTest, OneAddressMakesOnlyAFewAccountsAnHour) {
     EXPECT_EQ(registerOverNetwork().code, kMainte);
     Server().AdvanceClock(24 * 60 * 60 + 3 * 60);
     EXPECT_EQ(registerOverNetwork().code, kSuccess) << "a day later";
+}
+
+TEST(AttemptLimiterTest, OneWhoComesFromEverNewAddressesNeitherFillsTheMemoryNorFreesALockedGuesser) {
+    AttemptLimiter limiter(
+        {.freeAttempts = 2, .firstWait = 10, .longestWait = 60, .lockAttempts = 5, .lockSeconds = 900, .mostKeys = 8});
+    for (int guess = 0; guess < 5; ++guess) limiter.Count("guesser", 0);
+    limiter.Count("slow guesser", 0);
+    limiter.Count("slow guesser", 0);
+    for (int address = 0; address < 1000; ++address)
+        limiter.Count(fmt::format("10.0.{}.{}", address / 256, address % 256), 1);
+    EXPECT_LE(limiter.Keys(), 8U);
+    EXPECT_EQ(limiter.Wait("guesser", 1), 899) << "the one still locked is remembered before the passers-by";
+    limiter.Count("slow guesser", 1);
+    EXPECT_GT(limiter.Wait("slow guesser", 1), 0) << "and so is one who tried more often than they";
 }
 
 }  // namespace
