@@ -1,5 +1,6 @@
 #include "server/call_replies.h"
 
+#include "engine/crypto/crypto.h"
 #include "shared/call_id.h"
 
 namespace veltrune::server {
@@ -24,6 +25,12 @@ std::optional<std::string> IdOf(const Call& call) {
     return id.get<std::string>();
 }
 
+/// A reply may carry a device's secrets (a new account's uuid and password, a transfer's), which the server otherwise
+/// keeps only as digests. So a reply is kept sealed under its call's id, which only the caller knows, and the id
+/// itself only as a digest: the file alone opens none of them.
+std::string KeyOf(const std::string& id) { return crypto::Hex(crypto::Md5("call:" + id)); }
+std::string SealOf(const std::string& id) { return crypto::Md5("reply:" + id); }
+
 }  // namespace
 
 CallReplies::CallReplies(Call& call, std::string path)
@@ -36,16 +43,17 @@ CallReplies::CallReplies(Call& call, std::string path)
 std::optional<Json> CallReplies::Find() const {
     if (!_id) return std::nullopt;
     const std::optional<Json> row =
-        _call.db.Row("SELECT path, reply FROM call_reply WHERE own_id = ? AND call_id = ?", _ownId, *_id);
+        _call.db.Row("SELECT path, reply FROM call_reply WHERE own_id = ? AND call_id = ?", _ownId, KeyOf(*_id));
     if (!row) return std::nullopt;
     Require(TextAt(*row, "path") == _path, "the call's id came again with another path");
-    return Json::parse(TextAt(*row, "reply"));
+    return Json::parse(crypto::AesDecrypt(SealOf(*_id), crypto::Base64Decode(TextAt(*row, "reply"))));
 }
 
 void CallReplies::Keep(const Json& reply) const {
     if (!_id || _call.db.TotalChanges() == _changesBefore) return;
-    _call.db.Run("INSERT INTO call_reply (own_id, call_id, path, reply, made) VALUES (?, ?, ?, ?, ?)", _ownId, *_id,
-                 _path, DumpJson(reply), _call.now);
+    _call.db.Run("INSERT INTO call_reply (own_id, call_id, path, reply, made) VALUES (?, ?, ?, ?, ?)", _ownId,
+                 KeyOf(*_id), _path, crypto::Base64Encode(crypto::AesEncrypt(SealOf(*_id), DumpJson(reply))),
+                 _call.now);
     _call.db.Run("DELETE FROM call_reply WHERE made < ?", _call.now - kKeepSeconds);
     // Calls open to anyone share the sender 0, and are few: they go by age alone.
     if (_ownId == 0) return;

@@ -139,5 +139,21 @@ TEST_F(RetriedCallTest, RepliesAreKeptForADayAndOnlyTheLastFewOfEachPlayer) {
     EXPECT_EQ(Credits(), credits - 200) << "a day on, the same id is a new call";
 }
 
+TEST_F(RetriedCallTest, ARegistrationSentAgainGetsItsOneAccountWhoseSecretsTheStoredReplyDoesNotShow) {
+    const std::string id = crypto::NewGuid();
+    const ApiPeer stranger;
+    const ApiPeer::Reply first = stranger.Call("/user/regist_conf.php", Json::object(), id);
+    ASSERT_EQ(first.code, kSuccess) << Server().LastRefusal();
+    const ApiPeer::Reply again = stranger.Call("/user/regist_conf.php", Json::object(), id);
+    EXPECT_EQ(DumpJson(again.payload), DumpJson(first.payload));
+
+    const std::string stored = DumpJson(
+        Server().With([](Context& server) { return server.db.Rows("SELECT * FROM call_reply WHERE own_id = 0"); }));
+    ASSERT_NE(stored, "[]");
+    for (const std::string& secret : {TextAt(first.payload, "uuid"), TextAt(first.payload, "password"), id}) {
+        EXPECT_EQ(stored.find(secret), std::string::npos) << secret;
+    }
+}
+
 }  // namespace
 }  // namespace veltrune::server
