@@ -9,17 +9,11 @@
 namespace veltrune::server {
 namespace {
 
-/// Deeper values could exhaust the stack when they are copied or written.
-constexpr int kMaxDepth = 32;
-
+/// Refuses text that is malformed, nested too deeply or not an object, in time linear in its length.
 Json ParseObject(std::string_view text) {
-    const auto limitDepth = [](int depth, Json::parse_event_t, Json&) {
-        Require(depth <= kMaxDepth, "nested too deeply");
-        return true;
-    };
-    Json value = Json::parse(text, limitDepth, false);
-    Require(value.is_object(), "not a JSON object");
-    return value;
+    std::optional<Json> value = ParseJson(text);
+    Require(value && value->is_object(), "not a JSON object of reasonable depth");
+    return std::move(*value);
 }
 
 }  // namespace

@@ -27,6 +27,23 @@ TEST(JsonTest, ARepeatedNameKeepsItsFirstPlaceAndTakesTheLastValue) {
     const std::optional<Json> read = ParseJson(R"({"a":1,"b":2,"a":{"c":3},"b":[4]})");
     ASSERT_TRUE(read);
     EXPECT_EQ(DumpJson(*read), R"({"a":{"c":3},"b":[4]})");
+
+    // A wide object finds its names another way, and must agree.
+    std::string wide = "{";
+    for (int member = 0; member < 40; ++member) wide += fmt::format(R"("m{}":{},)", member % 20, member);
+    wide += R"("m3":{"m3":"inner"}})";
+    const std::optional<Json> wideRead = ParseJson(wide);
+    ASSERT_TRUE(wideRead);
+    EXPECT_EQ(DumpJson(*wideRead), DumpJson(Json::parse(wide)));
+    EXPECT_EQ(wideRead->size(), 20u);
+}
+
+TEST(JsonTest, TextNestedDeeperThanAnyOfOursGivesNothing) {
+    const auto nested = [](int depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+    EXPECT_TRUE(ParseJson(nested(64)));
+    EXPECT_FALSE(ParseJson(nested(65)));
+    EXPECT_FALSE(ParseJson(nested(100'000)));
+    EXPECT_FALSE(ParseJson(R"({"a":)" + nested(64) + "}"));
 }
 
 TEST(JsonTest, MalformedTextGivesNothing) {

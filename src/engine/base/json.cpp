@@ -1,6 +1,8 @@
 #include "engine/base/json.h"
 
 #include <iterator>
+#include <unordered_map>
+#include <vector>
 
 namespace veltrune {
 namespace {
@@ -31,7 +33,13 @@ private:
     const char* _at = nullptr;
 };
 
-/// Builds the value as the library's own reader does, but in this file, for the reason given above.
+/// Deeper values are refused: copying or writing one recurses once a level, and the text may come from anyone.
+constexpr size_t kMaxDepth = 64;
+/// Objects with more members than this look names up by hash rather than one by one.
+constexpr size_t kMembersSearched = 8;
+
+/// Builds the value as the library's own reader does, but in this file, for the reason given above, in time linear in
+/// the text however many members an object has.
 class Builder {
 public:
     bool null() { return Put(nullptr); }
@@ -41,39 +49,55 @@ public:
     bool number_float(Json::number_float_t value, const Json::string_t&) { return Put(value); }
     bool string(Json::string_t& value) { return Put(std::move(value)); }
     bool binary(Json::binary_t& value) { return Put(Json::binary(std::move(value))); }
-    bool start_object(size_t) {
-        _open.push_back(Place(Json::object()));
-        return true;
-    }
+    bool start_object(size_t) { return Open(Json::object()); }
     bool key(Json::string_t& name) {
         // A repeated name keeps its first place and takes the last value, as with the library's own reader.
         Json::object_t& members = _open.back()->get_ref<Json::object_t&>();
-        for (auto& [existing, value] : members) {
-            if (existing.size() == name.size() && existing == name) {
-                _slot = &value;
-                return true;
-            }
+        auto& names = _names[_open.size() - 1];
+        if (names.empty() && members.size() == kMembersSearched) {
+            for (size_t place = 0; place < members.size(); ++place) names.emplace(members.begin()[place].first, place);
         }
+        if (const std::optional<size_t> place = Find(members, names, name)) {
+            _slot = &members.begin()[*place].second;
+            return true;
+        }
+        if (!names.empty()) names.emplace(name, members.size());
         _slot = &members.emplace_back(std::move(name), nullptr).second;
         return true;
     }
-    bool end_object() {
-        _open.pop_back();
-        return true;
-    }
-    bool start_array(size_t) {
-        _open.push_back(Place(Json::array()));
-        return true;
-    }
-    bool end_array() {
-        _open.pop_back();
-        return true;
-    }
+    bool end_object() { return Close(); }
+    bool start_array(size_t) { return Open(Json::array()); }
+    bool end_array() { return Close(); }
     bool parse_error(size_t, const std::string&, const nlohmann::detail::exception&) { return false; }
 
     Json Take() { return std::move(_root); }
 
 private:
+    bool Open(Json&& value) {
+        if (_open.size() >= kMaxDepth) return false;
+        _open.push_back(Place(std::move(value)));
+        if (_names.size() < _open.size()) _names.resize(_open.size());
+        return true;
+    }
+    bool Close() {
+        _names[_open.size() - 1].clear();
+        _open.pop_back();
+        return true;
+    }
+
+    /// The place of the member of that name among those read so far.
+    static std::optional<size_t> Find(const Json::object_t& members,
+                                      const std::unordered_map<std::string, size_t>& names, const std::string& name) {
+        if (!names.empty()) {
+            const auto found = names.find(name);
+            return found == names.end() ? std::nullopt : std::optional(found->second);
+        }
+        for (size_t place = 0; place < members.size(); ++place) {
+            if (members.begin()[place].first == name) return place;
+        }
+        return std::nullopt;
+    }
+
     template <class Value>
     bool Put(Value&& value) {
         Place(Json(std::forward<Value>(value)));
@@ -89,6 +113,8 @@ private:
 
     Json _root;
     std::vector<Json*> _open;
+    /// For each open object past its first few members, where each name is; kept to reuse their memory.
+    std::vector<std::unordered_map<std::string, size_t>> _names;
     Json* _slot = nullptr;
 };
 
