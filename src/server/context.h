@@ -14,7 +14,8 @@
 
 namespace veltrune::server {
 
-/// What one running server owns. Requests take turns with it, so nothing here needs a lock.
+/// What one running server owns. Handlers take turns with it, so nothing here needs a lock; `Sign`, `OpenEnvelope` and
+/// `IsDigestOf` use only the key and are safe on any thread at any time.
 class Context {
 public:
     Context(const std::filesystem::path& databaseFile, std::filesystem::path contentFolder, crypto::RsaKey signingKey);

@@ -60,12 +60,28 @@ Database::Database(const std::string& path) {
         // With the write-ahead log a commit outlives a killed process without a wait for the disk.
         // The exclusive lock turns a second server on the same folder away.
         Script("PRAGMA locking_mode = EXCLUSIVE; PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL");
+        RefuseDamage();
         Script("BEGIN EXCLUSIVE");
         for (const char* schema : Schemas()) Script(schema);
         Script("COMMIT");
     } catch (const std::exception& error) {
         sqlite3_close(_handle);
         throw std::runtime_error(fmt::format("cannot open {}: {}", path, error.what()));
+    }
+}
+
+void Database::RefuseDamage() {
+    // A page damaged in the middle would otherwise fail only the calls that happen to touch it, long after the start.
+    std::vector<Json> problems;
+    try {
+        problems = Query("PRAGMA quick_check", {});
+    } catch (const std::exception& error) {
+        problems = {Json::array({error.what()})};
+    }
+    const std::string first = problems.empty() ? "no answer" : TextOf(problems.front().front());
+    if (first != "ok") {
+        throw std::runtime_error(
+            fmt::format("it is damaged ({}{}); restore a copy", first, problems.size() > 1 ? ", and more" : ""));
     }
 }
 

@@ -68,6 +68,8 @@ public:
     int64_t TotalChanges() const;
 
 private:
+    /// Throws when the file's pages do not hold together.
+    void RefuseDamage();
     int Changes() const;
     void Check(int result) const;
     sqlite3_stmt* Prepare(const std::string& sql);

@@ -38,28 +38,37 @@ HttpReply Dispatcher::Handle(const HttpRequest& request) {
     try {
         reply = Answer(request, record);
     } catch (const Refusal& refusal) {
-        _lastRefusal = fmt::format("{}: {}", https::Escape(record.path, "/"), refusal.what());
-        Log::Warning("The server refused {}", _lastRefusal);
+        NoteRefusal(record.path, refusal);
         reply = request.isPost ? Envelope(refusal.code, refusal.text) : HttpReply{.status = 404};
     } catch (const std::exception& error) {
         Log::Error("The server failed on {}: {}", https::Escape(record.path, "/"), error.what());
         reply = request.isPost ? Envelope(ServerReturnCode::kConnectError, {}) : HttpReply{.status = 500};
     }
+    const std::scoped_lock lock(_notes);
     if (_isRecording) _requests.push_back(std::move(record));
     return reply;
 }
 
 HttpReply Dispatcher::Answer(const HttpRequest& request, RequestRecord& record) {
     if (const FormRoute* form = request.isPost ? Routes::FindForm(record.path) : nullptr) {
+        const std::scoped_lock lock(_lock);
         return RunForm(*form, request);
     }
     record.param = request.isPost ? _context.OpenEnvelope(EnvelopeOf(request.body)) : ParseQuery(request.target);
     std::optional<Fault> fault = TakeFault(record.path, request.isPost);
     if (fault && !fault->isApplied) return fault->reply ? *fault->reply : Envelope(fault->code, fault->text);
+    std::unique_lock lock(_lock);
     if (!request.isPost) return RunGet(record.path, record.param);
-    record.reply = RunApi(record.path, record.param, request.address);
-    if (fault) return *fault->reply;
-    return Envelope(ServerReturnCode::kSuccess, DumpJson(record.reply));
+    Json reply = RunApi(record.path, record.param, request.address);
+    lock.unlock();
+    // A reply that is lost on its way is made all the same: the call has been applied.
+    if (fault) {
+        record.reply = std::move(reply);
+        return *fault->reply;
+    }
+    HttpReply envelope = Envelope(ServerReturnCode::kSuccess, DumpJson(reply));
+    record.reply = std::move(reply);
+    return envelope;
 }
 
 Json Dispatcher::RunApi(const std::string& path, const Json& param, const std::string& address) {
@@ -98,10 +107,40 @@ HttpReply Dispatcher::RunForm(const FormRoute& route, const HttpRequest& request
         transaction.Commit();
         return {.contentType = "application/json", .body = DumpJson(reply.is_null() ? Json::object() : reply)};
     } catch (const Refusal& refusal) {
-        _lastRefusal = fmt::format("{}: {}", https::Escape(route.path, "/"), refusal.what());
-        Log::Warning("The server refused {}", _lastRefusal);
+        NoteRefusal(route.path, refusal);
         return {.status = 403, .body = refusal.what()};
     }
+}
+
+void Dispatcher::Inject(const std::string& path, Fault fault) {
+    const std::scoped_lock lock(_notes);
+    _faults.emplace_back(path, std::move(fault));
+}
+
+std::vector<std::string> Dispatcher::TakeSpoiled() {
+    const std::scoped_lock lock(_notes);
+    return std::exchange(_spoiled, {});
+}
+
+void Dispatcher::RecordRequests() {
+    const std::scoped_lock lock(_notes);
+    _isRecording = true;
+}
+
+std::vector<RequestRecord> Dispatcher::Requests() {
+    const std::scoped_lock lock(_notes);
+    return _requests;
+}
+
+std::string Dispatcher::LastRefusal() {
+    const std::scoped_lock lock(_notes);
+    return _lastRefusal;
+}
+
+void Dispatcher::NoteRefusal(const std::string& path, const Refusal& refusal) {
+    const std::scoped_lock lock(_notes);
+    _lastRefusal = fmt::format("{}: {}", https::Escape(path, "/"), refusal.what());
+    Log::Warning("The server refused {}", _lastRefusal);
 }
 
 HttpReply Dispatcher::Envelope(ServerReturnCode code, const std::string& text) const {
@@ -111,6 +150,7 @@ HttpReply Dispatcher::Envelope(ServerReturnCode code, const std::string& text) c
 }
 
 std::optional<Fault> Dispatcher::TakeFault(const std::string& path, bool isPost) {
+    const std::scoped_lock lock(_notes);
     const auto found = std::ranges::find_if(
         _faults, [&](const auto& entry) { return entry.first == path || (isPost && entry.first.empty()); });
     if (found == _faults.end()) return std::nullopt;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <mutex>
 #include <optional>
 #include <string>
 #include <utility>
@@ -13,6 +14,7 @@ namespace veltrune::server {
 
 class Context;
 struct FormRoute;
+struct Refusal;
 
 /// A misbehaviour that a test asks of the server.
 struct Fault {
@@ -47,21 +49,26 @@ struct RequestRecord {
 };
 
 /// Takes a request to its handler, inside a transaction, and wraps the result.
+/// The handler and all that it uses run under the server's lock, one request at a time; opening and signing envelopes,
+/// which take most of a request's time, and refusing what fails its checks, run beside other requests.
+/// Everything here but `RunApi` is safe on any thread.
 class Dispatcher {
 public:
-    explicit Dispatcher(Context& context) : _context(context) {}
+    Dispatcher(Context& context, std::mutex& lock) : _context(context), _lock(lock) {}
 
+    /// Takes the lock for the handler only.
     HttpReply Handle(const HttpRequest& request);
-    /// An API call without its envelope. A refusal is thrown. `address` is the caller's, when it came over the network.
+    /// An API call without its envelope, for a caller that holds the lock. A refusal is thrown. `address` is the
+    /// caller's, when it came over the network.
     Json RunApi(const std::string& path, const Json& param, const std::string& address = {});
 
-    void Inject(const std::string& path, Fault fault) { _faults.emplace_back(path, std::move(fault)); }
+    void Inject(const std::string& path, Fault fault);
     /// The paths of the requests that a fault spoiled since the last call, in order.
-    std::vector<std::string> TakeSpoiled() { return std::exchange(_spoiled, {}); }
-    void RecordRequests() { _isRecording = true; }
-    const std::vector<RequestRecord>& Requests() const { return _requests; }
+    std::vector<std::string> TakeSpoiled();
+    void RecordRequests();
+    std::vector<RequestRecord> Requests();
     /// The path and reason of the last request turned down, for a report of what went wrong.
-    const std::string& LastRefusal() const { return _lastRefusal; }
+    std::string LastRefusal();
 
 private:
     HttpReply Answer(const HttpRequest& request, RequestRecord& record);
@@ -70,7 +77,12 @@ private:
     HttpReply Envelope(ServerReturnCode code, const std::string& text) const;
     std::optional<Fault> TakeFault(const std::string& path, bool isPost);
 
+    void NoteRefusal(const std::string& path, const Refusal& refusal);
+
     Context& _context;
+    std::mutex& _lock;
+    /// Over what follows, which requests note beside the handlers. Never held while waiting for `_lock`.
+    std::mutex _notes;
     std::vector<std::pair<std::string, Fault>> _faults;
     std::vector<std::string> _spoiled;
     bool _isRecording = false;

@@ -2,10 +2,12 @@
 
 #include <fmt/format.h>
 
+#include <sys/resource.h>
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/detached.hpp>
 #include <boost/asio/redirect_error.hpp>
 #include <boost/asio/steady_timer.hpp>
+#include <boost/asio/strand.hpp>
 #include <boost/asio/use_awaitable.hpp>
 #include <boost/asio/write.hpp>
 #include <boost/beast/core/buffers_to_string.hpp>
@@ -18,6 +20,8 @@
 #include <boost/beast/websocket/ssl.hpp>
 #include <deque>
 #include <thread>
+
+#include "server/connection_limit.h"
 
 namespace veltrune::server {
 namespace {
@@ -34,12 +38,28 @@ using Stream = beast::ssl_stream<beast::tcp_stream>;
 using Socket = ws::stream<Stream&>;
 
 constexpr size_t kMaxBodySize = size_t{1} << 20;
+/// A client that has not finished its handshake by then never will, or is holding a descriptor on purpose.
+constexpr auto kHandshakeTime = 10s;
 constexpr auto kRequestTime = 30s;
 constexpr auto kReplyTime = 10min;
 constexpr auto kAcceptPause = 100ms;
 constexpr size_t kMaxFrameSize = size_t{64} << 10;
 constexpr auto kTickTime = 1s;
 constexpr auto kDrainPause = 5ms;
+/// Enough for every player behind one address, each with a few calls and two sockets open, and for a test machine
+/// that plays a hundred rooms at once; a quarter of what the server holds at most.
+constexpr size_t kConnectionsPerAddress = 256;
+
+/// One thread for each core unless told otherwise: the handshakes and envelopes of different players go on at once.
+unsigned PoolSize(unsigned threads) {
+    return threads > 0 ? threads : std::clamp(std::thread::hardware_concurrency(), 2u, 32u);
+}
+
+size_t MostConnections() {
+    rlimit descriptors{};
+    if (getrlimit(RLIMIT_NOFILE, &descriptors) != 0) return ConnectionLimit::OverallFor(1024);
+    return ConnectionLimit::OverallFor(descriptors.rlim_cur);
+}
 
 HttpRequest ToRequest(http::request<http::string_body> message, std::string address) {
     return {.isPost = message.method() == http::verb::post,
@@ -74,33 +94,33 @@ asio::awaitable<void> AwaitClose(Stream& stream) {
     }
 }
 
-/// The way onto the listener's thread, for as long as it runs.
+/// The way onto a connection's strand of the listener's threads, for as long as they run.
 struct Mailbox {
-    void Post(std::function<void()> work) {
+    void Post(const asio::any_io_executor& strand, std::function<void()> work) {
         const std::scoped_lock lock(mutex);
-        if (io) asio::post(*io, std::move(work));
+        if (io) asio::post(strand, std::move(work));
     }
 
     asio::io_context* io;
     std::mutex mutex;
 };
 
-/// One open WebSocket. Everything but `Send` and `Close` runs on the listener's thread.
+/// One open WebSocket. Everything but `Send` and `Close` runs on its connection's strand.
 class Peer : public SocketPeer, public std::enable_shared_from_this<Peer> {
 public:
-    Peer(asio::io_context& io, std::shared_ptr<Mailbox> mailbox, Socket& socket)
-        : _io(io), _mailbox(std::move(mailbox)), _socket(&socket) {}
+    Peer(asio::any_io_executor strand, std::shared_ptr<Mailbox> mailbox, Socket& socket)
+        : _strand(std::move(strand)), _mailbox(std::move(mailbox)), _socket(&socket) {}
 
     void Send(std::string text) override {
-        _mailbox->Post([self = shared_from_this(), text = std::move(text)]() mutable {
+        _mailbox->Post(_strand, [self = shared_from_this(), text = std::move(text)]() mutable {
             if (!self->_socket) return;
             self->_outgoing.push_back(std::move(text));
-            if (!self->_isWriting) asio::co_spawn(self->_io, self->Write(), asio::detached);
+            if (!self->_isWriting) asio::co_spawn(self->_strand, self->Write(), asio::detached);
         });
     }
 
     void Close() override {
-        _mailbox->Post([self = shared_from_this()] { self->Cut(); });
+        _mailbox->Post(_strand, [self = shared_from_this()] { self->Cut(); });
     }
 
     /// Tells the handler once that the connection is over.
@@ -120,7 +140,7 @@ public:
     asio::awaitable<void> Retire() {
         Cut();
         _outgoing.clear();
-        asio::steady_timer pause(_io);
+        asio::steady_timer pause(_strand);
         while (_isWriting) {
             pause.expires_after(kDrainPause);
             co_await pause.async_wait(use_awaitable);
@@ -141,7 +161,7 @@ private:
         _isWriting = false;
     }
 
-    asio::io_context& _io;
+    const asio::any_io_executor _strand;
     const std::shared_ptr<Mailbox> _mailbox;
     Socket* _socket;
     std::deque<std::string> _outgoing;
@@ -152,15 +172,17 @@ private:
 
 class Listener::Loop {
 public:
-    Loop(const tcp::endpoint& endpoint, const crypto::Credentials& credentials, Handler handler, Upgrader upgrader)
+    Loop(const tcp::endpoint& endpoint, const crypto::Credentials& credentials, Handler handler, Upgrader upgrader,
+         unsigned threads)
         : _handler(std::move(handler)),
           _upgrader(std::move(upgrader)),
+          _io(static_cast<int>(threads)),
           _acceptor(_io, endpoint),
           _port(_acceptor.local_endpoint().port()) {
         _tls.use_certificate_chain(asio::buffer(credentials.certificate));
         _tls.use_private_key(asio::buffer(credentials.privateKey), asio::ssl::context::pem);
         asio::co_spawn(_io, Accept(), asio::detached);
-        _thread = std::jthread([this] { _io.run(); });
+        for (; threads > 0; --threads) _threads.emplace_back([this] { _io.run(); });
     }
     ~Loop() {
         {
@@ -168,7 +190,7 @@ public:
             _mailbox->io = nullptr;
         }
         _io.stop();
-        _thread.join();
+        _threads.clear();
         // Their coroutines never end now, so their handlers hear it here.
         for (const std::weak_ptr<Peer>& entry : _peers) {
             if (const std::shared_ptr<Peer> peer = entry.lock()) peer->Report();
@@ -181,29 +203,43 @@ private:
     asio::awaitable<void> Accept() {
         while (true) {
             beast::error_code error;
-            tcp::socket socket = co_await _acceptor.async_accept(asio::redirect_error(use_awaitable, error));
-            if (!error) {
-                // A connection that breaks throws, which ends only its own coroutine.
-                asio::co_spawn(_io, Serve(std::move(socket)), asio::detached);
+            // Each connection keeps to a strand of its own, so that its steps never run at once.
+            tcp::socket socket = co_await _acceptor.async_accept(asio::any_io_executor(asio::make_strand(_io)),
+                                                                 asio::redirect_error(use_awaitable, error));
+            if (error) {
+                asio::steady_timer pause(_io, kAcceptPause);  // most likely out of descriptors
+                co_await pause.async_wait(use_awaitable);
                 continue;
             }
-            asio::steady_timer pause(_io, kAcceptPause);  // most likely out of descriptors
-            co_await pause.async_wait(use_awaitable);
+            std::string address = AddressOf(socket);
+            const asio::any_io_executor strand = socket.get_executor();
+            const auto stream = std::make_shared<Stream>(std::move(socket), _tls);
+            std::shared_ptr<ConnectionLimit::Slot> slot =
+                address.empty() ? nullptr : _limit.Take(address, [strand, weak = std::weak_ptr<Stream>(stream)] {
+                    asio::post(strand, [weak] {
+                        if (const std::shared_ptr<Stream> stream = weak.lock())
+                            beast::get_lowest_layer(*stream).close();
+                    });
+                });
+            // A connection that breaks throws, which ends only its own coroutine.
+            if (slot) asio::co_spawn(strand, Serve(stream, std::move(slot), std::move(address)), asio::detached);
         }
     }
 
-    asio::awaitable<void> Serve(tcp::socket socket) {
-        socket.set_option(tcp::no_delay(true));
-        const std::string address = AddressOf(socket);
-        Stream stream(std::move(socket), _tls);
-        stream.next_layer().expires_after(kRequestTime);
+    asio::awaitable<void> Serve(std::shared_ptr<Stream> shared, std::shared_ptr<ConnectionLimit::Slot> slot,
+                                std::string address) {
+        Stream& stream = *shared;
+        beast::get_lowest_layer(stream).socket().set_option(tcp::no_delay(true));
+        stream.next_layer().expires_after(kHandshakeTime);
         co_await stream.async_handshake(asio::ssl::stream_base::server, use_awaitable);
+        stream.next_layer().expires_after(kRequestTime);
 
         beast::flat_buffer buffer;
         http::request_parser<http::string_body> parser;
         parser.body_limit(kMaxBodySize);
         beast::error_code error;
         co_await http::async_read(stream, buffer, parser, asio::redirect_error(use_awaitable, error));
+        slot->MarkBusy();
         HttpReply reply;
         if (error) {
             reply.status = error == http::error::body_limit ? 413 : 400;
@@ -224,12 +260,15 @@ private:
 
     asio::awaitable<void> Upgrade(Stream& stream, http::request<http::string_body> message, std::string address) {
         Socket socket(stream);
-        const auto peer = std::make_shared<Peer>(_io, _mailbox, socket);
+        const auto peer = std::make_shared<Peer>(stream.get_executor(), _mailbox, socket);
         const std::shared_ptr<SocketHandler> handler =
             _upgrader ? _upgrader(ToRequest(message, std::move(address)), peer) : nullptr;
         peer->_handler = handler;
-        std::erase_if(_peers, [](const std::weak_ptr<Peer>& entry) { return entry.expired(); });
-        _peers.push_back(peer);
+        {
+            const std::scoped_lock lock(_peersMutex);
+            std::erase_if(_peers, [](const std::weak_ptr<Peer>& entry) { return entry.expired(); });
+            _peers.push_back(peer);
+        }
         if (!handler) {
             const std::string bytes = ToBytes({.status = 404});
             co_await asio::async_write(stream, asio::buffer(bytes), use_awaitable);
@@ -241,7 +280,7 @@ private:
         beast::error_code error;
         co_await socket.async_accept(message, asio::redirect_error(use_awaitable, error));
         if (!error) {
-            asio::co_spawn(_io, Tick(peer, handler), asio::detached);
+            asio::co_spawn(stream.get_executor(), Tick(peer, handler), asio::detached);
             beast::flat_buffer buffer;
             while (!error) {
                 co_await socket.async_read(buffer, asio::redirect_error(use_awaitable, error));
@@ -254,7 +293,7 @@ private:
     }
 
     asio::awaitable<void> Tick(std::shared_ptr<Peer> peer, std::shared_ptr<SocketHandler> handler) {
-        asio::steady_timer timer(_io);
+        asio::steady_timer timer(co_await asio::this_coro::executor);
         while (true) {
             timer.expires_after(kTickTime);
             co_await timer.async_wait(use_awaitable);
@@ -266,19 +305,22 @@ private:
     Handler _handler;
     Upgrader _upgrader;
     std::shared_ptr<Mailbox> _mailbox = std::make_shared<Mailbox>(&_io);
+    std::mutex _peersMutex;
     std::vector<std::weak_ptr<Peer>> _peers;
+    ConnectionLimit _limit{MostConnections(), kConnectionsPerAddress};
     asio::ssl::context _tls{asio::ssl::context::tls_server};
-    asio::io_context _io{1};
+    asio::io_context _io;
     tcp::acceptor _acceptor;
     int _port;
-    std::jthread _thread;
+    std::vector<std::jthread> _threads;
 };
 
 Listener::Listener(const std::string& address, int port, const crypto::Credentials& credentials, Handler handler,
-                   Upgrader upgrader) {
+                   Upgrader upgrader, unsigned threads) {
     try {
         const tcp::endpoint endpoint(asio::ip::make_address_v4(address), static_cast<uint16_t>(port));
-        _loop = std::make_unique<Loop>(endpoint, credentials, std::move(handler), std::move(upgrader));
+        _loop =
+            std::make_unique<Loop>(endpoint, credentials, std::move(handler), std::move(upgrader), PoolSize(threads));
     } catch (const boost::system::system_error& error) {
         throw std::runtime_error(fmt::format("cannot listen on {}:{}: {}", address, port, error.code().message()));
     }

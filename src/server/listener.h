@@ -10,8 +10,10 @@
 
 namespace veltrune::server {
 
-/// Serves HTTPS, one request to a connection. All connections share one thread, so a slow client holds up nobody
-/// and the handler is never entered twice at once.
+/// Serves HTTPS, one request to a connection, on a pool of threads, one for each core. Each connection keeps to a
+/// strand of its own, so that a slow client holds up nobody, but the handler and the upgrader are entered from several
+/// threads at once. Connections are limited overall and for each address, and one that waits too long for its handshake
+/// or its request is cut.
 class Listener {
 public:
     using Handler = std::function<HttpReply(const HttpRequest&)>;
@@ -19,9 +21,9 @@ public:
     using Upgrader =
         std::function<std::unique_ptr<SocketHandler>(const HttpRequest&, const std::shared_ptr<SocketPeer>&)>;
 
-    /// Port 0 takes a free one. Throws when it cannot listen.
+    /// Port 0 takes a free one; 0 threads, one for each core. Throws when it cannot listen.
     Listener(const std::string& address, int port, const crypto::Credentials& credentials, Handler handler,
-             Upgrader upgrader = {});
+             Upgrader upgrader = {}, unsigned threads = 0);
     ~Listener();
 
     int Port() const;

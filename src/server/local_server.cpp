@@ -115,17 +115,15 @@ void LocalServer::Resume() {
     const auto credentials = crypto::IssueServerCertificate(_keys.root, {_options.host, kLoopbackName});
     _listener = std::make_unique<Listener>(
         _options.address, _options.port, credentials,
-        [this](const HttpRequest& request) {
-            const std::scoped_lock lock(_mutex);
-            return _dispatcher.Handle(request);
-        },
+        [this](const HttpRequest& request) { return _dispatcher.Handle(request); },
         [this](const HttpRequest& request, const std::shared_ptr<SocketPeer>& peer) -> std::unique_ptr<SocketHandler> {
             const SocketRoute* route = SocketRoutes::Find(request.target.substr(0, request.target.find('?')));
             if (!route) return nullptr;
             const std::scoped_lock lock(_mutex);
             std::unique_ptr<SocketHandler> handler = route->open(_context, request, peer);
             return handler ? std::make_unique<LockedHandler>(_mutex, std::move(handler)) : nullptr;
-        });
+        },
+        _options.threads);
     _options.port = _listener->Port();
 }
 

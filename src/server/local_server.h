@@ -29,6 +29,8 @@ struct ServerOptions {
     std::string host;
     /// 0 takes a free one.
     int port = 0;
+    /// How many threads serve connections; 0 is one for each core.
+    unsigned threads = 0;
     /// Accepts the debug tools' uploads, as `--debug` does.
     bool isDebug = false;
     /// What clients encrypt their files with. Changing it makes their caches and saved battles unreadable.
@@ -49,7 +51,7 @@ public:
     void Halt();
     void Resume();
 
-    /// Runs `use(Context&)` between two requests, in a transaction, and returns its result.
+    /// Runs `use(Context&)` between two handlers, in a transaction, and returns its result.
     template <class Use>
     auto With(Use use) {
         const std::scoped_lock lock(_mutex);
@@ -87,7 +89,7 @@ private:
     std::mutex _mutex;
     ServerKeys _keys;
     Context _context;
-    Dispatcher _dispatcher{_context};
+    Dispatcher _dispatcher{_context, _mutex};
     ServerProfile _profile;
     std::unique_ptr<Listener> _listener;
     /// Reads and signs every master table from the start, so that the first players to log in need not wait for it.

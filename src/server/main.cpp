@@ -26,7 +26,7 @@ void DescribeOptions(CLI::App& app, server::ServerOptions& options) {
     app.add_option("--host", options.host, "Name by which players reach this machine (default: the address)")
         ->type_name("NAME");
     app.add_flag("--debug", options.isDebug, "Accept the debug tools' uploads");
-    app.add_flag_callback("--log", [] { Log::SetForced(true); }, "Print the log");
+    app.add_flag_callback("--log", [] { Log::SetForced(true); }, "Print the log (on by default)");
 }
 
 void ServeUntilSignalled(const server::ServerOptions& options) {
@@ -50,6 +50,8 @@ void ServeUntilSignalled(const server::ServerOptions& options) {
 int main(int argc, char** argv) {
     CLI::App app("Veltrune's server, for several players.", "veltrune-server");
     server::ServerOptions options{.contentFolder = Storage::ContentPath() + "/server", .port = kDefaultPort};
+    // Whoever runs a shared server needs to see what it refused, what failed and who pressed on it.
+    Log::SetEnabled(true);
     DescribeOptions(app, options);
     try {
         app.parse(argc, argv);

@@ -9,7 +9,8 @@
 
 namespace veltrune::server {
 
-/// The server's end of one open WebSocket. Safe on any thread: sending and closing happen on the listener's thread.
+/// The server's end of one open WebSocket. Safe on any thread: sending and closing happen on the listener's threads, in
+/// order.
 class SocketPeer {
 public:
     virtual ~SocketPeer() = default;
@@ -20,7 +21,7 @@ public:
     virtual void Close() = 0;
 };
 
-/// What one WebSocket says. Its calls take turns with the API's requests, on the listener's thread.
+/// What one WebSocket says. Its calls take turns with the API's handlers, on the listener's threads.
 class SocketHandler {
 public:
     virtual ~SocketHandler() = default;

@@ -1,0 +1,91 @@
+#include "server/connection_limit.h"
+
+#include <malloc.h>
+
+#include <algorithm>
+
+#include "engine/base/log.h"
+
+namespace veltrune::server {
+namespace {
+
+/// For the database and its log, content being read, the listener and the log.
+constexpr uint64_t kReservedDescriptors = 64;
+constexpr size_t kMostConnections = 1024;
+/// Below this many the memory of connections gone is left to the allocator.
+constexpr size_t kTrimmedPeak = 64;
+
+}  // namespace
+
+size_t ConnectionLimit::OverallFor(uint64_t descriptors) {
+    return static_cast<size_t>(
+        std::clamp<uint64_t>(descriptors - std::min(descriptors, kReservedDescriptors), 8, kMostConnections));
+}
+
+std::shared_ptr<ConnectionLimit::Slot> ConnectionLimit::Take(const std::string& address, std::function<void()> cut) {
+    std::function<void()> cutOldest;
+    std::shared_ptr<Slot> slot;
+    {
+        const std::scoped_lock lock(_mutex);
+        size_t& held = _byAddress[address];
+        if (held >= _perAddress) {
+            if (_reported.insert(address).second) {
+                Log::Warning("The server turns away connections from {}, which holds {} already", address, held);
+            }
+            return nullptr;
+        }
+        if (_open >= _overall) {
+            if (_waiting.empty()) {
+                if (!std::exchange(_isFullReported, true)) {
+                    Log::Warning("The server turns away connections: all {} are working", _open);
+                }
+                if (held == 0) _byAddress.erase(address);
+                return nullptr;
+            }
+            // It stays counted until it has closed, a moment later.
+            cutOldest = std::move(_waiting.front().second);
+            _waiting.front().first->_isWaiting = false;
+            _waiting.pop_front();
+        }
+        ++held;
+        _peak = std::max(_peak, ++_open);
+        slot.reset(new Slot(*this, address));
+        slot->_waiting = _waiting.insert(_waiting.end(), {slot.get(), std::move(cut)});
+        slot->_isWaiting = true;
+    }
+    if (cutOldest) cutOldest();
+    return slot;
+}
+
+size_t ConnectionLimit::Open() const {
+    const std::scoped_lock lock(_mutex);
+    return _open;
+}
+
+void ConnectionLimit::Give(Slot& slot) {
+    bool isTrimmed = false;
+    {
+        const std::scoped_lock lock(_mutex);
+        if (slot._isWaiting) _waiting.erase(slot._waiting);
+        const auto held = _byAddress.find(slot._address);
+        const size_t left = --held->second;
+        if (left == 0) _byAddress.erase(held);
+        if (left < _perAddress / 2) _reported.erase(slot._address);
+        if (--_open < _overall / 2) _isFullReported = false;
+        // A crowd of connections leaves the allocator holding their buffers; once most have gone, hand them back.
+        if (_peak >= kTrimmedPeak && _open <= _peak / 4) {
+            _peak = _open;
+            isTrimmed = true;
+        }
+    }
+    if (isTrimmed) malloc_trim(0);
+}
+
+ConnectionLimit::Slot::~Slot() { _limit.Give(*this); }
+
+void ConnectionLimit::Slot::MarkBusy() {
+    const std::scoped_lock lock(_limit._mutex);
+    if (std::exchange(_isWaiting, false)) _limit._waiting.erase(_waiting);
+}
+
+}  // namespace veltrune::server

@@ -1,0 +1,179 @@
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <fmt/format.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "engine/base/text.h"
+#include "engine/storage/storage.h"
+#include "engine/transport/https.h"
+#include "engine/transport/server_profile.h"
+#include "server/local_server.h"
+#include "server/player/starting_state.h"
+#include "support/spawn_program.h"
+#include "support/temp_folder.h"
+
+namespace veltrune::server {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr auto kStartTime = 60s;
+constexpr auto kBystanderPatience = 5s;
+
+/// `veltrune-server` in a process of its own, as players share it, with at most `descriptors` files open.
+class ServerProcess {
+public:
+    explicit ServerProcess(const std::filesystem::path& data, int descriptors = 0) : _output(data / "output.txt") {
+        const std::string program = ThisProgram().parent_path() / "veltrune-server";
+        std::string command = fmt::format("exec '{}' --data '{}' --port 0", program, data.string());
+        if (descriptors > 0) command = fmt::format("ulimit -n {} && {}", descriptors, command);
+        _pid = SpawnProgram({"/bin/sh", "-c", command}, {}, _output);
+        _profile = data / "profile.json";
+    }
+    ~ServerProcess() { Stop(); }
+
+    /// Whether it listens; false once it has ended instead.
+    bool AwaitListening() {
+        for (const auto deadline = std::chrono::steady_clock::now() + kStartTime;
+             std::chrono::steady_clock::now() < deadline; std::this_thread::sleep_for(20ms)) {
+            if (Output().find("Listening on") != std::string::npos) return true;
+            if (HasEnded()) return false;
+        }
+        return false;
+    }
+
+    /// Its status; stops it first if it still runs.
+    int Stop() {
+        if (!HasEnded()) {
+            kill(_pid, SIGTERM);
+            waitpid(_pid, &_status, 0);
+            _pid = 0;
+        }
+        return _status;
+    }
+
+    std::string Output() const {
+        std::ifstream file(_output);
+        return {std::istreambuf_iterator<char>(file), {}};
+    }
+
+    /// Trusts it, and returns where it listens.
+    std::string Trust() const {
+        const ServerProfile profile = ServerProfile::Load(_profile);
+        https::Configure({.rootCertificate = profile.rootCertificate});
+        return profile.hosts.api;
+    }
+
+private:
+    bool HasEnded() {
+        if (_pid == 0) return true;
+        if (waitpid(_pid, &_status, WNOHANG) == 0) return false;
+        _pid = 0;
+        return true;
+    }
+
+    std::filesystem::path _output;
+    std::filesystem::path _profile;
+    pid_t _pid = 0;
+    int _status = 0;
+};
+
+https::Response CallClock(const std::string& host) {
+    return https::Send(
+        {.url = fmt::format("https://{}/time/get_server_time.php", host), .timeout = kBystanderPatience});
+}
+
+/// Plain connections from `address`, which never start their handshake.
+class Crowd {
+public:
+    void Open(const std::string& address, int port, int count) {
+        for (int index = 0; index < count; ++index) {
+            const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
+            ASSERT_GE(socket, 0);
+            _sockets.push_back(socket);
+            sockaddr_in from{.sin_family = AF_INET};
+            inet_pton(AF_INET, address.c_str(), &from.sin_addr);
+            ASSERT_EQ(bind(socket, reinterpret_cast<sockaddr*>(&from), sizeof from), 0);
+            sockaddr_in to{.sin_family = AF_INET, .sin_port = htons(static_cast<uint16_t>(port))};
+            inet_pton(AF_INET, "127.0.0.1", &to.sin_addr);
+            ASSERT_EQ(connect(socket, reinterpret_cast<sockaddr*>(&to), sizeof to), 0) << address << " " << index;
+        }
+    }
+    ~Crowd() {
+        for (const int socket : _sockets) close(socket);
+    }
+
+private:
+    std::vector<int> _sockets;
+};
+
+TEST(SharedServerTest, ACrowdOfIdleConnectionsLeavesRoomForAnotherPlayer) {
+    const TempFolder folder;
+    ServerProcess server(folder.Path(), 1024);
+    ASSERT_TRUE(server.AwaitListening()) << server.Output();
+    const std::string host = server.Trust();
+    const int port = Parse<int>(host.substr(host.rfind(':') + 1));
+
+    Crowd crowd;
+    // One address alone, far past its share; then many, which together pass what the server can hold.
+    crowd.Open("127.0.0.2", port, 400);
+    std::this_thread::sleep_for(200ms);
+    const https::Response alone = CallClock(host);
+    EXPECT_TRUE(alone.IsOk()) << alone.error;
+    for (int address = 3; address < 8; ++address) crowd.Open(fmt::format("127.0.0.{}", address), port, 250);
+    std::this_thread::sleep_for(200ms);
+    const https::Response together = CallClock(host);
+    EXPECT_TRUE(together.IsOk()) << together.error;
+    EXPECT_THAT(server.Output(), testing::HasSubstr("turns away connections from 127.0.0.2"));
+}
+
+TEST(SharedServerTest, ADatabaseDamagedInTheMiddleIsRefusedAtTheStart) {
+    const TempFolder folder;
+    {
+        LocalServer made({.dataFolder = folder.Path(), .contentFolder = Storage::ContentPath() + "/server"});
+        for (int player = 0; player < 12; ++player) {
+            made.With([](Context& context) { CreateVeteran(context); });
+        }
+    }
+    const std::filesystem::path file = folder.Path() / "server.db";
+    const auto size = std::filesystem::file_size(file);
+    ASSERT_GT(size, 64u << 10);
+    {
+        std::fstream bytes(file, std::ios::in | std::ios::out | std::ios::binary);
+        bytes.seekp(static_cast<std::streamoff>(size / 2 / 4096 * 4096));
+        const std::string garbage(4096, '\x5a');
+        bytes.write(garbage.data(), static_cast<std::streamsize>(garbage.size()));
+    }
+
+    ServerProcess server(folder.Path());
+    EXPECT_FALSE(server.AwaitListening());
+    const int status = server.Stop();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 0) << status;
+    EXPECT_THAT(server.Output(), testing::HasSubstr("server.db: it is damaged"));
+}
+
+TEST(SharedServerTest, RefusalsAreLoggedWithoutBeingAskedFor) {
+    const TempFolder folder;
+    ServerProcess server(folder.Path());
+    ASSERT_TRUE(server.AwaitListening()) << server.Output();
+    const std::string host = server.Trust();
+    const https::Response refused =
+        https::Send({.url = fmt::format("https://{}/deck/create.php", host), .form = "data={}"});
+    EXPECT_TRUE(refused.IsOk()) << refused.error;
+    server.Stop();
+    EXPECT_THAT(server.Output(), testing::HasSubstr("refused /deck/create.php"));
+}
+
+}  // namespace
+}  // namespace veltrune::server
