@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <fstream>
 #include <thread>
 
 #include "bench.h"
@@ -34,6 +35,8 @@ struct BenchServer {
           key(crypto::RsaKey::FromPublicXml(server.Profile().publicKey)) {
         https::Configure({.rootCertificate = server.Profile().rootCertificate});
         uuid = server.With([](server::Context& context) { return server::CreateVeteran(context); }).uuid;
+        // Made once: the clients' own work is not what is measured.
+        call = Body(DumpJson({{"uuid", uuid}}));
     }
 
     std::string Url(const std::string& path) const {
@@ -47,14 +50,13 @@ struct BenchServer {
     }
 
     /// One signed call that reads the player's account, as a client makes many.
-    bool Call() const {
-        return https::Send({.url = Url("/access_check/conf.php"), .form = Body(DumpJson({{"uuid", uuid}}))}).IsOk();
-    }
+    bool Call() const { return https::Send({.url = Url("/access_check/conf.php"), .form = call}).IsOk(); }
 
     TempFolder folder;
     server::LocalServer server;
     crypto::RsaKey key;
     std::string uuid;
+    std::string call;
 };
 
 /// Calls answered a second, with many clients calling at once.
@@ -77,6 +79,13 @@ void CallsPerSecond(benchmark::State& state) {
     Log::SetForced(true);
 }
 
+double ResidentMebibytes() {
+    std::ifstream status("/proc/self/statm");
+    long pages = 0;
+    status >> pages >> pages;
+    return static_cast<double>(pages) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1 << 20);
+}
+
 /// The longest a bystander's call took, once a second, while `attack` ran on threads of its own.
 template <class Attack>
 double WorstBystanderMilliseconds(const BenchServer& bench, Attack attack) {
@@ -94,7 +103,6 @@ double WorstBystanderMilliseconds(const BenchServer& bench, Attack attack) {
     }
     isOver = true;
     attackers.clear();
-    bystander.Percentile99();
     return bystander.Percentile99();
 }
 
@@ -119,6 +127,7 @@ void BystanderUnderIdleCrowd(benchmark::State& state) {
     const int port = bench.server.Profile().hosts.nodePort;
     for (auto _ : state) {
         std::vector<int> sockets;
+        state.counters["idle MiB"] = ResidentMebibytes();
         for (int index = 0; index < 3000; ++index) {
             const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
             sockaddr_in from{.sin_family = AF_INET};
@@ -129,12 +138,15 @@ void BystanderUnderIdleCrowd(benchmark::State& state) {
             if (connect(socket, reinterpret_cast<sockaddr*>(&to), sizeof to) == 0) sockets.push_back(socket);
         }
         state.counters["worst ms"] = WorstBystanderMilliseconds(bench, [] { std::this_thread::sleep_for(10ms); });
+        state.counters["open MiB"] = ResidentMebibytes();
         for (const int socket : sockets) close(socket);
+        std::this_thread::sleep_for(2s);
+        state.counters["closed MiB"] = ResidentMebibytes();
     }
     Log::SetForced(true);
 }
 
-BENCHMARK(CallsPerSecond)->Arg(1)->Arg(8)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(CallsPerSecond)->Arg(1)->Arg(8)->Arg(0)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BystanderUnderLargeBodies)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BystanderUnderIdleCrowd)->Iterations(1)->Unit(benchmark::kMillisecond);
 
