@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -118,7 +119,19 @@ private:
     std::vector<int> _sockets;
 };
 
+/// Whether this process may hold `descriptors` files, raising its own limit as far as allowed: the crowd below needs
+/// more than the usual 1024.
+bool CanHold(rlim_t descriptors) {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0) return false;
+    if (limit.rlim_cur >= descriptors) return true;
+    if (limit.rlim_max != RLIM_INFINITY && limit.rlim_max < descriptors) return false;
+    limit.rlim_cur = descriptors;
+    return setrlimit(RLIMIT_NOFILE, &limit) == 0;
+}
+
 TEST(SharedServerTest, ACrowdOfIdleConnectionsLeavesRoomForAnotherPlayer) {
+    if (!CanHold(4096)) GTEST_SKIP() << "this machine lets a process hold too few files for the crowd";
     const TempFolder folder;
     ServerProcess server(folder.Path(), 1024);
     ASSERT_TRUE(server.AwaitListening()) << server.Output();
