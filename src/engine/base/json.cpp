@@ -1,7 +1,7 @@
 #include "engine/base/json.h"
 
 #include <iterator>
-#include <unordered_map>
+#include <map>
 #include <vector>
 
 namespace veltrune {
@@ -35,7 +35,8 @@ private:
 
 /// Deeper values are refused: copying or writing one recurses once a level, and the text may come from anyone.
 constexpr size_t kMaxDepth = 64;
-/// Objects with more members than this look names up by hash rather than one by one.
+/// Objects with more members than this look names up in a sorted index rather than one by one. Not a hash table: the
+/// names come from anyone, and names chosen to collide would make it as slow as the search it replaces.
 constexpr size_t kMembersSearched = 8;
 
 /// Builds the value as the library's own reader does, but in this file, for the reason given above, in time linear in
@@ -87,7 +88,8 @@ private:
 
     /// The place of the member of that name among those read so far.
     static std::optional<size_t> Find(const Json::object_t& members,
-                                      const std::unordered_map<std::string, size_t>& names, const std::string& name) {
+                                      const std::map<std::string, size_t, std::less<>>& names,
+                                      const std::string& name) {
         if (!names.empty()) {
             const auto found = names.find(name);
             return found == names.end() ? std::nullopt : std::optional(found->second);
@@ -113,8 +115,8 @@ private:
 
     Json _root;
     std::vector<Json*> _open;
-    /// For each open object past its first few members, where each name is; kept to reuse their memory.
-    std::vector<std::unordered_map<std::string, size_t>> _names;
+    /// For each open object past its first few members, where each name is.
+    std::vector<std::map<std::string, size_t, std::less<>>> _names;
     Json* _slot = nullptr;
 };
 
