@@ -71,8 +71,9 @@ LocalServer::LocalServer(ServerOptions options)
     : _options(WithDefaults(std::move(options))),
       _keys(ServerKeys::LoadOrCreate(_options.keyFolder)),
       _context(PrepareDatabaseFile(_options.dataFolder), _options.contentFolder, _keys.signingKey) {
-    Resume();
+    // Before the listener starts: its threads may use the services at once.
     if (_options.isDebug) _context.Service<DebugUploads>() = {.isOpen = true, .folder = _options.dataFolder};
+    Resume();
     _profile.hosts = HostsAt(_options.host, _options.port);
     // There is no second server: on loopback its other name stands for one.
     _profile.alternateHosts = HostsAt(_options.host == kLoopback ? kLoopbackName : _options.host, _options.port);
