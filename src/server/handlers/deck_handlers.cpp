@@ -95,7 +95,7 @@ Json CreateFromCode(Call& call) {
     if (!shared) return {{"empty", 1}, {"time_limit", 0}, {"deck_no", 0}};
     if (call.now >= NumberAt<int64_t>(*shared, "expires")) return {{"empty", 0}, {"time_limit", 1}, {"deck_no", 0}};
 
-    const Row deck(Json::parse(TextAt(*shared, "deck")));
+    const Row deck(ParseJson(TextAt(*shared, "deck")).value_or(Json::object()));
     return Created(player, CreateDeck(player, deck.Int("class"), deck.Text("name"), DeckCards(deck)));
 }
 

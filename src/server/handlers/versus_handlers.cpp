@@ -194,7 +194,7 @@ Json MatchingDataFor(Call& call, const VersusBattle& battle, uint32_t ownId) {
     const std::string& myDeck = isHost ? battle.hostDeck : battle.guestDeck;
     const std::string& enemyDeck = isHost ? battle.guestDeck : battle.hostDeck;
     const auto skinOf = [](Player& player, const std::string& deck) {
-        return player.Get(kUserClass, NumberAt<int64_t>(Json::parse(deck), "class")).Int("skin_id");
+        return player.Get(kUserClass, NumberAt<int64_t>(ParseJson(deck).value_or(Json()), "class")).Int("skin_id");
     };
     const auto enemyVictory = enemy.Find(kUserVictory, battle.kind);
     return {{"first_flg", battle.isHostFirst == isHost ? 1 : 0},
@@ -398,7 +398,7 @@ Json ForceDefeat(Call& call) {
     Player player(call);
     VersusBattle battle = RequireBattle(player);
     Require(ResultOf(battle, player.ownId) == 0, "the battle has been settled for this player");
-    const Json deck = Json::parse(player.ownId == battle.hostOwnId ? battle.hostDeck : battle.guestDeck);
+    const Json deck = ParseJson(player.ownId == battle.hostOwnId ? battle.hostDeck : battle.guestDeck).value_or(Json());
     const auto cardClass = static_cast<CardClass>(std::clamp<int64_t>(NumberAt<int64_t>(deck, "class"), 1, 5));
     const int64_t other = ResultOf(battle, battle.OpponentOf(player.ownId));
     return Settle(call, player, battle, other != 0 ? Opposite(other) : BattleResult::kLose, cardClass);
