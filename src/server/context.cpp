@@ -9,7 +9,8 @@
 namespace veltrune::server {
 namespace {
 
-/// Refuses text that is malformed, nested too deeply or not an object, in time linear in its length.
+/// Refuses text that is malformed, nested too deeply or not an object, in time that never grows with the square of
+/// its length.
 Json ParseObject(std::string_view text) {
     std::optional<Json> value = ParseJson(text);
     Require(value && value->is_object(), "not a JSON object of reasonable depth");

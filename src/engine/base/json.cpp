@@ -39,8 +39,8 @@ constexpr size_t kMaxDepth = 64;
 /// names come from anyone, and names chosen to collide would make it as slow as the search it replaces.
 constexpr size_t kMembersSearched = 8;
 
-/// Builds the value as the library's own reader does, but in this file, for the reason given above, in time linear in
-/// the text however many members an object has.
+/// Builds the value as the library's own reader does, but in this file, for the reason given above, in time that never
+/// grows with the square of the text, however many members an object has.
 class Builder {
 public:
     bool null() { return Put(nullptr); }
