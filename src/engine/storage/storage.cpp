@@ -16,6 +16,19 @@ std::string Normalized(const std::string& folder) {
     return (std::filesystem::absolute(folder) / "").lexically_normal().parent_path();
 }
 
+bool CanReplace(const std::filesystem::path& path) {
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) return false;
+    try {
+        // Never committed: it only shows that a file can be made beside the target.
+        const files::PendingFile probe(path);
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
 }  // namespace
 
 void Storage::Open(const std::string& dataPath, const std::string& packagePath) {
@@ -46,6 +59,13 @@ std::string Storage::DeviceId() {
     std::string id = crypto::NewGuid();
     files::Write(path, id);
     return id;
+}
+
+std::optional<std::string> Storage::FindUnwritable(std::initializer_list<std::string_view> files) {
+    for (const std::string_view file : files) {
+        if (!CanReplace(std::filesystem::path(dataFolder) / file)) return std::string(file);
+    }
+    return std::nullopt;
 }
 
 }  // namespace veltrune

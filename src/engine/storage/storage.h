@@ -1,6 +1,9 @@
 #pragma once
 
+#include <initializer_list>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace veltrune {
 
@@ -22,6 +25,9 @@ public:
     static float AvailableMiB();
     /// Random and kept in the data folder, so it names this installation and reveals nothing of the machine.
     static std::string DeviceId();
+    /// The first of these files of the data folder, named relative to it, that could not be replaced now: something
+    /// else stands in its place, or its folder takes no new file.
+    static std::optional<std::string> FindUnwritable(std::initializer_list<std::string_view> files);
 };
 
 }  // namespace veltrune

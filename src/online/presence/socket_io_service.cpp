@@ -32,7 +32,6 @@ SocketIoService::SocketIoService() : _uri(CommonDefine::GetNodeHost(), CommonDef
 
 void SocketIoService::OnCreate() {
     _rsa = std::make_unique<RSACrypto>();
-    _userAgent = UserAgent::MakeUserAgent();
     _client = std::make_unique<SocketIo::Client>(SocketIo::MakePlatformWebSocket());
     // These run on the socket's thread.
     _client->OnConnected.Add([this] {
@@ -50,9 +49,12 @@ void SocketIoService::OnCreate() {
         if (argument.is_null()) return;
         _inviteMessageQ.Enqueue(TextOf(argument));
     });
+    // Last, because it reads the device id, which a folder that cannot be written may fail to keep.
+    _userAgent = UserAgent::MakeUserAgent();
 }
 
 void SocketIoService::Connect() {
+    if (!_client) return;
     _isKeepAlive = true;
     _reConnectCount = 0;
     StartRoutine(_client->Connect(_uri, std::nullopt));
@@ -104,6 +106,7 @@ void SocketIoService::Shutdown() {
 void SocketIoService::EmitOnline() { Emit("online", {{"socket_id", _client->SocketId()}}); }
 
 void SocketIoService::Emit(const std::string& eventName, Json data) {
+    if (!_client) return;
     data["user_agent"] = _userAgent;
     HttpManager::AddCommonParam(data);
     const std::string text = DumpJson(data);

@@ -3,7 +3,9 @@
 #include "battle/events/field_event_manager.h"
 #include "battle/model/snapshot/battle_snapshot_manager.h"
 #include "data/data_manager.h"
+#include "data/data_table_cache.h"
 #include "data/user/user_data.h"
+#include "engine/storage/storage.h"
 #include "framework/framework.h"
 #include "framework/widget/now_loading.h"
 #include "fx/cutin/anim2d_manager.h"
@@ -59,6 +61,20 @@ void CopyIdentity() {
     if (user->_playerId != stored.GetPlayerId()) stored.UpdatePlayerId(user->_playerId);
     if (user->_supportId != stored.GetSupportId()) stored.UpdateSupportId(user->_supportId);
     if (transfer->_pass != stored.GetPassword()) stored.UpdatePassword(transfer->_pass);
+}
+
+/// The files that an account cannot do without; a game that could not keep them would lose the player on the next
+/// start, or register again at every tap.
+std::optional<std::string> FindUnwritableAccountFile() {
+    return Storage::FindUnwritable({"DeviceId", "Preferences.json", "Protected.json",
+                                    std::string_view(DataTableCache::kUpdateTimeListFilePath).substr(1)});
+}
+
+void TellUnwritable(const std::string& file) {
+    OpenMessagePopup(
+        fmt::format("データを保存できません。\n\n{}に書き込めないため\nゲームを始められません。\n\n"
+                    "データフォルダの書き込み権限と\n空き容量を確かめてから、\nもう一度タップしてください。",
+                    file));
 }
 
 }  // namespace
@@ -131,6 +147,7 @@ Routine TitleSceneManager::AwaitRequests() {
 }
 
 Routine TitleSceneManager::RegistConfRequest() {
+    if (const std::optional<std::string> file = FindUnwritableAccountFile()) co_return TellUnwritable(*file);
     SetBackKeyEnable(false);
     _isStarted = true;
     const Action steps[] = {[] { DataManager::Instance().RegistConfRequest(); },
