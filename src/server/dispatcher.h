@@ -30,6 +30,10 @@ struct Fault {
     static Fault Stall() { return {.reply = HttpReply{.isWithheld = true}}; }
     /// The call is handled, and then no answer goes back: its reply is lost on the way. A refusal still goes back.
     static Fault LoseReply() { return {.reply = HttpReply{.isWithheld = true}, .isApplied = true}; }
+    /// A long reply that comes a byte at a time, so that the connection is never silent for long.
+    static Fault Trickle(std::chrono::milliseconds pace) {
+        return {.reply = HttpReply{.body = std::string(4096, ' '), .tricklePace = pace}};
+    }
 
     ServerReturnCode code = ServerReturnCode::kSuccess;
     std::string text;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+#include <optional>
 #include <string>
 
 namespace veltrune::server {
@@ -22,6 +24,8 @@ struct HttpReply {
     std::string body;
     /// Nothing is sent, and the connection stays open until the client gives up.
     bool isWithheld = false;
+    /// Sends the head at once and then one byte of the body each time this has passed.
+    std::optional<std::chrono::milliseconds> tricklePace = {};
 };
 
 }  // namespace veltrune::server

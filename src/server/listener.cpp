@@ -85,6 +85,19 @@ std::string ToBytes(const HttpReply& reply) {
         reply.body.size(), reply.body);
 }
 
+/// The head whole, then the body a byte at a time, until the client gives up.
+asio::awaitable<void> Trickle(Stream& stream, const std::string& bytes, std::chrono::milliseconds pace) {
+    const size_t head = bytes.find("\r\n\r\n") + 4;
+    stream.next_layer().expires_after(kReplyTime);
+    co_await asio::async_write(stream, asio::buffer(bytes.data(), head), use_awaitable);
+    asio::steady_timer timer(stream.get_executor());
+    for (size_t at = head; at < bytes.size(); ++at) {
+        timer.expires_after(pace);
+        co_await timer.async_wait(use_awaitable);
+        co_await asio::async_write(stream, asio::buffer(bytes.data() + at, 1), use_awaitable);
+    }
+}
+
 /// Reads on until the client closes: closing first, over unread bytes, could reset the connection and lose the reply.
 asio::awaitable<void> AwaitClose(Stream& stream) {
     stream.next_layer().expires_after(kRequestTime);
@@ -250,7 +263,9 @@ private:
             reply = _handler(ToRequest(parser.release(), address));
         }
 
-        if (!reply.isWithheld) {
+        if (reply.tricklePace) {
+            co_await Trickle(stream, ToBytes(reply), *reply.tricklePace);
+        } else if (!reply.isWithheld) {
             const std::string bytes = ToBytes(reply);
             stream.next_layer().expires_after(kReplyTime);
             co_await asio::async_write(stream, asio::buffer(bytes), use_awaitable);
