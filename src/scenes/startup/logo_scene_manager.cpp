@@ -1,6 +1,7 @@
 #include "scenes/startup/logo_scene_manager.h"
 
 #include "framework/framework.h"
+#include "net/http_manager.h"
 #include "scenes/startup/title_scene_manager.h"
 
 namespace veltrune {
@@ -35,6 +36,12 @@ void LogoSceneMainUIManager::StartFadeOut() {
 
 void LogoSceneMainUIManager::skip() {
     if (_state == State::kFadeIn || _state == State::kFadeOut) _fadeList[_index]->Skip();
+}
+
+void LogoSceneManager::SceneInitRequest() {
+    // The game starts afresh here: calls that were given up elsewhere leave the queue failed, and the layout
+    // would wait for it for ever.
+    HttpManager::DelInstance();
 }
 
 void LogoSceneManager::CreateSceneLayout() {

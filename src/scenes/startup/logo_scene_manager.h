@@ -42,6 +42,7 @@ public:
     std::string GetSceneName() const override { return kSceneName; }
 
 protected:
+    void SceneInitRequest() override;
     void CreateSceneLayout() override;
     void SceneTransitionFinish() override;
     void SceneUpdate() override;

@@ -57,5 +57,41 @@ TEST_F(TimeOutTest, AReplyThatTricklesInTimesOutAsASilentServerWouldAndIsRetried
     GoOnToHome();
 }
 
+/// Where a call stalls, and what the player touched at home to send it.
+struct GivenUp {
+    const char* what;
+    const char* path;
+    /// None: the call is one that the way home makes.
+    std::vector<const char*> tapsAtHome = {};
+};
+
+const GivenUp kGivenUp[] = {
+    {"on_the_way_home", "/access_check/conf.php"},
+    {"in_the_present_box", "/present/get_list.php", {"PresentButton"}},
+    {"on_the_way_to_the_decks", "/access_check/conf.php", {"Footer/Base/Book", "DeckEditButton"}},
+};
+
+class GivenUpTimeOutTest : public TimeOutTest, public testing::WithParamInterface<GivenUp> {};
+
+TEST_P(GivenUpTimeOutTest, ClosingTheMessageLeadsToATitleThatWorks) {
+    StartAsVeteran("TitleScene");
+    if (!GetParam().tapsAtHome.empty()) {
+        TouchTitleToHome();
+        Server().Inject(GetParam().path, server::Fault::Stall());
+        for (const char* button : GetParam().tapsAtHome) Tap(button);
+    } else {
+        Server().Inject(GetParam().path, server::Fault::Stall());
+        WaitScene("TitleScene");
+        Tap("TouchField");
+    }
+    WaitForTimeOut();
+    ExpectErrors("failed with return code");
+    Tap("Popup/CloseButton");
+    TouchTitleToHome();
+}
+
+INSTANTIATE_TEST_SUITE_P(Each, GivenUpTimeOutTest, testing::ValuesIn(kGivenUp),
+                         [](const testing::TestParamInfo<GivenUp>& info) { return std::string(info.param.what); });
+
 }  // namespace
 }  // namespace veltrune
