@@ -41,10 +41,17 @@ void FileDownload::Fetch(const RSACrypto& rsaCrypto, const std::string& userAgen
     files::PendingFile file(FileUtils::GetFilePath(_writeFileName, FileUtils::FileType::kData));
     const int64_t expected = _manifest->FileSize();
     int64_t received = 0;
+    // The transfer reports only that it was cut; the folder's reason is what the player must hear.
+    std::optional<std::system_error> refused;
     const auto write = [&](std::string_view bytes) {
         received += std::ssize(bytes);
         if (expected > 0 && received > expected) throw std::runtime_error("the file is too long");
-        file.Append(bytes);
+        try {
+            file.Append(bytes);
+        } catch (const std::system_error& error) {
+            refused = error;
+            throw;
+        }
     };
     // "%" is kept: the envelope has already escaped its digest.
     const std::string query = https::Escape(DumpJson(rsaCrypto.Encrypt(_requestData)), "%");
@@ -52,6 +59,7 @@ void FileDownload::Fetch(const RSACrypto& rsaCrypto, const std::string& userAgen
                                                   .userAgent = userAgent,
                                                   .sink = write,
                                                   .stop = std::move(stop)});
+    if (refused) throw *refused;
     if (!response.IsOk()) throw std::runtime_error(response.error);
     if (received < expected) throw std::runtime_error("the file is cut short");
     file.Commit();
@@ -133,6 +141,10 @@ DownloadError FileDownloader::DoInBackground(const RSACrypto& rsaCrypto, const s
             if (const Error error = job->Run(rsaCrypto, userAgent, availableStorageMB, stop); error != Error::kNone)
                 return error;
             queue.Dequeue();
+        } catch (const std::system_error& error) {
+            Log::Warning("The download of {} cannot be stored: {}", job->Manifest().Name(), error.what());
+            _storageFailure = error.code().value();
+            return error.code() == std::errc::no_space_on_device ? Error::kNotEnoughStorage : Error::kStorage;
         } catch (const std::exception& error) {
             Log::Warning("The download of {} failed: {}", job->Manifest().Name(), error.what());
             return Error::kOther;

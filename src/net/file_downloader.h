@@ -9,6 +9,7 @@
 #include <optional>
 #include <stop_token>
 #include <string>
+#include <system_error>
 #include <thread>
 
 namespace veltrune {
@@ -29,7 +30,13 @@ public:
     virtual void SaveManifest() = 0;
 };
 
-enum class DownloadError { kNone, kNotEnoughStorage, kOther };
+enum class DownloadError {
+    kNone,
+    kNotEnoughStorage,
+    /// The data folder refused the file; `FileDownloader::StorageFailure` tells why.
+    kStorage,
+    kOther
+};
 
 /// One file to fetch.
 class FileDownload {
@@ -85,6 +92,7 @@ public:
     int DownloadCount() const { return _fileDownloads.Count() + _assetBundleDownloads.Count(); }
     bool HasError() const { return ErrorKind() != Error::kNone; }
     Error ErrorKind() const { return _errorKind; }
+    std::error_code StorageFailure() const { return {_storageFailure, std::generic_category()}; }
 
     void Enqueue(FileDownload fileDownload) { _fileDownloads.Enqueue(std::move(fileDownload)); }
     void EnqueueForAssetBundle(FileDownload fileDownload) { _assetBundleDownloads.Enqueue(std::move(fileDownload)); }
@@ -105,6 +113,7 @@ private:
     FileDownloadQueue _assetBundleDownloads;
     std::atomic<bool> _isRunning = false;
     std::atomic<Error> _errorKind = Error::kNone;
+    std::atomic<int> _storageFailure = 0;
     /// Last, so that it is stopped and joined before what it uses is destroyed.
     std::jthread _thread;
 };

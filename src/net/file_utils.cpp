@@ -74,7 +74,8 @@ std::optional<std::string> FileUtils::LoadToBytes(const std::string& name, FileT
 bool FileUtils::DeleteFile(const std::string& name, FileType type) {
     if (!IsFileExists(name, type)) return false;
     std::error_code error;
-    if (std::filesystem::remove(GetFilePath(name, type), error)) return true;
+    // A folder where the file belongs goes too, or it would stand in the file's way for good.
+    if (std::filesystem::remove_all(GetFilePath(name, type), error) > 0 && !error) return true;
     Log::Error("削除できてない");
     return false;
 }

@@ -5,11 +5,13 @@
 
 #include "engine/audio/audio_engine.h"
 #include "engine/storage/storage.h"
+#include "framework/popup/common_popups.h"
 #include "framework/scene/scene_base.h"
 #include "framework/singleton.h"
 #include "net/common_define.h"
 #include "net/file_utils.h"
 #include "net/http_manager.h"
+#include "net/storage_failure.h"
 #include "sound/sound_manager.h"
 #include "sound/sound_manifest.h"
 
@@ -26,9 +28,26 @@ struct InitialCopy : Singleton<InitialCopy> {
 
 fs::path SoundFolder() { return Storage::DataPath() + "/Sound"; }
 
+/// The copy goes on where it stopped once the player has made room.
+void OfferRetry(std::error_code failure) {
+    const Ref<CommonButtonPopup> popup = CommonButtonPopup::Create(StorageFailureText(failure, false), "リトライ");
+    popup->SetSortingLayerAllChildren(SortingLayerKind::kSystemUILayer);
+    popup->SetLayerAllChildren(LayerKind::kSystemUI);
+    popup->SetPopupButtonCallback([popup] { popup->Close(); });
+    popup->SetCloseEndCallback(SoundManager::StartInitCopy);
+    popup->Open();
+}
+
 Routine CopyPackagedBanks() {
-    co_await FileUtils::FileCopyFromListRoutine(
-        "InitialSoundList.txt", FileUtils::GetStreamingAssetsFilePath() + "/InitialSound", SoundFolder());
+    std::error_code failure;
+    try {
+        co_await FileUtils::FileCopyFromListRoutine(
+            "InitialSoundList.txt", FileUtils::GetStreamingAssetsFilePath() + "/InitialSound", SoundFolder());
+    } catch (const std::system_error& error) {
+        Log::Warning("The sound banks cannot be copied: {}", error.what());
+        failure = error.code();
+    }
+    if (failure) co_return OfferRetry(failure);
     InitialCopy::Instance().isEnded = true;
 }
 

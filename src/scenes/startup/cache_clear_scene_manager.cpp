@@ -31,7 +31,8 @@ bool DeleteFilesIn(const fs::path& folder) {
     if (!fs::is_directory(fs::symlink_status(folder, error))) return DeleteFolder(folder);
     const std::vector<fs::path> entries(fs::directory_iterator(folder, error), fs::directory_iterator{});
     bool isEmptied = !error;
-    for (const fs::path& entry : entries) isEmptied &= DeleteFilesIn(entry);
+    // A folder inside, where a file such as the manifest belongs, would block that file for good.
+    for (const fs::path& entry : entries) isEmptied &= DeleteFolder(entry);
     return isEmptied;
 }
 

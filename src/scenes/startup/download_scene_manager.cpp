@@ -4,6 +4,7 @@
 #include "framework/popup/common_popups.h"
 #include "net/asset_bundle_manager.h"
 #include "net/file_downloader.h"
+#include "net/storage_failure.h"
 #include "scenes/home/home_scene_manager.h"
 #include "scenes/startup/logo_scene_manager.h"
 
@@ -96,11 +97,15 @@ void DownloadSceneManager::Finish() {
 void DownloadSceneManager::OpenErrorPopup() {
     _downloadState = State::kError;
     Ref<PopupBase> popup;
-    if (_fileDownloader->ErrorKind() == DownloadError::kNotEnoughStorage) {
+    const DownloadError error = _fileDownloader->ErrorKind();
+    if (error == DownloadError::kNotEnoughStorage) {
         popup = CommonPopup::Create("端末容量が不足しています。\n端末の空き容量をご確認ください。\n\n必要容量\n" +
                                     SizeText(*_fileDownloader));
     } else {
-        const auto question = CommonButtonPopup::Create("通信エラーが発生しました。\n再接続しますか？", "リトライ");
+        const auto question = CommonButtonPopup::Create(
+            error == DownloadError::kStorage ? StorageFailureText(_fileDownloader->StorageFailure(), true)
+                                             : "通信エラーが発生しました。\n再接続しますか？",
+            "リトライ");
         question->SetPopupButtonCallback([question, retry = Bind(&DownloadSceneManager::StartDownload)] {
             question->SetCloseEndCallback(retry);
             question->Close();

@@ -195,6 +195,24 @@ TEST_F(StartupTest, TheTitlesSupportPageSaysWhereItIsAndOpensInTheGame) {
     EXPECT_TRUE(CanTap("TitleOptionPopup/Popup/SupportButton"));
 }
 
+TEST_F(StartupTest, AManifestThatCannotBeWrittenIsToldAsLocalAndTheCacheClearMendsIt) {
+    StartAsVeteran("TitleScene");
+    const std::filesystem::path manifest = DataFolder() / "Sound/Manifest.json";
+    std::filesystem::remove_all(manifest);
+    std::filesystem::create_directories(manifest / "in the way");
+    TouchTitle();
+    Tap(kDownload);
+    WaitText("書き込めないため");
+    Frames(30);
+    Snap("download-unwritable");
+    Tap("Popup/CloseButton");
+    OpenOption("CacheClearButton");
+    Tap("Popup/ClearButton");
+    CloseMessage("キャッシュクリアが完了");
+    TouchTitle();
+    GoOnToHome();
+}
+
 TEST_F(StartupTest, AnInterruptedBattleIsOfferedUntilItIsGivenUp) {
     BattleDriver battle(*this);
     BattleDriver::LogIn(*this);

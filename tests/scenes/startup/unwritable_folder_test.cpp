@@ -61,5 +61,21 @@ TEST_P(UnwritableFolderTest, TheTitleSaysSoAtEachTapAndRegistersNothing) {
 INSTANTIATE_TEST_SUITE_P(Each, UnwritableFolderTest, testing::ValuesIn(kObstacles),
                          [](const testing::TestParamInfo<Obstacle>& info) { return std::string(info.param.what); });
 
+using FirstStartTest = JourneyTest;
+
+TEST_F(FirstStartTest, ASoundCopyThatFailsSaysWhyAndGoesOnOnceTheWayIsClear) {
+    const fs::path sound = DataFolder() / "Sound";
+    fs::create_directories(DataFolder());
+    std::ofstream(sound) << "in the way";
+    Start();
+    WaitText("データを保存できません");
+    Frames(30);
+    Snap("sound-copy");
+    fs::remove(sound);
+    TapText("リトライ");
+    WaitScene("TitleScene");
+    EXPECT_TRUE(fs::is_directory(sound));
+}
+
 }  // namespace
 }  // namespace veltrune
