@@ -42,9 +42,18 @@ TEST(Storage, KeepsWhatWasSavedAndHidesSecretsFromOthers) {
     EXPECT_EQ(fs::status(folder.Path() / "Protected.json").permissions(),
               fs::perms::owner_read | fs::perms::owner_write);
 
+    EXPECT_EQ(fs::status(folder.Path() / "Protected.json.last").permissions(),
+              fs::perms::owner_read | fs::perms::owner_write);
+
+    // A damaged file is read from its copy; with the copy damaged too, what was kept is lost, and that is known.
     files::Write(folder.Path() / "Preferences.json", "{\"saved\":");
     Storage::Open(folder.Path(), folder.Path());
+    EXPECT_EQ(Preferences::GetInt("saved", -1), 3);
+    EXPECT_FALSE(Preferences::IsLost());
+    files::Write(folder.Path() / "Preferences.json.last", "");
+    Storage::Open(folder.Path(), folder.Path());
     EXPECT_EQ(Preferences::GetInt("saved", -1), -1);
+    EXPECT_TRUE(Preferences::IsLost());
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "engine/storage/preferences.h"
 
+#include <filesystem>
 #include <mutex>
 
 #include "engine/base/json.h"
@@ -11,7 +12,19 @@ struct Contents {
     std::mutex mutex;
     std::string path;
     Json values = Json::object();
+    bool isLost = false;
 };
+
+std::string CopyOf(const std::string& path) { return path + ".last"; }
+
+/// Null when the file is missing; discarded when it cannot be read as an object.
+Json ReadObject(const std::string& path) {
+    const std::optional<std::string> text = files::Read(path);
+    std::error_code error;
+    if (!text) return std::filesystem::exists(path, error) ? Json(Json::value_t::discarded) : Json();
+    Json stored = Json::parse(*text, nullptr, false);
+    return stored.is_object() ? stored : Json(Json::value_t::discarded);
+}
 
 template <files::Access>
 Contents contentsOf;
@@ -73,16 +86,37 @@ template <files::Access kAccess>
 void KeyValueStore<kAccess>::Save() {
     Contents& contents = contentsOf<kAccess>;
     const std::scoped_lock lock(contents.mutex);
-    if (!contents.path.empty()) files::Write(contents.path, contents.values.dump(), kAccess);
+    if (contents.path.empty()) return;
+    const std::string text = contents.values.dump();
+    files::Write(contents.path, text, kAccess);
+    // Only once the file is whole, so that one of the two always is.
+    files::Write(CopyOf(contents.path), text, kAccess);
 }
 
 template <files::Access kAccess>
 void KeyValueStore<kAccess>::Load(const std::string& path) {
-    Json stored = Json::parse(files::Read(path).value_or(""), nullptr, false);
+    Json stored = ReadObject(path);
+    if (!stored.is_object()) {
+        Json copy = ReadObject(CopyOf(path));
+        if (copy.is_object() || stored.is_null()) stored = std::move(copy);
+    }
     Contents& contents = contentsOf<kAccess>;
     const std::scoped_lock lock(contents.mutex);
     contents.path = path;
+    contents.isLost = stored.is_discarded();
     contents.values = stored.is_object() ? std::move(stored) : Json::object();
+}
+
+template <files::Access kAccess>
+bool KeyValueStore<kAccess>::IsLost() {
+    const std::scoped_lock lock(contentsOf<kAccess>.mutex);
+    return contentsOf<kAccess>.isLost;
+}
+
+template <files::Access kAccess>
+void KeyValueStore<kAccess>::ForgetLoss() {
+    const std::scoped_lock lock(contentsOf<kAccess>.mutex);
+    contentsOf<kAccess>.isLost = false;
 }
 
 template class KeyValueStore<files::Access::kDefault>;

@@ -19,9 +19,15 @@ public:
     static void DeleteKey(const std::string& key);
     static void DeleteAll();
 
+    /// Writes the file and then its copy beside it, each whole.
     static void Save();
-    /// Forgets what was not saved. A missing or damaged file reads as empty.
+    /// Forgets what was not saved. A damaged file is read from its copy; a missing file, or one damaged with its
+    /// copy, reads as empty.
     static void Load(const std::string& path);
+    /// Whether the last `Load` found something stored but could read neither the file nor its copy.
+    static bool IsLost();
+    /// Takes the loss as seen: the next `Save` replaces what could not be read.
+    static void ForgetLoss();
 };
 
 using Preferences = KeyValueStore<files::Access::kDefault>;

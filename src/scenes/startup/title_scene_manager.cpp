@@ -5,6 +5,7 @@
 #include "data/data_manager.h"
 #include "data/data_table_cache.h"
 #include "data/user/user_data.h"
+#include "engine/storage/preferences.h"
 #include "engine/storage/storage.h"
 #include "framework/framework.h"
 #include "framework/widget/now_loading.h"
@@ -77,6 +78,10 @@ void TellUnwritable(const std::string& file) {
                     file));
 }
 
+constexpr char kLostAccountText[] =
+    "保存されていたアカウント情報を\n読み込めませんでした。\n\n以前のアカウントは「オプション」の\n"
+    "「アカウント・引き継ぎ」から\nプレイヤーIDとパスワードで\n引き継げます。";
+
 }  // namespace
 
 bool AreRequestsSettled() { return HttpManager::Instance().IsWait() || HaveRequestsFailed(); }
@@ -148,6 +153,8 @@ Routine TitleSceneManager::AwaitRequests() {
 
 Routine TitleSceneManager::RegistConfRequest() {
     if (const std::optional<std::string> file = FindUnwritableAccountFile()) co_return TellUnwritable(*file);
+    // A new account would hide the old one for good, so the player chooses.
+    if (DataManager::Instance().IsNewBie() && ProtectedStorage::IsLost()) co_return AskAboutLostAccount();
     SetBackKeyEnable(false);
     _isStarted = true;
     const Action steps[] = {[] { DataManager::Instance().RegistConfRequest(); },
@@ -158,6 +165,18 @@ Routine TitleSceneManager::RegistConfRequest() {
         if (HaveRequestsFailed()) co_return SetBackKeyEnable(true);
     }
     co_await CheckToStartGame();
+}
+
+void TitleSceneManager::AskAboutLostAccount() {
+    const Ref<CommonButtonPopup> popup = CommonButtonPopup::Create(kLostAccountText, "新しく始める");
+    popup->SetPopupButtonCallback([popup, startAnew = Bind([this] {
+                                              ProtectedStorage::ForgetLoss();
+                                              StartRoutine(RegistConfRequest());
+                                          })] {
+        popup->SetCloseEndCallback(startAnew);
+        popup->Close();
+    });
+    popup->Open();
 }
 
 void TitleSceneManager::SetAccessData() { HttpManager::Instance().Post("/base/set_access_data.php"); }

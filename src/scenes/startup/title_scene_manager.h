@@ -45,6 +45,8 @@ private:
     static Routine AwaitRequests();
     static void SetAccessData();
     void AskAboutInterruptedBattle();
+    /// Before a new account replaces one whose stored identity could not be read.
+    void AskAboutLostAccount();
     void CreatePlayerNameInputPopup();
     void OpenPlayerNameInputPopup(const std::string& initPlayerName);
     void OnNameRefused(WordFlg flg, const std::string& initPlayerName);

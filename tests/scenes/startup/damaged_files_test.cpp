@@ -21,13 +21,13 @@ namespace fs = std::filesystem;
 struct Kept {
     const char* what;
     const char* pattern;
-    /// The file holds the account, so that a damaged one makes the device new and the game asks for a name.
-    bool holdsAccount = false;
 };
 
 const Kept kKeptFiles[] = {
     {"preferences", "Preferences\\.json"},
-    {"protected preferences", "Protected\\.json", true},
+    {"preferences copy", "Preferences\\.json\\.last"},
+    {"protected preferences", "Protected\\.json"},
+    {"protected preferences copy", "Protected\\.json\\.last"},
     {"device id", "DeviceId"},
     {"battle scene snapshot", "dNEPsGxWqju364Cc6NJu7KaMTawKQB3m\\.dat"},
     {"battle manager snapshot", "fVM7Yu75v35T9CwJyvQdNKXhjrCn2tnv\\.dat"},
@@ -156,7 +156,7 @@ TEST_P(DamagedFileTest, TheGameStillReachesHome) {
         Restore();
         Spoil(DataFolder() / *file, damage);
         Start("TitleScene");
-        TouchTitleToHome(GetParam().holdsAccount);
+        TouchTitleToHome();
     }
 }
 
@@ -166,6 +166,30 @@ INSTANTIATE_TEST_SUITE_P(Each, DamagedFileTest, testing::ValuesIn(kKeptFiles),
                              std::ranges::replace_if(name, [](char c) { return !std::isalnum(c); }, '_');
                              return name;
                          });
+
+TEST_F(DamagedFilesTest, AnAccountLostWithItsCopyIsToldBeforeANewOneIsMade) {
+    Settle();
+    for (const Damage damage : {Damage::kEmpty, Damage::kHalf, Damage::kGarbled}) {
+        SCOPED_TRACE(testing::Message() << "damage " << static_cast<int>(damage));
+        Restore();
+        for (const char* file : {"Protected.json", "Protected.json.last"}) Spoil(DataFolder() / file, damage);
+        Start("TitleScene");
+        WaitScene("TitleScene");
+        Tap("TouchField");
+        WaitText("読み込めませんでした");
+        Snap("lost-account");
+        Tap("CommonButtonPopup/Popup/CloseButton");
+        WaitGone("CommonButtonPopup");
+        Tap("OptionButton");
+        Tap("TitleOptionPopup/Popup/AccountButton");
+        WaitObject("TransferPopup");
+        Back();
+        WaitGone("TransferPopup");
+        Tap("TouchField");
+        TapText("新しく始める");
+        WaitObject(kName);
+    }
+}
 
 TEST_F(DamagedFilesTest, EveryKeptFileIsInTheTable) {
     Settle();
