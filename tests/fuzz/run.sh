@@ -93,14 +93,27 @@ run() {
     local target=$1 extra=()
     [[ $target == snapshot ]] && extra=(-dict="$build/snapshot.dict")
     mkdir -p "$build/findings/$target" "$build/corpus/$target.out"
-    "$build/bin/$target-fuzz" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 -print_final_stats=1 \
+    if "$build/bin/$target-fuzz" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 -print_final_stats=1 \
         -artifact_prefix="$build/findings/$target/" "${extra[@]}" \
-        "$build/corpus/$target.out" "$build/corpus/$target" >"$build/findings/$target.log" 2>&1 &&
-        echo "$target: clean" || echo "$target: FOUND, see $build/findings/$target.log"
+        "$build/corpus/$target.out" "$build/corpus/$target" >"$build/findings/$target.log" 2>&1; then
+        echo "$target: clean"
+    else
+        echo "$target: FOUND, see $build/findings/$target.log"
+        return 1
+    fi
 }
+# Exits non-zero when any target found something.
+failed=0
 running=0
 for target in "${targets[@]}"; do
     run "$target" &
-    if ((++running >= jobs)); then wait -n; ((running--)); fi
+    if ((++running >= jobs)); then
+        wait -n || failed=1
+        running=$((running - 1))
+    fi
 done
-wait
+while ((running > 0)); do
+    wait -n || failed=1
+    running=$((running - 1))
+done
+exit $failed

@@ -10,9 +10,11 @@
 #include "data/option_data.h"
 #include "engine/audio/audio_device.h"
 #include "engine/audio/audio_engine.h"
+#include "engine/audio/sound_bank.h"
 #include "engine/audio/sound_source.h"
 #include "engine/audio/vorbis_stream.h"
 #include "engine/core/object.h"
+#include "engine/crypto/crypto.h"
 #include "engine/storage/files.h"
 #include "engine/storage/storage.h"
 #include "net/file_utils.h"
@@ -277,6 +279,26 @@ TEST_F(SoundDeviceTest, TheDeviceIsFedAndAMissingOneIsHarmless) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
         return files::Read(heard).value_or("").find_first_not_of('\0') != std::string::npos;
     }));
+}
+
+TEST(CueRecordTest, OnlyWholeFrameCountsAndFloatControlValuesAreRead) {
+    const auto record = [](nlohmann::json frames, nlohmann::json controlValue) {
+        const nlohmann::json layer{{"data", nlohmann::json::binary({'O', 'g', 'g', 'S'})},
+                                   {"control", "intensity"},
+                                   {"controlValue", controlValue}};
+        std::string bytes;
+        nlohmann::json::to_cbor({{"frames", frames}, {"layers", {layer}}}, bytes);
+        return bytes;
+    };
+    EXPECT_EQ(Cue::Parse(record(100, 0.5)).frames, 100);
+    const std::string refused[] = {
+        record(100.0, 0.5),
+        record(1e30, 0.5),
+        record(100, 1e300),
+        record(100, "loud"),
+        crypto::Base64Decode("omZmcmFtZXP6cm9sYGxlb250cm9sVmFsdWX6AAAAAA=="),
+    };
+    for (const std::string& bytes : refused) EXPECT_THROW(Cue::Parse(bytes), std::exception);
 }
 
 }  // namespace

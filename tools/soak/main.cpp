@@ -118,7 +118,9 @@ int main(int argc, char** argv) {
     Runner runner;
     for (int run = 0; run < arguments.count; ++run) {
         runner.WaitUntilFewerThan(arguments.jobs);
-        runner.Start(Soaks().at(arguments.soak), arguments.seed + run);
+        // Past the largest seed the count goes round to the smallest.
+        runner.Start(Soaks().at(arguments.soak),
+                     static_cast<int32_t>(static_cast<uint32_t>(arguments.seed) + static_cast<uint32_t>(run)));
     }
     runner.WaitUntilFewerThan(1);
     return runner.Report() ? 0 : 1;

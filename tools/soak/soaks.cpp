@@ -78,13 +78,15 @@ void ResumeBattle(int32_t seed) {
 /// The random-move player (or the greedy one) against the computer, with equal decks; consecutive seeds go through the
 /// strengths and classes. Prints a line to be counted by `sort | uniq -c`.
 void MeasureStrength(int32_t seed) {
-    constexpr int kStrengths = 5;
+    constexpr uint32_t kStrengths = 5;
     LocalGame game;
     UiDriver ui([&game] { game.Step(); });
     BattleDriver driver(ui);
-    const int strengths = Options().strength ? 1 : kStrengths;
-    const uint32_t strength = Options().strength.value_or(seed % kStrengths + 1);
-    const CardClass deckClass = kDeckClasses[seed / strengths % std::size(kDeckClasses)];
+    const uint32_t strengths = Options().strength ? 1 : kStrengths;
+    // Seeds below zero go round too.
+    const auto turn = static_cast<uint32_t>(seed);
+    const uint32_t strength = Options().strength.value_or(turn % kStrengths + 1);
+    const CardClass deckClass = kDeckClasses[turn / strengths % std::size(kDeckClasses)];
 
     BattleDriver::LogIn(game);
     driver.Start({.myClass = deckClass, .enemyClass = deckClass, .strengthId = strength, .seed = seed});
@@ -112,7 +114,7 @@ void PlayOnline(int32_t seed) {
                                       {"player_id", identity.playerId},
                                       {"support_id", identity.supportId},
                                       {"password", identity.password}},
-                         .seed = seed * 2 + static_cast<int32_t>(sides.size()),
+                         .seed = static_cast<int32_t>(static_cast<uint32_t>(seed) * 2 + sides.size()),
                          .folder = folder.Path() / name});
     }
     // The struck side is awaited first: a killed one must come back before the other can finish.

@@ -2,6 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
+#include <limits>
+
 #include "engine/crypto/crypto.h"
 
 namespace veltrune {
@@ -20,15 +23,34 @@ std::string Cue::Serialise() const {
     return bytes;
 }
 
+namespace {
+
+/// A count of frames is a whole number: a float out of range would not even convert.
+int64_t FrameCount(const json& value) {
+    if (!value.is_number_integer()) throw std::runtime_error("a frame count is not a whole number");
+    if (value.is_number_unsigned() && value.get<uint64_t>() > uint64_t{INT64_MAX})
+        throw std::runtime_error("a frame count is too large");
+    return value.get<int64_t>();
+}
+
+float ControlValue(const json& value) {
+    const double number = value.is_number() ? value.get<double>() : NAN;
+    if (!(std::abs(number) <= std::numeric_limits<float>::max()))
+        throw std::runtime_error("a control value is no float");
+    return static_cast<float>(number);
+}
+
+}  // namespace
+
 Cue Cue::Parse(std::string_view bytes) {
     const json record = json::from_cbor(bytes);
-    Cue cue{.frames = record.at("frames")};
-    if (record.contains("loopStart")) cue.loopStart = record["loopStart"];
+    Cue cue{.frames = FrameCount(record.at("frames"))};
+    if (record.contains("loopStart")) cue.loopStart = FrameCount(record["loopStart"]);
     const int64_t start = cue.loopStart.value_or(0);
     if (start < 0 || start >= cue.frames) throw std::runtime_error("the cue has no frames to play");
     for (const json& layer : record.at("layers")) {
         const json::binary_t& data = layer.at("data").get_binary();
-        cue.layers.push_back({{data.begin(), data.end()}, layer.at("control"), layer.at("controlValue")});
+        cue.layers.push_back({{data.begin(), data.end()}, layer.at("control"), ControlValue(layer.at("controlValue"))});
     }
     return cue;
 }
