@@ -47,7 +47,7 @@ void BattleClassButton::Init(PlayerCamp camp, CardClass cardClass) {
             break;
         case CardClass::kGesh: _strategy = std::make_unique<ClassButton::GeshStrategy>(camp); break;
         case CardClass::kBrum:
-            _strategy = std::make_unique<ClassButton::BrumStrategy>(GetChildren("Under"));
+            _strategy = std::make_unique<ClassButton::BrumStrategy>(GetChildren("Under"), camp);
             ShowCharge(PlayerData::GetPlayerData(camp)->GetCharging().ChargedCount());
             break;
         default: break;

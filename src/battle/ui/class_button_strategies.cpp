@@ -109,7 +109,9 @@ void BrumStrategy::PlayConsumeVfx(int chargedCount, int consumedCount) const {
     for (int number = chargedCount; number > std::max(0, chargedCount - consumedCount); --number) {
         const SceneObject point = Point(number);
         point.SetActive(false);
-        ParticleManager::Instance().CreateTemplate("Battle/Effect/Brum/ChargeDown", point.GetLocalPosition(),
+        const float* offsets = _playerCamp == PlayerCamp::kMy ? _playerConsumeVfxPosXZ : _opponentConsumeVfxPosXZ;
+        const Vec3 offset(offsets[2 * (number - 1)], 0, offsets[2 * (number - 1) + 1]);
+        ParticleManager::Instance().CreateTemplate("Battle/Effect/Brum/ChargeDown", point.GetLocalPosition() + offset,
                                                    _gaugeObject);
     }
 }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <vector>
+
 #include "battle/model/charging.h"
 #include "battle/ui/battle_3d_ui.h"
 #include "battle/ui/effect_detail_ui.h"
@@ -96,6 +99,21 @@ TEST_F(HudTest, ClassButtonsShowTheirAbilities) {
     ClassButton(kEnemy)->PlayChargeConsumeVfx(4, 3);
     EXPECT_TRUE(Find("Under/Point1"));
     EXPECT_FALSE(Find("Under/Point2") || Find("Under/Point4"));
+    // Each spent point bursts beside itself, from the fourth down, by that point's offset on the opponent's side.
+    std::map<std::string, Vec3> points;
+    std::vector<Vec3> bursts;
+    for (const Ref<Object>& child : Find("Under")->Children()) {
+        if (child->Name().find("ChargeDown") != std::string::npos) {
+            bursts.push_back(child->LocalPosition());
+        } else {
+            points[child->Name()] = child->LocalPosition();
+        }
+    }
+    const Vec3 expected[] = {points["Point4"] + Vec3(2.18F, 0, 0.52F), points["Point3"] + Vec3(1.98F, 0, -0.94F),
+                             points["Point2"] + Vec3(1.04F, 0, -1.94F)};
+    ASSERT_EQ(bursts.size(), std::size(expected));
+    for (size_t burst = 0; burst < bursts.size(); ++burst)
+        EXPECT_LT(glm::distance(bursts[burst], expected[burst]), 1e-4F);
 
     BattleDriver::LogIn(*this);
     StartAs(CardClass::kLume, CardClass::kLume);
