@@ -274,6 +274,30 @@ TEST_F(StoryTest, MotionsBesideAMessageSettleWhenItIsLeft) {
     }
 }
 
+TEST_F(StoryTest, ASinkingCharacterSinksAndSwaysInStepFromItsFirstFrame) {
+    constexpr float kSideSpeed = 100;
+    constexpr float kDownTime = 2;
+    Play(R"(<character id="1" skinID="100" area="A"/><message>  立つ  </message>)"
+         R"(<motion charaID="1" name="sinkDown" downTime="2" sideDistance="900" sideSpeed="100"/>)"
+         R"(<message>  沈む  </message>)");
+    TapUntil([] { return Message() == "立つ"; });
+    const Vec3 start = Find("ScenarioCharacter")->LocalPosition();
+    TapUntil([] { return Message() == "沈む"; });
+    int moving = 0;
+    for (int frame = 0; frame < 200; ++frame) {
+        const Vec3 at = Find("ScenarioCharacter")->LocalPosition();
+        if (at.y <= -1300) break;
+        // The share of the way down and the share of the sway say the same time.
+        const float down = (start.y - at.y) / (start.y + 1300);
+        const float across = (at.x - start.x) / (kSideSpeed * kDownTime);
+        if (at.x != start.x) ++moving;
+        if (at.x != start.x) EXPECT_NEAR(down, across, 1e-3) << "frame " << frame;
+        Frames(1);
+    }
+    EXPECT_GT(moving, 10);
+    EXPECT_EQ(Find("ScenarioCharacter")->LocalPosition().y, -1300);
+}
+
 TEST_F(StoryTest, EveryCommandMotionAndEmotionEndsInPlaceWhenTappedFast) {
     std::string script = R"(<playBGM sheet="bgmMain01" name="1"/><background id="castle"/><screenFadeOut time="0.4"/>
         <character id="1" name="アルティナ" skinID="100" area="A"/><character id="2" skinID="101" area="E"/>

@@ -250,12 +250,17 @@ Routine ScenarioCharacter::JumpAnim(CharacterJump jump) {
 }
 
 Routine ScenarioCharacter::SinkDownAnim(CharacterSinkDown sink) {
-    const auto show = [this, sink, start = GetLocalPosition()](float share) mutable {
-        const float x = GetLocalPosition().x + sink._sideSpeed * Time::DeltaTime();
+    const Vec3 start = GetLocalPosition();
+    // The frame's time counts before the frame is drawn, so that the sinking keeps step with the sway.
+    for (float elapsed = 0; elapsed <= sink._downTime;) {
+        const float frameTime = Time::DeltaTime();
+        elapsed += frameTime;
+        const float x = GetLocalPosition().x + sink._sideSpeed * frameTime;
+        const float share = sink._downTime > 0 ? std::min(elapsed / sink._downTime, 1.0F) : 1.0F;
         SetLocalPosition(x, Lerp(start.y, kSunkY, share));
         if (std::abs(x - start.x) >= sink._sideDistance) sink._sideSpeed = -sink._sideSpeed;
-    };
-    return Progress(sink._downTime, show, Time::DeltaTime);
+        co_await NextFrame();
+    }
 }
 
 VELTRUNE_COMPONENT(ScenarioCharacter);
