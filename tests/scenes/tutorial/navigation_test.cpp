@@ -1,3 +1,4 @@
+#include "engine/core/time.h"
 #include "engine/ui/label.h"
 #include "framework/test_scene.h"
 #include "scenes/tutorial/navigator/navigation_event.h"
@@ -101,6 +102,27 @@ TEST_F(NavigationTest, LinesPlayInTurnAndWaitForTheirHooksAndTheTap) {
     EXPECT_THAT(calls, ElementsAre("end", "start", "over"));
     EXPECT_FALSE(event.IsEvent());
     EXPECT_TRUE(event.IsActionEnd());
+}
+
+TEST_F(NavigationTest, AnEndHookDoneAtOnceCostsNoFrameBeforeTheNextLine) {
+    NavigationEvent event;
+    int64_t endFrame = -1;
+    int64_t startFrame = -1;
+    event.EnqueueAction(Line{.message = "一行目", .end = [&](Done done) {
+                                 endFrame = Time::FrameCount();
+                                 done();
+                             }});
+    event.EnqueueAction(Line{.message = "二行目", .start = [&](Done done) {
+                                 startFrame = Time::FrameCount();
+                                 done();
+                             }});
+    event.Wait(0);
+    event.Start();
+    WaitLine(event);
+    Tap(kMask);
+    WaitUntil([&] { return startFrame >= 0; }, "the second line's start hook");
+    // The next line's own frame, and the one in which its window stands still.
+    EXPECT_EQ(startFrame - endFrame, 2);
 }
 
 TEST_F(NavigationTest, APauseFromTheLastLineOutlastsTheWindow) {

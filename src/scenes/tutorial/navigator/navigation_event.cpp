@@ -91,10 +91,11 @@ Routine NavigationEvent::ActionEndRoutine(Ref<NavigationEvent> self, ActionPtr a
     if (action->end) {
         const auto done = std::make_shared<bool>(false);
         action->end([done] { *done = true; });
-        do {
+        // Unlike the start hook, one that is done at once costs no frame.
+        while (!*done) {
             co_await NextFrame();
             if (!self) co_return;
-        } while (!*done);
+        }
     }
     self->_nowAction = nullptr;
     self->_messageState = MessageState::kNone;
