@@ -39,9 +39,9 @@ void LogoSceneMainUIManager::skip() {
 }
 
 void LogoSceneManager::SceneInitRequest() {
-    // The game starts afresh here: calls that were given up elsewhere leave the queue failed, and the layout
-    // would wait for it for ever.
-    HttpManager::DelInstance();
+    // A call given up elsewhere leaves the queue failed, and the layout would wait for it for ever; one still on its
+    // way (a battle's interruption, say) is let finish.
+    if (HttpManager::Instance().IsError()) HttpManager::DelInstance();
 }
 
 void LogoSceneManager::CreateSceneLayout() {
