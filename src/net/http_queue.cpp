@@ -43,9 +43,7 @@ Outcome Exchange(const HttpData& call, const RSACrypto& rsa, const std::string& 
     const https::Response response = https::Send({.url = CommonDefine::GetServerUrl(url),
                                                   .userAgent = userAgent,
                                                   .form = "data=" + DumpJson(rsa.Encrypt(DumpJson(param))),
-                                                  .stop = ThreadManager::StopToken(),
-                                                  // A reply that trickles in must not hold the player for ever.
-                                                  .timeout = https::CurrentSettings().timeout});
+                                                  .stop = ThreadManager::StopToken()});
     if (response.failure != https::Failure::kNone) {
         Log::Warning("HttpClient Bad Status : {}", response.error);
         if (response.failure == https::Failure::kTimeout) return Fail("Request Timeout.", ServerReturnCode::kTimeout);

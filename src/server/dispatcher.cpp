@@ -56,18 +56,26 @@ HttpReply Dispatcher::Answer(const HttpRequest& request, RequestRecord& record) 
     }
     record.param = request.isPost ? _context.OpenEnvelope(EnvelopeOf(request.body)) : ParseQuery(request.target);
     std::optional<Fault> fault = TakeFault(record.path, request.isPost);
-    if (fault && !fault->isApplied) return fault->reply ? *fault->reply : Envelope(fault->code, fault->text);
+    if (fault && !fault->isApplied && !fault->slow) {
+        return fault->reply ? *fault->reply : Envelope(fault->code, fault->text);
+    }
     std::unique_lock lock(_lock);
     if (!request.isPost) return RunGet(record.path, record.param);
     Json reply = RunApi(record.path, record.param, request.address);
     lock.unlock();
     // A reply that is lost on its way is made all the same: the call has been applied.
-    if (fault) {
+    if (fault && fault->isApplied) {
         record.reply = std::move(reply);
         return *fault->reply;
     }
     HttpReply envelope = Envelope(ServerReturnCode::kSuccess, DumpJson(reply));
     record.reply = std::move(reply);
+    if (fault) {
+        // Blanks after the envelope leave it as it reads.
+        envelope.body.append(fault->slow->blanks, ' ');
+        envelope.tricklePace = fault->slow->pace;
+        envelope.trickleStep = fault->slow->step;
+    }
     return envelope;
 }
 

@@ -34,12 +34,23 @@ struct Fault {
     static Fault Trickle(std::chrono::milliseconds pace) {
         return {.reply = HttpReply{.body = std::string(4096, ' '), .tricklePace = pace}};
     }
+    /// The true reply, lengthened by `blanks` spaces and sent `step` bytes each `pace`: a large reply on a slow line.
+    static Fault Slow(std::chrono::milliseconds pace, size_t step, size_t blanks) {
+        return {.slow = Pacing{.pace = pace, .step = step, .blanks = blanks}};
+    }
+
+    struct Pacing {
+        std::chrono::milliseconds pace;
+        size_t step;
+        size_t blanks;
+    };
 
     ServerReturnCode code = ServerReturnCode::kSuccess;
     std::string text;
     std::optional<HttpReply> reply;
     /// The request is handled as usual before the reply is spoiled.
     bool isApplied = false;
+    std::optional<Pacing> slow;
 };
 
 struct RequestRecord {

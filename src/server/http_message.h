@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -24,8 +25,9 @@ struct HttpReply {
     std::string body;
     /// Nothing is sent, and the connection stays open until the client gives up.
     bool isWithheld = false;
-    /// Sends the head at once and then one byte of the body each time this has passed.
+    /// Sends the head at once and then `trickleStep` bytes of the body each time this has passed.
     std::optional<std::chrono::milliseconds> tricklePace = {};
+    size_t trickleStep = 1;
 };
 
 }  // namespace veltrune::server

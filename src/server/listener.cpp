@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <sys/resource.h>
+#include <algorithm>
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/detached.hpp>
 #include <boost/asio/redirect_error.hpp>
@@ -85,16 +86,17 @@ std::string ToBytes(const HttpReply& reply) {
         reply.body.size(), reply.body);
 }
 
-/// The head whole, then the body a byte at a time, until the client gives up.
-asio::awaitable<void> Trickle(Stream& stream, const std::string& bytes, std::chrono::milliseconds pace) {
+/// The head whole, then the body a step at a time, until the client gives up.
+asio::awaitable<void> Trickle(Stream& stream, const std::string& bytes, std::chrono::milliseconds pace, size_t step) {
     const size_t head = bytes.find("\r\n\r\n") + 4;
     stream.next_layer().expires_after(kReplyTime);
     co_await asio::async_write(stream, asio::buffer(bytes.data(), head), use_awaitable);
     asio::steady_timer timer(stream.get_executor());
-    for (size_t at = head; at < bytes.size(); ++at) {
+    for (size_t at = head; at < bytes.size(); at += step) {
         timer.expires_after(pace);
         co_await timer.async_wait(use_awaitable);
-        co_await asio::async_write(stream, asio::buffer(bytes.data() + at, 1), use_awaitable);
+        co_await asio::async_write(stream, asio::buffer(bytes.data() + at, std::min(step, bytes.size() - at)),
+                                   use_awaitable);
     }
 }
 
@@ -264,7 +266,7 @@ private:
         }
 
         if (reply.tricklePace) {
-            co_await Trickle(stream, ToBytes(reply), *reply.tricklePace);
+            co_await Trickle(stream, ToBytes(reply), *reply.tricklePace, std::max<size_t>(reply.trickleStep, 1));
         } else if (!reply.isWithheld) {
             const std::string bytes = ToBytes(reply);
             stream.next_layer().expires_after(kReplyTime);

@@ -16,6 +16,9 @@ using Clock = std::chrono::steady_clock;
 
 constexpr size_t kMaxBodyInMemory = size_t{64} << 20;
 constexpr int kPollMilliseconds = 50;
+/// A reply that keeps the connection awake a byte at a time is as good as silent: each spell of the limit on silence
+/// must bring at least this much of it. A large reply on a slow line stays far above, and is never cut for its size.
+constexpr size_t kLeastBytesInASpell = 1024;
 
 std::mutex settingsMutex;
 Settings currentSettings;
@@ -128,9 +131,15 @@ private:
         return CURLE_ABORTED_BY_CALLBACK;
     }
 
-    bool IsOutOfTime() const {
+    bool IsOutOfTime() {
         const Clock::time_point now = Clock::now();
-        return _request.timeout ? now - _started > *_request.timeout : now - _lastHeard > _settings.timeout;
+        if (_request.timeout) return now - _started > *_request.timeout;
+        if (now - _lastHeard > _settings.timeout) return true;
+        if (now - _spellStarted <= _settings.timeout) return false;
+        if (_heardInSpell < kLeastBytesInASpell) return true;
+        _spellStarted = now;
+        _heardInSpell = 0;
+        return false;
     }
 
     int Status() const {
@@ -141,6 +150,7 @@ private:
 
     void Take(std::string_view bytes) {
         _lastHeard = Clock::now();
+        _heardInSpell += bytes.size();
         if (_request.sink && Status() == 200) return _request.sink(bytes);
         if (_response.body.size() + bytes.size() > kMaxBodyInMemory) throw std::length_error("the reply is too long");
         _response.body += bytes;
@@ -162,6 +172,8 @@ private:
     Response _response;
     const Clock::time_point _started = Clock::now();
     Clock::time_point _lastHeard = _started;
+    Clock::time_point _spellStarted = _started;
+    size_t _heardInSpell = 0;
     std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> _headers{nullptr, curl_slist_free_all};
     std::unique_ptr<CURLM, decltype(&curl_multi_cleanup)> _multi{curl_multi_init(), curl_multi_cleanup};
     std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> _easy{curl_easy_init(), curl_easy_cleanup};

@@ -57,6 +57,16 @@ TEST_F(TimeOutTest, AReplyThatTricklesInTimesOutAsASilentServerWouldAndIsRetried
     GoOnToHome();
 }
 
+TEST_F(TimeOutTest, ALargeReplyThatKeepsComingIsTakenThoughItTakesLongerThanTheLimit) {
+    StartAsVeteran("TitleScene");
+    // 32 KiB at 2 KiB a quarter second: twice the limit in all, yet never slow.
+    Server().Inject("/user/regist_conf.php", server::Fault::Slow(250ms, 2048, 32 * 1024));
+    WaitScene("TitleScene");
+    Tap("TouchField");
+    GoOnToHome();
+    EXPECT_FALSE(CanTap("Popup/AddButton"));
+}
+
 /// Where a call stalls, and what the player touched at home to send it.
 struct GivenUp {
     const char* what;
