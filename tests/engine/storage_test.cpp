@@ -54,6 +54,14 @@ TEST(Storage, KeepsWhatWasSavedAndHidesSecretsFromOthers) {
     Storage::Open(folder.Path(), folder.Path());
     EXPECT_EQ(Preferences::GetInt("saved", -1), -1);
     EXPECT_TRUE(Preferences::IsLost());
+
+    // The file is saved although its copy cannot be kept.
+    fs::remove(folder.Path() / "Preferences.json.last");
+    fs::create_directory(folder.Path() / "Preferences.json.last");
+    Preferences::SetInt("saved", 5);
+    EXPECT_NO_THROW(Preferences::Save());
+    Storage::Open(folder.Path(), folder.Path());
+    EXPECT_EQ(Preferences::GetInt("saved", -1), 5);
 }
 
 }  // namespace

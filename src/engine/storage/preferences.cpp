@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "engine/base/json.h"
+#include "engine/base/log.h"
 
 namespace veltrune {
 namespace {
@@ -89,8 +90,13 @@ void KeyValueStore<kAccess>::Save() {
     if (contents.path.empty()) return;
     const std::string text = contents.values.dump();
     files::Write(contents.path, text, kAccess);
-    // Only once the file is whole, so that one of the two always is.
-    files::Write(CopyOf(contents.path), text, kAccess);
+    // Only once the file is whole, so that one of the two always is. The file is saved by then: a copy that cannot
+    // be kept costs only the spare.
+    try {
+        files::Write(CopyOf(contents.path), text, kAccess);
+    } catch (const std::system_error& error) {
+        Log::Warning("The spare copy of {} cannot be kept: {}", contents.path, error.what());
+    }
 }
 
 template <files::Access kAccess>
