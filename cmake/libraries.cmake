@@ -14,7 +14,7 @@ pkg_check_modules(PLATFORM REQUIRED IMPORTED_TARGET
 # Its feature macros would contradict those of the precompiled header.
 set_target_properties(PkgConfig::PLATFORM PROPERTIES INTERFACE_COMPILE_OPTIONS "")
 pkg_check_modules(SQLITE REQUIRED IMPORTED_TARGET sqlite3)
-pkg_check_modules(PACK REQUIRED IMPORTED_TARGET librsvg-2.0 libpng pugixml vorbisenc vorbis ogg openssl)
+pkg_check_modules(PACK REQUIRED IMPORTED_TARGET librsvg-2.0 libpng libutf8proc pugixml vorbisenc vorbis ogg openssl)
 pkg_check_modules(IMGUI REQUIRED IMPORTED_TARGET imgui)
 find_library(LITEHTML_LIBRARY litehtml REQUIRED)
 find_package(GTest REQUIRED)

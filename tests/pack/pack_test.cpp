@@ -198,6 +198,33 @@ TEST_F(PackTest, RefusesSupportsThatCanNeverTakeEffect) {
             HasSubstr("card_master 7 status_id: plays the support 7, whose target2 3 a card cannot be played on")));
 }
 
+// The game cuts a card's text after every 16th character since the last "#n"; the baked text has its "#n" where the
+// line ends well, and none after a full line, which would leave an empty one.
+TEST_F(PackTest, BreaksCardTextsWhereTheirSixteenColumnLinesEndWell) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"【進化】『熱愛のミルフィ』になる。", "【進化】『熱愛のミルフィ』#nになる。"},
+        {"【コンボ】【デビュー】自身のソウル+2。", "【コンボ】【デビュー】自身の#nソウル+2。"},
+        {"場にいる間、他の味方すべてのソウル+1。", "場にいる間、他の味方すべての#nソウル+1。"},
+        {"【2回攻撃】#n装備したとき、相手のランダムなユニット1体に2ダメージ。",
+         "【2回攻撃】#n装備したとき、相手のランダムな#nユニット1体に2ダメージ。"},
+        {"自分のターン終了時、自身のソウル+1。", "自分のターン終了時、自身のソウル+1。"},
+        {"自分のターン終了時、自身のソウル#n+1。", "自分のターン終了時、自身のソウル+1。"},
+    };
+    json rows = json::array();
+    for (size_t i = 0; i < std::size(cases); ++i) rows.push_back({{"card_id", i + 1}, {"comment", cases[i].first}});
+    Source("master/card_master/1.json", json{{"rows", rows}}.dump());
+    Source("master/tutorial_card_master.json", json{{"rows", rows}}.dump());
+    Source("master/mission_master.json", R"({"rows": [{"comment": "【コンボ】【デビュー】自身のソウル+2。"}]})");
+    Bake();
+
+    for (const char* table : {"card_master/1.json", "tutorial_card_master.json"}) {
+        const json baked = json::parse(ReadFile(Output(fs::path("server/master") / table)))["rows"];
+        for (size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(baked[i]["comment"], cases[i].second) << table;
+    }
+    EXPECT_EQ(json::parse(ReadFile(Output("server/master/mission_master.json")))["rows"][0]["comment"],
+              "【コンボ】【デビュー】自身のソウル+2。");
+}
+
 TEST_F(PackTest, AnUpdateReplacesThePackagedPictureInItsBundleOnly) {
     Source("art/Mat/a.svg", R"(<svg width="2" height="2"><rect width="2" height="2" fill="red"/></svg>)");
     Source("updates/Mat/a.svg", R"(<svg width="2" height="2"><rect width="2" height="2" fill="blue"/></svg>)");

@@ -1,6 +1,7 @@
 #include "pack/content.h"
 
 #include "pack/art/art_baker.h"
+#include "pack/card_texts.h"
 #include "pack/downloads.h"
 #include "pack/master_rules.h"
 #include "pack/sound/sound_baker.h"
@@ -21,15 +22,18 @@ void CheckSyntax(const fs::path& path, const std::string& text) {
     }
 }
 
-void CopyFolder(Oven& oven, const fs::path& source, const fs::path& target) {
+/// Raises when the master's baked form changes for the same source.
+constexpr std::string_view kMasterBaking = "card texts broken to fit";
+
+void CopyFolder(Oven& oven, const fs::path& source, const fs::path& target, bool isMaster = false) {
     const std::vector<fs::path> files = ListFiles(source);
     oven.ForEach(files.size(), [&](size_t index) {
         const fs::path& file = files[index];
         if (file.extension() == ".svg") return;
         const std::string text = ReadFile(source / file);
-        oven.Emit(target / file, Hash(text), [&] {
+        oven.Emit(target / file, isMaster ? Hash(std::string(kMasterBaking) + text) : Hash(text), [&] {
             CheckSyntax(source / file, text);
-            return text;
+            return isMaster ? BreakCardTexts(file, text) : text;
         });
     });
 }
@@ -53,7 +57,7 @@ void BakeContent(Oven& oven, const fs::path& assets, const std::string& only) {
         CopyFolder(oven, assets / "templates", kResourcesFolder);
         CopyFolder(oven, assets / "resources", kResourcesFolder);
         CopyFolder(oven, assets / "streaming", kStreamingFolder);
-        CopyFolder(oven, assets / "master", "server/master");
+        CopyFolder(oven, assets / "master", "server/master", true);
         CopyFolder(oven, assets / "web", kWebFolder);
         CueNames cues;
         oven.Try([&] { cues = BakeSound(oven, assets); });

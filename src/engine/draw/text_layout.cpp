@@ -7,20 +7,11 @@
 
 #include "engine/base/text.h"
 #include "engine/draw/font.h"
+#include "engine/draw/line_breaks.h"
 
 namespace veltrune {
 namespace {
 
-constexpr std::u32string_view kNeverStartsLine =
-    U"、。，．・：；？！ー〜～…）」』】〕〉》］｝々ゝゞヽヾぁぃぅぇぉっゃゅょゎゕゖァィゥェォッャュョヮヵヶㇰㇱㇲㇳㇴㇵ"
-    U"ㇶㇷㇸㇹㇺㇻㇼㇽㇾㇿ"
-    U"｡､｣,.:;?!)]}%％";
-constexpr std::u32string_view kNeverEndsLine = U"（「『【〔〈《［｛｢([{";
-/// Marks that may stand past the end of a full line rather than begin the next one alone.
-constexpr std::u32string_view kHanging = U"、。，．）」』】〕〉》］｝｡､｣,.)]}";
-constexpr std::size_t kMostHanging = 2;
-/// A break between words is taken over a closer one inside a word while the line stays at least this full.
-constexpr float kFullEnough = 0.5f;
 constexpr float kShrinkStep = 0.96f;
 constexpr float kSmallestShare = 0.3f;
 /// A box sized to its text must not wrap it because of rounding.
@@ -108,100 +99,19 @@ std::vector<PlacedGlyph> ReadCharacters(std::string_view text, const TextStyle& 
     return glyphs;
 }
 
-bool IsInWord(char32_t character) { return character > U' ' && character < 0x250; }
-
-bool IsIn(std::u32string_view set, char32_t character) { return set.find(character) != set.npos; }
-
-enum class Script : std::uint8_t { kOther, kLatin, kHiragana, kKatakana, kKanji };
-
-Script ScriptOf(char32_t character) {
-    if (IsInWord(character) || (character >= U'０' && character <= U'ｚ')) return Script::kLatin;
-    if (character >= U'ぁ' && character <= U'ゟ') return Script::kHiragana;
-    if ((character >= U'゠' && character <= U'ヿ') || (character >= U'ㇰ' && character <= U'ㇿ'))
-        return Script::kKatakana;
-    if ((character >= 0x4e00 && character <= 0x9fff) || (character >= 0x3400 && character <= 0x4dbf) ||
-        character == U'々')
-        return Script::kKanji;
-    return Script::kOther;
-}
-
-enum class Break : std::uint8_t { kNever, kInWord, kBetweenWords };
-
-Break BreakBetween(char32_t before, char32_t after) {
-    if ((IsInWord(before) && IsInWord(after)) || IsIn(kNeverStartsLine, after) || IsIn(kNeverEndsLine, before))
-        return Break::kNever;
-    if (before == U' ' || before == U'　' || IsIn(kNeverStartsLine, before) || IsIn(kNeverEndsLine, after))
-        return Break::kBetweenWords;
-    const Script left = ScriptOf(before);
-    const Script right = ScriptOf(after);
-    // Kana after a kanji mostly ends the same word, as in 倒した.
-    if (left == right || (left == Script::kKanji && right == Script::kHiragana)) return Break::kInWord;
-    return Break::kBetweenWords;
-}
-
-struct Line {
-    std::span<const PlacedGlyph> glyphs;
-    /// Marks hanging past the end are left out, so that they neither widen the block nor shift the line.
-    float width = 0;
-};
-
-/// How many glyphs from `at` may hang past the room so that the line can end after them.
-std::size_t HangingAt(std::span<const PlacedGlyph> rest, std::size_t at) {
-    std::size_t end = at;
-    while (end < rest.size() && end - at < kMostHanging && IsIn(kHanging, rest[end].character)) ++end;
-    const bool endsThere = end == rest.size() || rest[end].character == U'\n' ||
-                           BreakBetween(rest[end - 1].character, rest[end].character) != Break::kNever;
-    return end > at && endsThere ? end - at : 0;
-}
-
-/// Takes one line off the front of `rest`.
-Line TakeLine(std::span<const PlacedGlyph>& rest, float room, bool breaksAnywhere) {
-    Line line;
-    Line lastBreak;
-    Line lastWordBreak;
-    std::size_t count = 0;
-    for (; count < rest.size() && rest[count].character != U'\n'; ++count) {
-        line.glyphs = rest.first(count);
-        const Break kind = count == 0       ? Break::kNever
-                           : breaksAnywhere ? Break::kBetweenWords
-                                            : BreakBetween(rest[count - 1].character, rest[count].character);
-        if (kind != Break::kNever) lastBreak = line;
-        if (kind == Break::kBetweenWords) lastWordBreak = line;
-        if (count > 0 && line.width + rest[count].advance > room) {
-            const std::size_t hanging = breaksAnywhere ? 0 : HangingAt(rest, count);
-            if (hanging > 0) {
-                line.glyphs = rest.first(count + hanging);
-            } else if (!lastWordBreak.glyphs.empty() && lastWordBreak.width >= room * kFullEnough) {
-                line = lastWordBreak;
-            } else if (!lastBreak.glyphs.empty()) {
-                line = lastBreak;
-            }
-            rest = rest.subspan(line.glyphs.size());
-            if (!rest.empty() && rest[0].character == U'\n')
-                rest = rest.subspan(1);
-            else if (!breaksAnywhere && rest.size() > 1 && rest[0].character == U' ')
-                rest = rest.subspan(1);
-            return line;
-        }
-        line.width += rest[count].advance;
-    }
-    line.glyphs = rest.first(count);
-    rest = rest.subspan(std::min(count + 1, rest.size()));
-    return line;
-}
-
 /// Widths stay at the full size; `share` of that size is what has to fit.
-std::vector<Line> BreakLines(std::span<const PlacedGlyph> glyphs, const TextStyle& style, float share) {
+std::vector<BrokenLine> BreakLines(std::span<const PlacedGlyph> glyphs, const TextStyle& style, float share) {
     const bool wraps = style.wrap && style.maxWidth > 0;
     const float room = wraps ? style.maxWidth * kFitTolerance / share : std::numeric_limits<float>::max();
-    std::vector<Line> lines;
-    while (!glyphs.empty()) lines.push_back(TakeLine(glyphs, room, style.fixedCells));
+    std::vector<BrokenLine> lines;
+    while (!glyphs.empty())
+        lines.push_back(TakeLine(glyphs, room, style.fixedCells ? LineBreaking::kAnywhere : LineBreaking::kJapanese));
     return lines;
 }
 
-Vec2 Measure(const std::vector<Line>& lines, const TextStyle& style, float share) {
+Vec2 Measure(const std::vector<BrokenLine>& lines, const TextStyle& style, float share) {
     if (lines.empty()) return {0, 0};
-    const float width = std::ranges::max(lines, {}, &Line::width).width;
+    const float width = std::ranges::max(lines, {}, &BrokenLine::width).width;
     return Vec2(width, style.fontSize * (1 + style.lineHeight * (lines.size() - 1))) * share;
 }
 
@@ -223,7 +133,7 @@ TextLayout::TextLayout(std::string_view text, const TextStyle& style)
     if (text.empty()) return;
     const std::vector<PlacedGlyph> characters = ReadCharacters(text, style);
     float share = 1;
-    std::vector<Line> lines = BreakLines(characters, style, share);
+    std::vector<BrokenLine> lines = BreakLines(characters, style, share);
     while (style.shrinkToFit && share > kSmallestShare && !Fits(Measure(lines, style, share), style)) {
         share *= kShrinkStep;
         lines = BreakLines(characters, style, share);
@@ -232,7 +142,7 @@ TextLayout::TextLayout(std::string_view text, const TextStyle& style)
     _fontSize *= share;
 
     _glyphs.reserve(characters.size());
-    for (const Line& line : lines) {
+    for (const BrokenLine& line : lines) {
         Vec2 pen((_size.x - line.width * share) * ShareOfSlack(_align),
                  -_fontSize * (Font::kAscent + style.lineHeight * _lineCount));
         for (PlacedGlyph glyph : line.glyphs) {
@@ -245,20 +155,6 @@ TextLayout::TextLayout(std::string_view text, const TextStyle& style)
         }
         ++_lineCount;
     }
-}
-
-std::string BreakIntoColumns(std::string_view text, int columns) {
-    std::vector<PlacedGlyph> glyphs;
-    for (const char32_t character : ToUtf32(text)) glyphs.push_back({.character = character, .advance = 1});
-    std::span<const PlacedGlyph> rest = glyphs;
-    std::u32string broken;
-    while (!rest.empty()) {
-        for (const PlacedGlyph& glyph : TakeLine(rest, static_cast<float>(columns), false).glyphs)
-            broken += glyph.character;
-        if (!rest.empty()) broken += U'\n';
-    }
-    if (!glyphs.empty() && glyphs.back().character == U'\n') broken += U'\n';
-    return ToUtf8(broken);
 }
 
 Rect TextLayout::Place(const Rect& box, TextAnchor anchor) const {

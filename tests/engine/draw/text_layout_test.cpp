@@ -1,4 +1,4 @@
-#include "engine/draw/text_layout.h"
+#include "engine/draw/line_breaks.h"
 
 #include <gtest/gtest.h>
 
