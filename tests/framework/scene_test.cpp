@@ -1,9 +1,13 @@
+#include <ranges>
+
+#include "engine/draw/text_mesh.h"
 #include "engine/scene/screen.h"
 #include "engine/ui/widget.h"
 #include "framework/popup/common_popups.h"
 #include "framework/popup/masks.h"
 #include "framework/scene/scene_main_ui_base.h"
 #include "framework/widget/now_loading.h"
+#include "fx/cutin/screen_cutins.h"
 #include "test_scene.h"
 
 namespace veltrune {
@@ -14,6 +18,26 @@ namespace {
 
 using testing::Contains;
 using testing::ElementsAre;
+
+/// How opaque `object` is drawn, from what it and the objects above it pass down; 0 when it is not drawn.
+float DrawnAlpha(const Object& object) {
+    DrawState state;
+    std::vector<const Object*> path;
+    for (const Object* above = &object; above; above = above->Parent().Get()) path.push_back(above);
+    for (const Object* step : path | std::views::reverse) {
+        if (!step->IsActiveSelf()) return 0;
+        for (const std::unique_ptr<Component>& component : step->ComponentList())
+            if (const auto* drawable = dynamic_cast<const Drawable*>(component.get())) drawable->Inherit(state);
+    }
+    return state.alpha;
+}
+
+const Object* FindText(const Object& object, std::string_view text) {
+    if (const Ref<TextMesh> mesh = object.GetComponent<TextMesh>(); mesh && mesh->Text() == text) return &object;
+    for (const std::unique_ptr<Object>& child : object.ChildList())
+        if (const Object* found = FindText(*child, text)) return found;
+    return nullptr;
+}
 
 TEST_F(FrameworkTest, TheFirstSceneChangeWinsAndOnlyTheLastingObjectsStay) {
     EXPECT_TRUE(SoundManager::IsPlay(SoundKind::kBGM));
@@ -43,6 +67,30 @@ TEST_F(FrameworkTest, AForcedChangeTakesOverAtEveryMomentOfAnother) {
         EXPECT_THAT(Scene().calls, ElementsAre("shown"));
         EXPECT_FALSE(Find("UI Root/Transition"));
     }
+}
+
+// What the curtain says must not be read over the screen being left, such as a battle's result.
+TEST_F(FrameworkTest, TheCurtainSaysLoadingOnlyWhileItCoversTheScreen) {
+    SceneBase::ReplaceScene("SecondTestScene");
+    bool wasSaid = false;
+    for (int frame = 0; frame < 300; ++frame) {
+        Frames(1);
+        const Ref<Object> curtain = Find("UI Root/Transition");
+        if (!curtain) {
+            if (wasSaid) break;
+            continue;
+        }
+        const Object* caption = FindText(*curtain, "読み込み中");
+        ASSERT_TRUE(caption);
+        const Ref<CutinPlayer> player = curtain->GetComponent<Anim2DLoading>()->Root();
+        if (!player) continue;
+        const float covering = DrawnAlpha(player->GetObject());
+        const float saying = DrawnAlpha(*caption);
+        if (covering < 1) EXPECT_EQ(saying, 0) << "frame " << frame << ", the curtain at " << covering;
+        wasSaid |= saying > 0;
+    }
+    EXPECT_TRUE(wasSaid);
+    WaitScene("SecondTestScene");
 }
 
 TEST_F(FrameworkTest, PopupsCloseFromTheTopAndThenTheBackKeyIsRefused) {

@@ -30,16 +30,22 @@ Routine Anim2DFading::Fade(float from, float to, Action callback) {
     co_await Until([this] { return _root != nullptr; });
     const int steps = static_cast<int>(std::lround(1 / kFadeNumber));
     for (int step = 0; step < steps; ++step) {
-        _root->SetOpacity(Lerp(from, to, step * kFadeNumber));
+        ShowFade(Lerp(from, to, step * kFadeNumber));
         co_await NextFrame();
     }
-    _root->SetOpacity(to);
+    ShowFade(to);
     Call(callback);
 }
 
 bool Anim2DLoading::Init() {
     GetObject().AddComponent<BoxCollider>()->SetSize({1440, 1920, 0});
+    if (_root) ShowFade(_root->GetOpacity());
     return true;
+}
+
+void Anim2DLoading::ShowFade(float opacity) {
+    Anim2DFading::ShowFade(opacity);
+    if (const Ref<Object> emblem = _root->GetObject().Find("Emblem")) emblem->SetActive(opacity >= 1);
 }
 
 bool Anim2DSignal::Init() {

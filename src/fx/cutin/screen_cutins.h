@@ -14,18 +14,24 @@ public:
     void FadeIn(Action callback = nullptr) { StartFade(0, 1, std::move(callback)); }
     void FadeOut(Action callback = nullptr) { StartFade(1, 0, std::move(callback)); }
 
+protected:
+    /// Shows one step of a fade.
+    virtual void ShowFade(float opacity) { _root->SetOpacity(opacity); }
+
 private:
     void StartFade(float from, float to, Action callback);
     Routine Fade(float from, float to, Action callback);
 };
 
-/// The curtain between scenes. It swallows every touch.
+/// The curtain between scenes. It swallows every touch. What it says ("Emblem") shows only while its backdrop covers
+/// the screen, so that it is never read over the screen that is left or the one that comes.
 class Anim2DLoading : public Anim2DFading {
 public:
     std::string GetTemplateName() const override { return TemplateName("Loading", "Loading"); }
 
 protected:
     bool Init() override;
+    void ShowFade(float opacity) override;
 };
 
 /// The mark shown while the game waits for the server.
