@@ -177,7 +177,10 @@ private:
         std::string state = scene;
         // A battle that goes on by itself is not at a dead end.
         if (IsInBattle()) state += DescribeBattle();
-        if (!isBusy) _busySince = Clock::now();
+        if (!isBusy) {
+            _busySince = Clock::now();
+            SnapIfNew(scene);
+        }
         if (Clock::now() - _busySince > kBusyLimit) {
             throw DeadEnd(fmt::format("frame {}: {} has been changing scene or waiting for the server for {} s", _frame,
                                       scene, kBusyLimit.count()));
@@ -193,6 +196,22 @@ private:
         UiDriver::Shot(fmt::format("monkey-{}-dead-end.png", _seed));
         throw DeadEnd(fmt::format("frame {}: no way on from {} for {} frames, back key included; can be touched:{}",
                                   _frame, scene, _quietFrames, DescribeTouchables()));
+    }
+
+    /// With VELTRUNE_SHOTS set, keeps a picture of every screen the run reaches: a scene with what can be touched.
+    void SnapIfNew(const std::string& scene) {
+        const char* folder = std::getenv("VELTRUNE_SHOTS");
+        if (!folder) return;
+        // Which cards a hand or a list holds makes no other screen.
+        std::set<std::string> paths;
+        for (const UiDriver::Touchable& button : UiDriver::Buttons()) {
+            std::string path = button.path;
+            std::erase_if(path, [](char letter) { return letter >= '0' && letter <= '9'; });
+            paths.insert(std::move(path));
+        }
+        if (!_shownScreens.insert(scene + " " + Join(std::vector(paths.begin(), paths.end()), " ")).second) return;
+        UiDriver::Shot(std::filesystem::path(folder) /
+                       fmt::format("monkey-{}-{:04}-{}.png", _seed, _shownScreens.size(), scene));
     }
 
     Vec2 RandomPoint() {
@@ -313,6 +332,7 @@ private:
     std::vector<Expected> _expected;
     std::vector<std::string> _errors;
     std::set<std::string> _scenes;
+    std::set<std::string> _shownScreens;
     std::map<std::string, int> _touches;
     std::string _lastState;
     int _quietFrames = 0;
