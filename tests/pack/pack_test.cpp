@@ -209,6 +209,9 @@ TEST_F(PackTest, BreaksCardTextsWhereTheirSixteenColumnLinesEndWell) {
          "【2回攻撃】#n装備したとき、相手のランダムな#nユニット1体に2ダメージ。"},
         {"自分のターン終了時、自身のソウル+1。", "自分のターン終了時、自身のソウル+1。"},
         {"自分のターン終了時、自身のソウル#n+1。", "自分のターン終了時、自身のソウル+1。"},
+        {"【アタリ】相手すべてに3ダメージ。", "【アタリ】相手すべてに3#nダメージ。"},
+        {"【チョイス】『天翔のジークリット』か『不動のジークリット』として場に出る。",
+         "【チョイス】『天翔の#nジークリット』か『不動の#nジークリット』として場に出る。"},
     };
     json rows = json::array();
     for (size_t i = 0; i < std::size(cases); ++i) rows.push_back({{"card_id", i + 1}, {"comment", cases[i].first}});

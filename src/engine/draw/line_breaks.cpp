@@ -12,6 +12,8 @@ constexpr std::u32string_view kNeverStartsLine =
     U"ㇶㇷㇸㇹㇺㇻㇼㇽㇾㇿ"
     U"｡､｣,.:;?!)]}%％";
 constexpr std::u32string_view kNeverEndsLine = U"（「『【〔〈《［｛｢([{";
+/// Marks after which a phrase ends; small kana and the long mark end no word.
+constexpr std::u32string_view kEndsPhrase = U"、。，．・：；？！〜～…）」』】〕〉》］｝｡､｣,.:;?!)]}%％";
 /// Marks that may stand past the end of a full line rather than begin the next one alone.
 constexpr std::u32string_view kHanging = U"、。，．）」』】〕〉》］｝｡､｣,.)]}";
 constexpr std::size_t kMostHanging = 2;
@@ -40,7 +42,7 @@ enum class Break : std::uint8_t { kNever, kInWord, kBetweenWords };
 Break BreakBetween(char32_t before, char32_t after) {
     if ((IsInWord(before) && IsInWord(after)) || IsIn(kNeverStartsLine, after) || IsIn(kNeverEndsLine, before))
         return Break::kNever;
-    if (before == U' ' || before == U'　' || IsIn(kNeverStartsLine, before) || IsIn(kNeverEndsLine, after))
+    if (before == U' ' || before == U'　' || IsIn(kEndsPhrase, before) || IsIn(kNeverEndsLine, after))
         return Break::kBetweenWords;
     const Script left = ScriptOf(before);
     const Script right = ScriptOf(after);
