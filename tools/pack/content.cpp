@@ -24,7 +24,7 @@ void CheckSyntax(const fs::path& path, const std::string& text) {
 
 /// Part of the key of every master file, so that a change of how card texts are broken (here or in the line breaking
 /// rules) bakes them again: change it with them.
-constexpr std::string_view kMasterBaking = "card texts broken to fit 16 columns, 2";
+constexpr std::string_view kMasterBaking = "card texts broken to fit 16 columns, 3";
 
 void CopyFolder(Oven& oven, const fs::path& source, const fs::path& target, bool isMaster = false) {
     const std::vector<fs::path> files = ListFiles(source);

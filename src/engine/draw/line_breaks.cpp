@@ -24,6 +24,10 @@ bool IsInWord(char32_t character) { return character > U' ' && character < 0x250
 
 bool IsIn(std::u32string_view set, char32_t character) { return set.find(character) != set.npos; }
 
+bool IsDigit(char32_t character) {
+    return (character >= U'0' && character <= U'9') || (character >= U'０' && character <= U'９');
+}
+
 enum class Script : std::uint8_t { kOther, kLatin, kHiragana, kKatakana, kKanji };
 
 Script ScriptOf(char32_t character) {
@@ -46,8 +50,9 @@ Break BreakBetween(char32_t before, char32_t after) {
         return Break::kBetweenWords;
     const Script left = ScriptOf(before);
     const Script right = ScriptOf(after);
-    // Kana after a kanji mostly ends the same word, as in 倒した.
-    if (left == right || (left == Script::kKanji && right == Script::kHiragana)) return Break::kInWord;
+    // Kana after a kanji mostly ends the same word, as in 倒した, and a number goes with its counter, as in 1体 or 2つ.
+    const bool isCounted = IsDigit(before) && (right == Script::kKanji || right == Script::kHiragana);
+    if (left == right || (left == Script::kKanji && right == Script::kHiragana) || isCounted) return Break::kInWord;
     return Break::kBetweenWords;
 }
 
