@@ -22,19 +22,22 @@ void CheckSyntax(const fs::path& path, const std::string& text) {
     }
 }
 
-/// Part of the key of every master file, so that a change of how card texts are broken (here or in the line breaking
-/// rules) bakes them again: change it with them.
-constexpr std::string_view kMasterBaking = "card texts broken to fit 16 columns, 3";
-
 void CopyFolder(Oven& oven, const fs::path& source, const fs::path& target, bool isMaster = false) {
     const std::vector<fs::path> files = ListFiles(source);
     oven.ForEach(files.size(), [&](size_t index) {
         const fs::path& file = files[index];
         if (file.extension() == ".svg") return;
         const std::string text = ReadFile(source / file);
-        oven.Emit(target / file, isMaster ? Hash(std::string(kMasterBaking) + text) : Hash(text), [&] {
+        if (isMaster) {
+            // Card texts are broken on every run and keyed by the result, so that a change of the line breaking
+            // rules reaches them without a cache to clear; the tables are small.
             CheckSyntax(source / file, text);
-            return isMaster ? BreakCardTexts(file, text) : text;
+            oven.Emit(target / file, BreakCardTexts(file, text));
+            return;
+        }
+        oven.Emit(target / file, Hash(text), [&] {
+            CheckSyntax(source / file, text);
+            return text;
         });
     });
 }
