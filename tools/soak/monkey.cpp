@@ -34,6 +34,8 @@ constexpr int kDeadEndFrames = 600;
 constexpr int kWatchFrames = 10;
 /// Longer than any scene change or request, the retries of one included, may take on a busy machine.
 constexpr std::chrono::seconds kBusyLimit{60};
+/// Pictures kept of one run's screens; a run reaches some two hundred.
+constexpr size_t kShotLimit = 500;
 /// How long the client waits for a stalled server. Long enough for a busy machine to answer a sound request.
 constexpr std::chrono::milliseconds kServerTimeout{3000};
 /// The chance, at each move, that the next request is spoiled.
@@ -199,9 +201,10 @@ private:
     }
 
     /// With VELTRUNE_SHOTS set, keeps a picture of every screen the run reaches: a scene with what can be touched.
+    /// A run keeps at most `kShotLimit`, so that a long soak cannot fill the disk.
     void SnapIfNew(const std::string& scene) {
         const char* folder = std::getenv("VELTRUNE_SHOTS");
-        if (!folder) return;
+        if (!folder || _shownScreens.size() >= kShotLimit) return;
         // Which cards a hand or a list holds makes no other screen.
         std::set<std::string> paths;
         for (const UiDriver::Touchable& button : UiDriver::Buttons()) {
