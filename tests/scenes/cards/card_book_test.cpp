@@ -90,6 +90,16 @@ TEST_F(CardBookTest, PagesFiltersAndCreatesACard) {
     EXPECT_FALSE(CanTap("CardDetailPopup/Popup/CreateButton"));
     EXPECT_EQ(Text("CardDetailPopup/Popup/Message"), "既に3枚以上所持しているため生成できません。");
     Snap("full");
+    // The back shows the soul where the owned count stands: the count waits for the front.
+    const auto countAlpha = [] { return Find("CardDetailPopup/Popup/Number")->GetComponent<Widget>()->Alpha(); };
+    EXPECT_EQ(countAlpha(), 1);
+    TapAt({0, 80});
+    Frames(30);
+    Snap("full-turned");
+    EXPECT_EQ(countAlpha(), 0);
+    TapAt({0, 80});
+    Frames(30);
+    EXPECT_EQ(countAlpha(), 1);
 
     Tap("FavoriteButton");
     WaitText("お気に入り登録しているため分解できません。");

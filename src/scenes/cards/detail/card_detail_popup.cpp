@@ -25,6 +25,8 @@ constexpr Vec3 kSubCardPosition{-50, 110, 40};
 constexpr Vec3 kSubCardRotation{-76, -90, 90};
 constexpr Vec3 kNumberPosition{360, 460, -300};
 constexpr float kNumberScale = 2;
+/// As long as the card takes to turn.
+constexpr float kNumberFadeTime = .3f;
 constexpr Vec3 kEvolutionParticlePosition{0, 72, -1000};
 constexpr float kEvolutionSwitchDelay = 0.1f;
 
@@ -423,6 +425,12 @@ void CardDetailPopup::OnCardTouchCallback() {
         _profileButton.SetActive(false);
     }
     _detailFlg = !_detailFlg;
+    FadeNumberForTheFace(kNumberFadeTime);
+}
+
+void CardDetailPopup::FadeNumberForTheFace(float duration) const {
+    // The back shows the soul where the owned count stands, so the count waits for the front.
+    FadeOut(_number->GetObject(), _detailFlg ? 0 : 1, duration, nullptr);
 }
 
 void CardDetailPopup::OnEvolution() {
@@ -460,6 +468,8 @@ void CardDetailPopup::OnPressedSellButton() {
 void CardDetailPopup::OnCreatedCard() {
     const uint32_t count = _cardId.GetHaveCount();
     _number->SetNum(count);
+    // The first copy shows the count, which may be made while the back is up.
+    FadeNumberForTheFace(0);
     if (count == 1) {
         _favoriteButton.SetActive(true);
         _profileButton.SetEnabled(true);

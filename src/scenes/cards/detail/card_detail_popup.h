@@ -190,6 +190,8 @@ private:
     void HideBalloon();
     void EnableTrade() const;
     void OnCardTouchCallback();
+    /// Hides the owned count while the card shows its back.
+    void FadeNumberForTheFace(float duration) const;
     void OnEvolution();
     void OnPressedCreateButton();
     void OnPressedSellButton();
