@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "battle/model/snapshot/battle_snapshot_manager.h"
+#include "engine/tween/tween.h"
 #include "support/battle_journey.h"
 
 namespace veltrune {
@@ -152,6 +153,66 @@ TEST_F(SoloBattleTest, AChoiceThatIsGivenUpLeavesTheCardInTheHand) {
     ASSERT_TRUE(UnitOn(1));
     EXPECT_EQ(UnitOn(1)->GetCardId(), options[1]);
     EXPECT_EQ(Player(kMy).GetConsumedCardCount(), 1);
+}
+
+TEST_F(SoloBattleTest, ASupportOnAUnitItMayNotChooseSaysWhoToChooseAndReturnsToTheHand) {
+    StartQuietBattle();
+    Place(PlainUnit(), 0);
+    Place(PlainUnit(), 8);
+    const int support = Give(CardWhere([](const CardMasterValue& card) {
+        const auto data = card.IsSupport() && !card.IsSelectCard() ? card.GetSupportData() : nullptr;
+        return data && data->ShouldRunTargetSelect() && data->IsTargetEnemy() && !data->IsSecondTargetSupport();
+    }));
+    const std::string before = BattleDriver::Describe();
+
+    battle.PlayCard(support);
+    WaitUntil(BattleDriver::IsChoosingSlot, "the target");
+    battle.TapSlot(0);
+    WaitUntil([] { return Message() == SystemMessage::kPleaseSelectEnemyUnit; }, "the refusal");
+    Snap("own-unit-refused");
+    // The refusal ends the choice: the card is back in the hand and may be played again.
+    battle.WaitForMove();
+    Frames(30);
+    Snap("back-in-hand");
+    EXPECT_FALSE(BattleDriver::IsChoosingSlot());
+    EXPECT_EQ(BattleDriver::Describe(), before);
+    EXPECT_EQ(Player(kMy).GetConsumedCardCount(), 0);
+
+    battle.PlayCard(support);
+    WaitUntil(BattleDriver::IsChoosingSlot, "the target");
+    battle.TapSlot(8);
+    battle.WaitForMove();
+    EXPECT_EQ(Player(kMy).GetConsumedCardCount(), 1);
+}
+
+TEST_F(SoloBattleTest, ADragWhileCardsAreDrawnLosesNoCardAndTheNextDragPlays) {
+    StartQuietBattle();
+    battle.EndTurn();
+    const int held = Player(kMy).GetHandCount();
+    // The opponent's turn passes; ours opens with cards flying from the deck.
+    const auto drawing = [held] {
+        return Battle().IsMyTurn() && Player(kMy).GetHandCount() > held &&
+               std::ranges::any_of(Player(kMy).GetHandList(),
+                                   [](const auto& card) { return Tween::IsRunning(card->GetObject()); });
+    };
+    WaitUntil(drawing, "the draw");
+    const Ref<FieldCardController> card = Player(kMy).GetHand(0);
+    const Vec2 lifted = BattleDriver::TouchPoint(card->GetPosition()) + Vec2(0, 150);
+    const Vec2 slot = BattleDriver::TouchPoint(Field::GetFieldControllerFromFieldIndex(0)->GetPosition());
+    Press(lifted - Vec2(0, 150));
+    for (int i = 0; i <= 12; ++i) MoveTo(Lerp(lifted, slot, static_cast<float>(i) / 12));
+    Snap("dragged-while-drawing");
+    Release();
+    battle.WaitForMove();
+    Frames(30);
+    Snap("after-the-draw");
+    EXPECT_TRUE(Player(kMy).IsMine(card.Get()));
+    EXPECT_EQ(Player(kMy).GetHandCount(), std::min(held + 2, static_cast<int>(PlayerData::kHandMax)));
+    EXPECT_FALSE(UnitOn(0));
+
+    battle.PlayCard(0, 1);
+    battle.WaitForMove();
+    EXPECT_TRUE(UnitOn(1));
 }
 
 TEST_F(SoloBattleTest, EvolvesOnceATurnAndRetiresDuringABanner) {
