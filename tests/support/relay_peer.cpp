@@ -11,8 +11,9 @@ namespace veltrune {
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
-RelayPeer::RelayPeer(const server::Identity& identity, const std::string& version)
-    : ownId(identity.ownId), _socket("wss://" + CommonDefine::GetServerDomain() + server::RoomRelay::kPath) {
+RelayPeer::RelayPeer(const server::Identity& identity, const std::string& version, websocket::Options options)
+    : ownId(identity.ownId),
+      _socket("wss://" + CommonDefine::GetServerDomain() + server::RoomRelay::kPath, std::move(options)) {
     const Json credentials{{"uuid", identity.uuid}, {"os_type", CommonDefine::kOSType}};
     Send({{"op", "hello"}, {"version", version}, {"auth", DumpJson(RSACrypto().Encrypt(DumpJson(credentials)))}});
 }

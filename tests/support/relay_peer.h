@@ -16,7 +16,8 @@ class RelayPeer {
 public:
     static constexpr char kVersion[] = "1.0.0_kVersus";
 
-    explicit RelayPeer(const server::Identity& identity, const std::string& version = kVersion);
+    explicit RelayPeer(const server::Identity& identity, const std::string& version = kVersion,
+                       websocket::Options options = {});
 
     void Send(const Json& frame);
     void SendText(std::string text);

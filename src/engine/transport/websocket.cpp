@@ -9,6 +9,7 @@
 #include <boost/asio/post.hpp>
 #include <boost/asio/redirect_error.hpp>
 #include <boost/asio/ssl.hpp>
+#include <boost/asio/steady_timer.hpp>
 #include <boost/asio/use_awaitable.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/ssl.hpp>
@@ -83,6 +84,7 @@ public:
             _isEnding = true;
             beast::get_lowest_layer(_stream).close();
             _resolver.cancel();
+            _quiet.cancel();
         });
         // What is still under way after that gets no further.
         for (int wait = 0; wait < kCloseWaits && !_isClosed; ++wait) std::this_thread::sleep_for(kCloseWait);
@@ -107,6 +109,7 @@ public:
         asio::post(_io, [this] {
             if (_isEnding) return;
             _isEnding = true;
+            _quiet.cancel();
             if (!_isOpen) {
                 beast::error_code ignored;
                 beast::get_lowest_layer(_stream).socket().close(ignored);
@@ -165,6 +168,12 @@ private:
             _isOpen = true;
             Push(Event::Kind::kOpen);
             if (!_outgoing.empty()) asio::co_spawn(_io, Write(), asio::detached);
+            if (!_options.isReading) {
+                _quiet.expires_at(asio::steady_timer::time_point::max());
+                beast::error_code ignored;
+                co_await _quiet.async_wait(asio::redirect_error(use_awaitable, ignored));
+                throw beast::system_error(asio::error::operation_aborted);
+            }
             beast::flat_buffer buffer;
             while (true) {
                 co_await _stream.async_read(buffer, use_awaitable);
@@ -217,6 +226,8 @@ private:
     asio::ssl::context _tls{asio::ssl::context::tls_client};
     tcp::resolver _resolver{_io};
     ws::stream<beast::ssl_stream<beast::tcp_stream>> _stream{_io, _tls};
+    /// What a connection that does not read waits on instead.
+    asio::steady_timer _quiet{_io};
 
     // The connection's thread alone touches these.
     std::deque<std::string> _outgoing;

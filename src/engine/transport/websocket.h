@@ -30,6 +30,8 @@ struct Options {
     std::chrono::milliseconds connectTimeout{10'000};
     /// Extra header lines of the handshake request.
     std::vector<std::pair<std::string, std::string>> headers = {};
+    /// False reads nothing once the connection is open, as a peer that has stopped reading: for tests of a server.
+    bool isReading = true;
 };
 
 class Client {
