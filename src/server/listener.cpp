@@ -1,6 +1,7 @@
 #include "server/listener.h"
 
 #include <fmt/format.h>
+#include <malloc.h>
 
 #include <sys/resource.h>
 #include <algorithm>
@@ -22,6 +23,7 @@
 #include <deque>
 #include <thread>
 
+#include "engine/base/log.h"
 #include "server/connection_limit.h"
 
 namespace veltrune::server {
@@ -126,12 +128,10 @@ public:
     Peer(asio::any_io_executor strand, std::shared_ptr<Mailbox> mailbox, Socket& socket)
         : _strand(std::move(strand)), _mailbox(std::move(mailbox)), _socket(&socket) {}
 
-    void Send(std::string text) override {
-        _mailbox->Post(_strand, [self = shared_from_this(), text = std::move(text)]() mutable {
-            if (!self->_socket) return;
-            self->_outgoing.push_back(std::move(text));
-            if (!self->_isWriting) asio::co_spawn(self->_strand, self->Write(), asio::detached);
-        });
+    using SocketPeer::Send;
+    void Send(SharedText text) override {
+        _mailbox->Post(_strand,
+                       [self = shared_from_this(), text = std::move(text)]() mutable { self->Queue(std::move(text)); });
     }
 
     void Close() override {
@@ -140,13 +140,30 @@ public:
 
     /// Tells the handler once that the connection is over.
     void Report() {
-        if (const std::shared_ptr<SocketHandler> handler = std::exchange(_handler, nullptr)) handler->OnClose();
+        if (const std::shared_ptr<SocketHandler> handler = std::exchange(_handler, nullptr)) {
+            Guard([&] { handler->OnClose(); });
+        }
+    }
+
+    /// Runs one call of the handler. When it throws, the fault goes to the log and this connection ends: false.
+    bool Guard(const std::function<void()>& call) {
+        try {
+            call();
+            return true;
+        } catch (const std::exception& error) {
+            Log::Error("A WebSocket connection was closed after its handler failed: {}", error.what());
+        } catch (...) {
+            Log::Error("A WebSocket connection was closed after its handler failed");
+        }
+        Cut();
+        return false;
     }
 
     std::shared_ptr<SocketHandler> _handler;
 
     void Cut() {
-        if (!_socket) return;
+        if (!_socket || _isCut) return;
+        _isCut = true;
         beast::error_code ignored;
         beast::get_lowest_layer(*_socket).socket().close(ignored);
     }
@@ -154,7 +171,7 @@ public:
     /// Once the reading has ended: lets a running write finish before the socket goes.
     asio::awaitable<void> Retire() {
         Cut();
-        _outgoing.clear();
+        Drop();
         asio::steady_timer pause(_strand);
         while (_isWriting) {
             pause.expires_after(kDrainPause);
@@ -166,12 +183,37 @@ public:
     bool IsOpen() const { return _socket != nullptr; }
 
 private:
+    void Queue(SharedText text) {
+        if (!_socket || _isCut) return;
+        if (_queuedBytes + text->size() > kMaxQueuedBytes) {
+            Log::Warning("A WebSocket connection that read nothing of its last {} bytes was cut off", _queuedBytes);
+            Cut();
+            return Drop();
+        }
+        _queuedBytes += text->size();
+        _outgoing.push_back(std::move(text));
+        if (!_isWriting) asio::co_spawn(_strand, Write(), asio::detached);
+    }
+
+    /// Forgets what waits. A queue that held much hands its memory back to the system, not only to the heap.
+    void Drop() {
+        const bool wasLarge = _queuedBytes > kMaxQueuedBytes / 4;
+        _outgoing.clear();
+        _queuedBytes = 0;
+        if (wasLarge) malloc_trim(0);
+    }
+
     asio::awaitable<void> Write() {
         _isWriting = true;
         beast::error_code error;
-        while (_socket && !_outgoing.empty() && !error) {
-            co_await _socket->async_write(asio::buffer(_outgoing.front()), asio::redirect_error(use_awaitable, error));
-            if (!_outgoing.empty()) _outgoing.pop_front();
+        while (_socket && !_isCut && !_outgoing.empty() && !error) {
+            // Held here too, since a cut clears the queue while the write runs.
+            const SharedText text = _outgoing.front();
+            co_await _socket->async_write(asio::buffer(*text), asio::redirect_error(use_awaitable, error));
+            if (!_outgoing.empty() && _outgoing.front() == text) {
+                _outgoing.pop_front();
+                _queuedBytes -= text->size();
+            }
         }
         _isWriting = false;
     }
@@ -179,8 +221,10 @@ private:
     const asio::any_io_executor _strand;
     const std::shared_ptr<Mailbox> _mailbox;
     Socket* _socket;
-    std::deque<std::string> _outgoing;
+    std::deque<SharedText> _outgoing;
+    size_t _queuedBytes = 0;
     bool _isWriting = false;
+    bool _isCut = false;
 };
 
 }  // namespace
@@ -278,8 +322,10 @@ private:
     asio::awaitable<void> Upgrade(Stream& stream, http::request<http::string_body> message, std::string address) {
         Socket socket(stream);
         const auto peer = std::make_shared<Peer>(stream.get_executor(), _mailbox, socket);
-        const std::shared_ptr<SocketHandler> handler =
-            _upgrader ? _upgrader(ToRequest(message, std::move(address)), peer) : nullptr;
+        std::shared_ptr<SocketHandler> handler;
+        const bool isOpened = peer->Guard([&] {
+            if (_upgrader) handler = _upgrader(ToRequest(message, std::move(address)), peer);
+        });
         peer->_handler = handler;
         {
             const std::scoped_lock lock(_peersMutex);
@@ -287,6 +333,8 @@ private:
             _peers.push_back(peer);
         }
         if (!handler) {
+            // One whose opening failed is cut off already.
+            if (!isOpened) co_return;
             const std::string bytes = ToBytes({.status = 404});
             co_await asio::async_write(stream, asio::buffer(bytes), use_awaitable);
             co_return;
@@ -301,7 +349,7 @@ private:
             beast::flat_buffer buffer;
             while (!error) {
                 co_await socket.async_read(buffer, asio::redirect_error(use_awaitable, error));
-                if (!error) handler->OnText(beast::buffers_to_string(buffer.data()));
+                if (!error && !peer->Guard([&] { handler->OnText(beast::buffers_to_string(buffer.data())); })) break;
                 buffer.consume(buffer.size());
             }
         }
@@ -314,8 +362,7 @@ private:
         while (true) {
             timer.expires_after(kTickTime);
             co_await timer.async_wait(use_awaitable);
-            if (!peer->IsOpen()) co_return;
-            handler->OnTick();
+            if (!peer->IsOpen() || !peer->Guard([&] { handler->OnTick(); })) co_return;
         }
     }
 

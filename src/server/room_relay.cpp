@@ -39,13 +39,17 @@ struct RoomRelay::Room {
     int64_t emptySince = 0;
     std::vector<Connection*> members;
     /// The "rpc" frames as the members receive them, and who sent each.
-    std::vector<std::string> buffered;
+    std::vector<SharedText> buffered;
     std::vector<uint32_t> bufferedSenders;
+    size_t bufferedBytes = 0;
+    /// A call has been refused for want of room: said once in the log.
+    bool isFull = false;
 };
 
 class RoomRelay::Connection : public SocketHandler {
 public:
-    Connection(RoomRelay& relay, std::shared_ptr<SocketPeer> peer) : _relay(relay), peer(std::move(peer)) {
+    Connection(RoomRelay& relay, std::shared_ptr<SocketPeer> peer)
+        : _relay(relay), peer(std::move(peer)), opened(relay._context.Now()) {
         _relay._connections.insert(this);
     }
     ~Connection() override { _relay._connections.erase(this); }
@@ -65,6 +69,10 @@ public:
     }
 
     void OnTick() override {
+        if (ownId == 0 && _relay._context.Now() - opened > kHelloTime) {
+            Log::Warning("The relay closed a connection that never said who it is");
+            return peer->Close();
+        }
         if (!isDisplaced) peer->Send(Frame("beat"));
         _relay.Tick();
     }
@@ -73,6 +81,7 @@ public:
 
     RoomRelay& _relay;
     const std::shared_ptr<SocketPeer> peer;
+    const int64_t opened;
     uint32_t ownId = 0;
     std::string version;
     Room* room = nullptr;
@@ -90,10 +99,24 @@ std::unique_ptr<SocketHandler> RoomRelay::Open(std::shared_ptr<SocketPeer> peer)
     return std::make_unique<Connection>(*this, std::move(peer));
 }
 
-void RoomRelay::Admit(const std::string& roomName, uint32_t ownId) { _admitted[roomName].insert(ownId); }
+void RoomRelay::Admit(const std::string& roomName, uint32_t ownId) {
+    Admission& admission = _admitted[roomName];
+    admission.ownIds.insert(ownId);
+    admission.since = _context.Now();
+}
+
+void RoomRelay::Remove(const std::string& roomName, uint32_t ownId) {
+    if (const auto found = _admitted.find(roomName); found != _admitted.end()) found->second.ownIds.erase(ownId);
+    for (Connection* connection : _connections) {
+        if (connection->ownId == ownId && connection->room && connection->room->name == roomName) Leave(*connection);
+    }
+    std::erase_if(_pendingJoins, [&](const PendingJoin& pending) {
+        return pending.roomName == roomName && pending.connection->ownId == ownId;
+    });
+}
 
 bool RoomRelay::IsAdmitted(const std::string& roomName, uint32_t ownId) {
-    if (const auto found = _admitted.find(roomName); found != _admitted.end() && found->second.contains(ownId)) {
+    if (const auto found = _admitted.find(roomName); found != _admitted.end() && found->second.ownIds.contains(ownId)) {
         return true;
     }
     // A private room's requests say who belongs to it.
@@ -223,7 +246,7 @@ void RoomRelay::Enter(Connection& connection, Room& room) {
     const auto ownBuffered = std::ranges::count(room.bufferedSenders, connection.ownId);
     connection.peer->Send(
         Frame("joined", {{"host", room.hostOwnId}, {"members", members}, {"own_buffered", ownBuffered}}));
-    for (const std::string& call : room.buffered) connection.peer->Send(call);
+    for (const SharedText& call : room.buffered) connection.peer->Send(call);
 }
 
 void RoomRelay::Leave(Connection& connection) {
@@ -245,15 +268,21 @@ void RoomRelay::Relay(Connection& connection, const Json& frame) {
 
     Json call{{"sender", connection.ownId}, {"object", *object}, {"method", *method}};
     if (param != frame.end() && param->is_string()) call["param"] = *param;
-    const std::string text = Frame("rpc", std::move(call));
+    const SharedText text = std::make_shared<const std::string>(Frame("rpc", std::move(call)));
     const auto kind = static_cast<Target>(target);
     if (kind == Target::kAllBuffered || kind == Target::kOtherBuffered) {
-        if (room->buffered.size() >= kMaxBuffered) {
-            Log::Warning("The room {} keeps no more calls", room->name);
+        if (room->buffered.size() >= kMaxBuffered || room->bufferedBytes + text->size() > kMaxBufferedBytes ||
+            _bufferedBytes + text->size() > kMaxAllBufferedBytes) {
+            if (!std::exchange(room->isFull, true)) {
+                Log::Warning("The room {} keeps no more calls: it holds {} bytes, all rooms {}", room->name,
+                             room->bufferedBytes, _bufferedBytes);
+            }
             return;
         }
         room->buffered.push_back(text);
         room->bufferedSenders.push_back(connection.ownId);
+        room->bufferedBytes += text->size();
+        _bufferedBytes += text->size();
     }
     for (Connection* member : room->members) {
         const bool isSender = member == &connection;
@@ -261,6 +290,13 @@ void RoomRelay::Relay(Connection& connection, const Json& frame) {
                                : kind == Target::kAll || kind == Target::kAllBuffered ? true
                                                                                       : !isSender;
         if (isReached) member->peer->Send(text);
+    }
+    // The host of a private room sends its guest away: the server, not the guest's client, sees that it goes.
+    if (*method == kSendAwayMethod && connection.ownId == room->hostOwnId) {
+        if (const uint32_t guest = SendGuestAway(_context.db, room->name, connection.ownId)) {
+            Log::Info("The host {} sent {} out of the room {}", connection.ownId, guest, room->name);
+            Remove(room->name, guest);
+        }
     }
 }
 
@@ -297,10 +333,15 @@ void RoomRelay::ForgetExpired() {
             if (isExpired) {
                 Log::Info("The room \"{}\" has been empty for {} s", room.name, now - room.emptySince);
                 _admitted.erase(room.name);
+                _bufferedBytes -= room.bufferedBytes;
             }
             return isExpired;
         });
     }
+    // Leaves to rooms that were never made.
+    std::erase_if(_admitted, [&](const auto& entry) {
+        return now - entry.second.since >= kAdmissionTime && !FindAny(entry.first);
+    });
 }
 
 namespace {

@@ -24,6 +24,12 @@ class Context;
 /// empty room lasts as long as its creator asked, at most `kMaxEmptyTime` seconds. A join that comes a moment before
 /// its room waits for it. Every connection hears something once a second.
 ///
+/// What one player can make the server hold is bounded: a room keeps at most `kMaxBuffered` calls and
+/// `kMaxBufferedBytes`, all rooms together `kMaxAllBufferedBytes`, and a replay sends the kept frames themselves
+/// rather than copies. A connection that has not said who it is within `kHelloTime` seconds is closed. A leave to a
+/// room whose maker never comes lapses after `kAdmissionTime` seconds. A guest who leaves a private room, or whom
+/// its host sends away with a call of `kSendAwayMethod`, is out of its realtime room at once and cannot enter it again.
+///
 /// Frames are JSON objects with an "op": from the client "hello", "create", "join", "leave", "rpc" and "sync"; from the
 /// server "lobby", "refused", "created", "create_failed", "joined", "join_failed", "entered", "left", "rpc", "synced"
 /// and "beat". Anything else, or anything malformed, is dropped. "synced" answers "sync" once everything the client
@@ -34,6 +40,10 @@ public:
     static constexpr int64_t kMaxEmptyTime = 300;
     /// Buffered calls that one room keeps; later ones are refused.
     static constexpr size_t kMaxBuffered = 20'000;
+    static constexpr size_t kMaxBufferedBytes = size_t{4} << 20;
+    static constexpr size_t kMaxAllBufferedBytes = size_t{64} << 20;
+    static constexpr int64_t kHelloTime = 30;
+    static constexpr int64_t kAdmissionTime = 600;
 
     explicit RoomRelay(Context& context);
     ~RoomRelay();
@@ -43,6 +53,8 @@ public:
 
     /// Lets the player create or enter the room of that name.
     void Admit(const std::string& roomName, uint32_t ownId);
+    /// Takes the player out of that room, when it is in, as if it had left.
+    void Remove(const std::string& roomName, uint32_t ownId);
     /// The own ids in the room now, in order of entry. Empty when there is no such room.
     std::vector<uint32_t> Members(const std::string& roomName) const;
     bool IsMember(const std::string& roomName, uint32_t ownId) const;
@@ -74,7 +86,14 @@ private:
     std::set<Connection*> _connections;
     /// By game version, then by name.
     std::map<std::string, std::map<std::string, std::unique_ptr<Room>>> _rooms;
-    std::map<std::string, std::set<uint32_t>> _admitted;
+    struct Admission {
+        std::set<uint32_t> ownIds;
+        /// When the last of them was let in.
+        int64_t since = 0;
+    };
+    std::map<std::string, Admission> _admitted;
+    /// Of all rooms together.
+    size_t _bufferedBytes = 0;
     struct PendingJoin {
         Connection* connection;
         std::string roomName;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -9,19 +10,27 @@
 
 namespace veltrune::server {
 
+/// The text of a frame, shared by every connection that it is sent to and by the room that keeps it.
+using SharedText = std::shared_ptr<const std::string>;
+
 /// The server's end of one open WebSocket. Safe on any thread: sending and closing happen on the listener's threads, in
 /// order.
 class SocketPeer {
 public:
+    /// A connection that lets more than this wait unread is cut off, and so is one whose handler fails.
+    static constexpr size_t kMaxQueuedBytes = size_t{8} << 20;
+
     virtual ~SocketPeer() = default;
 
     /// Queues one text frame. After the close it does nothing.
-    virtual void Send(std::string text) = 0;
+    virtual void Send(SharedText text) = 0;
+    void Send(std::string text) { Send(std::make_shared<const std::string>(std::move(text))); }
     /// Ends the connection; the handler's `OnClose` follows.
     virtual void Close() = 0;
 };
 
-/// What one WebSocket says. Its calls take turns with the API's handlers, on the listener's threads.
+/// What one WebSocket says. Its calls take turns with the API's handlers, on the listener's threads. A call that throws
+/// ends its own connection, with the fault in the log, and no other.
 class SocketHandler {
 public:
     virtual ~SocketHandler() = default;

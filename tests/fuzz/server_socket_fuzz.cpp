@@ -25,7 +25,7 @@ using namespace veltrune::server;
 namespace {
 
 struct Peer : SocketPeer {
-    void Send(std::string text) override { sent += text.size(); }
+    void Send(SharedText text) override { sent += text->size(); }
     void Close() override { isClosed = true; }
     size_t sent = 0;
     bool isClosed = false;

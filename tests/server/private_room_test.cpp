@@ -130,6 +130,9 @@ TEST_F(PrivateRoomTest, AfterABattleTheGuestAndWatcherFindTheRoomAgainWithItsDec
     // A watcher of the host names the guest.
     EXPECT_EQ(PostAs(_watcher, "/battle/private/search_re_entry.php", {{"host_own_id", _guest.ownId}})["room_id"],
               again["room_id"]);
+    const Identity stranger = NewVeteran();
+    EXPECT_EQ(PostAs(stranger, "/battle/private/search_re_entry.php", {{"host_own_id", _host.ownId}})["room_id"], "")
+        << "only its members learn a room's id";
     EXPECT_FALSE(PostAs(_guest, "/battle/private/join.php", {{"room_id", again["room_id"]}, {"is_watcher", false}})
                      .contains("error_message"));
     EXPECT_FALSE(PostAs(_watcher, "/battle/private/join.php", {{"room_id", again["room_id"]}, {"is_watcher", true}})

@@ -5,7 +5,10 @@
 #include <numeric>
 #include <thread>
 
+#include "engine/transport/websocket.h"
+#include "net/common_define.h"
 #include "server/player/starting_state.h"
+#include "server/rooms/private_rooms.h"
 #include "support/game_test.h"
 #include "support/relay_peer.h"
 
@@ -26,6 +29,19 @@ protected:
         Server().With([&](Context& context) {
             for (const uint32_t ownId : ownIds) context.Service<RoomRelay>().Admit(room, ownId);
         });
+    }
+    std::vector<uint32_t> Members(const std::string& room) {
+        return Server().With([&](Context& context) { return context.Service<RoomRelay>().Members(room); });
+    }
+    bool IsConnected(uint32_t ownId) {
+        return Server().With([&](Context& context) { return context.Service<RoomRelay>().IsConnected(ownId); });
+    }
+    /// Waits up to the limit for the condition, in real time.
+    static bool Within(std::chrono::milliseconds limit, const std::function<bool()>& condition) {
+        for (const auto end = Clock::now() + limit; Clock::now() < end; std::this_thread::sleep_for(10ms)) {
+            if (condition()) return true;
+        }
+        return condition();
     }
     static std::vector<std::string> Methods(const std::vector<Json>& calls) {
         std::vector<std::string> methods;
@@ -146,6 +162,122 @@ TEST_F(RoomRelayTest, AnEmptyRoomLastsItsTimeAndAReturningPlayerReplacesItsOldLi
     Server().AdvanceClock(181);
     b.Send({{"op", "join"}, {"room", "room2"}});
     EXPECT_FALSE(b.Await("join_failed").is_null()) << "the room has gone";
+}
+
+TEST_F(RoomRelayTest, APlayerWhoFloodsItsRoomAndNeverReadsIsCutOffWhileTheRoomKeepsBoundedHistory) {
+    const Identity flooder = NewPlayer(), joiner = NewPlayer(), bystander = NewPlayer();
+    Admit("flood", {flooder.ownId, joiner.ownId});
+    Admit("calm", {bystander.ownId});
+    RelayPeer calm(bystander);
+    ASSERT_FALSE(calm.Await("lobby").is_null());
+    calm.Send({{"op", "create"}, {"room", "calm"}});
+    ASSERT_FALSE(calm.Await("created").is_null());
+
+    RelayPeer deaf(flooder, RelayPeer::kVersion, {.isReading = false});
+    deaf.Send({{"op", "create"}, {"room", "flood"}});
+    ASSERT_TRUE(Within(10s, [&] { return Members("flood") == std::vector{flooder.ownId}; }));
+    const std::string pad(60'000, 'x');
+    constexpr int kKept = 100;
+    for (int n = 0; n < kKept; ++n) deaf.Call(4, "Kept", {{"n", n}, {"pad", pad}});
+
+    // A member who comes later hears the history, in order, as far as the room keeps it.
+    RelayPeer reader(joiner);
+    ASSERT_FALSE(reader.Await("lobby").is_null());
+    reader.Send({{"op", "join"}, {"room", "flood"}});
+    ASSERT_FALSE(reader.Await("joined").is_null());
+    const std::vector<Json> replayed = reader.AwaitCalls(kKept, 3s);
+    ASSERT_FALSE(replayed.empty());
+    EXPECT_LT(replayed.size() * pad.size(), RoomRelay::kMaxBufferedBytes + pad.size());
+    for (size_t n = 0; n < replayed.size(); ++n) {
+        EXPECT_EQ(Json::parse(replayed[n]["param"].get<std::string>())["n"], n);
+    }
+
+    // Calls to all come back to the flooder too, which does not read them: far more than it may leave waiting.
+    for (int n = 0; n < 5 * static_cast<int>(SocketPeer::kMaxQueuedBytes / pad.size()); ++n) {
+        deaf.Call(0, "Echo", {{"pad", pad}});
+    }
+    for (int n = 0; n < 20; ++n) {
+        calm.Call(0, "Ping", {{"n", n}});
+        EXPECT_EQ(calm.AwaitCalls(1).size(), 1) << "the bystander is served, call " << n;
+    }
+    EXPECT_TRUE(Within(20s, [&] { return !IsConnected(flooder.ownId); })) << "the flooder is cut off";
+    EXPECT_THAT(Members("flood"), testing::ElementsAre(joiner.ownId));
+    calm.Call(0, "After");
+    EXPECT_EQ(calm.AwaitCalls(1).size(), 1);
+}
+
+TEST_F(RoomRelayTest, AFaultInAHandlerEndsOnlyItsOwnConnection) {
+    const Identity damaged = NewPlayer(), sound = NewPlayer();
+    Server().With([&](Context& context) {
+        context.db.Run("UPDATE player_rows SET data = '{' WHERE own_id = ? AND name = 'user_data'", damaged.ownId);
+        return 0;
+    });
+    RelayPeer broken(damaged);
+    EXPECT_TRUE(Within(10s, [&] { return broken.IsClosed(); }));
+    ExpectErrors("handler failed");
+    // The ticks that follow would reach the connection if it were left behind.
+    std::this_thread::sleep_for(2500ms);
+
+    Admit("after", {sound.ownId});
+    RelayPeer healthy(sound);
+    ASSERT_FALSE(healthy.Await("lobby").is_null());
+    healthy.Send({{"op", "create"}, {"room", "after"}});
+    ASSERT_FALSE(healthy.Await("created").is_null());
+    healthy.Call(0, "Still");
+    EXPECT_THAT(Methods(healthy.AwaitCalls(1)), testing::ElementsAre("Still"));
+}
+
+TEST_F(RoomRelayTest, ConnectionsAndLeavesThatComeToNothingLapse) {
+    const Identity player = NewPlayer();
+    // A stranger who keeps its connection busy but never says who it is.
+    websocket::Client stranger("wss://" + CommonDefine::GetServerDomain() + RoomRelay::kPath);
+    ASSERT_TRUE(Within(10s, [&] { return stranger.IsOpen(); }));
+    stranger.Send("{}");
+    Admit("never made", {player.ownId});
+    Server().AdvanceClock(RoomRelay::kHelloTime + 1);
+    EXPECT_TRUE(Within(5s, [&] { return stranger.IsClosed(); })) << "it never said hello";
+
+    RelayPeer late(player);
+    ASSERT_FALSE(late.Await("lobby").is_null());
+    Server().AdvanceClock(RoomRelay::kAdmissionTime);
+    late.Send({{"op", "create"}, {"room", "never made"}});
+    EXPECT_FALSE(late.Await("create_failed").is_null()) << "the leave has lapsed";
+}
+
+TEST_F(RoomRelayTest, AGuestWhoLeftOrWasSentAwayIsOutOfThePrivateRoom) {
+    const Identity host = NewPlayer(), guest = NewPlayer(), other = NewPlayer();
+    const auto post = [&](const Identity& sender, const std::string& path, Json param = Json::object()) {
+        param["uuid"] = sender.uuid;
+        return Server().Post(path, param);
+    };
+    const std::string roomId = TextAt(post(host, "/battle/private/create_room.php", {{"password", ""}}), "room_id");
+    RelayPeer a(host), b(guest), c(other);
+    for (RelayPeer* peer : {&a, &b, &c}) ASSERT_FALSE(peer->Await("lobby").is_null());
+    a.Send({{"op", "create"}, {"room", roomId}});
+    ASSERT_FALSE(a.Await("created").is_null());
+    const auto enter = [&](RelayPeer& peer, const Identity& player) {
+        ASSERT_FALSE(post(player, "/battle/private/join.php", {{"room_id", roomId}}).contains("error_message"));
+        peer.Send({{"op", "join"}, {"room", roomId}});
+        ASSERT_FALSE(peer.Await("joined").is_null());
+        EXPECT_EQ(a.Await("entered")["member"], player.ownId);
+    };
+
+    enter(b, guest);
+    post(guest, "/battle/private/leave.php", {{"is_watcher", false}});
+    EXPECT_EQ(a.Await("left")["member"], guest.ownId) << "leaving takes the guest out of the realtime room";
+    a.Call(3, "Secret");
+    b.Send({{"op", "join"}, {"room", roomId}});
+    EXPECT_FALSE(b.Await("join_failed").is_null()) << "and it may not come back";
+    EXPECT_TRUE(b.Calls().empty());
+
+    enter(c, other);
+    a.Call(3, kSendAwayMethod);
+    EXPECT_THAT(Methods(c.AwaitCalls(1)), testing::ElementsAre(kSendAwayMethod)) << "the guest still hears why";
+    EXPECT_EQ(a.Await("left")["member"], other.ownId);
+    EXPECT_EQ(post(host, "/battle/private/get_room_data.php")["client_own_id"], 0) << "the seat is free";
+    c.Send({{"op", "join"}, {"room", roomId}});
+    EXPECT_FALSE(c.Await("join_failed").is_null());
+    EXPECT_THAT(Members(roomId), testing::ElementsAre(host.ownId));
 }
 
 /// 100 rooms of two, each player sending 5 calls a second for 30 s.

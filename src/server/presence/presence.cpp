@@ -13,7 +13,8 @@ namespace veltrune::server {
 namespace {
 
 constexpr const char* kInviteEvent = "invite for private battle";
-/// A handshake that is not upgraded within this many seconds is forgotten.
+/// A handshake that is not upgraded within this many seconds is forgotten, and a connection that has not said whose
+/// it is within as many is closed.
 constexpr int64_t kUpgradeSeconds = 60;
 
 /// The Engine.IO payload form of a polling reply: each packet after its length and a colon.
@@ -52,10 +53,11 @@ public:
     }
 
     void OnTick() override {
-        // The client pings every 25 s; one that stays silent for a minute is gone.
-        if (++_silentTicks > Presence::kPingTimeout / 1000) {
-            if (Session* session = Find()) session->peer->Close();
-        }
+        Session* session = Find();
+        if (!session) return;
+        // The client pings every 25 s; one that stays silent for a minute is gone. It says who it is at once.
+        const bool isNameless = session->ownId == 0 && _presence._server.Now() - session->made > kUpgradeSeconds;
+        if (++_silentTicks > Presence::kPingTimeout / 1000 || isNameless) session->peer->Close();
     }
 
     void OnClose() override { _presence._sessions.erase(_sid); }
@@ -71,8 +73,7 @@ private:
     }
 
     /// The sender of a signed event: the account of the device that signed it.
-    std::optional<uint32_t> Sender(Call& call, const std::string& text, const std::string& signature) {
-        if (!_presence._server.IsDigestOf(text, signature)) return std::nullopt;
+    std::optional<uint32_t> Sender(Call& call) {
         const std::optional<Accounts::Device> device = Accounts(call).FindDevice(TextAt(call.param, "uuid"));
         if (!device || device->isRetired) return std::nullopt;
         return device->ownId;
@@ -80,22 +81,24 @@ private:
 
     void OnEvent(const std::string& name, const std::string& text, const std::string& signature) {
         Session* session = Find();
-        const std::optional<Json> data = ParseJson(text);
-        if (!session || !data || !data->is_object()) return;
         Context& server = _presence._server;
+        // Only what a device signed is read further.
+        if (!session || !server.IsDigestOf(text, signature)) return;
+        std::optional<Json> data = ParseJson(text);
+        if (!data || !data->is_object()) return;
         Database::Transaction transaction(server.db);
-        Call call{server, server.db, server.Now(), *data};
-        const std::optional<uint32_t> sender = Sender(call, text, signature);
+        Call call{server, server.db, server.Now(), *std::move(data)};
+        const std::optional<uint32_t> sender = Sender(call);
         if (!sender) return;
 
         if (name == "online" || name == "offline") {
             // Only the connection's own id may be announced.
-            if (TextAt(*data, "socket_id") != _sid || (session->ownId != 0 && session->ownId != *sender)) return;
+            if (TextAt(call.param, "socket_id") != _sid || (session->ownId != 0 && session->ownId != *sender)) return;
             session->ownId = *sender;
             session->isOnline = name == "online";
         } else if (name == kInviteEvent) {
             if (session->ownId != *sender || !session->isOnline) return;
-            const auto guest = NumberAt<uint32_t>(*data, "guest_own_id");
+            const auto guest = NumberAt<uint32_t>(call.param, "guest_own_id");
             // Only a host whose invitation the server has recorded may notify that friend.
             const std::optional<PrivateRoom> room = FindPrivateRoomOf(call, *sender);
             if (!room || room->hostOwnId != *sender || !Player(call, guest).Has(kInvitation, *sender)) return;

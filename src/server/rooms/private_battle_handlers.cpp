@@ -89,6 +89,20 @@ void SetRoomIdOfPlayer(Call& call, uint32_t ownId, const std::string& roomId) {
     call.server.Service<RoomRelay>().Admit(roomId, ownId);
 }
 
+/// The player is out of the room: its requests and its realtime room no longer let it in.
+void ForgetMember(Call& call, const std::string& roomId, uint32_t ownId) {
+    call.db.Run("DELETE FROM private_room_member WHERE room_id = ? AND own_id = ?", roomId, ownId);
+    call.server.Service<RoomRelay>().Remove(roomId, ownId);
+}
+
+/// A guest's seat is free again, and the wins counted against it are forgotten.
+void FreeGuestSeat(Database& db, const std::string& roomId) {
+    db.Run(
+        "UPDATE private_room SET client_own_id = 0, is_client_ready = 0, client_deck_no = 0, client_win_cnt = 0, "
+        "host_win_cnt = 0, state = ? WHERE room_id = ? AND state <= ?",
+        static_cast<int64_t>(PrivateRoom::kOpen), roomId, static_cast<int64_t>(PrivateRoom::kEnterable));
+}
+
 PrivateRoom RequireRoomOf(Call& call) {
     const std::optional<PrivateRoom> room = FindPrivateRoomOf(call, call.ownId);
     Require(room.has_value(), "not in a private room");
@@ -150,7 +164,7 @@ Json CreateRoom(Call& call) {
     std::optional<PrivateRoom> previous = FindPrivateRoomOf(call, call.ownId);
     if (previous && previous->hostOwnId != call.ownId) {
         // Whoever starts a room of their own leaves the one they were in.
-        call.db.Run("DELETE FROM private_room_member WHERE room_id = ? AND own_id = ?", previous->roomId, call.ownId);
+        ForgetMember(call, previous->roomId, call.ownId);
         if (previous->clientOwnId == call.ownId) SetRoom(call, previous->roomId, "client_own_id", 0);
         previous.reset();
     }
@@ -223,7 +237,7 @@ Json Join(Call& call) {
         if (other->hostOwnId == call.ownId) {
             Dissolve(call, *other, PrivateRoom::kDissolved);
         } else {
-            call.db.Run("DELETE FROM private_room_member WHERE room_id = ? AND own_id = ?", other->roomId, call.ownId);
+            ForgetMember(call, other->roomId, call.ownId);
             if (other->clientOwnId == call.ownId) SetRoom(call, other->roomId, "client_own_id", 0);
         }
     }
@@ -313,18 +327,26 @@ Json BattleStart(Call& call) {
 Json Leave(Call& call) {
     Player player(call);
     if (const std::optional<PrivateRoom> room = FindPrivateRoomOf(call, call.ownId)) {
-        call.db.Run("DELETE FROM private_room_member WHERE room_id = ? AND own_id = ?", room->roomId, call.ownId);
+        ForgetMember(call, room->roomId, call.ownId);
         if (room->hostOwnId == call.ownId) {
             Dissolve(call, *room, PrivateRoom::kDissolved);
         } else if (room->clientOwnId == call.ownId) {
-            call.db.Run(
-                "UPDATE private_room SET client_own_id = 0, is_client_ready = 0, client_deck_no = 0, "
-                "client_win_cnt = 0, host_win_cnt = 0, state = ? WHERE room_id = ? AND state <= ?",
-                static_cast<int64_t>(PrivateRoom::kOpen), room->roomId, static_cast<int64_t>(PrivateRoom::kEnterable));
+            FreeGuestSeat(call.db, room->roomId);
         }
     }
     player.Set(kUserBattle, {}, {{"room_id", ""}});
     return {{"user_battle", player.Payload(kUserBattle)}};
+}
+
+/// A player of the room, one of its members or watchers, or one that the host's new room lets back in.
+bool HasBelonged(Call& call, const PrivateRoom& room) {
+    return room.IsPlayer(call.ownId) || room.returningOwnId == call.ownId ||
+           call.db
+               .Value(
+                   "SELECT 1 FROM private_room_member WHERE room_id = ?1 AND own_id = ?2 UNION "
+                   "SELECT 1 FROM private_room_pass WHERE room_id = ?1 AND own_id = ?2",
+                   room.roomId, call.ownId)
+               .has_value();
 }
 
 Json SearchReEntry(Call& call) {
@@ -334,7 +356,8 @@ Json SearchReEntry(Call& call) {
         call.db.Rows("SELECT * FROM private_room WHERE (host_own_id = ? OR returning_own_id = ? OR client_own_id = ?) "
                      "ORDER BY made DESC, rowid DESC LIMIT 1",
                      named, named, named));
-    if (!room || room->state >= PrivateRoom::kReplaced) {
+    // Only its members learn a room's id; to anyone else it is as good as gone.
+    if (!room || room->state >= PrivateRoom::kReplaced || !HasBelonged(call, *room)) {
         return {{"state", std::to_string(PrivateRoom::kDissolved)}, {"room_id", ""}, {"search_id", ""}};
     }
     // Until the host has made the room again, the old one is still being played.
@@ -453,6 +476,19 @@ bool IsPrivateRoomMember(Database& db, const std::string& roomId, uint32_t ownId
             "WHERE r.room_id = ? AND m.own_id = ? AND r.state <= ?",
             roomId, ownId, static_cast<int64_t>(PrivateRoom::kPlaying))
         .has_value();
+}
+
+uint32_t SendGuestAway(Database& db, const std::string& roomId, uint32_t hostOwnId) {
+    Database::Transaction transaction(db);
+    const std::optional<PrivateRoom> room = FindPrivateRoom(db, roomId);
+    if (!room || !room->IsLive() || room->hostOwnId != hostOwnId || room->clientOwnId == 0 ||
+        room->state == PrivateRoom::kPlaying) {
+        return 0;
+    }
+    db.Run("DELETE FROM private_room_member WHERE room_id = ? AND own_id = ?", roomId, room->clientOwnId);
+    FreeGuestSeat(db, roomId);
+    transaction.Commit();
+    return room->clientOwnId;
 }
 
 void SettlePrivateBattle(Call& call, uint32_t ownId, BattleResult result) {

@@ -43,6 +43,12 @@ std::optional<PrivateRoom> FindPrivateRoom(Database& db, const std::string& room
 bool IsPrivateRoomMember(Database& db, const std::string& roomId, uint32_t ownId);
 bool IsPrivateRoom(Database& db, const std::string& roomId);
 
+/// What the host of a private room calls in its guest to send it away.
+constexpr char kSendAwayMethod[] = "RecieveKick";
+/// Frees the guest's seat of the host's room, and takes the guest out of the room's members: the own id of the guest
+/// sent away, or 0 when there was none to send.
+uint32_t SendGuestAway(Database& db, const std::string& roomId, uint32_t hostOwnId);
+
 /// Counts a finished battle of the room towards the winner's wins there.
 void SettlePrivateBattle(Call& call, uint32_t ownId, BattleResult result);
 

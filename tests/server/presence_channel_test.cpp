@@ -1,0 +1,102 @@
+#include <pthread.h>
+
+#include <chrono>
+#include <regex>
+#include <thread>
+
+#include "engine/transport/https.h"
+#include "engine/transport/websocket.h"
+#include "net/common_define.h"
+#include "net/crypto.h"
+#include "server/player/starting_state.h"
+#include "server/presence/presence.h"
+#include "server/room_relay.h"
+#include "support/game_test.h"
+#include "support/relay_peer.h"
+
+namespace veltrune::server {
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+bool Within(std::chrono::milliseconds limit, const std::function<bool()>& condition) {
+    for (const auto end = Clock::now() + limit; Clock::now() < end; std::this_thread::sleep_for(10ms)) {
+        if (condition()) return true;
+    }
+    return condition();
+}
+
+/// A presence connection past its polling handshake and its upgrade, spoken to by hand as a stranger would.
+std::unique_ptr<websocket::Client> OpenPresence() {
+    const std::string node = CommonDefine::GetNodeHost() + ":" + std::to_string(CommonDefine::GetNodePort());
+    const https::Response handshake =
+        https::Send({.url = "https://" + node + Presence::kPath + "?EIO=3&transport=polling"});
+    std::smatch sid;
+    EXPECT_TRUE(std::regex_search(handshake.body, sid, std::regex(R"re("sid":"([^"]+)")re")));
+    auto socket = std::make_unique<websocket::Client>("wss://" + node + Presence::kPath +
+                                                      "?EIO=3&transport=websocket&sid=" + sid[1].str());
+    EXPECT_TRUE(Within(10s, [&] { return socket->IsOpen(); }));
+    socket->Send("2probe");
+    socket->Send("5");
+    return socket;
+}
+
+class PresenceChannelTest : public GameTest {
+protected:
+    PresenceChannelTest() { Start(""); }
+};
+
+TEST_F(PresenceChannelTest, AConnectionThatNeverSaysWhoseItIsIsClosedThoughItPings) {
+    const std::unique_ptr<websocket::Client> stranger = OpenPresence();
+    Server().AdvanceClock(61);
+    EXPECT_TRUE(Within(5s, [&] {
+        stranger->Send("2");
+        return stranger->IsClosed();
+    }));
+}
+
+/// The server's threads get a small stack, as on a machine that gives little.
+class SmallStackPresenceTest : public GameTest {
+protected:
+    static constexpr size_t kStack = size_t{2} << 20;
+
+    SmallStackPresenceTest() {
+        pthread_getattr_default_np(&_usual);
+        pthread_attr_t small;
+        pthread_attr_init(&small);
+        pthread_attr_setstacksize(&small, kStack);
+        pthread_setattr_default_np(&small);
+        pthread_attr_destroy(&small);
+        Start("");
+        Server();
+    }
+    ~SmallStackPresenceTest() override {
+        pthread_setattr_default_np(&_usual);
+        pthread_attr_destroy(&_usual);
+    }
+
+    pthread_attr_t _usual{};
+};
+
+TEST_F(SmallStackPresenceTest, FramesNestedAsDeepAsTheyFitDoNotCrashTheServer) {
+    const Identity player = Server().With([](Context& context) { return CreateVeteran(context); });
+    const size_t depth = 30'000;
+    const std::string deep = std::string(depth, '[') + std::string(depth, ']');
+    const std::string data = R"({"uuid":")" + player.uuid + R"(","socket_id":"x","a":)" + deep + "}";
+
+    std::unique_ptr<websocket::Client> presence = OpenPresence();
+    presence->Send("42" + DumpJson(Json::array({"online", data, "unsigned"})));
+    presence->Send("42" + DumpJson(Json::array({"online", data, RSACrypto().CreateSignature(data)})));
+    presence->Send("42" + deep);
+    RelayPeer relay(player);
+    relay.SendText(R"({"op":"rpc","target":0,"object":"A","method":"M","param":)" + deep + "}");
+    relay.SendText(deep);
+    relay.Send({{"op", "sync"}});
+    EXPECT_FALSE(relay.Await("synced").is_null()) << "the server still answers";
+    presence->Send("2");
+    EXPECT_FALSE(presence->IsClosed());
+}
+
+}  // namespace
+}  // namespace veltrune::server
