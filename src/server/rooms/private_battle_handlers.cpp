@@ -338,8 +338,8 @@ Json Leave(Call& call) {
     return {{"user_battle", player.Payload(kUserBattle)}};
 }
 
-/// A player of the room, one of its members or watchers, or one that the host's new room lets back in.
-bool HasBelonged(Call& call, const PrivateRoom& room) {
+/// A player of the room, one of its members or watchers, or one that it lets back in.
+bool Belongs(Call& call, const PrivateRoom& room) {
     return room.IsPlayer(call.ownId) || room.returningOwnId == call.ownId ||
            call.db
                .Value(
@@ -347,6 +347,17 @@ bool HasBelonged(Call& call, const PrivateRoom& room) {
                    "SELECT 1 FROM private_room_pass WHERE room_id = ?1 AND own_id = ?2",
                    room.roomId, call.ownId)
                .has_value();
+}
+
+/// Those who belong to the room, or to the one of the same host before it: the guest and watchers of its last battle
+/// find it again even after the host has stopped waiting for them.
+bool MayFind(Call& call, const PrivateRoom& room) {
+    if (Belongs(call, room)) return true;
+    const std::optional<PrivateRoom> before = FirstRoom(
+        call.db.Rows("SELECT * FROM private_room WHERE host_own_id = ? AND rowid < (SELECT rowid FROM private_room "
+                     "WHERE room_id = ?) ORDER BY rowid DESC LIMIT 1",
+                     room.hostOwnId, room.roomId));
+    return before && Belongs(call, *before);
 }
 
 Json SearchReEntry(Call& call) {
@@ -357,7 +368,7 @@ Json SearchReEntry(Call& call) {
                      "ORDER BY made DESC, rowid DESC LIMIT 1",
                      named, named, named));
     // Only its members learn a room's id; to anyone else it is as good as gone.
-    if (!room || room->state >= PrivateRoom::kReplaced || !HasBelonged(call, *room)) {
+    if (!room || room->state >= PrivateRoom::kReplaced || !MayFind(call, *room)) {
         return {{"state", std::to_string(PrivateRoom::kDissolved)}, {"room_id", ""}, {"search_id", ""}};
     }
     // Until the host has made the room again, the old one is still being played.
