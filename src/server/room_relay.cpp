@@ -42,8 +42,6 @@ struct RoomRelay::Room {
     std::vector<SharedText> buffered;
     std::vector<uint32_t> bufferedSenders;
     size_t bufferedBytes = 0;
-    /// A call has been refused for want of room: said once in the log.
-    bool isFull = false;
 };
 
 class RoomRelay::Connection : public SocketHandler {
@@ -271,13 +269,18 @@ void RoomRelay::Relay(Connection& connection, const Json& frame) {
     const SharedText text = std::make_shared<const std::string>(Frame("rpc", std::move(call)));
     const auto kind = static_cast<Target>(target);
     if (kind == Target::kAllBuffered || kind == Target::kOtherBuffered) {
+        // Under every room's bound, the rooms nobody is in give up their history first.
+        while (_bufferedBytes + text->size() > kMaxAllBufferedBytes && ForgetEmptyRoom()) {
+        }
         if (room->buffered.size() >= kMaxBuffered || room->bufferedBytes + text->size() > kMaxBufferedBytes ||
             _bufferedBytes + text->size() > kMaxAllBufferedBytes) {
-            if (!std::exchange(room->isFull, true)) {
-                Log::Warning("The room {} keeps no more calls: it holds {} bytes, all rooms {}", room->name,
-                             room->bufferedBytes, _bufferedBytes);
-            }
-            return;
+            // No battle comes near the bounds. A call dropped while the others go on would put the members out of
+            // step, so the one who fills the room is cut off instead and none of its calls is heard without the rest.
+            Log::Warning("The relay cut off {}, whose call did not fit in the room {}: it holds {} bytes, all rooms {}",
+                         connection.ownId, room->name, room->bufferedBytes, _bufferedBytes);
+            Leave(connection);
+            connection.isDisplaced = true;
+            return connection.peer->Close();
         }
         room->buffered.push_back(text);
         room->bufferedSenders.push_back(connection.ownId);
@@ -321,6 +324,27 @@ void RoomRelay::Tick() {
         pending.connection->peer->Send(Frame("join_failed"));
         return true;
     });
+}
+
+bool RoomRelay::ForgetEmptyRoom() {
+    std::map<std::string, std::unique_ptr<Room>>* oldestRooms = nullptr;
+    std::map<std::string, std::unique_ptr<Room>>::iterator oldest;
+    for (auto& [version, rooms] : _rooms) {
+        for (auto entry = rooms.begin(); entry != rooms.end(); ++entry) {
+            const Room& room = *entry->second;
+            if (!room.members.empty() || room.buffered.empty()) continue;
+            if (!oldestRooms || room.emptySince < oldest->second->emptySince) {
+                oldestRooms = &rooms;
+                oldest = entry;
+            }
+        }
+    }
+    if (!oldestRooms) return false;
+    Log::Warning("The relay forgot the empty room \"{}\" early to keep the calls of others", oldest->second->name);
+    _admitted.erase(oldest->second->name);
+    _bufferedBytes -= oldest->second->bufferedBytes;
+    oldestRooms->erase(oldest);
+    return true;
 }
 
 void RoomRelay::ForgetExpired() {

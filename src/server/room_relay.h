@@ -25,10 +25,12 @@ class Context;
 /// its room waits for it. Every connection hears something once a second.
 ///
 /// What one player can make the server hold is bounded: a room keeps at most `kMaxBuffered` calls and
-/// `kMaxBufferedBytes`, all rooms together `kMaxAllBufferedBytes`, and a replay sends the kept frames themselves
-/// rather than copies. A connection that has not said who it is within `kHelloTime` seconds is closed. A leave to a
-/// room whose maker never comes lapses after `kAdmissionTime` seconds. A guest who leaves a private room, or whom
-/// its host sends away with a call of `kSendAwayMethod`, is out of its realtime room at once and cannot enter it again.
+/// `kMaxBufferedBytes`, all rooms together `kMaxAllBufferedBytes` (empty rooms are forgotten early to stay under it),
+/// and a replay sends the kept frames themselves rather than copies. A member whose kept call does not fit is cut off
+/// rather than the call dropped, which would leave the others out of step. A connection that has not said who it is
+/// within `kHelloTime` seconds is closed. A leave to a room whose maker never comes lapses after `kAdmissionTime`
+/// seconds. A guest who leaves a private room, or whom its host sends away with a call of `kSendAwayMethod`, is out of
+/// its realtime room at once and cannot enter it again.
 ///
 /// Frames are JSON objects with an "op": from the client "hello", "create", "join", "leave", "rpc" and "sync"; from the
 /// server "lobby", "refused", "created", "create_failed", "joined", "join_failed", "entered", "left", "rpc", "synced"
@@ -81,6 +83,8 @@ private:
     const Room* FindAny(const std::string& name) const;
     void Enter(Connection& connection, Room& room);
     void ForgetExpired();
+    /// Forgets the empty room with history that has been empty longest: false when there is none.
+    bool ForgetEmptyRoom();
 
     Context& _context;
     std::set<Connection*> _connections;

@@ -177,17 +177,18 @@ TEST_F(RoomRelayTest, APlayerWhoFloodsItsRoomAndNeverReadsIsCutOffWhileTheRoomKe
     deaf.Send({{"op", "create"}, {"room", "flood"}});
     ASSERT_TRUE(Within(10s, [&] { return Members("flood") == std::vector{flooder.ownId}; }));
     const std::string pad(60'000, 'x');
-    constexpr int kKept = 100;
+    // Nearly as much as a room keeps: a late member hears all of it.
+    constexpr int kKept = 60;
+    static_assert(kKept * 61'000 < RoomRelay::kMaxBufferedBytes);
     for (int n = 0; n < kKept; ++n) deaf.Call(4, "Kept", {{"n", n}, {"pad", pad}});
 
-    // A member who comes later hears the history, in order, as far as the room keeps it.
+    // A member who comes later hears the whole history, in order.
     RelayPeer reader(joiner);
     ASSERT_FALSE(reader.Await("lobby").is_null());
     reader.Send({{"op", "join"}, {"room", "flood"}});
     ASSERT_FALSE(reader.Await("joined").is_null());
-    const std::vector<Json> replayed = reader.AwaitCalls(kKept, 3s);
-    ASSERT_FALSE(replayed.empty());
-    EXPECT_LT(replayed.size() * pad.size(), RoomRelay::kMaxBufferedBytes + pad.size());
+    const std::vector<Json> replayed = reader.AwaitCalls(kKept, 5s);
+    ASSERT_EQ(replayed.size(), kKept);
     for (size_t n = 0; n < replayed.size(); ++n) {
         EXPECT_EQ(Json::parse(replayed[n]["param"].get<std::string>())["n"], n);
     }
@@ -204,6 +205,34 @@ TEST_F(RoomRelayTest, APlayerWhoFloodsItsRoomAndNeverReadsIsCutOffWhileTheRoomKe
     EXPECT_THAT(Members("flood"), testing::ElementsAre(joiner.ownId));
     calm.Call(0, "After");
     EXPECT_EQ(calm.AwaitCalls(1).size(), 1);
+}
+
+TEST_F(RoomRelayTest, APlayerWhoFillsItsRoomIsCutOffAndTheOthersHearOnlyWhatTheRoomKeeps) {
+    const Identity flooder = NewPlayer(), member = NewPlayer(), late = NewPlayer();
+    Admit("full", {flooder.ownId, member.ownId, late.ownId});
+    RelayPeer owner(flooder), heard(member), after(late);
+    for (RelayPeer* peer : {&owner, &heard, &after}) ASSERT_FALSE(peer->Await("lobby").is_null());
+    owner.Send({{"op", "create"}, {"room", "full"}});
+    ASSERT_FALSE(owner.Await("created").is_null());
+    heard.Send({{"op", "join"}, {"room", "full"}});
+    ASSERT_FALSE(heard.Await("joined").is_null());
+
+    const std::string pad(60'000, 'x');
+    const int sent = static_cast<int>(2 * RoomRelay::kMaxBufferedBytes / pad.size());
+    for (int n = 0; n < sent; ++n) owner.Call(4, "Kept", {{"n", n}, {"pad", pad}});
+    EXPECT_TRUE(Within(20s, [&] { return owner.IsClosed(); })) << "the one who fills the room is cut off";
+
+    // What the member heard live is what the room kept, with nothing left out in between.
+    after.Send({{"op", "join"}, {"room", "full"}});
+    ASSERT_FALSE(after.Await("joined").is_null());
+    const std::vector<Json> live = heard.AwaitCalls(sent, 2s), replayed = after.AwaitCalls(sent, 2s);
+    ASSERT_FALSE(live.empty());
+    EXPECT_LT(live.size(), sent);
+    EXPECT_EQ(live.size(), replayed.size());
+    for (size_t n = 0; n < live.size(); ++n) {
+        EXPECT_EQ(Json::parse(live[n]["param"].get<std::string>())["n"], n);
+    }
+    EXPECT_THAT(Members("full"), testing::ElementsAre(member.ownId, late.ownId));
 }
 
 TEST_F(RoomRelayTest, AFaultInAHandlerEndsOnlyItsOwnConnection) {
@@ -271,6 +300,11 @@ TEST_F(RoomRelayTest, AGuestWhoLeftOrWasSentAwayIsOutOfThePrivateRoom) {
     EXPECT_TRUE(b.Calls().empty());
 
     enter(c, other);
+    // Only the host sends its guest away.
+    c.Call(3, kSendAwayMethod);
+    EXPECT_THAT(Methods(a.AwaitCalls(1)), testing::ElementsAre(kSendAwayMethod));
+    EXPECT_EQ(post(host, "/battle/private/get_room_data.php")["client_own_id"], other.ownId);
+    EXPECT_THAT(Members(roomId), testing::ElementsAre(host.ownId, other.ownId));
     a.Call(3, kSendAwayMethod);
     EXPECT_THAT(Methods(c.AwaitCalls(1)), testing::ElementsAre(kSendAwayMethod)) << "the guest still hears why";
     EXPECT_EQ(a.Await("left")["member"], other.ownId);
