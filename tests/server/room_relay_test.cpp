@@ -1,5 +1,7 @@
 #include "server/room_relay.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <chrono>
 #include <numeric>
@@ -233,6 +235,36 @@ TEST_F(RoomRelayTest, APlayerWhoFillsItsRoomIsCutOffAndTheOthersHearOnlyWhatTheR
         EXPECT_EQ(Json::parse(live[n]["param"].get<std::string>())["n"], n);
     }
     EXPECT_THAT(Members("full"), testing::ElementsAre(member.ownId, late.ownId));
+}
+
+TEST_F(RoomRelayTest, RoomsLeftFullByOnePlayerGiveWayToTheCallsOfABattle) {
+    const Identity flooder = NewPlayer(), a = NewPlayer(), b = NewPlayer();
+    const std::string pad(60'000, 'x');
+    const int perRoom = static_cast<int>(RoomRelay::kMaxBufferedBytes / (pad.size() + 200));
+    const int rooms = static_cast<int>(RoomRelay::kMaxAllBufferedBytes / RoomRelay::kMaxBufferedBytes) + 2;
+    RelayPeer filler(flooder);
+    ASSERT_FALSE(filler.Await("lobby").is_null());
+    for (int room = 0; room < rooms; ++room) {
+        const std::string name = fmt::format("filled {}", room);
+        Admit(name, {flooder.ownId});
+        filler.Send({{"op", "create"}, {"room", name}});
+        for (int n = 0; n < perRoom; ++n) filler.Call(4, "Kept", {{"pad", pad}});
+        filler.Send({{"op", "leave"}});
+    }
+    filler.Send({{"op", "sync"}});
+    ASSERT_FALSE(filler.Await("synced", 20s).is_null());
+    EXPECT_FALSE(filler.IsClosed()) << "each room it filled kept all it sent";
+
+    Admit("battle", {a.ownId, b.ownId});
+    RelayPeer first(a), second(b);
+    for (RelayPeer* peer : {&first, &second}) ASSERT_FALSE(peer->Await("lobby").is_null());
+    first.Send({{"op", "create"}, {"room", "battle"}});
+    ASSERT_FALSE(first.Await("created").is_null());
+    second.Send({{"op", "join"}, {"room", "battle"}});
+    ASSERT_FALSE(second.Await("joined").is_null());
+    first.Call(4, "Attack", {{"pad", pad}});
+    EXPECT_THAT(Methods(second.AwaitCalls(1)), testing::ElementsAre("Attack"));
+    EXPECT_FALSE(first.IsClosed());
 }
 
 TEST_F(RoomRelayTest, AFaultInAHandlerEndsOnlyItsOwnConnection) {
