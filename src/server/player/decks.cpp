@@ -1,6 +1,7 @@
 #include "server/player/decks.h"
 
 #include <algorithm>
+#include <map>
 
 #include "server/player/player_tables.h"
 
@@ -39,6 +40,18 @@ Json DeckCardColumns(const std::vector<int64_t>& cardIds) {
 Row RequireDeck(const Player& player, int64_t deckNo) {
     Row deck = player.Get(kUserDeck, deckNo);
     Require(deck.Int("class") != 0, "no such deck");
+    return deck;
+}
+
+Row RequireBattleDeck(const Player& player, int64_t deckNo) {
+    Row deck = RequireDeck(player, deckNo);
+    const std::vector<int64_t> cardIds = DeckCards(deck);
+    Require(std::ssize(cardIds) == SettingMax::kBattleDeckCard, "the deck cannot battle");
+    std::map<int64_t, int64_t> copies;
+    for (const int64_t cardId : cardIds) ++copies[cardId];
+    for (const auto& [cardId, count] : copies) {
+        Require(player.Get(kUserCard, cardId).Int("num") >= count, "the deck holds cards that the player lacks");
+    }
     return deck;
 }
 

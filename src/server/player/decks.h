@@ -18,6 +18,8 @@ Json DeckCardColumns(const std::vector<int64_t>& cardIds);
 
 /// The player's deck of that number. Refuses a slot that is free or does not exist.
 Row RequireDeck(const Player& player, int64_t deckNo);
+/// As RequireDeck, for a battle against another player: a full deck, every copy of every card owned.
+Row RequireBattleDeck(const Player& player, int64_t deckNo);
 
 /// Makes a deck in the first free slot, last in the player's order, and gives its number; 0 when no slot is free.
 /// An empty `name` becomes one made from that number.

@@ -290,8 +290,7 @@ Json SetDeck(Call& call) {
     Require(room.IsPlayer(call.ownId), "a watcher has no deck");
     Player player(call);
     const int64_t deckNo = call.Int("deck_id", 1, SettingMax::kUserDeck);
-    Require(std::ssize(DeckCards(RequireDeck(player, deckNo))) == SettingMax::kBattleDeckCard,
-            "the deck cannot battle");
+    RequireBattleDeck(player, deckNo);
     const bool isHost = room.hostOwnId == call.ownId;
     Require(!(isHost ? room.isHostReady : room.isClientReady), "ready players keep their deck");
     SetRoom(call, room.roomId, isHost ? "host_deck_no" : "client_deck_no", deckNo);
