@@ -281,7 +281,18 @@ void VersusManager::BattleEnd(BattleResult result, bool ownRetire, CardClass pla
               {"totality", BattleTotalityManager::Instance().MakeRequestParam()},
               {"turn_cnt", BattleManager::Instance().GetTurnCnt()}};
     if (player.isPlayedCard()) body["played_card"] = player.GetPlayedCardRequestParam();
-    HttpManager::Instance().Post("/battle/battle_end.php", body, [this, callback](const Json& reply) {
+    _isNoResult = false;
+    PostBattleEnd(std::move(body), std::move(callback));
+}
+
+void VersusManager::PostBattleEnd(Json body, BattleEndDelegate callback) {
+    HttpManager::Instance().Post("/battle/battle_end.php", body, [this, body, callback](const Json& reply) {
+        if (HasMember(reply, "settle_wait")) {
+            const Action again = [body, callback] { Instance().PostBattleEnd(body, callback); };
+            const auto wait = static_cast<float>(NumberAt(reply, "settle_wait"));
+            _onlinemultiClient ? _onlinemultiClient->DelayMethod(again, wait) : again();
+            return true;
+        }
         DataManager::Instance().RewardFormatResponse(reply);
         UserBattle::Instance().SetValue(reply.at("user_battle"));
         UserSeason::Instance().SetValue(reply.at("user_season"));
@@ -293,6 +304,7 @@ void VersusManager::BattleEnd(BattleResult result, bool ownRetire, CardClass pla
         const Json rewardOver = reply.contains("reward_over") ? reply["reward_over"] : Json();
         const Json questClear = reply.contains("quest_clear") ? reply["quest_clear"] : Json();
         const auto result = static_cast<BattleResult>(NumberAt(reply, "result", 0));
+        _isNoResult = NumberAt(reply, "no_result", 0) != 0;
         if (reply.contains("after_rank_id")) TrackEvent::TrackEventSend("rank" + TextAt(reply, "after_rank_id"), 1);
         const auto classExp = NumberAt<uint32_t>(reply, "class_exp");
         const Action leave = [callback, result, classExp, rewardOver, questClear] {

@@ -162,12 +162,17 @@ public:
 
     // Result, interruption and return
 
+    /// Reports the result and calls back with the one that the server settled, once it has heard both players.
     void BattleEnd(BattleResult result, bool ownRetire, CardClass playerClass, BattleEndDelegate callback);
+    /// The last battle that the server settled counts for nobody: its two reports differed, or it never ran.
+    bool IsNoResult() const { return _isNoResult; }
     void Interrupt();
     void RealtimeDisconnect();
     /// Disconnects and destroys the realtime client, which would otherwise live on and keep reconnecting.
     void DestroyClient();
     bool DisconnectCallback();
+    /// Posts the report, and again while the server waits for the other player's.
+    void PostBattleEnd(Json body, BattleEndDelegate callback);
     bool CallbackCancel(bool withDestroyClient);
     void SetBattleDisConnectCallback(Action connectionOutCallback, Action reconnectCallback);
     void RestartCheck(std::function<void(BattleRestartState)> callback, Action errorCallback);
@@ -333,6 +338,7 @@ private:
     Action _notJoinCallback;
     std::shared_ptr<BattleOperationStack> _battleOperationStack;
     bool _isEnemyInterrupt = false;
+    bool _isNoResult = false;
     std::optional<WatcherData> _watcherData;
     /// A matching that was cancelled while its request was on its way.
     bool _isMatchingCancelled = false;

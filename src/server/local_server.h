@@ -46,6 +46,8 @@ public:
     ~LocalServer();
 
     const ServerProfile& Profile() const { return _profile; }
+    /// The port it listens on.
+    int Port() const { return _options.port; }
 
     /// Closes every connection and refuses new ones, until `Resume` listens on the same port again.
     void Halt();

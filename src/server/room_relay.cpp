@@ -121,6 +121,11 @@ bool RoomRelay::IsAdmitted(const std::string& roomName, uint32_t ownId) {
     return IsPrivateRoom(_context.db, roomName) && IsPrivateRoomMember(_context.db, roomName, ownId);
 }
 
+bool RoomRelay::HasRoom(const std::string& roomName) {
+    ForgetExpired();
+    return FindAny(roomName) != nullptr;
+}
+
 const RoomRelay::Room* RoomRelay::FindAny(const std::string& name) const {
     for (const auto& [version, rooms] : _rooms) {
         if (const auto found = rooms.find(name); found != rooms.end()) return found->second.get();

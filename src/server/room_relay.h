@@ -61,6 +61,8 @@ public:
     std::vector<uint32_t> Members(const std::string& roomName) const;
     bool IsMember(const std::string& roomName, uint32_t ownId) const;
     bool IsConnected(uint32_t ownId) const;
+    /// Whether the room lives: made, and not yet forgotten after it stood empty too long or the server restarted.
+    bool HasRoom(const std::string& roomName);
 
     /// Ends the player's connection, as a broken link would.
     void Drop(uint32_t ownId);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <optional>
 #include <thread>
 #include <utility>
@@ -223,6 +225,48 @@ TEST_F(VersusJourneyTest, AKilledClientThatStaysAwayLosesOnceTheOtherHasWaitedIt
     EXPECT_THAT(b.faults, testing::IsEmpty());
     EXPECT_EQ(b.result, "lose");
     EXPECT_EQ(Results().at(guest.identity.ownId), 2);
+}
+
+TEST_F(VersusJourneyTest, AWinThatAModifiedClientReportsMidBattleCountsForNobodyAndBothSeeIt) {
+    Side cheat = NewSide("host", 71), honest = NewSide("guest", 72);
+    cheat.side.fault = OnlineSide::Fault::kForgeWinAndRetire;
+    cheat.side.faultTurn = 2;
+    const auto rankBefore = ServerRank(cheat.identity.ownId);
+    const auto reports = PlayBoth(cheat, honest);
+    ASSERT_TRUE(reports);
+    // The honest one won by the other's retirement, but the server heard two wins.
+    EXPECT_EQ(reports->second.result, "none") << "the honest player is shown what the server settled";
+    EXPECT_EQ(reports->first.result, "none");
+    EXPECT_EQ(ServerRank(cheat.identity.ownId), rankBefore);
+}
+
+TEST_F(VersusJourneyTest, AServerRestartInTheMiddleOfABattleLetsBothPlayersHomeAtOnce) {
+    Side host = NewSide("host", 81), guest = NewSide("guest", 82);
+    const pid_t first = Spawn(host.side);
+    const pid_t second = Spawn(guest.side);
+    const auto start = std::chrono::steady_clock::now();
+    while (!OnlineReport::Read(host.side.folder).turns.contains(2) && std::chrono::steady_clock::now() - start < 120s) {
+        std::this_thread::sleep_for(50ms);
+    }
+    ASSERT_TRUE(OnlineReport::Read(host.side.folder).turns.contains(2)) << "the battle never reached its second turn";
+    // Both are thrown out at once, and neither can tell the server, which then starts again without its rooms.
+    kill(first, SIGKILL);
+    kill(second, SIGKILL);
+    AwaitOnlineSide(first);
+    AwaitOnlineSide(second);
+    _game.RestartServer();
+
+    for (Side* side : {&host, &guest}) {
+        side->side.start = OnlineSide::Start::kResume;
+        ASSERT_TRUE(AwaitOnlineSide(Spawn(side->side)));
+        const OnlineReport report = OnlineReport::Read(side->side.folder);
+        EXPECT_THAT(report.faults, testing::IsEmpty());
+        EXPECT_EQ(report.result, "none") << "the battle counts for nobody, and the player is home";
+    }
+    const int64_t open = _game.Server().With([](server::Context& context) {
+        return context.db.Value<int64_t>("SELECT COUNT(*) FROM versus_battle WHERE state = 3").value_or(0);
+    });
+    EXPECT_EQ(open, 0) << "no battle is left to resume";
 }
 
 }  // namespace

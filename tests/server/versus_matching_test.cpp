@@ -83,9 +83,16 @@ TEST_F(VersusMatchingTest, AForcedDefeatLeavesTheOtherSidesSettledResultStanding
     for (const auto& [other, forced] : cases) {
         SCOPED_TRACE(static_cast<int>(other));
         const Identity host = NewPlayer(), guest = NewPlayer();
-        RelayPeer hostLink(host);
+        RelayPeer hostLink(host), guestLink(guest);
         const std::string roomId = WaitInARoom(host, hostLink);
         ASSERT_EQ(Match(guest)["state"], 3);
+        // Both came to the battle: in its room, with the matching data.
+        ASSERT_FALSE(guestLink.Await("lobby").is_null());
+        guestLink.Send({{"op", "join"}, {"room", roomId}});
+        ASSERT_FALSE(guestLink.Await("joined").is_null());
+        for (const Identity* player : {&host, &guest}) {
+            Server().Post("/battle/get_matching_data.php", {{"uuid", player->uuid}});
+        }
         if (other != BattleResult::kNone) {
             Server().Post("/battle/battle_end.php",
                           {{"uuid", guest.uuid}, {"result", static_cast<int>(other)}, {"class_id", 1}});

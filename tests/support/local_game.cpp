@@ -47,12 +47,19 @@ server::LocalServer& LocalGame::Server() {
     const std::filesystem::path content = Storage::ContentPath();
     server::ServerOptions options{.dataFolder = _folder / "Server",
                                   .contentFolder = _serverContent.value_or(content / "server"),
+                                  .port = _serverPort,
                                   .isDebug = _options.isDebug};
     // Making keys takes longer than most tests, so all throw-away servers of a build share one set.
     if (_folder == _temporary.Path()) options.keyFolder = content.parent_path() / "test-keys";
     _server.emplace(std::move(options));
     _server->With([&](server::Context& context) { context.Service<server::Dice>().Seed(_serverSeed); });
     return *_server;
+}
+
+void LocalGame::RestartServer() {
+    _serverPort = Server().Port();
+    _server.reset();
+    Server();
 }
 
 std::string LocalGame::ServerSeedNote() const {

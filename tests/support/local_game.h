@@ -23,6 +23,9 @@ public:
 
     /// Started on first use.
     server::LocalServer& Server();
+    /// Stops the server and starts it again on the same port and data, as a restart of its machine would: whatever
+    /// it held only in memory is gone.
+    void RestartServer();
     /// Gives the server content of its own, in which these folders are copies that the test may change, and restarts
     /// a server that runs. Its players are kept.
     std::filesystem::path CopyServerContent(const std::vector<std::string>& folders);
@@ -59,6 +62,8 @@ private:
     std::optional<std::filesystem::path> _serverContent;
     ClientOptions _options;
     std::optional<server::LocalServer> _server;
+    /// The port that the next server listens on; 0 takes a free one.
+    int _serverPort = 0;
     std::optional<Client> _client;
 };
 

@@ -24,6 +24,7 @@
 #include "engine/base/log.h"
 #include "engine/core/random.h"
 #include "engine/scene/scenes.h"
+#include "net/http_manager.h"
 #include "online/versus_manager.h"
 #include "scenes/home/home_scene_manager.h"
 #include "scenes/tutorial/tutorial_manager.h"
@@ -73,6 +74,10 @@ std::string DescribeOnlineBoard() {
 
 namespace {
 
+const char* ResultName(BattleResult result) {
+    return result == BattleResult::kWin ? "win" : result == BattleResult::kLose ? "lose" : "draw";
+}
+
 class SidePlayer {
 public:
     SidePlayer(const ServerProfile& profile, const OnlineSide& side)
@@ -112,6 +117,21 @@ private:
     /// Taps through the result, and closes the notices of rewards that a ranked win brings.
     void FinishResult() {
         _ui.WaitUntil(BattleDriver::IsOver, "the result", kMatchFrameLimit);
+        _ui.WaitUntil(
+            [] {
+                return UiDriver::CanTap("CommonPopup/Popup/CloseButton") ||
+                       BattleSceneManager::Current()->HasResultScreen();
+            },
+            "the settled result", kMatchFrameLimit);
+        if (UiDriver::CanTap("CommonPopup/Popup/CloseButton")) {
+            // The server counted the battle for nobody.
+            Write("result none");
+            _ui.Snap("no-result");
+            _ui.Tap("CommonPopup/Popup/CloseButton");
+            _ui.WaitScene("HomeScene");
+            return;
+        }
+        Write(fmt::format("result {}", ResultName(BattleSceneManager::Current()->GetResultState())));
         for (int taps = 0; taps < 200; ++taps) {
             if (UiDriver::CanTap("ReturnButton")) return;
             if (UiDriver::CanTap("ResultRewardUI/CloseButton")) {
@@ -219,10 +239,7 @@ private:
     /// A private battle's result has no buttons: it goes back to the room by itself, where both meet again.
     void ReturnToRoom() {
         _ui.WaitUntil(BattleDriver::IsOver, "the result", kMatchFrameLimit);
-        Write(fmt::format("result {}", BattleSceneManager::Current()->GetResultState() == BattleResult::kWin ? "win"
-                                       : BattleSceneManager::Current()->GetResultState() == BattleResult::kLose
-                                           ? "lose"
-                                           : "draw"));
+        Write(fmt::format("result {}", ResultName(BattleSceneManager::Current()->GetResultState())));
         for (int taps = 0; Scenes::CurrentName() != "PrivateBattleScene"; ++taps) {
             if (taps > 400) throw DriveError("the result did not go back to the room");
             if (UiDriver::CanTap("ResultRewardUI/CloseButton")) _ui.Tap("ResultRewardUI/CloseButton");
@@ -242,6 +259,7 @@ private:
 
     /// Once the side has sent a move after the cut, or has ended its turn: at once, as the silence is yet unnoticed.
     bool IsRetireTime() {
+        if (std::exchange(_isRetireDue, false)) return !BattleDriver::IsOver();
         if (_side.fault != OnlineSide::Fault::kCutLinkAndRetire || !_isFaultDone || _hasRetired) return false;
         if (BattleDriver::IsOver()) return false;
         if (Battle().IsMyTurn()) {
@@ -279,10 +297,12 @@ private:
         _ui.WaitUntil(
             [] {
                 return UiDriver::CanTap("BattleRestartCheckPopup/Popup/OKButton") ||
-                       UiDriver::CanTap("BattleForcedDefeatPopup/Popup/CloseButton");
+                       UiDriver::CanTap("BattleForcedDefeatPopup/Popup/CloseButton") ||
+                       UiDriver::CanTap("NogamePopup/Popup/CloseButton");
             },
             "the interrupted battle");
         if (UiDriver::CanTap("BattleForcedDefeatPopup/Popup/CloseButton")) return TakeForcedDefeat();
+        if (UiDriver::CanTap("NogamePopup/Popup/CloseButton")) return TakeNoGame();
         _ui.Tap("BattleRestartCheckPopup/Popup/OKButton");
         // The other may win in the meantime, and then there is nothing to go back to.
         _ui.WaitUntil(
@@ -292,6 +312,21 @@ private:
             },
             "the battle again", kMatchFrameLimit);
         if (Scenes::CurrentName() != "BattleScene") TakeForcedDefeat();
+    }
+
+    /// The battle is gone: the popup says it counts for nobody, and the player goes on home.
+    void TakeNoGame() {
+        Write("result none");
+        _ui.Snap("no-game");
+        _ui.Tap("NogamePopup/Popup/CloseButton");
+        _ui.WaitGone("NogamePopup");
+        // A server that started again may offer its content anew on the way.
+        for (int waits = 0; Scenes::CurrentName() != "HomeScene"; ++waits) {
+            if (waits > 600) throw DriveError("the title did not go on home");
+            if (UiDriver::CanTap("ConfirmDownloadPopup/Popup/OKButton")) _ui.Tap("ConfirmDownloadPopup/Popup/OKButton");
+            _ui.Frames(10);
+        }
+        Write("home");
     }
 
     void TakeForcedDefeat() {
@@ -340,6 +375,15 @@ private:
             _methodCntAtCut = Versus().GetSendMethodCnt();
             Write(fmt::format("cut {}", turn));
             if (const Ref<OnlineMultiClient> client = Versus().Client()) client->Sever();
+        } else if (_side.fault == OnlineSide::Fault::kForgeWinAndRetire && Battle().IsMyTurn() &&
+                   scene->IsWaitingForMove() && !Events().IsEvent()) {
+            _isFaultDone = true;
+            Write(fmt::format("forged {}", turn));
+            // What a modified client sends: the report of a battle that is not over, then the retirement.
+            HttpManager::Instance().Post("/battle/battle_end.php",
+                                         {{"result", static_cast<int>(BattleResult::kWin)}, {"class_id", 1}},
+                                         [](const Json&) { return true; });
+            _isRetireDue = true;
         } else if (_side.fault == OnlineSide::Fault::kKill && IsKillTime(*scene)) {
             Write(fmt::format("killed {}", DescribeOnlineBoard()));
             // Nothing is closed or said goodbye to: the room learns of it from the dead socket.
@@ -374,6 +418,7 @@ private:
     bool _isFaultDone = false;
     int _methodCntAtCut = 0;
     bool _hasRetired = false;
+    bool _isRetireDue = false;
     Ref<OnlineMultiClient> _heardClient;
 };
 

@@ -27,6 +27,9 @@ struct OnlineSide {
         /// The link falls silent during the side's own turn, and the side retires after its next move: the battle ends
         /// before the client can have noticed the silence.
         kCutLinkAndRetire,
+        /// A modified client: in its own turn it reports a win to the server as if the battle were over, then
+        /// retires, so that the other side wins.
+        kForgeWinAndRetire,
     };
     enum class Start {
         /// From the home screen into the lobby and a match.
@@ -65,7 +68,7 @@ struct OnlineSide {
 struct OnlineReport {
     /// By turn; the same text on both sides when their boards agree.
     std::map<int, std::string> turns;
-    /// "win", "lose", "draw", or empty when the side did not see the end.
+    /// "win", "lose", "draw", "none" when the battle counted for nobody, or empty when the side did not see the end.
     std::string result;
     bool isKilled = false;
     /// The board at the moment of the kill, and once the resumed battle has caught up.

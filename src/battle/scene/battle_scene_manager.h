@@ -107,6 +107,8 @@ public:
     /// Ends the battle now, unless it is over.
     void GotoForceResult(BattleResult state, bool isLeaveOfWatcher, bool isOwnRetire, bool isEnemyRetire);
     bool IsOver() const { return _startMethod.GetState() == SceneState::kResult; }
+    /// The server has settled the result, and its screen is up.
+    bool HasResultScreen() const { return static_cast<bool>(_ssResult); }
     /// `kNone` until the battle is over.
     BattleResult GetResultState() const { return _resultState; }
     /// Whether the local player's turn waits for a move.
@@ -245,6 +247,7 @@ protected:
     void ReportVersusResult(std::shared_ptr<ResultCutinParam> param);
     void ReportSoloResult(std::shared_ptr<ResultCutinParam> param);
     void ShowResult(std::shared_ptr<ResultCutinParam> param);
+    void ShowNoResult();
 
     SwitchFunc<SceneState> _startMethod;
     SwitchFunc<SceneState> _updateMethod;

@@ -11,6 +11,7 @@
 #include "data/user/user_class.h"
 #include "data/user/user_records.h"
 #include "framework/framework.h"
+#include "framework/popup/common_popups.h"
 #include "fx/cutin/anim2d_result.h"
 #include "net/http_manager.h"
 #include "net/thread_manager.h"
@@ -25,6 +26,9 @@ namespace veltrune {
 using namespace shorthands;
 
 namespace {
+
+/// Shown instead of the result when the server counted the battle for neither player.
+constexpr char kNoResultText[] = "このバトルは無効試合となりました。\n戦績には記録されません。";
 
 BattleResult CompareSouls() {
     const uint32_t mine = Player(kMy).GetSoul();
@@ -127,6 +131,7 @@ void BattleSceneManager::ReportVersusResult(std::shared_ptr<ResultCutinParam> pa
     const auto onReply = [this, param](BattleResult result, uint32_t classExp, const Json& rewardOver,
                                        const Json& questClear) {
         if (_resultState_isLeaveOfWatcher) return BattleEnd();
+        if (Versus().IsNoResult()) return ShowNoResult();
         if (result != BattleResult::kNone) _resultState = param->resultState = result;
         param->addClassExp = classExp;
         param->rewardOver = rewardOver;
@@ -150,6 +155,12 @@ void BattleSceneManager::ReportSoloResult(std::shared_ptr<ResultCutinParam> para
         show();
         return true;
     });
+}
+
+void BattleSceneManager::ShowNoResult() {
+    const Ref<CommonPopup> notice = CommonPopup::Create(kNoResultText);
+    notice->SetCloseEndCallback(Bind(&BattleSceneManager::BattleEnd));
+    notice->Open();
 }
 
 void BattleSceneManager::ShowResult(std::shared_ptr<ResultCutinParam> param) {

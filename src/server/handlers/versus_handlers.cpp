@@ -20,9 +20,24 @@ const Schema kVersusSchema{
     "host_result INTEGER NOT NULL, guest_result INTEGER NOT NULL, host_interrupt INTEGER NOT NULL, guest_interrupt "
     "INTEGER NOT NULL, made INTEGER NOT NULL)"};
 
+/// What each player of a battle did: when it reached the battle (in its room, with the matching data), what it
+/// reported and when, whether its side has been settled, and the reply of a settlement made on the other one's call.
+const Schema kVersusSideSchema{
+    "CREATE TABLE IF NOT EXISTS versus_side (room_id TEXT NOT NULL, own_id INTEGER NOT NULL, reached INTEGER NOT NULL "
+    "DEFAULT 0, claim INTEGER NOT NULL DEFAULT 0, claimed INTEGER NOT NULL DEFAULT 0, settled INTEGER NOT NULL "
+    "DEFAULT 0, reply TEXT NOT NULL DEFAULT '', PRIMARY KEY (room_id, own_id))"};
+
 namespace {
 
 constexpr int64_t kSearchTime = 180;
+/// How long a report waits for the other player's, while that one may still report.
+constexpr int64_t kClaimWaitSeconds = 90;
+/// How often a client that waits for the other report asks again.
+constexpr int64_t kClaimPollSeconds = 1;
+/// Finished battles are kept a while for players who come back to them, then forgotten; so is any battle left
+/// untouched for a day.
+constexpr int64_t kKeepFinishedSeconds = 600;
+constexpr int64_t kKeepAnySeconds = 86'400;
 constexpr char kEventClosedText[] = "イベントの開催期間が終了しました";
 
 VersusBattle FromRow(const Json& row) {
@@ -69,6 +84,37 @@ int64_t& ResultOf(VersusBattle& battle, uint32_t ownId) {
 
 int64_t& InterruptOf(VersusBattle& battle, uint32_t ownId) {
     return ownId == battle.hostOwnId ? battle.hostInterrupt : battle.guestInterrupt;
+}
+
+struct Side {
+    int64_t reached = 0;
+    int64_t claim = 0;
+    int64_t claimed = 0;
+    bool isSettled = false;
+    std::string reply;
+};
+
+Side LoadSide(Database& db, const std::string& roomId, uint32_t ownId) {
+    const std::optional<Json> row =
+        db.Row("SELECT * FROM versus_side WHERE room_id = ? AND own_id = ?", roomId, static_cast<int64_t>(ownId));
+    if (!row) return {};
+    return {(*row)["reached"], (*row)["claim"], (*row)["claimed"], (*row)["settled"].get<int64_t>() != 0,
+            (*row)["reply"]};
+}
+
+void SaveSide(Database& db, const std::string& roomId, uint32_t ownId, const Side& side) {
+    db.Run("REPLACE INTO versus_side VALUES (?, ?, ?, ?, ?, ?, ?)", roomId, static_cast<int64_t>(ownId), side.reached,
+           side.claim, side.claimed, side.isSettled ? 1 : 0, side.reply);
+}
+
+void ForgetOldBattles(Call& call) {
+    static constexpr char kOld[] = "(state IN (?, ?) AND made < ?) OR made < ?";
+    const int64_t finished = call.now - kKeepFinishedSeconds, any = call.now - kKeepAnySeconds;
+    call.db.Run(
+        std::string("DELETE FROM versus_side WHERE room_id IN (SELECT room_id FROM versus_battle WHERE ") + kOld + ")",
+        VersusBattle::kOver, VersusBattle::kCancelled, finished, any);
+    call.db.Run(std::string("DELETE FROM versus_battle WHERE ") + kOld, VersusBattle::kOver, VersusBattle::kCancelled,
+                finished, any);
 }
 
 /// Seconds left to a player who dropped out; never below 0.
@@ -121,11 +167,10 @@ Json Matching(Call& call) {
         if (!OpenEvent(player, eventId)) return {{"not_join", kEventClosedText}};
         deck = VersusDeck(player, Row(EventDeck(player, eventId, call.Int("deck_no"))));
     } else {
-        const Row own = RequireDeck(player, call.Int("deck_no"));
-        Require(std::ssize(DeckCards(own)) == SettingMax::kBattleDeckCard, "the deck cannot battle");
-        deck = VersusDeck(player, own);
+        deck = VersusDeck(player, RequireBattleDeck(player, call.Int("deck_no")));
     }
 
+    ForgetOldBattles(call);
     // A room that this player still waits in is given up, and so is one that it was matched into but never entered.
     ReleaseUnenteredMatch(call, player);
     call.db.Run("UPDATE versus_battle SET state = ? WHERE host_own_id = ? AND state IN (?, ?)",
@@ -212,6 +257,14 @@ Json GetMatchingData(Call& call) {
     Player player(call);
     const VersusBattle battle = RequireBattle(player);
     Require(battle.state == VersusBattle::kMatched, "the battle has not been matched");
+    // Fetched from inside the battle's room, once both have met there: this player has come to the battle.
+    if (Relay(call).IsMember(battle.roomId, player.ownId)) {
+        Side side = LoadSide(call.db, battle.roomId, player.ownId);
+        if (side.reached == 0) {
+            side.reached = call.now;
+            SaveSide(call.db, battle.roomId, player.ownId, side);
+        }
+    }
     return MatchingDataFor(call, battle, player.ownId);
 }
 
@@ -336,6 +389,28 @@ void RecordStreak(Player& player, BattleKind kind, BattleResult result) {
     if (result == BattleResult::kWin) player.Add(kUserTotalVictory, key, "win_cnt", 1);
 }
 
+/// The rows of a reply to the end of a battle, as they stand.
+void WriteBattleRows(Player& player, Json& reply) {
+    reply["user_battle"] = player.Payload(kUserBattle);
+    reply["user_season"] = player.Payload(kUserSeason);
+    reply["user_rank"] = player.Payload(kUserRank);
+    reply["user_victory"] = player.Payload(kUserVictory);
+    reply["user_event"] = player.Payload(kUserEvent);
+    reply["user_total_victory"] = player.Payload(kUserTotalVictory);
+    if (!reply.contains("user_class")) reply["user_class"] = player.Payload(kUserClass);
+    if (!reply.contains("class_exp")) reply["class_exp"] = 0;
+}
+
+/// Marks the player's side settled; the battle is over once both sides are.
+void CloseSide(Call& call, Player& player, VersusBattle& battle) {
+    Side side = LoadSide(call.db, battle.roomId, player.ownId);
+    side.isSettled = true;
+    SaveSide(call.db, battle.roomId, player.ownId, side);
+    if (LoadSide(call.db, battle.roomId, battle.OpponentOf(player.ownId)).isSettled) battle.state = VersusBattle::kOver;
+    Save(call.db, battle, call.now);
+    SetRoomId(player, "");
+}
+
 /// Everything a finished battle changes for one of its players, and the rows of the reply.
 Json Settle(Call& call, Player& player, VersusBattle& battle, BattleResult result, CardClass cardClass) {
     const auto kind = static_cast<BattleKind>(battle.kind);
@@ -352,56 +427,126 @@ Json Settle(Call& call, Player& player, VersusBattle& battle, BattleResult resul
     RecordBattle(player, {kind, result, cardClass}, reply);
 
     ResultOf(battle, player.ownId) = static_cast<int64_t>(result);
-    if (battle.hostResult != 0 && battle.guestResult != 0) battle.state = VersusBattle::kOver;
-    Save(call.db, battle, call.now);
-    SetRoomId(player, "");
+    CloseSide(call, player, battle);
 
     grant.WriteTo(reply, "reward_over");
     const int64_t rankId = player.Get(kUserRank).Int("rank_id");
     if (rankId != previousRank) reply["after_rank_id"] = rankId;
-    reply["user_battle"] = player.Payload(kUserBattle);
-    reply["user_season"] = player.Payload(kUserSeason);
-    reply["user_rank"] = player.Payload(kUserRank);
-    reply["user_victory"] = player.Payload(kUserVictory);
-    reply["user_event"] = player.Payload(kUserEvent);
-    reply["user_total_victory"] = player.Payload(kUserTotalVictory);
-    if (!reply.contains("user_class")) reply["user_class"] = player.Payload(kUserClass);
-    if (!reply.contains("class_exp")) reply["class_exp"] = 0;
+    reply["result"] = static_cast<int>(result);
+    WriteBattleRows(player, reply);
     return reply;
+}
+
+/// A battle that counts for nobody: nothing is recorded, and the reply says so.
+Json SettleAsNoResult(Call& call, Player& player, VersusBattle& battle) {
+    CloseSide(call, player, battle);
+    Json reply{{"result", static_cast<int>(BattleResult::kNone)}, {"no_result", 1}};
+    WriteBattleRows(player, reply);
+    return reply;
+}
+
+CardClass DeckClassOf(const VersusBattle& battle, uint32_t ownId) {
+    const Json deck = ParseJson(ownId == battle.hostOwnId ? battle.hostDeck : battle.guestDeck).value_or(Json());
+    return static_cast<CardClass>(std::clamp<int64_t>(NumberAt<int64_t>(deck, "class"), 1, 5));
+}
+
+/// Settles the other side, whose client is waiting for it, and keeps the reply for that client's next call.
+void SettleOther(Call& call, VersusBattle& battle, uint32_t ownId, std::optional<BattleResult> result) {
+    Player other(call, ownId);
+    const Json reply = result ? Settle(call, other, battle, *result, DeckClassOf(battle, ownId))
+                              : SettleAsNoResult(call, other, battle);
+    Side side = LoadSide(call.db, battle.roomId, ownId);
+    side.reply = DumpJson(reply);
+    SaveSide(call.db, battle.roomId, ownId, side);
+}
+
+/// Whether a player who has not reported may still do so: in the room, or away within the limit of its return.
+bool MayStillReport(Call& call, VersusBattle& battle, uint32_t ownId) {
+    if (Relay(call).IsMember(battle.roomId, ownId)) return true;
+    if (InterruptOf(battle, ownId) == 0) {
+        // The server learns only now that it is gone: its time to come back runs from here.
+        InterruptOf(battle, ownId) = call.now;
+        Save(call.db, battle, call.now);
+    }
+    return LimitCount(battle, ownId, call.now) > 0 && Relay(call).HasRoom(battle.roomId);
 }
 
 // Results
 
+/// A battle is settled once, from both reports: when they agree each gets its own, when they differ nobody wins.
+/// A report waits for the other while that player may still send it; a battle that one of them never came to
+/// counts for nobody.
 Json BattleEnd(Call& call) {
     Player player(call);
+    // Settled on the other one's report while this client waited: the reply made then.
+    if (const std::optional<Json> kept = call.db.Row(
+            "SELECT room_id, reply FROM versus_side WHERE own_id = ? AND settled = 1 AND reply != '' LIMIT 1",
+            static_cast<int64_t>(player.ownId))) {
+        call.db.Run("UPDATE versus_side SET reply = '' WHERE room_id = ? AND own_id = ?", (*kept)["room_id"],
+                    static_cast<int64_t>(player.ownId));
+        return ParseJson((*kept)["reply"].get<std::string>()).value_or(Json());
+    }
     VersusBattle battle = RequireBattle(player);
+    Require(battle.state == VersusBattle::kMatched || battle.state == VersusBattle::kOver,
+            "the battle has not been matched");
     const auto claimed = static_cast<BattleResult>(call.Int("result", 0, 3));
     const auto cardClass = static_cast<CardClass>(call.Int("class_id", 1, 5));
-    Require(ResultOf(battle, player.ownId) == 0, "the battle has been settled for this player");
-    // The side that reported first stands; the other one gets the opposite.
-    const int64_t other = ResultOf(battle, battle.OpponentOf(player.ownId));
-    BattleResult result = claimed;
-    if (other != 0) {
-        result = Opposite(other);
-        if (claimed != result)
-            Log::Warning("Player {} claimed {} against a settled {}", player.ownId, static_cast<int>(claimed), other);
+    const uint32_t otherId = battle.OpponentOf(player.ownId);
+    Side mine = LoadSide(call.db, battle.roomId, player.ownId);
+    const Side other = LoadSide(call.db, battle.roomId, otherId);
+    Require(!mine.isSettled, "the battle has been settled for this player");
+    Require(claimed != BattleResult::kNone, "no result");
+    if (mine.claim == 0) {
+        mine.claim = static_cast<int64_t>(claimed);
+        mine.claimed = call.now;
+        SaveSide(call.db, battle.roomId, player.ownId, mine);
     }
-    Require(result != BattleResult::kNone, "no result");
-    Json reply = Settle(call, player, battle, result, cardClass);
-    if (result != claimed) reply["result"] = static_cast<int>(result);
-    return reply;
+    const auto claim = static_cast<BattleResult>(mine.claim);
+
+    if (other.isSettled) {
+        // The other side has been settled without this one: its outcome stands.
+        const int64_t theirs = ResultOf(battle, otherId);
+        return theirs == 0 ? SettleAsNoResult(call, player, battle)
+                           : Settle(call, player, battle, Opposite(theirs), cardClass);
+    }
+    const auto noResult = [&](const char* why) {
+        Log::Warning("Battle {} between {} and {} counts for nobody: {}", battle.roomId, player.ownId, otherId, why);
+        SettleOther(call, battle, otherId, std::nullopt);
+        return SettleAsNoResult(call, player, battle);
+    };
+    if (mine.reached == 0 || other.reached == 0) return noResult("one of them never came to it");
+    if (other.claim != 0) {
+        if (Opposite(other.claim) != claim) return noResult("their reports differ");
+        SettleOther(call, battle, otherId, static_cast<BattleResult>(other.claim));
+        return Settle(call, player, battle, claim, cardClass);
+    }
+    if (MayStillReport(call, battle, otherId)) {
+        if (call.now - mine.claimed >= kClaimWaitSeconds) return noResult("the other one never reported");
+        return {{"settle_wait", kClaimPollSeconds}};
+    }
+    // The other one has gone for good; when it comes back, it gets the opposite.
+    return Settle(call, player, battle, claim, cardClass);
 }
 
 /// The player gave the battle up by staying away: a defeat, with whatever it changes. When the other side has already
-/// settled it, the battle ended without this player, and its outcome stands: this side gets the opposite.
+/// reported or been settled, the battle ended without this player, and its outcome stands: this side gets the opposite.
 Json ForceDefeat(Call& call) {
     Player player(call);
     VersusBattle battle = RequireBattle(player);
-    Require(ResultOf(battle, player.ownId) == 0, "the battle has been settled for this player");
-    const Json deck = ParseJson(player.ownId == battle.hostOwnId ? battle.hostDeck : battle.guestDeck).value_or(Json());
-    const auto cardClass = static_cast<CardClass>(std::clamp<int64_t>(NumberAt<int64_t>(deck, "class"), 1, 5));
-    const int64_t other = ResultOf(battle, battle.OpponentOf(player.ownId));
-    return Settle(call, player, battle, other != 0 ? Opposite(other) : BattleResult::kLose, cardClass);
+    const uint32_t otherId = battle.OpponentOf(player.ownId);
+    Require(!LoadSide(call.db, battle.roomId, player.ownId).isSettled, "the battle has been settled for this player");
+    const Side other = LoadSide(call.db, battle.roomId, otherId);
+    const CardClass cardClass = DeckClassOf(battle, player.ownId);
+    if (other.isSettled) {
+        const int64_t theirs = ResultOf(battle, otherId);
+        return theirs == 0 ? SettleAsNoResult(call, player, battle)
+                           : Settle(call, player, battle, Opposite(theirs), cardClass);
+    }
+    if (other.claim != 0) {
+        SettleOther(call, battle, otherId, static_cast<BattleResult>(other.claim));
+        return Settle(call, player, battle, Opposite(other.claim), cardClass);
+    }
+    return Settle(call, player, battle, BattleResult::kLose, cardClass);
 }
 
 // Interruptions
@@ -441,11 +586,30 @@ Json EnemyRestartCheck(Call& call) {
 
 Json RestartCheck(Call& call) {
     Player player(call);
-    const std::optional<VersusBattle> battle = FindVersusBattleOf(player);
-    if (!battle || !battle->IsPlayer(player.ownId) || battle->state != VersusBattle::kMatched) {
+    std::optional<VersusBattle> battle = FindVersusBattleOf(player);
+    if (!battle || !battle->IsPlayer(player.ownId) || battle->state != VersusBattle::kMatched ||
+        LoadSide(call.db, battle->roomId, player.ownId).isSettled) {
         return {{"nogame_flg", 1}};
     }
-    if (battle->hostResult != 0 || battle->guestResult != 0) return {{"nogame_flg", 0}, {"end_flg", 1}};
+    const uint32_t otherId = battle->OpponentOf(player.ownId);
+    const Side other = LoadSide(call.db, battle->roomId, otherId);
+    if (other.isSettled && ResultOf(*battle, otherId) == 0) {
+        SettleAsNoResult(call, player, *battle);
+        return {{"nogame_flg", 1}};
+    }
+    if (other.isSettled || other.claim != 0) return {{"nogame_flg", 0}, {"end_flg", 1}};
+    if (!Relay(call).HasRoom(battle->roomId)) {
+        // Its room is gone, with the server's memory of who may enter it: the battle cannot come back.
+        Log::Warning("Battle {} between {} and {} lost its room and counts for nobody", battle->roomId, player.ownId,
+                     otherId);
+        SettleAsNoResult(call, player, *battle);
+        return {{"nogame_flg", 1}};
+    }
+    if (InterruptOf(*battle, player.ownId) == 0 && !Relay(call).IsMember(battle->roomId, player.ownId)) {
+        // Its drop-out never reached the server: the time to come back runs from now.
+        InterruptOf(*battle, player.ownId) = call.now;
+        Save(call.db, *battle, call.now);
+    }
     const bool inTime = LimitCount(*battle, player.ownId, call.now) > 0;
     return {{"nogame_flg", 0}, {"end_flg", 0}, {"to_restart_flg", inTime ? "1" : "0"}};
 }
@@ -456,7 +620,8 @@ Json Restart(Call& call) {
     const bool canRestart = battle && battle->IsPlayer(player.ownId) && call.Text("room_id") == battle->roomId &&
                             battle->state == VersusBattle::kMatched && ResultOf(*battle, player.ownId) == 0 &&
                             ResultOf(*battle, battle->OpponentOf(player.ownId)) == 0 &&
-                            LimitCount(*battle, player.ownId, call.now) > 0;
+                            LoadSide(call.db, battle->roomId, battle->OpponentOf(player.ownId)).claim == 0 &&
+                            LimitCount(*battle, player.ownId, call.now) > 0 && Relay(call).HasRoom(battle->roomId);
     if (canRestart) {
         InterruptOf(*battle, player.ownId) = 0;
         Save(call.db, *battle, call.now);
@@ -537,6 +702,7 @@ VersusBattle StartVersusBattle(Call& call, const std::string& roomId, BattleKind
     battle.hostResult = battle.guestResult = 0;
     battle.hostInterrupt = battle.guestInterrupt = 0;
     Save(call.db, battle, call.now);
+    call.db.Run("DELETE FROM versus_side WHERE room_id = ?", roomId);
     for (const uint32_t ownId : {hostOwnId, guestOwnId}) {
         Player player(call, ownId);
         SetRoomId(player, roomId);
