@@ -258,7 +258,12 @@ TEST_F(VersusJourneyTest, AServerRestartInTheMiddleOfABattleLetsBothPlayersHomeA
 
     for (Side* side : {&host, &guest}) {
         side->side.start = OnlineSide::Start::kResume;
+        const auto resumed = std::chrono::steady_clock::now();
         ASSERT_TRUE(AwaitOnlineSide(Spawn(side->side)));
+        // From the start of the game to its home screen, for the figures; not a limit.
+        const auto taken =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - resumed);
+        RecordProperty(side == &host ? "host_ms_to_home" : "guest_ms_to_home", static_cast<int>(taken.count()));
         const OnlineReport report = OnlineReport::Read(side->side.folder);
         EXPECT_THAT(report.faults, testing::IsEmpty());
         EXPECT_EQ(report.result, "none") << "the battle counts for nobody, and the player is home";
