@@ -300,7 +300,8 @@ private:
                        UiDriver::CanTap("BattleForcedDefeatPopup/Popup/CloseButton") ||
                        UiDriver::CanTap("NogamePopup/Popup/CloseButton");
             },
-            "the interrupted battle");
+            // A server that has just started again may take its time over the first calls.
+            "the interrupted battle", kMatchFrameLimit);
         if (UiDriver::CanTap("BattleForcedDefeatPopup/Popup/CloseButton")) return TakeForcedDefeat();
         if (UiDriver::CanTap("NogamePopup/Popup/CloseButton")) return TakeNoGame();
         _ui.Tap("BattleRestartCheckPopup/Popup/OKButton");
