@@ -122,6 +122,20 @@ TEST_F(VersusResultTest, TheTwoReportsSettleTheBattleOnceAndDifferingOnesCountFo
     }
 }
 
+TEST_F(VersusResultTest, AResultThatAClientNeverCameBackForIsNotTheAnswerToItsNextBattle) {
+    Begin();
+    // The host's client waits for the guest's report, and is gone before it comes.
+    EXPECT_TRUE(HasMember(Report(_host, kWin), "settle_wait"));
+    EXPECT_EQ(NumberAt(Report(_guest, kLose), "result"), static_cast<int>(kLose));
+
+    // In its next battle, its report waits for that battle's other player, not for the old result.
+    Begin();
+    const Json next = Report(_host, kLose);
+    EXPECT_TRUE(HasMember(next, "settle_wait")) << next;
+    EXPECT_EQ(NumberAt(Report(_guest, kWin), "result"), static_cast<int>(kWin));
+    EXPECT_EQ(NumberAt(Report(_host, kLose), "result"), static_cast<int>(kLose));
+}
+
 TEST_F(VersusResultTest, AnEarlyWinAgainstAPlayerWhoPlaysOnGivesNeitherAWin) {
     Begin();
     const int64_t hostRank = RankOf(_host);

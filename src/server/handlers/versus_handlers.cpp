@@ -704,6 +704,9 @@ VersusBattle StartVersusBattle(Call& call, const std::string& roomId, BattleKind
     Save(call.db, battle, call.now);
     call.db.Run("DELETE FROM versus_side WHERE room_id = ?", roomId);
     for (const uint32_t ownId : {hostOwnId, guestOwnId}) {
+        // A result kept for a client that never came back for it belongs to an earlier battle: the report of this
+        // one must not be answered with it.
+        call.db.Run("UPDATE versus_side SET reply = '' WHERE own_id = ?", static_cast<int64_t>(ownId));
         Player player(call, ownId);
         SetRoomId(player, roomId);
         call.server.Service<RoomRelay>().Admit(roomId, ownId);
