@@ -1,5 +1,7 @@
 #include "online/versus_manager.h"
 
+#include <algorithm>
+
 #include "battle/events/field_event_manager.h"
 #include "battle/model/battle_manager.h"
 #include "battle/model/player/player_data.h"
@@ -289,8 +291,17 @@ void VersusManager::PostBattleEnd(Json body, BattleEndDelegate callback) {
     HttpManager::Instance().Post("/battle/battle_end.php", body, [this, body, callback](const Json& reply) {
         if (HasMember(reply, "settle_wait")) {
             const Action again = [body, callback] { Instance().PostBattleEnd(body, callback); };
-            const auto wait = static_cast<float>(NumberAt(reply, "settle_wait"));
-            _onlinemultiClient ? _onlinemultiClient->DelayMethod(again, wait) : again();
+            // At least a second between asks, whatever the reply says, so that a wait never turns into a flood.
+            const float wait = std::max(1.0f, static_cast<float>(NumberAt(reply, "settle_wait")));
+            // The result screen waits for the answer; once it is gone, nobody does, and asking again would only load
+            // the server. The realtime client may be gone already after a cut link, so it cannot be the timer.
+            if (const Ref<BattleSceneManager> battle = BattleSceneManager::Current()) {
+                battle->DelayMethod(again, wait);
+            } else if (_onlinemultiClient) {
+                _onlinemultiClient->DelayMethod(again, wait);
+            } else {
+                Log::Warning("The result of the battle was still unsettled when nobody was left to wait for it");
+            }
             return true;
         }
         DataManager::Instance().RewardFormatResponse(reply);
