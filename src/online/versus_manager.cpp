@@ -290,6 +290,8 @@ void VersusManager::BattleEnd(BattleResult result, bool ownRetire, CardClass pla
 void VersusManager::PostBattleEnd(Json body, BattleEndDelegate callback) {
     HttpManager::Instance().Post("/battle/battle_end.php", body, [this, body, callback](const Json& reply) {
         if (HasMember(reply, "settle_wait")) {
+            // The battle is over but its result is not: the player sees that the game is waiting on the server.
+            if (!_nowLoading) SetNowLoading();
             const Action again = [body, callback] { Instance().PostBattleEnd(body, callback); };
             // At least a second between asks, whatever the reply says, so that a wait never turns into a flood.
             const float wait = std::max(1.0f, static_cast<float>(NumberAt(reply, "settle_wait")));
@@ -300,10 +302,12 @@ void VersusManager::PostBattleEnd(Json body, BattleEndDelegate callback) {
             } else if (_onlinemultiClient) {
                 _onlinemultiClient->DelayMethod(again, wait);
             } else {
+                RemoveNowLoading();
                 Log::Warning("The result of the battle was still unsettled when nobody was left to wait for it");
             }
             return true;
         }
+        RemoveNowLoading();
         DataManager::Instance().RewardFormatResponse(reply);
         UserBattle::Instance().SetValue(reply.at("user_battle"));
         UserSeason::Instance().SetValue(reply.at("user_season"));
