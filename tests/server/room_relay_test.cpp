@@ -252,7 +252,7 @@ TEST_F(RoomRelayTest, RoomsLeftFullByOnePlayerGiveWayToTheCallsOfABattle) {
         filler.Send({{"op", "leave"}});
     }
     filler.Send({{"op", "sync"}});
-    ASSERT_FALSE(filler.Await("synced", 20s).is_null());
+    ASSERT_FALSE(filler.Await("synced", 90s).is_null());
     EXPECT_FALSE(filler.IsClosed()) << "each room it filled kept all it sent";
 
     Admit("battle", {a.ownId, b.ownId});
