@@ -57,6 +57,13 @@ Client::Client(const ClientOptions& options) {
 
 Client::~Client() { ShutDown(); }
 
+void Client::Join(const ServerProfile& profile) {
+    CommonDefine::Configure(profile, CommonDefine::IsDebug());
+    https::Settings settings = https::CurrentSettings();
+    settings.rootCertificate = profile.rootCertificate;
+    https::Configure(std::move(settings));
+}
+
 void Client::ShutDown() {
     // Workers read the scene, so they go before it; and again after it, because quitting may post a request.
     ThreadManager::Instance().StopAll();

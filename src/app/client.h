@@ -38,6 +38,8 @@ public:
     ~Client();
 
     Runtime& GetRuntime() { return *_runtime; }
+    /// Sends the calls from now on to this server, as if the client had started with it.
+    static void Join(const ServerProfile& profile);
 
 private:
     void ShutDown();

@@ -5,13 +5,13 @@
 #include <random>
 
 #include "app/client.h"
+#include "app/embedded_server.h"
 #include "engine/audio/audio_device.h"
 #include "engine/base/log.h"
 #include "engine/base/text.h"
 #include "engine/crypto/crypto.h"
 #include "engine/platform/window.h"
 #include "engine/storage/storage.h"
-#include "server/local_server.h"
 
 namespace {
 
@@ -65,13 +65,11 @@ void Play(const Arguments& arguments) {
 
     Window window("Veltrune", size);
     const AudioDevice audio;
-    std::optional<server::LocalServer> embedded;
-    if (isEmbedded) {
-        embedded.emplace(server::ServerOptions{.dataFolder = options.dataFolder + "/Server",
-                                               .contentFolder = Storage::ContentPath() + "/server",
-                                               .isDebug = options.isDebug});
-        options.profile = embedded->Profile();
-    }
+    // Whatever keeps it from starting is told in the window, which offers what can be done.
+    EmbeddedServer embedded(server::ServerOptions{.dataFolder = options.dataFolder + "/Server",
+                                                  .contentFolder = Storage::ContentPath() + "/server",
+                                                  .isDebug = options.isDebug});
+    if (isEmbedded) embedded.Prepare(options);
     options.host = &window;
     options.seed = static_cast<int32_t>(std::random_device()());
     Client(options).GetRuntime().Run();

@@ -23,13 +23,32 @@ void CreateKeys(const std::filesystem::path& file) {
 
 }  // namespace
 
+UnreadableKeys::UnreadableKeys(std::filesystem::path file)
+    : std::runtime_error("cannot read the keys in " + file.string()), _file(std::move(file)) {}
+
+std::filesystem::path UnreadableKeys::SetAside() const {
+    std::filesystem::path aside = _file;
+    aside += ".damaged";
+    for (int number = 2; std::filesystem::exists(std::filesystem::symlink_status(aside)); ++number) {
+        aside = _file;
+        aside += ".damaged-" + std::to_string(number);
+    }
+    std::filesystem::rename(_file, aside);
+    return aside;
+}
+
 ServerKeys ServerKeys::LoadOrCreate(const std::filesystem::path& folder) {
     const std::filesystem::path file = folder / "keys.json";
     if (!std::filesystem::exists(file)) CreateKeys(file);
+    if (!std::filesystem::is_regular_file(file)) throw UnreadableKeys(file);
     const std::optional<Json> keys = ParseJson(files::Read(file).value_or(""));
-    if (!keys) throw std::runtime_error("cannot read the keys in " + file.string());
-    return {crypto::RsaKey::FromPrivatePem(TextAt(*keys, "signing_key")),
-            {TextAt(*keys, "root_certificate"), TextAt(*keys, "root_key")}};
+    if (!keys || !keys->is_object()) throw UnreadableKeys(file);
+    try {
+        return {crypto::RsaKey::FromPrivatePem(TextAt(*keys, "signing_key")),
+                {TextAt(*keys, "root_certificate"), TextAt(*keys, "root_key")}};
+    } catch (const std::exception&) {
+        throw UnreadableKeys(file);
+    }
 }
 
 }  // namespace veltrune::server

@@ -17,9 +17,10 @@ DriveProcess::DriveProcess(const std::filesystem::path& dataFolder, const std::f
     std::filesystem::create_directories(_folder);
     std::ofstream(scriptFile) << script;
     const std::string program = ThisProgram().parent_path() / "veltrune-drive";
-    _pid = SpawnProgram({program, "--data", dataFolder.string(), "--server", profile.string(), "--realtime", "--log",
-                         scriptFile.string()},
-                        {}, _folder / "drive.log");
+    std::vector<std::string> arguments = {program, "--data", dataFolder.string(), "--realtime", "--log"};
+    if (!profile.empty()) arguments.insert(arguments.end(), {"--server", profile.string()});
+    arguments.push_back(scriptFile.string());
+    _pid = SpawnProgram(arguments, {}, _folder / "drive.log");
 }
 
 DriveProcess::~DriveProcess() {

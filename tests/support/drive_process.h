@@ -11,7 +11,8 @@ namespace veltrune {
 /// server. It is killed when the object goes, unless it has ended.
 class DriveProcess {
 public:
-    /// `dataFolder` holds the player's account; `profile` is the server's "profile.json".
+    /// `dataFolder` holds the player's account; `profile` is the server's "profile.json", or empty for the folder's
+    /// own server.
     DriveProcess(const std::filesystem::path& dataFolder, const std::filesystem::path& profile,
                  const std::string& script);
     ~DriveProcess();

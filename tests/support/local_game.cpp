@@ -43,7 +43,11 @@ LocalGame::LocalGame(std::filesystem::path folder, std::optional<ServerProfile> 
 }
 
 server::LocalServer& LocalGame::Server() {
-    if (_server) return *_server;
+    if (!_server) PrepareServer();
+    return _server->Start();
+}
+
+void LocalGame::PrepareServer() {
     const std::filesystem::path content = Storage::ContentPath();
     server::ServerOptions options{.dataFolder = _folder / "Server",
                                   .contentFolder = _serverContent.value_or(content / "server"),
@@ -51,9 +55,9 @@ server::LocalServer& LocalGame::Server() {
                                   .isDebug = _options.isDebug};
     // Making keys takes longer than most tests, so all throw-away servers of a build share one set.
     if (_folder == _temporary.Path()) options.keyFolder = content.parent_path() / "test-keys";
-    _server.emplace(std::move(options));
-    _server->With([&](server::Context& context) { context.Service<server::Dice>().Seed(_serverSeed); });
-    return *_server;
+    _server.emplace(std::move(options), [seed = _serverSeed](server::LocalServer& server) {
+        server.With([seed](server::Context& context) { context.Service<server::Dice>().Seed(seed); });
+    });
 }
 
 void LocalGame::RestartServer() {
@@ -89,8 +93,13 @@ std::filesystem::path LocalGame::CopyServerContent(const std::vector<std::string
 
 void LocalGame::Start(const std::string& scene) {
     Quit();
-    _options.profile = _profile ? *_profile : Server().Profile();
     _options.scene = scene;
+    if (_profile) {
+        _options.profile = *_profile;
+    } else {
+        if (!_server) PrepareServer();
+        _server->Prepare(_options);
+    }
     _client.emplace(_options);
 }
 

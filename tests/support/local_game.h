@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/client.h"
+#include "app/embedded_server.h"
 #include "server/local_server.h"
 #include "support/temp_folder.h"
 
@@ -21,7 +22,7 @@ public:
     /// An empty `folder` is a temporary one. Without `profile` the game has a server of its own.
     explicit LocalGame(std::filesystem::path folder = {}, std::optional<ServerProfile> profile = {});
 
-    /// Started on first use.
+    /// Started on first use; throws when it cannot start.
     server::LocalServer& Server();
     /// Stops the server and starts it again on the same port and data, as a restart of its machine would: whatever
     /// it held only in memory is gone.
@@ -37,7 +38,8 @@ public:
     /// What the next `Start` uses: the seed, the time-out, the debug switch.
     ClientOptions& Options() { return _options; }
 
-    /// Starts the client, after quitting one that runs; the data folder is kept. An empty name starts no scene.
+    /// Starts the client, after quitting one that runs; the data folder is kept. An empty name starts no scene. A
+    /// server of its own that cannot start opens the screen that says why, as the game does.
     void Start(const std::string& scene = ClientOptions::kStartScene);
     /// Quits, and gives a device that has no account one that is past the tutorial and owns the cards.
     void InstallVeteran();
@@ -55,13 +57,15 @@ public:
     bool FinishRequests();
 
 private:
+    void PrepareServer();
+
     TempFolder _temporary;
     std::filesystem::path _folder;
     std::optional<ServerProfile> _profile;
     uint64_t _serverSeed;
     std::optional<std::filesystem::path> _serverContent;
     ClientOptions _options;
-    std::optional<server::LocalServer> _server;
+    std::optional<EmbeddedServer> _server;
     /// The port that the next server listens on; 0 takes a free one.
     int _serverPort = 0;
     std::optional<Client> _client;

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+
+#include "app/client.h"
+#include "server/local_server.h"
+
+namespace veltrune {
+
+/// The server that a data folder carries for its player. When it cannot start, the client opens on a screen that says
+/// why; damaged keys can be made anew from there, and the server started again.
+class EmbeddedServer {
+public:
+    /// `onStart` runs on each server that starts.
+    explicit EmbeddedServer(server::ServerOptions options, std::function<void(server::LocalServer&)> onStart = {});
+
+    /// Starts the server if it does not run, and points the client at it, or at the screen that tells the fault.
+    void Prepare(ClientOptions& client);
+    /// Null while the server does not run.
+    server::LocalServer* Get() { return _server ? &*_server : nullptr; }
+    /// Starts the server if it does not run; throws with a line fit to show.
+    server::LocalServer& Start();
+
+private:
+    server::ServerOptions _options;
+    std::function<void(server::LocalServer&)> _onStart;
+    std::optional<server::LocalServer> _server;
+};
+
+}  // namespace veltrune
