@@ -265,7 +265,17 @@ void OnlineMultiClient::OnConnectionFail() {
     _state = State::kError;
 }
 
-void OnlineMultiClient::OnConnectionLost() { _state = State::kError; }
+void OnlineMultiClient::OnConnectionLost() {
+    _state = State::kError;
+    if (_reconnectionState == ReconnectionState::kTimeOut || !_connectionOutCallback) return;
+    // A link that the reconnection had made again closed as well: that attempt failed, and the next one follows.
+    if (IsConnectionOut()) {
+        AnswerConnectFailed();
+        return;
+    }
+    Log::Info("The room's link closed: reconnecting");
+    StartReconnection();
+}
 
 void OnlineMultiClient::OnDisconnected() {
     if (IsConnectionOut()) return;
@@ -327,9 +337,7 @@ void OnlineMultiClient::OnUpdate() {
     const bool isSilent = silence > std::chrono::duration<double>(kConnectionCheckFrames * Time::kStep);
     if (_connectionCheckFrameCount > kConnectionCheckFrames && isSilent) {
         Log::Info("The room fell silent: reconnecting");
-        _reconnectionState = ReconnectionState::kConnectionOut;
-        _isSyncAsked = false;  // the question went with the link
-        if (const Action out = _connectionOutCallback) out();
+        StartReconnection();
     }
     AskSync();
     const uint64_t total = _service.IncomingCommands();
@@ -338,6 +346,12 @@ void OnlineMultiClient::OnUpdate() {
         _totalCommandsInPackets = total;
         _lastTrafficTime = std::chrono::steady_clock::now();
     }
+}
+
+void OnlineMultiClient::StartReconnection() {
+    _reconnectionState = ReconnectionState::kConnectionOut;
+    _isSyncAsked = false;  // the question went with the link
+    if (const Action out = _connectionOutCallback) out();
 }
 
 void OnlineMultiClient::StepReconnection() {
@@ -384,7 +398,12 @@ void OnlineMultiClient::StepReconnection() {
 void OnlineMultiClient::WaitLimit() {
     if (_isActiveReconnecting) return;
     _activeReconnectingCount += Time::DeltaTime();
-    if (_activeReconnectingCount >= kReconnectWaitLimit) TimeOut(true);
+    if (_activeReconnectingCount < kReconnectWaitLimit) return;
+    // An attempt that the network never answers is one that failed: it is dropped, and the next one starts over from
+    // the connect, since the link it waits on is as silent as the one before.
+    Log::Info("The reconnection's attempt went unanswered");
+    DisConnect();
+    AnswerConnectFailed();
 }
 
 bool OnlineMultiClient::AnswerLobbyJoined() {

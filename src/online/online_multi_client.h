@@ -147,6 +147,8 @@ private:
     void OnSynced(bool isAllKept) override;
 
     void SetStateByResult(const NetworkingCallback& callback);
+    /// The link is out, by silence or because it closed: the messages are held and the link is made again.
+    void StartReconnection();
     void StepReconnection();
     void WaitLimit();
     void ConnectionFailedPopup();
