@@ -459,6 +459,12 @@ void VersusManager::InterruptEnemy(std::function<void(int limitCount)> callback)
     });
 }
 
+void VersusManager::ReportViolation(const std::string& why) {
+    if (BattleSnapshotManager::GetRoomId().empty()) return;
+    HttpManager::Instance().Post("/battle/violation.php",
+                                 {{"room_id", BattleSnapshotManager::GetRoomId()}, {"reason", why}});
+}
+
 void VersusManager::EnemyRestartCheck(ReplyCallback callback) {
     HttpManager::Instance().Post("/battle/enemy_restart_check.php", {{"room_id", BattleSnapshotManager::GetRoomId()}},
                                  [callback](const Json& reply) {

@@ -179,6 +179,8 @@ public:
     void Restart(const std::string& roomId, std::function<void(bool canRestart)> callback, Action errorCallback);
     void RestartJoin(Action callback, Action failureCallback);
     void InterruptEnemy(std::function<void(int limitCount)> callback);
+    /// Tells the server of a move of the other player's that the rules refused here.
+    void ReportViolation(const std::string& why);
     void EnemyRestartCheck(ReplyCallback callback);
     void IsPlayerInterrupted(ReplyCallback callback);
     void GetPlayerRestartLimitTime(std::function<void(int waitTime)> callback);

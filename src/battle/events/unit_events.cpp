@@ -1,6 +1,7 @@
 // The events that change one unit, and those that turn the opponent's actions into the local player's kind.
 
 #include "battle/events/field_event_manager.h"
+#include "battle/events/move_referee.h"
 #include "battle/model/field.h"
 #include "battle/model/player/player_data.h"
 #include "battle/ui/battle_3d_ui.h"
@@ -61,6 +62,10 @@ class FieldEventEnemyEvolution : public FieldEventBase {
 public:
     bool Proc(const FieldEventModel::Ptr& eventData) override {
         const int fieldIndex = eventData->GetFieldIndex();
+        if (MoveReferee::Refuses(Field::CampOf(fieldIndex), [&] { return MoveReferee::JudgeEvolution(fieldIndex); })) {
+            EventEnd();
+            return true;
+        }
         const Ref<FieldCharacterController> unit = CharacterAt(fieldIndex);
         // The card is the peer's word.
         if (!unit || !EvolvesInto(*unit, eventData->GetCardMaster()->_cardId)) return false;
@@ -102,9 +107,15 @@ class FieldEventEnemyAttack : public FieldEventBase {
 public:
     bool Proc(const FieldEventModel::Ptr& eventData) override {
         const int fieldIndex = eventData->GetFieldIndex();
+        const int targetIndex = eventData->GetTargetFieldIndex();
+        if (MoveReferee::Refuses(Field::CampOf(fieldIndex),
+                                 [&] { return MoveReferee::JudgeAttack(fieldIndex, targetIndex); })) {
+            EventEnd();
+            return true;
+        }
         if (const Ref<FieldCharacterController> attacker = CharacterAt(fieldIndex)) {
             Field::CheckAnotherCharacterAttackInducingSupport(fieldIndex, *attacker);
-            FieldEventManager::Instance().Attack(fieldIndex, eventData->GetTargetFieldIndex(),
+            FieldEventManager::Instance().Attack(fieldIndex, targetIndex,
                                                  /*useAttackSupport=*/true);
         }
         EventEnd();

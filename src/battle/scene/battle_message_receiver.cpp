@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "battle/events/move_referee.h"
 #include "battle/scene/battle_connection_watch.h"
 #include "battle/scene/battle_scene_manager.h"
 #include "battle/scene/shorthands.h"
@@ -87,6 +88,14 @@ std::vector<int> ExchangeAt(const Json& param) {
 /// The opening hands are put in order by where their cards lie on the table. Until the opening exchange is over, the
 /// opponent's pointing, which moves its cards, would reorder its hand here but not on its own screen, and its plays
 /// name cards by their place in hand. An opponent that is done first already points at the cards of its first turn.
+MoveReferee::Refusal JudgeExchangeState(const std::string& randomState) {
+    // Later, as when a resumed battle hears the exchange again, the generator has moved on and the state is not used.
+    const bool isExchanging = Battle().IsSceneState(BattleManager::SceneState::kNone) ||
+                              Battle().IsSceneState(BattleManager::SceneState::kPreparation);
+    if (!isExchanging || RandomStateFromText(randomState) == Random::Shared().State()) return std::nullopt;
+    return "a shuffle of its deck from a random state of its own choosing";
+}
+
 bool IsHandOrderSettled() { return !Battle().IsSceneState(BattleManager::SceneState::kPreparation); }
 
 }  // namespace
@@ -237,7 +246,12 @@ void BattleMessageReceiver::RecieveSendEvolutionEvent(const Json& param) {
 }
 
 void BattleMessageReceiver::RecieveSendTurnEnd(const Json& param) {
-    if (CheckEffectiveReceive(param)) _scene.RecieveSendTurnEnd();
+    const PlayerCamp camp = SenderOf(param);
+    if (!CheckEffectiveReceive(param)) return;
+    // This side ended the other's turn itself when the other was away; its own word for it may come late.
+    if (camp == kEnemy && _scene._proxyEndedTurnCnt == Battle().GetTurnCnt() && Battle().IsMyTurn()) return;
+    if (MoveReferee::Refuses(camp, MoveReferee::JudgeTurnEnd)) return;
+    _scene.RecieveSendTurnEnd();
 }
 
 void BattleMessageReceiver::RecieveSendTurnAbort(const Json& param) {
@@ -260,6 +274,9 @@ void BattleMessageReceiver::RecieveSendPreparationHandChange(const Json& param) 
 
     const std::string randomState = TextAt(param, "randomState");
     Require(RandomStateFromText(randomState).has_value(), "randomState");
+    // The deck is shuffled from the state that the battle's seed gave both sides, which neither chose; the sender
+    // only repeats it.
+    if (MoveReferee::Refuses(kEnemy, [&] { return JudgeExchangeState(randomState); })) return;
     _scene._enemyChangeIndexList = std::move(indexes);
     _scene._enemyChangeRandomState = randomState;
 }

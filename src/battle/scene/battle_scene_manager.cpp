@@ -1,6 +1,7 @@
 #include "battle/scene/battle_scene_manager.h"
 
 #include "battle/ai/enemy_manager.h"
+#include "battle/events/move_referee.h"
 #include "battle/model/snapshot/battle_snapshot_manager.h"
 #include "battle/scene/battle_connection_watch.h"
 #include "battle/scene/battle_message_receiver.h"
@@ -56,6 +57,7 @@ Ref<BattleSceneManager> BattleSceneManager::Current() { return dynamic_cast<Batt
 void BattleSceneManager::SceneInitRequest() {
     MasterSets::RequestBattle(Battle().IsNPC());
     if (Battle().IsUser()) _messages->Listen();
+    MoveReferee::Listen(Bind([this](const std::string& why) { OnRefusedMove(why); }));
     // What came for the battle on the way to it waits in the held list, which the opening exchange takes.
     if (Versus().IsWatcher()) Versus().Resume();
     // A resumed battle has yet to join its room.
@@ -176,6 +178,7 @@ void BattleSceneManager::Interrupt() {
 }
 
 void BattleSceneManager::OnDestroy() {
+    MoveReferee::Listen(nullptr);
     Versus().EndBattleOperationHook();
     EnemyManager::Cleanup();
     SupportTargetStatusMaster::Instance().SetOnValidateTargetable(nullptr);

@@ -314,6 +314,8 @@ private:
     void BeginTurn();
     /// That side has retired or stayed away.
     void ForfeitBy(PlayerCamp camp);
+    /// The other player made a move that the rules refuse: the battle ends as its breach.
+    void OnRefusedMove(const std::string& why);
     void ShowEvolutionCountdown();
 
     // battle_scene_targets.cpp
@@ -409,6 +411,8 @@ private:
     bool _endFlg = false;
     bool _turnAbortFlg = false;
     bool _proxyEndFlg = false;
+    /// The turn in which this side last ended the other's turn for it, the other being away.
+    int _proxyEndedTurnCnt = -1;
     /// The computer is thinking, or its decision has yet to be carried out.
     bool _lotteryRunFlg = false;
     /// Events have run since the last idle frame.

@@ -5,6 +5,7 @@
 #include "battle/ui/battle_turn_end_popup.h"
 #include "battle/ui/log/battle_log_popup.h"
 #include "engine/scene/camera.h"
+#include "framework/popup/common_popups.h"
 #include "fx/cutin/anim2d_manager.h"
 #include "fx/cutin/battle_cutins.h"
 #include "net/thread_manager.h"
@@ -19,6 +20,7 @@ namespace {
 
 constexpr float kResultDelay = 0.75f;
 constexpr int kCountdownSortingOrder = 3;
+constexpr char kRefusedMoveText[] = "対戦相手の不正な操作を検出したため、\nバトルを終了しました。";
 
 /// Picks are rays straight down, which must start above everything.
 Vec3 AtCameraHeight(Vec3 point) { return {point.x, Camera::Main()->GetObject().Position().y, point.z}; }
@@ -152,6 +154,17 @@ void BattleSceneManager::StartDrawState() {
 
 void BattleSceneManager::ForfeitBy(PlayerCamp camp) {
     GotoForceResult(camp == kMy ? BattleResult::kLose : BattleResult::kWin, false, camp == kMy, camp == kEnemy);
+}
+
+void BattleSceneManager::OnRefusedMove(const std::string& why) {
+    if (IsOver()) return;
+    Versus().ReportViolation(why);
+    // The event that found the move is still running; the result takes the events apart.
+    Delay(0, [this] {
+        if (IsOver()) return;
+        GotoForceResult(BattleResult::kWin, false, false, true);
+        CommonPopup::Create(kRefusedMoveText)->Open();
+    });
 }
 
 void BattleSceneManager::GotoForceResult(BattleResult state, bool isLeaveOfWatcher, bool isOwnRetire,

@@ -252,6 +252,7 @@ void BattleSceneManager::UpdateReceiveState() {
 void BattleSceneManager::EndVanishedEnemysTurn() {
     if (_toEndFlg || _proxyEndFlg || !Versus().IsEnemyInterrupt()) return;
     _proxyEndFlg = true;
+    _proxyEndedTurnCnt = Battle().GetTurnCnt();
     Versus().SendTurnAbort();
     RecieveSendTurnEnd();
 }

@@ -26,6 +26,10 @@ const Schema kVersusSideSchema{
     "CREATE TABLE IF NOT EXISTS versus_side (room_id TEXT NOT NULL, own_id INTEGER NOT NULL, reached INTEGER NOT NULL "
     "DEFAULT 0, claim INTEGER NOT NULL DEFAULT 0, claimed INTEGER NOT NULL DEFAULT 0, settled INTEGER NOT NULL "
     "DEFAULT 0, reply TEXT NOT NULL DEFAULT '', PRIMARY KEY (room_id, own_id))"};
+/// A move that a player's client refused from its opponent, as that client told it.
+const Schema kViolationSchema{
+    "CREATE TABLE IF NOT EXISTS versus_violation (room_id TEXT NOT NULL, reporter INTEGER NOT NULL, offender INTEGER "
+    "NOT NULL, reason TEXT NOT NULL, made INTEGER NOT NULL)"};
 
 namespace {
 
@@ -38,6 +42,8 @@ constexpr int64_t kClaimPollSeconds = 1;
 /// untouched for a day.
 constexpr int64_t kKeepFinishedSeconds = 600;
 constexpr int64_t kKeepAnySeconds = 86'400;
+/// Enough for any reason that the client gives.
+constexpr size_t kReasonMax = 200;
 constexpr char kEventClosedText[] = "イベントの開催期間が終了しました";
 
 VersusBattle FromRow(const Json& row) {
@@ -549,6 +555,28 @@ Json ForceDefeat(Call& call) {
     return Settle(call, player, battle, BattleResult::kLose, cardClass);
 }
 
+/// A client refused a move of the other player's. It is kept as the reporter's word, once a battle; the result comes
+/// by `battle_end` as always.
+Json Violation(Call& call) {
+    Player player(call);
+    const VersusBattle battle = RequireBattle(player);
+    Require(call.Text("room_id") == battle.roomId, "another room");
+    Require(battle.state == VersusBattle::kMatched && battle.hostResult == 0 && battle.guestResult == 0,
+            "the battle is over");
+    const std::string reason = call.Text("reason").substr(0, kReasonMax);
+    const uint32_t offender = battle.OpponentOf(player.ownId);
+    const bool isKnown = call.db
+                             .Value<int64_t>("SELECT COUNT(*) FROM versus_violation WHERE room_id = ? AND reporter = ?",
+                                             battle.roomId, player.ownId)
+                             .value_or(0) > 0;
+    if (isKnown) return {};
+    Log::Warning("Player {} reports a refused move of player {} in room {}: {}", player.ownId, offender, battle.roomId,
+                 reason);
+    call.db.Run("INSERT INTO versus_violation VALUES (?, ?, ?, ?, ?)", battle.roomId, player.ownId, offender, reason,
+                call.now);
+    return {};
+}
+
 // Interruptions
 
 Json Interrupt(Call& call) {
@@ -662,6 +690,7 @@ const Routes kRoutes{
     {"/battle/battle_end.php", BattleEnd},
     {"/battle/force_defeat.php", ForceDefeat},
     {"/battle/interrupt.php", Interrupt},
+    {"/battle/violation.php", Violation},
     {"/battle/interrupt_enemy.php", InterruptEnemy},
     {"/battle/enemy_restart_check.php", EnemyRestartCheck},
     {"/battle/restart_check.php", RestartCheck},

@@ -2,6 +2,7 @@
 
 #include "battle/events/handlers/field_event_select.h"
 #include "battle/events/handlers/handler_utils.h"
+#include "battle/events/move_referee.h"
 #include "battle/ui/enemy_use_card_detail.h"
 #include "online/versus_manager.h"
 
@@ -52,6 +53,10 @@ bool FieldEventUseCard::Proc(const FieldEventModel::Ptr& eventData) {
     if (!event) return false;
     PlayerData& player = PlayerOf(event->GetPlayerCamp());
     const Card card = FindPlayable(*event);
+    if (MoveReferee::Refuses(event->GetPlayerCamp(), [&] { return MoveReferee::JudgePlay(*event, card); })) {
+        EventEnd();
+        return true;
+    }
     if (!card) {
         player.DelayMethod(EndAction(), kSkipDelay);
         return true;

@@ -1,0 +1,281 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <optional>
+
+#include "battle/model/snapshot/battle_snapshots.h"
+#include "battle/scene/battle_scene_manager.h"
+#include "battle/scene/shorthands.h"
+#include "data/data_manager.h"
+#include "engine/core/random.h"
+#include "engine/scene/scenes.h"
+#include "net/user_agent.h"
+#include "online/online_multi_client.h"
+#include "online/versus_manager.h"
+#include "scenes/home/home_scene_manager.h"
+#include "server/player/starting_state.h"
+#include "support/battle_driver.h"
+#include "support/journey_test.h"
+#include "support/relay_peer.h"
+
+namespace veltrune {
+namespace {
+
+using namespace shorthands;
+using namespace std::chrono_literals;
+
+constexpr int kBattleSeed = 1;
+constexpr int kOther = 3;
+constexpr int kOtherBuffered = 4;
+constexpr char kRefusedText[] = "対戦相手の不正な操作を検出したため、\nバトルを終了しました。";
+
+/// This client plays a casual match against another client that says what it likes: the test speaks for it.
+class PeerBattleTest : public JourneyTest {
+protected:
+    void SetUp() override {
+        JourneyTest::SetUp();
+        GoHome();
+    }
+
+    /// Matches with the rival, which waits in its room, and brings the battle to the opening exchange. The rival goes
+    /// first or second as asked, and the battle's seed deals both players a plain unit.
+    void Match(bool isRivalFirst) {
+        _rival = Server().With([](server::Context& context) { return server::CreateVeteran(context); });
+        _peer.emplace(_rival);
+        const Json made =
+            Server().Post("/battle/matching.php", {{"uuid", _rival.uuid},
+                                                   {"kind", static_cast<int>(BattleKind::kCasual)},
+                                                   {"deck_no", 1},
+                                                   {"version", QvrPlayerSettings::GetApplicationVersion()}});
+        ASSERT_EQ(made["state"], 1);
+        _roomId = TextAt(made, "room_id");
+        ASSERT_FALSE(_peer->Await("lobby").is_null());
+        _peer->Send({{"op", "create"}, {"room", _roomId}, {"ttl", 180000}});
+        ASSERT_FALSE(_peer->Await("created").is_null());
+        Server().Post("/battle/state_update.php", {{"uuid", _rival.uuid}});
+
+        HomeSceneManager::ReplaceScene(FooterKind::kBattle, HomeSceneBattleUI::ViewKind::kVersus);
+        WaitScene("HomeScene");
+        Tap("CasualButton");
+        WaitScene("CasualBattleScene");
+        WaitIdle();
+        Tap("DeckMainDeckSelectTableCell0");
+        Tap("StartButton");
+        WaitUntilInRealTime([this] { return !_peer->Calls().empty(); }, "the client's greeting");
+        Server().With([&](server::Context& context) {
+            context.db.Run("UPDATE versus_battle SET host_first = ?, seed = ? WHERE room_id = ?", isRivalFirst ? 1 : 0,
+                           kBattleSeed, _roomId);
+        });
+        _peer->Call(kOtherBuffered, "MathingHostCallback");
+        WaitUntilInRealTime([] { return Scenes::CurrentName() == "BattleScene"; }, "the battle");
+        WaitUntilInRealTime(BattleDriver::IsExchanging, "the opening exchange");
+    }
+
+    /// The rival's opening exchange: its first card back into the deck, shuffled from `state`.
+    void RivalExchanges(const std::optional<std::string>& state = std::nullopt) {
+        _peer->Call(kOtherBuffered, "RecieveSendPreparationHandChange",
+                    {{"indexList", "0"},
+                     {"senderOwnId", _rival.ownId},
+                     {"randomState", state.value_or(RandomStateToText(Random::Shared().State()))}});
+    }
+
+    /// Both exchanges are done and the battle has begun.
+    void Begin() {
+        RivalExchanges();
+        battle.Exchange();
+        WaitUntilInRealTime([] { return BattleDriver::IsWaitingForMove() || Battle().GetTurnCnt() > 0; },
+                            "the first turn");
+    }
+
+    /// A counted move of the rival's in the running turn.
+    void RivalMoves(const std::string& method, Json param = Json::object()) {
+        param.update(
+            {{"sender_id", _rival.ownId}, {"turn_cnt", Battle().GetTurnCnt()}, {"send_method_cnt", ++_sentCount}});
+        _peer->Call(kOtherBuffered, method, param);
+    }
+
+    /// The place in hand of a unit that waits a turn before it attacks, one that asks for nothing when it comes
+    /// before any other; with `isAny`, of any unit.
+    static std::optional<int> UnitInHand(PlayerCamp camp, bool isAny = false) {
+        std::optional<int> found;
+        for (int index = PlayerData::kHandMax - 1; index >= 0; --index) {
+            const auto card = Player(camp).GetHand(index);
+            if (!card || !card->IsCharacter() || card->IsSelectCard()) continue;
+            const CharacterMasterValue& unit = *card->GetCharacterdata();
+            const bool asksNothing = std::ranges::all_of(unit.GetSupportIds(), [](uint32_t id) { return id == 0; });
+            if (isAny || (asksNothing && !unit._sprint)) return index;
+            if (!unit._sprint) found = index;
+        }
+        return camp == kEnemy ? found : std::nullopt;
+    }
+
+    /// The rival summons a unit of its hand into its first slot, which travels as the receiver numbers it.
+    void RivalSummons(bool isAny = false) {
+        const auto unit = UnitInHand(kEnemy, isAny);
+        ASSERT_TRUE(unit) << "the rival holds a unit";
+        RivalMoves("RecieveSendSummonEvent", {{"hand_index", *unit},
+                                              {"card_id", Player(kEnemy).GetHand(*unit)->GetCardId()},
+                                              {"field_index", Field::kFieldObjectMax},
+                                              {"selected_index", -1},
+                                              {"selected_field_index", -1}});
+    }
+
+    /// This client summons a unit of its hand into its first slot, and waits until it stands there.
+    void Summon() {
+        battle.WaitForMove();
+        const auto unit = UnitInHand(kMy);
+        ASSERT_TRUE(unit) << "this client holds a plain unit";
+        battle.PlayCard(*unit, 0);
+        WaitUntilInRealTime([] { return Side(kMy).IsSummon() && BattleDriver::IsWaitingForMove(); },
+                            "the unit on the board");
+    }
+
+    void WaitForRivalsTurn() {
+        WaitUntilInRealTime([] { return Battle().IsSceneState(BattleManager::SceneState::kReceive); },
+                            "the rival's turn");
+        _sentCount = 0;
+    }
+
+    /// The rival's move was refused: the server has this client's report of it, and the player is told.
+    void ExpectRefusedAndReported(const std::string& boardBefore = {}) {
+        WaitUntilInRealTime([] { return CanTap("CommonPopup/Popup/CloseButton"); }, "the message");
+        EXPECT_EQ(Text("CommonPopup/Popup/Label"), kRefusedText);
+        if (!boardBefore.empty()) EXPECT_EQ(BattleDriver::Describe(), boardBefore) << "the move changed nothing";
+        Snap("refused");
+        const Json reports = Server().With([&](server::Context& context) {
+            return context.db.Rows("SELECT reporter, offender FROM versus_violation WHERE room_id = ?", _roomId);
+        });
+        ASSERT_EQ(reports.size(), 1u);
+        EXPECT_EQ(reports[0]["reporter"], DataManager::Instance().GetOwnId());
+        EXPECT_EQ(reports[0]["offender"], _rival.ownId);
+        Tap("CommonPopup/Popup/CloseButton");
+        EXPECT_TRUE(BattleDriver::IsOver());
+        battle.FinishResult();
+    }
+
+    /// The client rejoined the room by itself, told the rival, and plays on from the board it had; the rival came back
+    /// as well.
+    void ExpectBackInTheBattle(std::chrono::steady_clock::time_point cut, const std::string& board) {
+        _peer.emplace(_rival);
+        ASSERT_FALSE(_peer->Await("lobby").is_null());
+        _peer->Send({{"op", "join"}, {"room", _roomId}});
+        ASSERT_FALSE(_peer->Await("joined").is_null());
+        _peer->Call(kOther, "ReceiveRestart", {{"sender_id", _rival.ownId}, {"turn_cnt", Battle().GetTurnCnt()}});
+        WaitUntilInRealTime([] { return Versus().Client() && !Versus().Client()->IsConnectionOut(); },
+                            "the way back into the room", 90);
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - cut).count();
+        std::printf("Back in the room %.1f s after the link went\n", seconds);
+        EXPECT_EQ(Scenes::CurrentName(), "BattleScene");
+        EXPECT_EQ(Find("CommonButtonPopupSmall"), nullptr) << "no time-out";
+        bool isAnnounced = false;
+        WaitUntilInRealTime(
+            [&] {
+                for (const Json& call : _peer->Calls()) isAnnounced |= call["method"] == "ReceiveRestart";
+                return isAnnounced;
+            },
+            "the client's word that it is back");
+        battle.WaitForMove();
+        EXPECT_EQ(BattleDriver::Describe(), board);
+        Snap("back");
+    }
+
+    server::Identity _rival;
+    std::string _roomId;
+    std::optional<RelayPeer> _peer;
+    int _sentCount = 0;
+    BattleDriver battle{*this};
+};
+
+TEST_F(PeerBattleTest, ARandomStateOfTheRivalsOwnChoosingIsRefused) {
+    Match(/*isRivalFirst=*/false);
+    RandomState chosen = Random::Shared().State();
+    chosen.s0 ^= 1;
+    battle.Exchange();
+    RivalExchanges(RandomStateToText(chosen));
+    ExpectRefusedAndReported();
+    EXPECT_EQ(Battle().GetTurnCnt(), 0) << "the battle never began";
+}
+
+TEST_F(PeerBattleTest, MovesInThePlayersOwnTurnAreRefused) {
+    // Each forged move in the first turn of the client's own, once the rival's unit stands on the board.
+    const std::pair<std::string, std::function<void()>> forgeries[] = {
+        {"the end of the client's turn", [this] { RivalMoves("RecieveSendTurnEnd"); }},
+        {"a summon", [this] { RivalSummons(/*isAny=*/true); }},
+    };
+    for (const auto& [what, forge] : forgeries) {
+        SCOPED_TRACE(what);
+        Match(/*isRivalFirst=*/false);
+        Begin();
+        battle.WaitForMove();
+        ASSERT_TRUE(Battle().IsMyTurn());
+        const std::string board = BattleDriver::Describe();
+        forge();
+        ExpectRefusedAndReported(board);
+        EXPECT_TRUE(Battle().IsMyTurn()) << "the turn did not pass";
+        Tap("ReturnButton");
+        WaitScene("HomeScene");
+        _sentCount = 0;
+    }
+}
+
+TEST_F(PeerBattleTest, AttacksThatTheRulesForbidAreRefused) {
+    // The rival's unit attacks the client's: first while it is still getting ready, then in the client's turn.
+    for (const bool isInClientsTurn : {false, true}) {
+        SCOPED_TRACE(isInClientsTurn ? "in the client's turn" : "by a unit not yet ready");
+        Match(/*isRivalFirst=*/false);
+        Begin();
+        Summon();
+        battle.EndTurn();
+        WaitForRivalsTurn();
+        RivalSummons();
+        WaitUntilInRealTime([] { return Side(kEnemy).IsSummon(); }, "the rival's unit");
+        if (isInClientsTurn) {
+            RivalMoves("RecieveSendTurnEnd");
+            WaitUntilInRealTime(BattleDriver::IsWaitingForMove, "the client's second turn");
+            _sentCount = 0;
+        }
+        const int target = Side(kMy).SelectFieldControllersWhereSummoned().front()->GetFieldIndex();
+        const std::string board = BattleDriver::Describe();
+        RivalMoves("RecieveSendAttackEvent",
+                   {{"character_field_index", Field::kFieldObjectMax}, {"target_field_index", target}});
+        ExpectRefusedAndReported(board);
+        Tap("ReturnButton");
+        WaitScene("HomeScene");
+    }
+}
+
+/// The client's link closes, as a reset does, and for a moment the server takes no new one.
+TEST_F(PeerBattleTest, ALinkThatResetsComesBackIntoTheBattleByItself) {
+    Match(/*isRivalFirst=*/false);
+    Begin();
+    battle.WaitForMove();
+    const std::string board = BattleDriver::Describe();
+    Server().Halt();
+    const auto reset = std::chrono::steady_clock::now();
+    WaitUntilInRealTime([] { return Versus().Client() && Versus().Client()->IsConnectionOut(); },
+                        "the reconnection to start", 10);
+    WaitUntilInRealTime([&] { return std::chrono::steady_clock::now() - reset > 3s; }, "the server's pause");
+    Server().Resume();
+    ExpectBackInTheBattle(reset, board);
+}
+
+/// The link falls silent, and so does every new one for longer than one attempt may wait.
+TEST_F(PeerBattleTest, ALinkSilentForLongerThanAnAttemptWaitsComesBackOnceTheNetworkDoes) {
+    Match(/*isRivalFirst=*/false);
+    Begin();
+    battle.WaitForMove();
+    const std::string board = BattleDriver::Describe();
+    const auto cut = std::chrono::steady_clock::now();
+    WaitUntilInRealTime(
+        [&] {
+            if (Versus().Client()) Versus().Client()->Sever();
+            return std::chrono::steady_clock::now() - cut > 18500ms;
+        },
+        "the network's return", 30);
+    ExpectBackInTheBattle(cut, board);
+}
+
+}  // namespace
+}  // namespace veltrune
