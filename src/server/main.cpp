@@ -38,8 +38,9 @@ void ServeUntilSignalled(const server::ServerOptions& options) {
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 
     const server::LocalServer server(options);
-    fmt::print("Listening on {}. Players join with: ./play --server {}\n", server.Profile().hosts.api,
-               (options.dataFolder / "profile.json").string());
+    // Each player needs a folder of its own: two sharing the default one on a machine would share one account.
+    fmt::print("Listening on {}. Players join with: ./play --server {} --data PLAYER_DIR (a folder for each player)\n",
+               server.Profile().hosts.api, (options.dataFolder / "profile.json").string());
     std::fflush(stdout);
     int received = 0;
     sigwait(&signals, &received);

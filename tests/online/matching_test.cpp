@@ -155,7 +155,7 @@ TEST_F(MatchingTest, TheCasualPopupShowsAStreakFromTwoWins) {
 
 TEST_F(MatchingTest, TheRankedLobbyShowsTheRankAndLeadsBackToTheVersusPage) {
     EnterLobby("RankButton");
-    EXPECT_EQ(Text("CasualBattleMainUI/Title/Label"), "ランクマッチ");
+    EXPECT_EQ(Text("CasualBattleMainUI/Title/Label"), "ランクバトル");
     Tap("DeckMainDeckSelectTableCell0");
     WaitObject("RankBattlePopup");
     WaitIdle();

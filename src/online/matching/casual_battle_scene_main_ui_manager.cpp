@@ -47,7 +47,7 @@ bool CasualBattleSceneMainUIManager::Init() {
     deckPage->Setup();
     _pageList = {&*deckPage};
 
-    ReplaceTextString("Title/Label", _battleKind == BattleKind::kRank ? "ランクマッチ" : "フリーマッチ");
+    ReplaceTextString("Title/Label", _battleKind == BattleKind::kRank ? "ランクバトル" : "カジュアルバトル");
     SetButtonMotionAndCallback("BackButton", Bind(&CasualBattleSceneMainUIManager::ReturnButtonCallback),
                                SoundEffectDefine::kNegativeTouch);
     SetButtonMotionAndCallback("DescriptionButton", Bind([this] {
