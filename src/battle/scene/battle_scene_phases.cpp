@@ -20,6 +20,8 @@ namespace {
 
 constexpr float kResultDelay = 0.75f;
 constexpr int kCountdownSortingOrder = 3;
+/// Above the result, which comes up beneath it.
+constexpr int kMessageSortingOrder = 100;
 constexpr char kRefusedMoveText[] = "対戦相手の不正な操作を検出したため、\nバトルを終了しました。";
 
 /// Picks are rays straight down, which must start above everything.
@@ -163,7 +165,12 @@ void BattleSceneManager::OnRefusedMove(const std::string& why) {
     Delay(0, [this] {
         if (IsOver()) return;
         GotoForceResult(BattleResult::kWin, false, false, true);
-        CommonPopup::Create(kRefusedMoveText)->Open();
+        // The opening hand is drawn above all else, and would cover the message.
+        for (const PlayerCamp camp : kBothCamps) Player(camp).SetHandLayer(LayerKind::kDefault);
+        const Ref<CommonPopup> popup = CommonPopup::Create(kRefusedMoveText);
+        popup->SetSortingLayerAllChildren(SortingLayerKind::kMainUILayer);
+        popup->SetSortingOrderAllChildren(kMessageSortingOrder);
+        popup->Open();
     });
 }
 
