@@ -4,11 +4,13 @@
 #include <cstdio>
 #include <functional>
 #include <optional>
+#include <stdexcept>
 
 #include "battle/model/snapshot/battle_snapshots.h"
 #include "battle/scene/battle_scene_manager.h"
 #include "battle/scene/shorthands.h"
 #include "data/data_manager.h"
+#include "data/master/card_master.h"
 #include "engine/core/random.h"
 #include "engine/scene/scenes.h"
 #include "net/user_agent.h"
@@ -40,7 +42,7 @@ protected:
     }
 
     /// Matches with the rival, which waits in its room, and brings the battle to the opening exchange. The rival goes
-    /// first or second as asked, and the battle's seed deals both players a plain unit.
+    /// first or second as asked, and both decks hold nothing but a plain unit.
     void Match(bool isRivalFirst) {
         _rival = Server().With([](server::Context& context) { return server::CreateVeteran(context); });
         _peer.emplace(_rival);
@@ -64,9 +66,17 @@ protected:
         Tap("DeckMainDeckSelectTableCell0");
         Tap("StartButton");
         WaitUntilInRealTime([this] { return !_peer->Calls().empty(); }, "the client's greeting");
+        const uint32_t unit = PlainUnit();
         Server().With([&](server::Context& context) {
             context.db.Run("UPDATE versus_battle SET host_first = ?, seed = ? WHERE room_id = ?", isRivalFirst ? 1 : 0,
                            kBattleSeed, _roomId);
+            for (const char* column : {"host_deck", "guest_deck"}) {
+                const std::string select = fmt::format("SELECT {} FROM versus_battle WHERE room_id = ?", column);
+                Json deck = *ParseJson(context.db.Value<std::string>(select, _roomId).value_or("{}"));
+                for (int slot = 1; slot <= SettingMax::kBattleDeckCard; ++slot) deck[fmt::format("id{}", slot)] = unit;
+                context.db.Run(fmt::format("UPDATE versus_battle SET {} = ? WHERE room_id = ?", column), DumpJson(deck),
+                               _roomId);
+            }
         });
         _peer->Call(kOtherBuffered, "MathingHostCallback");
         WaitUntilInRealTime([] { return Scenes::CurrentName() == "BattleScene"; }, "the battle");
@@ -96,24 +106,27 @@ protected:
         _peer->Call(kOtherBuffered, method, param);
     }
 
-    /// The place in hand of a unit that waits a turn before it attacks, one that asks for nothing when it comes
-    /// before any other; with `isAny`, of any unit.
-    static std::optional<int> UnitInHand(PlayerCamp camp, bool isAny = false) {
-        std::optional<int> found;
-        for (int index = PlayerData::kHandMax - 1; index >= 0; --index) {
-            const auto card = Player(camp).GetHand(index);
-            if (!card || !card->IsCharacter() || card->IsSelectCard()) continue;
-            const CharacterMasterValue& unit = *card->GetCharacterdata();
-            const bool asksNothing = std::ranges::all_of(unit.GetSupportIds(), [](uint32_t id) { return id == 0; });
-            if (isAny || (asksNothing && !unit._sprint)) return index;
-            if (!unit._sprint) found = index;
+    /// A unit that asks for nothing when it comes and waits a turn before it attacks.
+    static uint32_t PlainUnit() {
+        for (const auto& card : CardMaster::Instance().GetValueToList()) {
+            const auto unit = card->IsCharacter() && !card->IsSelectCard() ? card->GetCharacterData() : nullptr;
+            if (unit && unit->GetSupportIds().empty() && !unit->_sprint && !card->IsComboCard()) return card->_cardId;
         }
-        return camp == kEnemy ? found : std::nullopt;
+        throw std::logic_error("the card set has no plain unit");
+    }
+
+    /// The place in hand of a unit.
+    static std::optional<int> UnitInHand(PlayerCamp camp) {
+        for (int index = 0; index < PlayerData::kHandMax; ++index) {
+            const auto card = Player(camp).GetHand(index);
+            if (card && card->IsCharacter()) return index;
+        }
+        return std::nullopt;
     }
 
     /// The rival summons a unit of its hand into its first slot, which travels as the receiver numbers it.
-    void RivalSummons(bool isAny = false) {
-        const auto unit = UnitInHand(kEnemy, isAny);
+    void RivalSummons() {
+        const auto unit = UnitInHand(kEnemy);
         ASSERT_TRUE(unit) << "the rival holds a unit";
         RivalMoves("RecieveSendSummonEvent", {{"hand_index", *unit},
                                               {"card_id", Player(kEnemy).GetHand(*unit)->GetCardId()},
@@ -126,7 +139,7 @@ protected:
     void Summon() {
         battle.WaitForMove();
         const auto unit = UnitInHand(kMy);
-        ASSERT_TRUE(unit) << "this client holds a plain unit";
+        ASSERT_TRUE(unit) << "this client holds a unit";
         battle.PlayCard(*unit, 0);
         WaitUntilInRealTime([] { return Side(kMy).IsSummon() && BattleDriver::IsWaitingForMove(); },
                             "the unit on the board");
@@ -202,7 +215,7 @@ TEST_F(PeerBattleTest, MovesInThePlayersOwnTurnAreRefused) {
     // Each forged move in the first turn of the client's own, once the rival's unit stands on the board.
     const std::pair<std::string, std::function<void()>> forgeries[] = {
         {"the end of the client's turn", [this] { RivalMoves("RecieveSendTurnEnd"); }},
-        {"a summon", [this] { RivalSummons(/*isAny=*/true); }},
+        {"a summon", [this] { RivalSummons(); }},
     };
     for (const auto& [what, forge] : forgeries) {
         SCOPED_TRACE(what);
@@ -230,13 +243,16 @@ TEST_F(PeerBattleTest, AttacksThatTheRulesForbidAreRefused) {
         battle.EndTurn();
         WaitForRivalsTurn();
         RivalSummons();
-        WaitUntilInRealTime([] { return Side(kEnemy).IsSummon(); }, "the rival's unit");
+        // Its arrival may set off more, such as a draw.
+        WaitUntilInRealTime([] { return Side(kEnemy).IsSummon() && !Events().IsEvent(); }, "the rival's unit");
         if (isInClientsTurn) {
             RivalMoves("RecieveSendTurnEnd");
             WaitUntilInRealTime(BattleDriver::IsWaitingForMove, "the client's second turn");
             _sentCount = 0;
         }
-        const int target = Side(kMy).SelectFieldControllersWhereSummoned().front()->GetFieldIndex();
+        const auto targets = Side(kMy).SelectFieldControllersWhereSummoned();
+        ASSERT_FALSE(targets.empty());
+        const int target = targets.front()->GetFieldIndex();
         const std::string board = BattleDriver::Describe();
         RivalMoves("RecieveSendAttackEvent",
                    {{"character_field_index", Field::kFieldObjectMax}, {"target_field_index", target}});
