@@ -9,6 +9,7 @@
 #include "battle/ui/battle_3d_ui.h"
 #include "battle/ui/battle_class_button.h"
 #include "engine/base/log.h"
+#include "framework/singleton.h"
 #include "online/versus_manager.h"
 
 namespace veltrune {
@@ -17,17 +18,15 @@ namespace {
 /// A unit of this kind is summoned into the other side's slots.
 constexpr int kSummonsOnOpponentSide = 1;
 
-struct Judging {
+/// What the referee knows of the battle under way; a restart of the client clears it with the other singletons.
+struct Judging : Singleton<Judging> {
     MoveReferee::Listener listener;
     bool hasRefused = false;
     /// The turn in which the judged side last evolved a unit; one evolution a turn.
     int evolvedTurn = -1;
 };
 
-Judging& State() {
-    static Judging judging;
-    return judging;
-}
+Judging& State() { return Judging::Instance(); }
 
 MoveReferee::Refusal Because(std::string why) { return why; }
 
@@ -41,7 +40,12 @@ bool IsItsTurn(PlayerCamp camp) {
 
 }  // namespace
 
-void MoveReferee::Listen(Listener listener) { State() = {.listener = std::move(listener)}; }
+void MoveReferee::Listen(Listener listener) {
+    Judging& state = State();
+    state.listener = std::move(listener);
+    state.hasRefused = false;
+    state.evolvedTurn = -1;
+}
 
 bool MoveReferee::Judges(PlayerCamp camp) {
     return camp == PlayerCamp::kEnemy && BattleManager::Instance().IsUser() && !VersusManager::Instance().IsWatcher();

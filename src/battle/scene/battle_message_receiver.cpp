@@ -85,9 +85,6 @@ std::vector<int> ExchangeAt(const Json& param) {
     return indexes;
 }
 
-/// The opening hands are put in order by where their cards lie on the table. Until the opening exchange is over, the
-/// opponent's pointing, which moves its cards, would reorder its hand here but not on its own screen, and its plays
-/// name cards by their place in hand. An opponent that is done first already points at the cards of its first turn.
 MoveReferee::Refusal JudgeExchangeState(const std::string& randomState) {
     // Later, as when a resumed battle hears the exchange again, the generator has moved on and the state is not used.
     const bool isExchanging = Battle().IsSceneState(BattleManager::SceneState::kNone) ||
@@ -96,6 +93,9 @@ MoveReferee::Refusal JudgeExchangeState(const std::string& randomState) {
     return "a shuffle of its deck from a random state of its own choosing";
 }
 
+/// The opening hands are put in order by where their cards lie on the table. Until the opening exchange is over, the
+/// opponent's pointing, which moves its cards, would reorder its hand here but not on its own screen, and its plays
+/// name cards by their place in hand. An opponent that is done first already points at the cards of its first turn.
 bool IsHandOrderSettled() { return !Battle().IsSceneState(BattleManager::SceneState::kPreparation); }
 
 }  // namespace
