@@ -108,5 +108,35 @@ TEST_F(VersusMatchingTest, AForcedDefeatLeavesTheOtherSidesSettledResultStanding
     }
 }
 
+TEST_F(VersusMatchingTest, AViolationIsKeptOnlyFromAPlayerOfTheRunningBattleAndOnceAPlayer) {
+    const Identity host = NewPlayer(), guest = NewPlayer(), stranger = NewPlayer();
+    RelayPeer hostLink(host);
+    const std::string roomId = WaitInARoom(host, hostLink);
+    ASSERT_EQ(Match(guest)["state"], 3);
+    const auto report = [&](const Identity& who, const std::string& room, const std::string& reason) {
+        Server().Post("/battle/violation.php", {{"uuid", who.uuid}, {"room_id", room}, {"reason", reason}});
+    };
+    const auto rows = [&] {
+        return Server().With([&](Context& context) {
+            return context.db.Rows("SELECT reporter, offender, reason FROM versus_violation ORDER BY rowid");
+        });
+    };
+
+    EXPECT_THROW(report(stranger, roomId, "not in it"), Refusal);
+    EXPECT_THROW(report(guest, roomId + "x", "another room"), Refusal);
+    report(guest, roomId, "an attack\nforged line");
+    report(guest, roomId, "a second word for the same battle");
+    Json kept = rows();
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0]["reporter"], guest.ownId);
+    EXPECT_EQ(kept[0]["offender"], host.ownId);
+    EXPECT_EQ(kept[0]["reason"], "an attack?forged line") << "one line in the log";
+
+    // Once the battle has been settled for a player, its word comes too late.
+    Server().Post("/battle/battle_end.php", {{"uuid", host.uuid}, {"result", 1}, {"class_id", 1}});
+    EXPECT_THROW(report(host, roomId, "after the end"), Refusal);
+    EXPECT_EQ(rows().size(), 1u);
+}
+
 }  // namespace
 }  // namespace veltrune::server

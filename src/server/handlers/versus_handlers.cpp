@@ -44,6 +44,8 @@ constexpr int64_t kKeepFinishedSeconds = 600;
 constexpr int64_t kKeepAnySeconds = 86'400;
 /// Enough for any reason that the client gives.
 constexpr size_t kReasonMax = 200;
+/// Reports are kept this long for whoever looks into a player, then forgotten.
+constexpr int64_t kKeepViolationSeconds = 30 * 86'400;
 constexpr char kEventClosedText[] = "イベントの開催期間が終了しました";
 
 VersusBattle FromRow(const Json& row) {
@@ -563,7 +565,9 @@ Json Violation(Call& call) {
     Require(call.Text("room_id") == battle.roomId, "another room");
     Require(battle.state == VersusBattle::kMatched && battle.hostResult == 0 && battle.guestResult == 0,
             "the battle is over");
-    const std::string reason = call.Text("reason").substr(0, kReasonMax);
+    // The reporter's own words go to the log: one line of plain characters.
+    std::string reason = call.Text("reason").substr(0, kReasonMax);
+    std::ranges::replace_if(reason, [](char c) { return c < ' ' || c > '~'; }, '?');
     const uint32_t offender = battle.OpponentOf(player.ownId);
     const bool isKnown = call.db
                              .Value<int64_t>("SELECT COUNT(*) FROM versus_violation WHERE room_id = ? AND reporter = ?",
@@ -572,6 +576,7 @@ Json Violation(Call& call) {
     if (isKnown) return {};
     Log::Warning("Player {} reports a refused move of player {} in room {}: {}", player.ownId, offender, battle.roomId,
                  reason);
+    call.db.Run("DELETE FROM versus_violation WHERE made < ?", call.now - kKeepViolationSeconds);
     call.db.Run("INSERT INTO versus_violation VALUES (?, ?, ?, ?, ?)", battle.roomId, player.ownId, offender, reason,
                 call.now);
     return {};
