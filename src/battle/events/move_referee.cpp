@@ -108,7 +108,11 @@ MoveReferee::Refusal MoveReferee::JudgeEvolution(int fieldIndex) {
 }
 
 MoveReferee::Refusal MoveReferee::JudgeTurnEnd() {
-    if (!IsItsTurn(PlayerCamp::kEnemy)) return Because("the end of the other player's turn");
+    // Judged as it arrives. A first player that is quicker through the opening exchange may end its first turn while
+    // this side still shows the exchange; the turn then ends as soon as it begins here, as it did there.
+    const BattleManager& battle = BattleManager::Instance();
+    if (battle.GetNowPlayerCamp() != PlayerCamp::kEnemy || battle.IsSceneState(BattleManager::SceneState::kResult))
+        return Because("the end of the other player's turn");
     return std::nullopt;
 }
 
