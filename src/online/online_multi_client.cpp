@@ -398,12 +398,7 @@ void OnlineMultiClient::StepReconnection() {
 void OnlineMultiClient::WaitLimit() {
     if (_isActiveReconnecting) return;
     _activeReconnectingCount += Time::DeltaTime();
-    if (_activeReconnectingCount < kReconnectWaitLimit) return;
-    // An attempt that the network never answers is one that failed: it is dropped, and the next one starts over from
-    // the connect, since the link it waits on is as silent as the one before.
-    Log::Info("The reconnection's attempt went unanswered");
-    DisConnect();
-    AnswerConnectFailed();
+    if (_activeReconnectingCount >= kReconnectWaitLimit) TimeOut(true);
 }
 
 bool OnlineMultiClient::AnswerLobbyJoined() {

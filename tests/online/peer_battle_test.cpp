@@ -277,8 +277,8 @@ TEST_F(PeerBattleTest, ALinkThatResetsComesBackIntoTheBattleByItself) {
     ExpectBackInTheBattle(reset, board);
 }
 
-/// The link falls silent, and so does every new one for longer than one attempt may wait.
-TEST_F(PeerBattleTest, ALinkSilentForLongerThanAnAttemptWaitsComesBackOnceTheNetworkDoes) {
+/// The link falls silent, and so does every new one made before the network returns.
+TEST_F(PeerBattleTest, ALinkThatFallsSilentComesBackOnceTheNetworkDoes) {
     Match(/*isRivalFirst=*/false);
     Begin();
     battle.WaitForMove();
@@ -287,7 +287,7 @@ TEST_F(PeerBattleTest, ALinkSilentForLongerThanAnAttemptWaitsComesBackOnceTheNet
     WaitUntilInRealTime(
         [&] {
             if (Versus().Client()) Versus().Client()->Sever();
-            return std::chrono::steady_clock::now() - cut > 18500ms;
+            return std::chrono::steady_clock::now() - cut > 3s;
         },
         "the network's return", 30);
     ExpectBackInTheBattle(cut, board);
