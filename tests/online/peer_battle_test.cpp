@@ -152,10 +152,11 @@ protected:
     }
 
     /// The rival's move was refused: the server has this client's report of it, and the player is told.
-    void ExpectRefusedAndReported(const std::string& boardBefore = {}) {
+    void ExpectRefusedAndReported(const std::string& boardBefore = {}, bool isOwnTurnKept = false) {
         WaitUntilInRealTime([] { return CanTap("CommonPopup/Popup/CloseButton"); }, "the message");
         EXPECT_EQ(Text("CommonPopup/Popup/Label"), kRefusedText);
         if (!boardBefore.empty()) EXPECT_EQ(BattleDriver::Describe(), boardBefore) << "the move changed nothing";
+        if (isOwnTurnKept) EXPECT_TRUE(Battle().IsMyTurn()) << "the turn did not pass";
         Snap("refused");
         const Json reports = Server().With([&](server::Context& context) {
             return context.db.Rows("SELECT reporter, offender FROM versus_violation WHERE room_id = ?", _roomId);
@@ -165,7 +166,13 @@ protected:
         EXPECT_EQ(reports[0]["offender"], _rival.ownId);
         Tap("CommonPopup/Popup/CloseButton");
         EXPECT_TRUE(BattleDriver::IsOver());
-        battle.FinishResult();
+        // The cheat claims the win; the two reports disagree, so the battle counts for nobody and the wait ends.
+        Server().Post("/battle/battle_end.php",
+                      {{"uuid", _rival.uuid}, {"result", static_cast<int>(BattleResult::kWin)}, {"class_id", 1}});
+        WaitUntilInRealTime([] { return CanTap("CommonPopup/Popup/CloseButton"); }, "the verdict");
+        EXPECT_EQ(Text("CommonPopup/Popup/Label"), "このバトルは無効試合となりました。\n戦績には記録されません。");
+        Tap("CommonPopup/Popup/CloseButton");
+        WaitUntilInRealTime([] { return Scenes::CurrentName() != "BattleScene"; }, "the way out of the battle");
     }
 
     /// The client rejoined the room by itself, told the rival, and plays on from the board it had; the rival came back
@@ -225,9 +232,7 @@ TEST_F(PeerBattleTest, MovesInThePlayersOwnTurnAreRefused) {
         ASSERT_TRUE(Battle().IsMyTurn());
         const std::string board = BattleDriver::Describe();
         forge();
-        ExpectRefusedAndReported(board);
-        EXPECT_TRUE(Battle().IsMyTurn()) << "the turn did not pass";
-        Tap("ReturnButton");
+        ExpectRefusedAndReported(board, /*isOwnTurnKept=*/true);
         WaitScene("HomeScene");
         _sentCount = 0;
     }
@@ -257,7 +262,6 @@ TEST_F(PeerBattleTest, AttacksThatTheRulesForbidAreRefused) {
         RivalMoves("RecieveSendAttackEvent",
                    {{"character_field_index", Field::kFieldObjectMax}, {"target_field_index", target}});
         ExpectRefusedAndReported(board);
-        Tap("ReturnButton");
         WaitScene("HomeScene");
     }
 }
