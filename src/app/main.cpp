@@ -9,8 +9,8 @@
 #include "engine/audio/audio_device.h"
 #include "engine/base/log.h"
 #include "engine/base/text.h"
-#include "engine/crypto/crypto.h"
 #include "engine/platform/window.h"
+#include "engine/storage/server_folders.h"
 #include "engine/storage/storage.h"
 
 namespace {
@@ -48,11 +48,9 @@ std::optional<PixelSize> ParseSize(const std::string& text) {
     return size;
 }
 
-/// An account belongs to one server, so every other server gets a folder of its own.
-std::string DefaultDataFolder(const std::string& serverKey) {
-    const std::string name = serverKey.empty() ? "veltrune" : "veltrune/Servers/" + crypto::Hex(crypto::Md5(serverKey));
-    if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data) return fmt::format("{}/{}", data, name);
-    if (const char* home = std::getenv("HOME"); home && *home) return fmt::format("{}/.local/share/{}", home, name);
+std::string DefaultDataFolder() {
+    if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data) return fmt::format("{}/veltrune", data);
+    if (const char* home = std::getenv("HOME"); home && *home) return fmt::format("{}/.local/share/veltrune", home);
     throw std::runtime_error("there is no home folder: choose a folder with --data");
 }
 
@@ -61,14 +59,16 @@ void Play(const Arguments& arguments) {
     const std::optional<PixelSize> size = ParseSize(arguments.size);
     const bool isEmbedded = arguments.profileFile.empty();
     if (!isEmbedded) options.profile = ServerProfile::Load(arguments.profileFile);
-    if (options.dataFolder.empty()) options.dataFolder = DefaultDataFolder(options.profile.publicKey);
+    const std::string folder = options.dataFolder.empty() ? DefaultDataFolder() : options.dataFolder;
+    const std::string ownServer = folder + "/Server";
+    // Each server's account is kept apart, so the same folder may join any.
+    options.dataFolder = ServerFolders::Choose(folder, ownServer, options.profile.publicKey);
 
     Window window("Veltrune", size);
     const AudioDevice audio;
     // Whatever keeps it from starting is told in the window, which offers what can be done.
-    EmbeddedServer embedded(server::ServerOptions{.dataFolder = options.dataFolder + "/Server",
-                                                  .contentFolder = Storage::ContentPath() + "/server",
-                                                  .isDebug = options.isDebug});
+    EmbeddedServer embedded(server::ServerOptions{
+        .dataFolder = ownServer, .contentFolder = Storage::ContentPath() + "/server", .isDebug = options.isDebug});
     if (isEmbedded) embedded.Prepare(options);
     options.host = &window;
     options.seed = static_cast<int32_t>(std::random_device()());

@@ -2,6 +2,8 @@
 
 #include "engine/storage/files.h"
 #include "engine/storage/preferences.h"
+#include "engine/storage/server_folders.h"
+#include "engine/transport/server_profile.h"
 #include "support/temp_folder.h"
 
 namespace veltrune {
@@ -62,6 +64,63 @@ TEST(Storage, KeepsWhatWasSavedAndHidesSecretsFromOthers) {
     EXPECT_NO_THROW(Preferences::Save());
     Storage::Open(folder.Path(), folder.Path());
     EXPECT_EQ(Preferences::GetInt("saved", -1), 5);
+}
+
+/// Where a server's account is found: in the folder itself, or in the server's folder under "Servers/".
+enum class Where { kTop, kApart };
+
+/// One server that a folder plays on; the empty name is the folder's own, as is "self", its name in its profile.
+struct Visit {
+    std::string server;
+    Where expected;
+};
+
+struct FolderHistory {
+    const char* what;
+    /// What the folder held before its accounts were kept apart.
+    bool heldAccount = false;
+    bool ownServerRan = false;
+    std::vector<Visit> visits;
+};
+
+constexpr Where kTop = Where::kTop;
+constexpr Where kApart = Where::kApart;
+
+const FolderHistory kFolderHistories[] = {
+    {"new", false, false, {{"", kTop}, {"k", kApart}, {"", kTop}, {"l", kApart}, {"k", kApart}}},
+    {"new, another server first", false, false, {{"k", kApart}, {"", kTop}, {"k", kApart}}},
+    {"played on its own server", true, true, {{"k", kApart}, {"", kTop}, {"self", kTop}, {"k", kApart}}},
+    {"played on another server only",
+     true,
+     false,
+     {{"k", kTop}, {"", kApart}, {"self", kApart}, {"l", kApart}, {"k", kTop}}},
+    {"played on another, its own next", true, false, {{"", kApart}, {"k", kTop}, {"l", kApart}, {"k", kTop}}},
+};
+
+std::string KeyOf(const std::string& server) { return "<RSAKeyValue>" + server + "</RSAKeyValue>"; }
+
+TEST(ServerFolders, EachServerFindsItsOwnAccountWhicheverCameFirst) {
+    for (const FolderHistory& history : kFolderHistories) {
+        SCOPED_TRACE(history.what);
+        const TempFolder temporary;
+        const fs::path folder = temporary.Path() / "player";
+        const fs::path ownServer = folder / "Server";
+        fs::create_directories(folder);
+        if (history.heldAccount) files::Write(folder / "Protected.json", "{}");
+        const auto runOwnServer = [&] { ServerProfile{.publicKey = KeyOf("self")}.Save(ownServer / "profile.json"); };
+        if (history.ownServerRan) runOwnServer();
+        for (const Visit& visit : history.visits) {
+            const std::string key = visit.server.empty() ? "" : KeyOf(visit.server);
+            const fs::path chosen = ServerFolders::Choose(folder, ownServer, key);
+            const bool isOwn = visit.server.empty() || visit.server == "self";
+            const std::string apart = isOwn ? "own" : ServerFolders::NameFor(key);
+            EXPECT_EQ(chosen, visit.expected == kTop ? folder : folder / "Servers" / apart)
+                << "on " << (visit.server.empty() ? "its own" : visit.server);
+            // As playing there would: the account is kept, and the own server makes its folder.
+            files::Write(chosen / "Protected.json", "{}");
+            if (isOwn) runOwnServer();
+        }
+    }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "data/data_manager.h"
 #include "engine/scene/scenes.h"
+#include "engine/storage/server_folders.h"
 #include "engine/storage/storage.h"
 #include "net/http_manager.h"
 #include "net/thread_manager.h"
@@ -38,7 +39,7 @@ LocalGame::LocalGame(std::filesystem::path folder, std::optional<ServerProfile> 
     : _folder(folder.empty() ? _temporary.Path() : std::move(folder)),
       _profile(std::move(profile)),
       _serverSeed(ChooseServerSeed()) {
-    _options.dataFolder = _folder;
+    _device = _options.dataFolder = _folder;
     _options.extraResourceFolders = {VELTRUNE_SOURCE_DIR "/tests/fixtures"};
 }
 
@@ -94,6 +95,7 @@ std::filesystem::path LocalGame::CopyServerContent(const std::vector<std::string
 void LocalGame::Start(const std::string& scene) {
     Quit();
     _options.scene = scene;
+    _options.dataFolder = ServerFolders::Choose(_device, _folder / "Server", _profile ? _profile->publicKey : "");
     if (_profile) {
         _options.profile = *_profile;
     } else {
@@ -123,7 +125,12 @@ void LocalGame::InstallVeteran() {
 
 void LocalGame::UseDevice(const std::string& name) {
     Quit();
-    _options.dataFolder = name.empty() ? _folder : _folder / "Devices" / name;
+    _device = _options.dataFolder = name.empty() ? _folder : _folder / "Devices" / name;
+}
+
+void LocalGame::UseServer(std::optional<ServerProfile> profile) {
+    Quit();
+    _profile = std::move(profile);
 }
 
 void LocalGame::Step(int frames) {

@@ -48,7 +48,10 @@ public:
     /// Quits, and gives the next `Start` the data folder of that name: another player, or another phone.
     /// The first device has the empty name.
     void UseDevice(const std::string& name);
+    /// Where the client keeps its files for the server of the last `Start` (before one, the device's folder).
     std::filesystem::path DataFolder() const { return _options.dataFolder; }
+    /// Quits, and points the next `Start` at the server of this profile, or with none at the game's own.
+    void UseServer(std::optional<ServerProfile> profile);
 
     void Step(int frames = 1);
     /// False when the condition is still unmet after the limit.
@@ -61,6 +64,8 @@ private:
 
     TempFolder _temporary;
     std::filesystem::path _folder;
+    /// The folder of the device that plays next.
+    std::filesystem::path _device;
     std::optional<ServerProfile> _profile;
     uint64_t _serverSeed;
     std::optional<std::filesystem::path> _serverContent;

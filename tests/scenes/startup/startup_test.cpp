@@ -5,9 +5,11 @@
 
 #include "battle/model/snapshot/battle_snapshot_manager.h"
 #include "data/data_manager.h"
+#include "data/user/user_card.h"
 #include "data/user/user_data.h"
 #include "engine/core/time.h"
 #include "engine/scene/scenes.h"
+#include "engine/storage/storage.h"
 #include "engine/ui/html_view.h"
 #include "net/user_agent.h"
 #include "online/versus_manager.h"
@@ -18,6 +20,7 @@
 #include "support/battle_driver.h"
 #include "support/game_activity.h"
 #include "support/journey_test.h"
+#include "support/temp_folder.h"
 #include "support/tutorial_journey.h"
 
 namespace veltrune {
@@ -97,6 +100,60 @@ TEST_F(StartupTest, ANewPlayerIsNamedAndArrivesHomeAndNextTimeInOneTap) {
     TouchTitle();
     EXPECT_EQ(Text("TitleSceneMainUI/ID"), "ID:" + DataManager::Instance().GetPlayerId());
     WaitScene("HomeScene");
+}
+
+TEST_F(StartupTest, AFolderThatPlayedOnItsOwnServerJoinsAnotherAsANewPlayerAndKeepsItsAccountAtHome) {
+    const auto copies = [] {
+        uint32_t total = 0;
+        for (const auto& card : UserCard::Instance().GetValueToList()) total += card->_num;
+        return total;
+    };
+    StartAsVeteran("TitleScene");
+    TouchTitle();
+    GoOnToHome();
+    const std::string uuid = DataManager::Instance().GetUUID();
+    const std::string playerId = DataManager::Instance().GetPlayerId();
+    const uint32_t cards = copies();
+    ASSERT_GT(cards, 0U);
+
+    // Another server, with keys of its own, as players share one.
+    const TempFolder sharedFolder;
+    server::LocalServer shared(
+        {.dataFolder = sharedFolder.Path(), .contentFolder = Storage::ContentPath() + "/server"});
+    const auto sharedPlayers = [&] {
+        return shared.With([](server::Context& context) {
+            return context.db.Value<std::string>("SELECT group_concat(player_id) FROM accounts").value_or("");
+        });
+    };
+    UseServer(shared.Profile());
+    Start("TitleScene");
+    WaitScene("TitleScene");
+    EXPECT_EQ(Text("TitleSceneMainUI/ID"), "ID:----");
+    TutorialJourney tutorial(*this);
+    tutorial.EnterName("ミラ");
+    tutorial.GoOnToHomeGuide();
+    tutorial.FollowHomeGuide();
+    GoOnToHome();
+    const std::string sharedId = DataManager::Instance().GetPlayerId();
+    EXPECT_EQ(sharedPlayers(), sharedId);
+    EXPECT_NE(sharedId, playerId);
+    EXPECT_NE(DataManager::Instance().GetUUID(), uuid);
+
+    UseServer(std::nullopt);
+    Start("TitleScene");
+    TouchTitle();
+    WaitScene("HomeScene");
+    EXPECT_EQ(DataManager::Instance().GetUUID(), uuid);
+    EXPECT_EQ(DataManager::Instance().GetPlayerId(), playerId);
+    EXPECT_EQ(copies(), cards);
+
+    // And back on the shared one, in one tap.
+    UseServer(shared.Profile());
+    Start("TitleScene");
+    TouchTitle();
+    WaitScene("HomeScene");
+    EXPECT_EQ(DataManager::Instance().GetPlayerId(), sharedId);
+    EXPECT_EQ(sharedPlayers(), sharedId);
 }
 
 TEST_F(StartupTest, ANewPlayerWhoseAddressMadeManyAccountsIsToldToWaitAndMayComeBackLater) {

@@ -1,0 +1,65 @@
+#include "engine/storage/server_folders.h"
+
+#include <optional>
+#include <system_error>
+
+#include "engine/base/json.h"
+#include "engine/crypto/crypto.h"
+#include "engine/storage/files.h"
+
+namespace veltrune {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr char kServers[] = "Servers";
+/// Which server the account in the folder itself belongs to, when not the folder's own.
+constexpr char kOwnerFile[] = "Servers/Owner";
+/// The server that the folder carries.
+constexpr char kOwn[] = "own";
+/// A server not yet seen since accounts were kept apart.
+constexpr char kOther[] = "other";
+
+bool Exists(const fs::path& path) {
+    std::error_code error;
+    return fs::exists(path, error);
+}
+
+bool HoldsAccount(const fs::path& folder) {
+    return Exists(folder / "Protected.json") || Exists(folder / "Protected.json.last");
+}
+
+/// Whether the server of this key is the folder's own, reached by its profile.
+bool IsOwn(const fs::path& ownServer, const std::string& serverKey) {
+    const std::optional<std::string> profile = files::Read(ownServer / "profile.json");
+    if (!profile) return false;
+    const Json json = Json::parse(*profile, nullptr, false);
+    return json.is_object() && json.contains("public_key") && json.at("public_key") == serverKey;
+}
+
+}  // namespace
+
+std::string ServerFolders::NameFor(const std::string& serverKey) { return crypto::Hex(crypto::Md5(serverKey)); }
+
+fs::path ServerFolders::Choose(const fs::path& folder, const fs::path& ownServer, const std::string& serverKey) {
+    const std::string key = !serverKey.empty() && IsOwn(ownServer, serverKey) ? std::string() : serverKey;
+    const std::string name = key.empty() ? kOwn : NameFor(key);
+    const fs::path apart = folder / kServers / name;
+    std::error_code error;
+    if (fs::is_directory(apart, error)) return apart;
+
+    const std::optional<std::string> recorded = files::Read(folder / kOwnerFile);
+    // An account kept before the folder's own server ever ran was made on another one.
+    std::string owner = recorded.value_or(HoldsAccount(folder) && !Exists(ownServer) ? kOther : kOwn);
+    if (owner == kOther && !key.empty()) owner = name;
+    if (owner != recorded.value_or(kOwn)) {
+        try {
+            files::Write(folder / kOwnerFile, owner);
+        } catch (const std::system_error&) {
+            // Not remembered, so chosen again next time; the game tells the player of a folder it cannot write.
+        }
+    }
+    return owner == name ? folder : apart;
+}
+
+}  // namespace veltrune

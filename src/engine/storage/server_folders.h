@@ -1,0 +1,25 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace veltrune {
+
+/// A data folder keeps an account on each server that it plays on, and with each account whatever came from that
+/// server: tables, downloads, saved battles. The folder itself holds the account of the server that it carries; every
+/// other server's lives in "Servers/" under a name made from that server's public key.
+///
+/// A folder that played only on other servers before they were kept apart holds that account itself: the first of
+/// them to come back takes it, and "Servers/Owner" names that server from then on.
+class ServerFolders {
+public:
+    /// `folder` is the player's folder, and `ownServer` the data folder of the server it carries, which may not have
+    /// run yet. An empty `serverKey` stands for that server, as does its own key. Makes nothing but the record of an
+    /// owner.
+    static std::filesystem::path Choose(const std::filesystem::path& folder, const std::filesystem::path& ownServer,
+                                        const std::string& serverKey);
+    /// The name under "Servers/" of the folder for the server of this public key.
+    static std::string NameFor(const std::string& serverKey);
+};
+
+}  // namespace veltrune
