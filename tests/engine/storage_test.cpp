@@ -1,5 +1,7 @@
 #include "engine/storage/storage.h"
 
+#include <map>
+
 #include "engine/storage/files.h"
 #include "engine/storage/preferences.h"
 #include "engine/storage/server_folders.h"
@@ -109,15 +111,21 @@ TEST(ServerFolders, EachServerFindsItsOwnAccountWhicheverCameFirst) {
         if (history.heldAccount) files::Write(folder / "Protected.json", "{}");
         const auto runOwnServer = [&] { ServerProfile{.publicKey = KeyOf("self")}.Save(ownServer / "profile.json"); };
         if (history.ownServerRan) runOwnServer();
+        // The device's options: a server met for the first time starts from the folder's, and each keeps its own.
+        std::map<fs::path, std::string> options = {{folder, "device"}};
+        files::Write(folder / "Option.json", options[folder]);
         for (const Visit& visit : history.visits) {
             const std::string key = visit.server.empty() ? "" : KeyOf(visit.server);
             const fs::path chosen = ServerFolders::Choose(folder, ownServer, key);
             const bool isOwn = visit.server.empty() || visit.server == "self";
             const std::string apart = isOwn ? "own" : ServerFolders::NameFor(key);
-            EXPECT_EQ(chosen, visit.expected == kTop ? folder : folder / "Servers" / apart)
-                << "on " << (visit.server.empty() ? "its own" : visit.server);
-            // As playing there would: the account is kept, and the own server makes its folder.
+            const std::string on = "on " + (visit.server.empty() ? "its own" : visit.server);
+            EXPECT_EQ(chosen, visit.expected == kTop ? folder : folder / "Servers" / apart) << on;
+            EXPECT_EQ(files::Read(chosen / "Option.json"), options.contains(chosen) ? options[chosen] : options[folder])
+                << on;
+            // As playing there would: the account and the options are kept, and the own server makes its folder.
             files::Write(chosen / "Protected.json", "{}");
+            files::Write(chosen / "Option.json", options[chosen] = "set " + on);
             if (isOwn) runOwnServer();
         }
     }

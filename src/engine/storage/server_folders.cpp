@@ -19,6 +19,8 @@ constexpr char kOwnerFile[] = "Servers/Owner";
 constexpr char kOwn[] = "own";
 /// A server not yet seen since accounts were kept apart.
 constexpr char kOther[] = "other";
+/// The player's options (sound, volumes, battle settings): they belong to the device, not to an account.
+constexpr char kOptionFile[] = "Option.json";
 
 bool Exists(const fs::path& path) {
     std::error_code error;
@@ -35,6 +37,17 @@ bool IsOwn(const fs::path& ownServer, const std::string& serverKey) {
     if (!profile) return false;
     const Json json = Json::parse(*profile, nullptr, false);
     return json.is_object() && json.contains("public_key") && json.at("public_key") == serverKey;
+}
+
+/// A server joined for the first time starts from the settings the player already chose on this device.
+void CarryOptions(const fs::path& folder, const fs::path& apart) {
+    const std::optional<std::string> options = files::Read(folder / kOptionFile);
+    if (!options) return;
+    try {
+        files::Write(apart / kOptionFile, *options);
+    } catch (const std::system_error&) {
+        // The defaults then; the game tells the player of a folder it cannot write.
+    }
 }
 
 }  // namespace
@@ -59,7 +72,9 @@ fs::path ServerFolders::Choose(const fs::path& folder, const fs::path& ownServer
             // Not remembered, so chosen again next time; the game tells the player of a folder it cannot write.
         }
     }
-    return owner == name ? folder : apart;
+    if (owner == name) return folder;
+    CarryOptions(folder, apart);
+    return apart;
 }
 
 }  // namespace veltrune

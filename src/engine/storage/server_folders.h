@@ -15,7 +15,7 @@ class ServerFolders {
 public:
     /// `folder` is the player's folder, and `ownServer` the data folder of the server it carries, which may not have
     /// run yet. An empty `serverKey` stands for that server, as does its own key. Makes nothing but the record of an
-    /// owner.
+    /// owner, and for a server met for the first time a copy of the folder's options, which belong to the device.
     static std::filesystem::path Choose(const std::filesystem::path& folder, const std::filesystem::path& ownServer,
                                         const std::string& serverKey);
     /// The name under "Servers/" of the folder for the server of this public key.

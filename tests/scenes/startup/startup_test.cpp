@@ -5,6 +5,7 @@
 
 #include "battle/model/snapshot/battle_snapshot_manager.h"
 #include "data/data_manager.h"
+#include "data/option_data.h"
 #include "data/user/user_card.h"
 #include "data/user/user_data.h"
 #include "engine/core/time.h"
@@ -115,6 +116,9 @@ TEST_F(StartupTest, AFolderThatPlayedOnItsOwnServerJoinsAnotherAsANewPlayerAndKe
     const std::string playerId = DataManager::Instance().GetPlayerId();
     const uint32_t cards = copies();
     ASSERT_GT(cards, 0U);
+    // The device's settings, chosen as the settings page does.
+    OptionData::Instance().SetBGMVolume(0.2F);
+    OptionData::Instance().SaveOption();
 
     // Another server, with keys of its own, as players share one.
     const TempFolder sharedFolder;
@@ -138,6 +142,7 @@ TEST_F(StartupTest, AFolderThatPlayedOnItsOwnServerJoinsAnotherAsANewPlayerAndKe
     EXPECT_EQ(sharedPlayers(), sharedId);
     EXPECT_NE(sharedId, playerId);
     EXPECT_NE(DataManager::Instance().GetUUID(), uuid);
+    EXPECT_FLOAT_EQ(OptionData::Instance().GetBGMVolume(), 0.2F);
 
     UseServer(std::nullopt);
     Start("TitleScene");
