@@ -159,6 +159,8 @@ TEST_F(StartupTest, AFolderThatPlayedOnItsOwnServerJoinsAnotherAsANewPlayerAndKe
     WaitScene("HomeScene");
     EXPECT_EQ(DataManager::Instance().GetPlayerId(), sharedId);
     EXPECT_EQ(sharedPlayers(), sharedId);
+    // The client goes before the server that it talks to.
+    Quit();
 }
 
 TEST_F(StartupTest, ANewPlayerWhoseAddressMadeManyAccountsIsToldToWaitAndMayComeBackLater) {
