@@ -25,6 +25,9 @@ void DescribeOptions(CLI::App& app, server::ServerOptions& options) {
         ->capture_default_str();
     app.add_option("--host", options.host, "Name by which players reach this machine (default: the address)")
         ->type_name("NAME");
+    app.add_option("--threads", options.threads, "Threads that serve the calls; 0 is one for each core")
+        ->check(CLI::Range(0, 256).description(""))
+        ->capture_default_str();
     app.add_flag("--debug", options.isDebug, "Accept the debug tools' uploads");
     app.add_flag_callback("--log", [] { Log::SetForced(true); }, "Print the log (on by default)");
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <ctime>
+#include <string>
 #include <vector>
 
 #include "engine/base/action.h"
@@ -91,6 +92,10 @@ void FillBoard(Table& table);
 void OpenCardList(UiDriver& ui);
 /// Turns pages one way until the first page shows again; the number of pages turned.
 int PassThroughCardList(UiDriver& ui, std::string_view button);
+
+/// Calls answered a second by the server that the profile names, from this many client threads making one signed call
+/// after another as a new account, each over a connection of its own, for this long.
+double CallsPerSecondOf(const std::string& profilePath, int clients, std::chrono::seconds run);
 
 /// The frame rates in a window on the display, which `--window` adds to the figures.
 void RegisterWindowBenchmarks();

@@ -26,11 +26,16 @@ void RunShowcase() {
 }  // namespace veltrune
 
 /// Prints the performance figures; with --window also the frame rates in a window on the display. With --showcase it
-/// opens a page of all that the engine can draw instead.
+/// opens a page of all that the engine can draw instead. With --load PROFILE CLIENTS SECONDS it calls the server of
+/// that profile from this many clients and prints the calls answered a second, for any running server.
 int main(int argc, char** argv) try {
     veltrune::Log::SetForced(true);
     if (argc == 2 && std::string_view(argv[1]) == "--showcase") {
         veltrune::RunShowcase();
+    } else if (argc == 5 && std::string_view(argv[1]) == "--load") {
+        veltrune::Log::SetForced(false);
+        fmt::print("{:.1f}\n",
+                   veltrune::CallsPerSecondOf(argv[2], std::stoi(argv[3]), std::chrono::seconds(std::stoi(argv[4]))));
     } else {
         if (const auto window = std::ranges::find(argv + 1, argv + argc, std::string_view("--window"));
             window != argv + argc) {

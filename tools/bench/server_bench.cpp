@@ -1,12 +1,16 @@
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>
 #include <netinet/in.h>
+#include <sched.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <fstream>
+#include <optional>
 #include <thread>
 
 #include "bench.h"
@@ -14,8 +18,10 @@
 #include "engine/crypto/rsa_key.h"
 #include "engine/storage/storage.h"
 #include "engine/transport/https.h"
+#include "engine/transport/server_profile.h"
 #include "server/local_server.h"
-#include "server/player/starting_state.h"
+#include "shared/php_define.h"
+#include "support/spawn_program.h"
 #include "support/temp_folder.h"
 
 namespace veltrune {
@@ -25,23 +31,16 @@ using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
 constexpr int kClients = 16;
-constexpr auto kRun = 3s;
+constexpr auto kLoadRun = 5s;
 
-/// The shared server with one player, and what it takes to call it as that player.
-struct BenchServer {
-    explicit BenchServer(unsigned threads)
-        : server(
-              {.dataFolder = folder.Path(), .contentFolder = Storage::ContentPath() + "/server", .threads = threads}),
-          key(crypto::RsaKey::FromPublicXml(server.Profile().publicKey)) {
-        https::Configure({.rootCertificate = server.Profile().rootCertificate});
-        uuid = server.With([](server::Context& context) { return server::CreateVeteran(context); }).uuid;
-        // Made once: the clients' own work is not what is measured.
-        call = Body(DumpJson({{"uuid", uuid}}));
+/// What it takes to call a server as a client does, from its profile.
+struct Caller {
+    explicit Caller(ServerProfile profile)
+        : profile(std::move(profile)), key(crypto::RsaKey::FromPublicXml(this->profile.publicKey)) {
+        https::Configure({.rootCertificate = this->profile.rootCertificate});
     }
 
-    std::string Url(const std::string& path) const {
-        return fmt::format("https://{}{}", server.Profile().hosts.api, path);
-    }
+    std::string Url(const std::string& path) const { return fmt::format("https://{}{}", profile.hosts.api, path); }
 
     std::string Body(const std::string& payload) const {
         const Json envelope{{"data", crypto::Base64Encode(payload)},
@@ -49,33 +48,104 @@ struct BenchServer {
         return "data=" + DumpJson(envelope);
     }
 
-    /// One signed call that reads the player's account, as a client makes many.
-    bool Call() const { return https::Send({.url = Url("/access_check/conf.php"), .form = call}).IsOk(); }
+    /// The text of the reply to a call with this form, if the server took it.
+    std::optional<std::string> Call(const std::string& path, const std::string& form) const {
+        const https::Response response = https::Send({.url = Url(path), .form = form});
+        if (!response.IsOk()) return std::nullopt;
+        const std::optional<Json> envelope = ParseJson(response.body);
+        const bool isTaken =
+            envelope && TextAt(*envelope, "c") == std::to_string(static_cast<int>(ServerReturnCode::kSuccess));
+        if (!isTaken) return std::nullopt;
+        return crypto::Base64Decode(TextAt(*envelope, "r"));
+    }
+
+    ServerProfile profile;
+    crypto::RsaKey key;
+};
+
+/// The shared server, and what it takes to call it.
+struct BenchServer {
+    explicit BenchServer(unsigned threads)
+        : server(
+              {.dataFolder = folder.Path(), .contentFolder = Storage::ContentPath() + "/server", .threads = threads}),
+          caller(server.Profile()) {}
+
+    std::string Url(const std::string& path) const { return caller.Url(path); }
 
     TempFolder folder;
     server::LocalServer server;
-    crypto::RsaKey key;
-    std::string uuid;
-    std::string call;
+    Caller caller;
 };
 
-/// Calls answered a second, with many clients calling at once.
-void CallsPerSecond(benchmark::State& state) {
-    Log::SetForced(false);
-    const BenchServer bench(static_cast<unsigned>(state.range(0)));
-    for (auto _ : state) {
-        std::atomic<int64_t> answered = 0;
-        const Clock::time_point end = Clock::now() + kRun;
-        {
-            std::vector<std::jthread> clients;
-            for (int client = 0; client < kClients; ++client) {
-                clients.emplace_back([&] {
-                    while (Clock::now() < end) answered += bench.Call() ? 1 : 0;
-                });
-            }
-        }
-        state.counters["calls/s"] = static_cast<double>(answered) / std::chrono::duration<double>(kRun).count();
+/// The cores that this thread, and the threads that it starts from now on, may run on.
+cpu_set_t Cores() {
+    cpu_set_t cores;
+    CPU_ZERO(&cores);
+    sched_getaffinity(0, sizeof cores, &cores);
+    return cores;
+}
+
+void KeepTo(const cpu_set_t& cores) { sched_setaffinity(0, sizeof cores, &cores); }
+
+/// The first `count` of these cores, and the others; the same twice when there are too few to share out.
+std::pair<cpu_set_t, cpu_set_t> Split(const cpu_set_t& cores, int count) {
+    if (CPU_COUNT(&cores) <= count) return {cores, cores};
+    cpu_set_t first, rest;
+    CPU_ZERO(&first);
+    CPU_ZERO(&rest);
+    for (int core = 0, taken = 0; core < CPU_SETSIZE; ++core) {
+        if (CPU_ISSET(core, &cores)) CPU_SET(core, taken++ < count ? &first : &rest);
     }
+    return {first, rest};
+}
+
+double Seconds(const timeval& time) { return static_cast<double>(time.tv_sec) + time.tv_usec / 1e6; }
+double Seconds(const rusage& usage) { return Seconds(usage.ru_utime) + Seconds(usage.ru_stime); }
+
+double LoadAverage() {
+    double load = 0;
+    std::ifstream("/proc/loadavg") >> load;
+    return load;
+}
+
+/// Calls answered a second by the server of this process, on as many threads and cores as the argument gives,
+/// while a process of its own runs the clients on the machine's other cores: so that the clients' handshakes and
+/// envelopes take nothing from the server.
+void CallsPerSecond(benchmark::State& state) {
+    static double oneThread = 0;
+    Log::SetForced(false);
+    const unsigned threads = static_cast<unsigned>(state.range(0));
+    const cpu_set_t all = Cores();
+    const auto [serverCores, clientCores] = Split(all, threads > 0 ? static_cast<int>(threads) : CPU_COUNT(&all) / 2);
+    KeepTo(serverCores);
+    std::optional<BenchServer> bench(std::in_place, threads);
+    KeepTo(clientCores);
+    const std::string profile = (bench->folder.Path() / "profile.json").string();
+    const std::string output = (bench->folder.Path() / "load.txt").string();
+    for (auto _ : state) {
+        rusage before{}, after{}, clients{};
+        getrusage(RUSAGE_SELF, &before);
+        const Clock::time_point start = Clock::now();
+        const pid_t load = SpawnProgram({ThisProgram(), "--load", profile, std::to_string(kClients),
+                                         std::to_string(std::chrono::seconds(kLoadRun).count())},
+                                        {}, output);
+        int status = 0;
+        wait4(load, &status, 0, &clients);
+        const double wall = std::chrono::duration<double>(Clock::now() - start).count();
+        getrusage(RUSAGE_SELF, &after);
+        double calls = 0;
+        std::ifstream(output) >> calls;
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || calls == 0) state.SkipWithError("the clients failed");
+        state.counters["calls/s"] = calls;
+        state.counters["server cores"] = CPU_COUNT(&serverCores);
+        state.counters["server busy"] = (Seconds(after) - Seconds(before)) / wall;
+        state.counters["clients busy"] = Seconds(clients) / wall;
+        state.counters["load"] = LoadAverage();
+        if (threads == 1) oneThread = calls;
+        if (threads != 1 && oneThread > 0) state.counters["x 1 thread"] = calls / oneThread;
+    }
+    bench.reset();
+    KeepTo(all);
     Log::SetForced(true);
 }
 
@@ -146,9 +216,33 @@ void BystanderUnderIdleCrowd(benchmark::State& state) {
     Log::SetForced(true);
 }
 
-BENCHMARK(CallsPerSecond)->Arg(1)->Arg(8)->Arg(0)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(CallsPerSecond)->Arg(1)->Arg(8)->Arg(0)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BystanderUnderLargeBodies)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BystanderUnderIdleCrowd)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+}  // namespace veltrune
+
+namespace veltrune {
+
+double CallsPerSecondOf(const std::string& profilePath, int clients, std::chrono::seconds run) {
+    const Caller caller(ServerProfile::Load(profilePath));
+    const std::optional<std::string> identity = caller.Call("/user/regist_conf.php", caller.Body(R"({"uuid":""})"));
+    const std::optional<Json> account = identity ? ParseJson(*identity) : std::nullopt;
+    if (!account || !HasMember(*account, "uuid")) throw std::runtime_error("the server made no account");
+    // Made once: the clients' own envelopes are not what is measured.
+    const std::string call = caller.Body(DumpJson({{"uuid", TextAt(*account, "uuid")}}));
+    std::atomic<int64_t> answered = 0;
+    const Clock::time_point end = Clock::now() + run;
+    {
+        std::vector<std::jthread> threads;
+        for (int client = 0; client < clients; ++client) {
+            threads.emplace_back([&] {
+                while (Clock::now() < end) answered += caller.Call("/access_check/conf.php", call) ? 1 : 0;
+            });
+        }
+    }
+    return static_cast<double>(answered) / std::chrono::duration<double>(run).count();
+}
+
 }  // namespace veltrune
