@@ -30,7 +30,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
-constexpr int kClients = 16;
+constexpr int kClients = 32;
 constexpr auto kLoadRun = 5s;
 
 /// What it takes to call a server as a client does, from its profile.
