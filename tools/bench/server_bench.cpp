@@ -2,15 +2,20 @@
 #include <benchmark/benchmark.h>
 #include <netinet/in.h>
 #include <sched.h>
+#include <signal.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <optional>
+#include <string>
 #include <thread>
 
 #include "bench.h"
@@ -32,6 +37,9 @@ using namespace std::chrono_literals;
 
 constexpr int kClients = 32;
 constexpr auto kLoadRun = 5s;
+/// How long the clients' process may take beyond its run before it is killed: its start, its account, and the calls
+/// still under way, each of which gives up after 10 s of silence.
+constexpr auto kLoadGrace = 30s;
 
 /// What it takes to call a server as a client does, from its profile.
 struct Caller {
@@ -85,10 +93,12 @@ cpu_set_t Cores() {
     return cores;
 }
 
-void KeepTo(const cpu_set_t& cores) { sched_setaffinity(0, sizeof cores, &cores); }
+/// False when the system does not allow it; they then run where they ran.
+bool KeepTo(const cpu_set_t& cores) { return sched_setaffinity(0, sizeof cores, &cores) == 0; }
 
-/// The first `count` of these cores, and the others; the same twice when there are too few to share out.
+/// The first `count` of these cores (at least one), and the others; the same twice when there are too few to share out.
 std::pair<cpu_set_t, cpu_set_t> Split(const cpu_set_t& cores, int count) {
+    count = std::max(count, 1);
     if (CPU_COUNT(&cores) <= count) return {cores, cores};
     cpu_set_t first, rest;
     CPU_ZERO(&first);
@@ -108,6 +118,28 @@ double LoadAverage() {
     return load;
 }
 
+/// Waits for the process to end, and kills it if it has not within `patience`; its status if it ended by itself.
+/// `usage` gets the time that it took on the cores. It is reaped either way.
+std::optional<int> AwaitEnd(pid_t process, std::chrono::seconds patience, rusage& usage) {
+    const Clock::time_point deadline = Clock::now() + patience;
+    for (int status = 0;; std::this_thread::sleep_for(10ms)) {
+        const pid_t ended = wait4(process, &status, WNOHANG, &usage);
+        if (ended == process) return status;
+        if (ended < 0 && errno != EINTR) return std::nullopt;
+        if (Clock::now() >= deadline) {
+            kill(process, SIGKILL);
+            while (wait4(process, &status, 0, &usage) < 0 && errno == EINTR) {
+            }
+            return std::nullopt;
+        }
+    }
+}
+
+std::string TextOf(const std::filesystem::path& file) {
+    std::ifstream stream(file);
+    return {std::istreambuf_iterator<char>(stream), {}};
+}
+
 /// Calls answered a second by the server of this process, on as many threads and cores as the argument gives,
 /// while a process of its own runs the clients on the machine's other cores: so that the clients' handshakes and
 /// envelopes take nothing from the server.
@@ -117,9 +149,10 @@ void CallsPerSecond(benchmark::State& state) {
     const unsigned threads = static_cast<unsigned>(state.range(0));
     const cpu_set_t all = Cores();
     const auto [serverCores, clientCores] = Split(all, threads > 0 ? static_cast<int>(threads) : CPU_COUNT(&all) / 2);
-    KeepTo(serverCores);
+    bool isKept = KeepTo(serverCores);
     std::optional<BenchServer> bench(std::in_place, threads);
-    KeepTo(clientCores);
+    isKept = isKept && KeepTo(clientCores);
+    if (!isKept) KeepTo(all);
     const std::string profile = (bench->folder.Path() / "profile.json").string();
     const std::string output = (bench->folder.Path() / "load.txt").string();
     for (auto _ : state) {
@@ -129,15 +162,17 @@ void CallsPerSecond(benchmark::State& state) {
         const pid_t load = SpawnProgram({ThisProgram(), "--load", profile, std::to_string(kClients),
                                          std::to_string(std::chrono::seconds(kLoadRun).count())},
                                         {}, output);
-        int status = 0;
-        wait4(load, &status, 0, &clients);
+        const std::optional<int> status = AwaitEnd(load, kLoadRun + kLoadGrace, clients);
         const double wall = std::chrono::duration<double>(Clock::now() - start).count();
         getrusage(RUSAGE_SELF, &after);
         double calls = 0;
         std::ifstream(output) >> calls;
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || calls == 0) state.SkipWithError("the clients failed");
+        if (!status || !WIFEXITED(*status) || WEXITSTATUS(*status) != 0 || calls == 0) {
+            state.SkipWithError(("the clients failed: " + TextOf(output)).c_str());
+        }
         state.counters["calls/s"] = calls;
-        state.counters["server cores"] = CPU_COUNT(&serverCores);
+        // All of them, shared with the clients, when the system would not keep each to its own.
+        state.counters["server cores"] = CPU_COUNT(isKept ? &serverCores : &all);
         state.counters["server busy"] = (Seconds(after) - Seconds(before)) / wall;
         state.counters["clients busy"] = Seconds(clients) / wall;
         state.counters["load"] = LoadAverage();
@@ -229,11 +264,15 @@ double CallsPerSecondOf(const std::string& profilePath, int clients, std::chrono
     const Caller caller(ServerProfile::Load(profilePath));
     const std::optional<std::string> identity = caller.Call("/user/regist_conf.php", caller.Body(R"({"uuid":""})"));
     const std::optional<Json> account = identity ? ParseJson(*identity) : std::nullopt;
-    if (!account || !HasMember(*account, "uuid")) throw std::runtime_error("the server made no account");
+    if (!account || !HasMember(*account, "uuid")) {
+        throw std::runtime_error(
+            "the server made no account: it is not reached, or has made all that it makes for one address for now");
+    }
     // Made once: the clients' own envelopes are not what is measured.
     const std::string call = caller.Body(DumpJson({{"uuid", TextAt(*account, "uuid")}}));
     std::atomic<int64_t> answered = 0;
-    const Clock::time_point end = Clock::now() + run;
+    const Clock::time_point start = Clock::now();
+    const Clock::time_point end = start + run;
     {
         std::vector<std::jthread> threads;
         for (int client = 0; client < clients; ++client) {
@@ -242,7 +281,8 @@ double CallsPerSecondOf(const std::string& profilePath, int clients, std::chrono
             });
         }
     }
-    return static_cast<double>(answered) / std::chrono::duration<double>(run).count();
+    // Until the last call under way at the end has been answered, since it is counted.
+    return static_cast<double>(answered) / std::chrono::duration<double>(Clock::now() - start).count();
 }
 
 }  // namespace veltrune
