@@ -32,6 +32,9 @@ void InstallHooks() {
         TransferCheckPopup::Create(playerId, password, name, rank)->Open();
     };
     hooks.openTransferEnd = [] { TransferEndPopup::Create()->Open(); };
+    hooks.askAboutUnknownDevice = [] {
+        if (const Ref<TitleSceneManager> title = TitleSceneManager::Current()) title->AskAboutUnknownDevice();
+    };
     hooks.goToHome = [](FooterKind tab) { HomeSceneManager::ReplaceScene(tab, HomeSceneBattleUI::ViewKind::kMain); };
     hooks.createProfilePopup = [](Action onNameChanged) -> Ref<PopupBase> {
         const Ref<ProfilePopup> popup = ProfilePopup::Create();

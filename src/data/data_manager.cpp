@@ -68,7 +68,24 @@ void DataManager::CheckPassword() { _password = ProtectedStorage::GetString(kPAS
 void DataManager::UpdateUUID(const std::string& uuid) {
     StoreAtOnce<ProtectedStorage>(kUUIDKey, uuid);
     _uuid = uuid;
+    _isUnknownToServer = false;
     Account::Set(_uuid, _ownId);
+}
+
+void DataManager::ForgetIdentity() {
+    for (const char* key : {kUUIDKey, kPLAYERIDKey, kPASSWORDKey}) ProtectedStorage::DeleteKey(key);
+    ProtectedStorage::Save();
+    Preferences::DeleteKey(kSUPPORTIDKey);
+    Preferences::Save();
+    _uuid.clear();
+    _playerId.clear();
+    _supportId.clear();
+    _password.clear();
+    _isUnknownToServer = false;
+    _ownId = 0;
+    Account::Set(_uuid, _ownId);
+    UserData::DelInstance();
+    UserAgent::Reset();
 }
 
 void DataManager::UpdatePlayerId(const std::string& playerId) {

@@ -39,6 +39,12 @@ public:
     void DeleteUser() {}
     /// Whether this device has never registered.
     bool IsNewBie() const { return _uuid.empty(); }
+    /// Whether the server has answered that it does not know the stored uuid, as after its data was lost. A new
+    /// identity ends it.
+    bool IsUnknownToServer() const { return _isUnknownToServer; }
+    void MarkUnknownToServer() { _isUnknownToServer = true; }
+    /// Erases the stored identity, so that the next registration makes a new account.
+    void ForgetIdentity();
 
     // These read the stored value again.
     void CheckPlayerId();
@@ -86,6 +92,7 @@ private:
     std::string _playerId;
     std::string _supportId;
     std::string _password;
+    bool _isUnknownToServer = false;
     std::unique_ptr<CardDatabase> _cardDatabase;
 };
 

@@ -30,6 +30,8 @@ struct GameHooks {
     std::function<void(std::string playerId, std::string password, std::string name, std::string rank)>
         openTransferCheck = [](std::string, std::string, std::string, std::string) {};
     Action openTransferEnd = [] {};
+    /// On the title, in place of the error message, when the server no longer knows this device.
+    Action askAboutUnknownDevice = [] {};
 
     std::function<bool()> isBattleResultShown = [] { return false; };
     Action deleteBattleSnapshot = [] {};

@@ -10,6 +10,7 @@
 #include "net/common_define.h"
 #include "net/http_manager.h"
 #include "net/http_queue.h"
+#include "shared/unknown_device.h"
 
 namespace veltrune {
 namespace {
@@ -37,6 +38,10 @@ struct Message {
     std::string buttonLabel;
     Action onButton;
 };
+
+bool IsUnknownDevice(const HttpData& call) {
+    return call.returnCode == ServerReturnCode::kConnectError && call.responseData == kUnknownDeviceText;
+}
 
 bool IsOnTitle() {
     const Ref<SceneBase> scene = SceneBase::GetInstance();
@@ -123,7 +128,10 @@ void HttpManager::ResponseCodeError(const HttpData& call) {
         return _queue->Request();
     }
     DropCalls(*_queue);
-    if (HasScreen()) ShowMessage(MessageFor(call));
+    if (!HasScreen()) return;
+    // Elsewhere the plain message leads to the title, where the next tap lands here.
+    if (IsUnknownDevice(call) && IsOnTitle()) return Hooks().askAboutUnknownDevice();
+    ShowMessage(MessageFor(call));
 }
 
 }  // namespace veltrune

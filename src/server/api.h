@@ -19,7 +19,7 @@ struct Refusal : std::runtime_error {
         : std::runtime_error(reason), code(returnCode), text(std::move(shownText)) {}
 
     ServerReturnCode code;
-    /// What the player reads: the maintenance notice, or a banned player's id.
+    /// What the client reads: the maintenance notice, a banned player's id, or the mark of an unknown device.
     std::string text;
 };
 

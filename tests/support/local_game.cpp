@@ -67,6 +67,15 @@ void LocalGame::RestartServer() {
     Server();
 }
 
+void LocalGame::LoseServerData() {
+    _serverPort = Server().Port();
+    _server.reset();
+    for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(_folder / "Server")) {
+        if (entry.path().filename() != "keys.json") std::filesystem::remove_all(entry.path());
+    }
+    Server();
+}
+
 std::string LocalGame::ServerSeedNote() const {
     return fmt::format("VELTRUNE_SERVER_SEED={} plays this run's server again", _serverSeed);
 }

@@ -27,6 +27,9 @@ public:
     /// Stops the server and starts it again on the same port and data, as a restart of its machine would: whatever
     /// it held only in memory is gone.
     void RestartServer();
+    /// Restarts the server with its database thrown away and its keys kept, as a machine whose disk was replaced:
+    /// its players' devices are strangers to it.
+    void LoseServerData();
     /// Gives the server content of its own, in which these folders are copies that the test may change, and restarts
     /// a server that runs. Its players are kept.
     std::filesystem::path CopyServerContent(const std::vector<std::string>& folders);

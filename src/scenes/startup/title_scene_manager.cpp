@@ -23,6 +23,8 @@
 #include "scenes/startup/player_name_popups.h"
 #include "scenes/startup/quit_confirm.h"
 #include "scenes/startup/title_ui.h"
+#include "scenes/startup/transfer_popups.h"
+#include "scenes/startup/unknown_device_popup.h"
 #include "scenes/story/scenario/scenario_manager.h"
 #include "scenes/tutorial/tutorial_manager.h"
 
@@ -85,6 +87,8 @@ constexpr char kLostAccountText[] =
 }  // namespace
 
 bool AreRequestsSettled() { return HttpManager::Instance().IsWait() || HaveRequestsFailed(); }
+
+Ref<TitleSceneManager> TitleSceneManager::Current() { return dynamic_cast<TitleSceneManager*>(GetInstance().Get()); }
 
 void TitleSceneManager::SetBackKeyEnable(bool enable) { TitleBackKey::Instance()._backKeyEnable = enable; }
 
@@ -177,6 +181,19 @@ void TitleSceneManager::AskAboutLostAccount() {
         popup->Close();
     });
     popup->Open();
+}
+
+void TitleSceneManager::AskAboutUnknownDevice() {
+    DataManager::Instance().MarkUnknownToServer();
+    SetBackKeyEnable(true);
+    const Action startAnew = Bind([this] {
+        if (const std::optional<std::string> file = FindUnwritableAccountFile()) return TellUnwritable(*file);
+        DataManager::Instance().ForgetIdentity();
+        ForgetInterruptedBattle();
+        StartRoutine(RegistConfRequest());
+    });
+    // The stored identity stays until the transfer replaces it, so that giving up asks again.
+    UnknownDevicePopup::Create(startAnew, [] { TransferPopup::Create(); })->Open();
 }
 
 void TitleSceneManager::SetAccessData() { HttpManager::Instance().Post("/base/set_access_data.php"); }

@@ -28,8 +28,13 @@ public:
     static void GetDownloadListRoutine(const std::shared_ptr<FileDownloader>& downloader);
     static void GetTutorialDownloadListRoutine(const std::shared_ptr<FileDownloader>& downloader);
 
+    /// Null when another scene runs.
+    static Ref<TitleSceneManager> Current();
+
     std::string GetSceneName() const override { return kSceneName; }
     void OnDestroy() override;
+    /// When the server no longer knows the stored identity: a new account, a transfer, or neither for now.
+    void AskAboutUnknownDevice();
 
 protected:
     void SceneInitRequest() override;

@@ -23,6 +23,9 @@ std::string OwnPlayerId() {
     return DataManager::Instance().GetPlayerId();
 }
 
+/// Whether the server knows an account of this device, which a transfer would replace.
+bool HasOwnAccount() { return !OwnPlayerId().empty() && !DataManager::Instance().IsUnknownToServer(); }
+
 void RequestLastCheck(const std::string& playerId, const std::string& password) {
     HttpManager::Instance().PostWithLoading("/transfer/last_check.php", Json::object(), [=](const Json& reply) {
         const auto popup = TransferLastCheckPopup::Create(TextOf(reply.at("name")), TextOf(reply.at("rank")));
@@ -68,7 +71,13 @@ void TransferQuestionPopup::ShowAccount(const std::string& playerId, const std::
     // Last, as a name may look like a placeholder.
     ReplaceTextPlaceholder("Popup/DataLabel", "##NAME##", name);
     SetButtonMotionAndCallback("Popup/CloseButton", [this] { Close(); });
-    SetCloseEndCallback(AccountPopup::Create);
+    SetCloseEndCallback([] {
+        if (HasOwnAccount()) {
+            AccountPopup::Create();
+        } else {
+            TransferPopup::Create();
+        }
+    });
 }
 
 Ref<TransferCheckPopup> TransferCheckPopup::Create(const std::string& playerId, const std::string& password,
@@ -83,7 +92,7 @@ Ref<TransferCheckPopup> TransferCheckPopup::Create(const std::string& playerId, 
 
 void TransferCheckPopup::OnTransfer() {
     if (_playerId.empty() || _password.empty()) return;
-    if (OwnPlayerId().empty()) return CloseThen(Transfer(_playerId, _password, TransferPopup::Create));
+    if (!HasOwnAccount()) return CloseThen(Transfer(_playerId, _password, TransferPopup::Create));
     CloseThen([playerId = _playerId, password = _password] { RequestLastCheck(playerId, password); });
 }
 

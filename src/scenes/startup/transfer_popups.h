@@ -19,7 +19,8 @@ public:
     static Ref<TransferPopup> Create();
 };
 
-/// Shows an account and asks whether to go on with the transfer. Declining leads to the account popup.
+/// Shows an account and asks whether to go on with the transfer. Declining leads back to the account popup, or to
+/// the transfer fields where this device has no account that the server knows.
 class TransferQuestionPopup : public ChainedPopup {
 protected:
     void ShowAccount(const std::string& playerId, const std::string& name, const std::string& rank);

@@ -7,6 +7,7 @@
 #include "server/player/accounts.h"
 #include "server/player/player_tables.h"
 #include "server/word_check.h"
+#include "shared/unknown_device.h"
 
 namespace veltrune::server {
 namespace {
@@ -48,7 +49,8 @@ void RecordVisit(Player& player, const Row& data) {
 
 Accounts::Device RequireDevice(Call& call) {
     const auto device = Accounts(call).FindDevice(call.Text("uuid"));
-    Require(device.has_value(), "unknown device");
+    // The code stays the plain error; the text lets the client tell a device it must start anew or move over.
+    if (!device) throw Refusal("unknown device", ServerReturnCode::kConnectError, kUnknownDeviceText);
     return *device;
 }
 

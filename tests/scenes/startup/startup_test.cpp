@@ -44,6 +44,16 @@ protected:
         }
     }
 
+    /// From the name typed at the first start, through the tutorial, to home.
+    void NameAndPlayOnToHome() {
+        Tap("PlayerNameInputPopup/Popup/OKButton");
+        Tap("PlayerNameCheckPopup/Popup/OKButton");
+        TutorialJourney tutorial(*this);
+        tutorial.GoOnToHomeGuide();
+        tutorial.FollowHomeGuide();
+        GoOnToHome();
+    }
+
     void OpenOption(const std::string& button) {
         WaitScene("TitleScene");
         Tap("OptionButton");
@@ -81,12 +91,7 @@ TEST_F(StartupTest, ANewPlayerIsNamedAndArrivesHomeAndNextTimeInOneTap) {
     Fill("Popup/InputFrame", "[b]ミラ");
     Tap("PlayerNameInputPopup/Popup/OKButton");
     Tap("PlayerNameCheckPopup/Popup/CancelButton");
-    Tap("PlayerNameInputPopup/Popup/OKButton");
-    Tap("PlayerNameCheckPopup/Popup/OKButton");
-    TutorialJourney tutorial(*this);
-    tutorial.GoOnToHomeGuide();
-    tutorial.FollowHomeGuide();
-    GoOnToHome();
+    NameAndPlayOnToHome();
     EXPECT_EQ(UserData::Instance().GetValue()->_name, "bミラ");
     EXPECT_TRUE(TutorialManager::Instance().IsAllCleard());
     for (const char* bonus : {"CampaignLoginBonusPopup", "LoginBonusPopup"}) {
@@ -390,6 +395,82 @@ TEST_F(StartupTest, EachHelpPictureOpensByItselfOnlyOnce) {
             WaitGone("TutorialDescriptionPopup");
         }
     }
+}
+
+/// A player whose server has lost its data since the last game: the stored identity names nobody there.
+class UnknownDeviceTest : public StartupTest {
+protected:
+    void SetUp() override {
+        StartAsVeteran("TitleScene");
+        TouchTitle();
+        GoOnToHome();
+        _lostPlayerId = DataManager::Instance().GetPlayerId();
+        Quit();
+        LoseServerData();
+        Start("TitleScene");
+    }
+
+    /// A tap on the title asks, and leaving the question keeps the stored identity and makes no account.
+    void ExpectAskedEachTap(int taps) {
+        for (int tap = 0; tap < taps; ++tap) {
+            TouchTitle();
+            WaitText("見つかりませんでした");
+            Snap("unknown-device");
+            Tap("UnknownDevicePopup/Popup/CloseButton");
+            WaitGone("UnknownDevicePopup");
+        }
+        ExpectErrors("regist_conf.php failed with return code 2");
+        EXPECT_EQ(Accounts(), 0);
+        EXPECT_EQ(DataManager::Instance().GetPlayerId(), _lostPlayerId);
+    }
+
+    int64_t Accounts() {
+        return Server().With([](server::Context& context) {
+            return context.db.Value<int64_t>("SELECT COUNT(*) FROM accounts").value_or(0);
+        });
+    }
+
+    std::string _lostPlayerId;
+};
+
+TEST_F(UnknownDeviceTest, StartingAnewMakesOneAccountThatTheNextStartLogsInto) {
+    ExpectAskedEachTap(2);
+    TouchTitle();
+    Tap("UnknownDevicePopup/Popup/NewButton");
+    ExpectErrors("regist_conf.php failed with return code 2");
+    Fill("Popup/InputFrame", "ミラ");
+    NameAndPlayOnToHome();
+    const std::string playerId = DataManager::Instance().GetPlayerId();
+    EXPECT_NE(playerId, _lostPlayerId);
+    EXPECT_EQ(Accounts(), 1);
+
+    Start("TitleScene");
+    TouchTitle();
+    GoOnToHome();
+    EXPECT_EQ(DataManager::Instance().GetPlayerId(), playerId);
+    EXPECT_EQ(Accounts(), 1);
+}
+
+TEST_F(UnknownDeviceTest, ATransferTakesAnAccountOfTheNewServerHome) {
+    ExpectAskedEachTap(1);
+    const server::Identity moved = Server().With([](server::Context& context) { return CreateVeteran(context); });
+    // A transfer given up asks again at the next tap.
+    TouchTitle();
+    Tap("UnknownDevicePopup/Popup/TransferButton");
+    Tap("TransferPopup/Popup/CloseButton");
+    WaitGone("TransferPopup");
+    TouchTitle();
+    Tap("UnknownDevicePopup/Popup/TransferButton");
+    ExpectErrors("regist_conf.php failed with return code 2");
+    EnterAccount(moved.playerId, moved.password);
+    WaitText("プレイヤーID：" + moved.playerId);
+    Tap("TransferCheckPopup/Popup/TransferButton");
+    Tap("TransferEndPopup/Popup/CloseButton");
+    WaitScene("LogoScene");
+    TouchTitle();
+    GoOnToHome();
+    EXPECT_EQ(DataManager::Instance().GetPlayerId(), moved.playerId);
+    EXPECT_EQ(Accounts(), 1);
 }
 
 }  // namespace
