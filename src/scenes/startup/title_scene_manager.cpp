@@ -193,7 +193,13 @@ void TitleSceneManager::AskAboutUnknownDevice() {
         StartRoutine(RegistConfRequest());
     });
     // The stored identity stays until the transfer replaces it, so that giving up asks again.
-    UnknownDevicePopup::Create(startAnew, [] { TransferPopup::Create(); })->Open();
+    const Action ask = [startAnew] { UnknownDevicePopup::Create(startAnew, [] { TransferPopup::Create(); })->Open(); };
+    // Asked from the options, the choice stands where the account screen would: the options close first, so that
+    // neither a new player's name entry nor the transfer opens over them.
+    const Ref<TitleOptionPopup> options = Object::FindComponentInScene<TitleOptionPopup>();
+    if (!options || !options->IsOpen()) return ask();
+    options->SetCloseEndCallback(ask);
+    options->Close();
 }
 
 void TitleSceneManager::SetAccessData() { HttpManager::Instance().Post("/base/set_access_data.php"); }

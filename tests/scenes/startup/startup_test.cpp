@@ -451,6 +451,21 @@ TEST_F(UnknownDeviceTest, StartingAnewMakesOneAccountThatTheNextStartLogsInto) {
     EXPECT_EQ(Accounts(), 1);
 }
 
+TEST_F(UnknownDeviceTest, AskedFromTheOptionsTheChoiceTakesTheirPlace) {
+    OpenOption("AccountButton");
+    WaitText("見つかりませんでした");
+    WaitIdle();
+    ExpectErrors("get_init_player_name.php failed with return code 2");
+    EXPECT_EQ(Find("TitleOptionPopup"), nullptr);
+    Snap("unknown-device-from-options");
+    Tap("UnknownDevicePopup/Popup/NewButton");
+    WaitObject("PlayerNameInputPopup");
+    WaitIdle();
+    Snap("name-after-options");
+    EXPECT_EQ(Find("TitleOptionPopup"), nullptr);
+    EXPECT_EQ(Accounts(), 1);
+}
+
 TEST_F(UnknownDeviceTest, ATransferTakesAnAccountOfTheNewServerHome) {
     ExpectAskedEachTap(1);
     const server::Identity moved = Server().With([](server::Context& context) { return CreateVeteran(context); });
