@@ -130,6 +130,8 @@ void DataManager::RegistConfRequest() {
 void DataManager::LogIn(const Json& reply) {
     const auto ownId = NumberAt<uint32_t>(reply, "own_id");
     if (IsNewBie()) UpdateIdentity(reply);
+    // The server knows the stored identity again, as when its data came back from a copy.
+    _isUnknownToServer = false;
     SetOwnId(ownId);
     Hooks().connectPresence();
 

@@ -40,7 +40,7 @@ public:
     /// Whether this device has never registered.
     bool IsNewBie() const { return _uuid.empty(); }
     /// Whether the server has answered that it does not know the stored uuid, as after its data was lost. A new
-    /// identity ends it.
+    /// identity or a login ends it.
     bool IsUnknownToServer() const { return _isUnknownToServer; }
     void MarkUnknownToServer() { _isUnknownToServer = true; }
     /// Erases the stored identity, so that the next registration makes a new account.
