@@ -190,6 +190,7 @@ void TitleSceneManager::AskAboutUnknownDevice() {
         if (const std::optional<std::string> file = FindUnwritableAccountFile()) return TellUnwritable(*file);
         DataManager::Instance().ForgetIdentity();
         ForgetInterruptedBattle();
+        if (_uiManager) _uiManager->ShowPlayerId();
         StartRoutine(RegistConfRequest());
     });
     // The stored identity stays until the transfer replaces it, so that giving up asks again.

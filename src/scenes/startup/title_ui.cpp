@@ -36,10 +36,14 @@ void OpenAccountScreen() {
 
 bool TitleSceneMainUIManager::Init() {
     if (!SceneMainUIBase::Init()) return false;
-    const std::string playerId = NamedPlayerId();
     ReplaceTextString("Version", "Ver" + QvrPlayerSettings::GetApplicationVersion());
-    ReplaceTextString("ID", "ID:" + (playerId.empty() ? "----" : playerId));
+    ShowPlayerId();
     return true;
+}
+
+void TitleSceneMainUIManager::ShowPlayerId() {
+    const std::string playerId = NamedPlayerId();
+    ReplaceTextString("ID", "ID:" + (playerId.empty() ? "----" : playerId));
 }
 
 void TitleSceneMainUIManager::SetNextSceneCallback(Action action) {

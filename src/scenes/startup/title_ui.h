@@ -10,6 +10,8 @@ class TitleSceneMainUIManager : public SceneMainUIBase {
 public:
     void SetNextSceneCallback(Action action);
     void SetOptionCallback(Action action) { SetButtonMotionAndCallback("OptionButton", std::move(action)); }
+    /// Shows the named player's id, or none: again once the stored identity has been forgotten.
+    void ShowPlayerId();
 
 protected:
     bool Init() override;

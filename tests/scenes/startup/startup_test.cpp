@@ -436,9 +436,12 @@ protected:
 TEST_F(UnknownDeviceTest, StartingAnewMakesOneAccountThatTheNextStartLogsInto) {
     ExpectAskedEachTap(2);
     TouchTitle();
+    EXPECT_EQ(Text("TitleSceneMainUI/ID"), "ID:" + _lostPlayerId);
     Tap("UnknownDevicePopup/Popup/NewButton");
     ExpectErrors("regist_conf.php failed with return code 2");
     Fill("Popup/InputFrame", "ミラ");
+    // The account the server lost is no longer shown as the player's.
+    EXPECT_EQ(Text("TitleSceneMainUI/ID"), "ID:----");
     NameAndPlayOnToHome();
     const std::string playerId = DataManager::Instance().GetPlayerId();
     EXPECT_NE(playerId, _lostPlayerId);
