@@ -23,6 +23,8 @@ public:
     void GoBack() { _webViewObject->GoBack(); }
     void GoForward() { _webViewObject->GoForward(); }
     void Reload() { _webViewObject->Reload(); }
+    /// A page or one of its pictures is on its way.
+    bool IsLoading() const { return _webViewObject->IsLoading(); }
 
     void SetBannerCallback(CallFromBannerDelegate handler) { _onClickedBanner = std::move(handler); }
     /// Takes a page's message. Only pages of the API host are listened to.

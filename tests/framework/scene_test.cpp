@@ -19,19 +19,6 @@ namespace {
 using testing::Contains;
 using testing::ElementsAre;
 
-/// How opaque `object` is drawn, from what it and the objects above it pass down; 0 when it is not drawn.
-float DrawnAlpha(const Object& object) {
-    DrawState state;
-    std::vector<const Object*> path;
-    for (const Object* above = &object; above; above = above->Parent().Get()) path.push_back(above);
-    for (const Object* step : path | std::views::reverse) {
-        if (!step->IsActiveSelf()) return 0;
-        for (const std::unique_ptr<Component>& component : step->ComponentList())
-            if (const auto* drawable = dynamic_cast<const Drawable*>(component.get())) drawable->Inherit(state);
-    }
-    return state.alpha;
-}
-
 const Object* FindText(const Object& object, std::string_view text) {
     if (const Ref<TextMesh> mesh = object.GetComponent<TextMesh>(); mesh && mesh->Text() == text) return &object;
     for (const std::unique_ptr<Object>& child : object.ChildList())

@@ -5,15 +5,20 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <ranges>
 #include <thread>
 
+#include "engine/anim/cutin_player.h"
 #include "engine/base/text.h"
 #include "engine/core/time.h"
 #include "engine/draw/capture.h"
+#include "engine/draw/renderer.h"
 #include "engine/input/input.h"
 #include "engine/runtime/runtime.h"
 #include "engine/scene/collider.h"
 #include "engine/scene/scenes.h"
+#include "engine/ui/html_page.h"
+#include "engine/ui/image_widgets.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/label.h"
 #include "engine/ui/panel.h"
@@ -339,6 +344,37 @@ std::vector<UiDriver::Touchable> UiDriver::Buttons() {
             {object->Path(), object->GetComponent<ScrollView>() ? "" : OneLine(Caption(*object)), *point});
     }
     return buttons;
+}
+
+float UiDriver::DrawnAlpha(const Object& object) {
+    DrawState state;
+    std::vector<const Object*> path;
+    for (const Object* above = &object; above; above = above->Parent().Get()) path.push_back(above);
+    for (const Object* step : path | std::views::reverse) {
+        if (!step->IsActiveSelf()) return 0;
+        for (const std::unique_ptr<Component>& component : step->ComponentList())
+            if (const auto* drawable = dynamic_cast<const Drawable*>(component.get())) drawable->Inherit(state);
+    }
+    return state.alpha;
+}
+
+std::vector<const Object*> UiDriver::DrawnParts(const Object& root) {
+    std::vector<const Object*> parts;
+    const auto draws = [](const Object& object) {
+        return std::ranges::any_of(object.ComponentList(), [](const std::unique_ptr<Component>& component) {
+            const Component* part = component.get();
+            return dynamic_cast<const Renderer*>(part) || dynamic_cast<const Label*>(part) ||
+                   dynamic_cast<const ImageWidget*>(part) || dynamic_cast<const HtmlPage*>(part) ||
+                   dynamic_cast<const CutinPlayer*>(part);
+        });
+    };
+    const std::function<void(const Object&)> visit = [&](const Object& object) {
+        if (!object.IsActiveSelf()) return;
+        if (draws(object) && DrawnAlpha(object) > 0) parts.push_back(&object);
+        for (const std::unique_ptr<Object>& child : object.ChildList()) visit(*child);
+    };
+    visit(root);
+    return parts;
 }
 
 std::string UiDriver::Tree(std::string_view path) {

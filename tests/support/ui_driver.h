@@ -84,6 +84,10 @@ public:
     static std::vector<Touchable> Buttons();
     /// The active objects, one to a line; from the roots unless a path is given.
     static std::string Tree(std::string_view path = {});
+    /// How opaque `object` is drawn, from what it and the objects above it pass down; 0 when it is not drawn.
+    static float DrawnAlpha(const Object& object);
+    /// The objects at or under `root` that put a picture, a text or a page on the screen now.
+    static std::vector<const Object*> DrawnParts(const Object& root);
 
     static void Shot(const std::filesystem::path& file);
     /// Saves a picture under VELTRUNE_SHOTS, if that is set.

@@ -4,10 +4,15 @@
 #include "engine/transport/https.h"
 #include "engine/ui/label.h"
 #include "framework/game_utils.h"
+#include "fx/cutin/anim2d_manager.h"
+#include "fx/cutin/screen_cutins.h"
 #include "net/web_view.h"
 
 namespace veltrune {
 namespace {
+
+/// In front of the page, which is drawn at 100 of the same sorting layer.
+constexpr int kLoadingMarkOrder = 101;
 
 template <class Popup>
 Ref<Popup> CreateWithMessage(std::string_view path, const std::string& message) {
@@ -100,17 +105,44 @@ void CommonWebView::SetBannerCallback(std::function<void(uint32_t)> onClickedBan
 void CommonWebView::LoadURL(const std::string& url) { _webView->LoadURL(url); }
 
 // Without the base's step the browser never counts as fully open, so a tap on its mask does not close it.
-void CommonWebView::CallbackOpen() { _webView->Open(); }
+void CommonWebView::CallbackOpen() {
+    _webView->Open();
+    StartRoutine(MarkLoading());
+}
+
+// The page stays empty until its reply has come, which on a slow line is long. The mark leaves the buttons free,
+// so that the player may close a page that does not come.
+Routine CommonWebView::MarkLoading() {
+    while (_webView) {
+        if (!_webView->IsLoading()) {
+            RemoveLoadingMark();
+        } else if (!_loadingMark) {
+            _loadingMark = Anim2DManager::Instance().CreateTemplateToUIRoot<Anim2DSignal>();
+            _loadingMark->SetSortingOrderAllChildren(kLoadingMarkOrder);
+            _loadingMark->Play();
+        }
+        co_await NextFrame();
+    }
+    RemoveLoadingMark();
+}
+
+void CommonWebView::RemoveLoadingMark() {
+    if (const Ref<Anim2DSignal> mark = std::exchange(_loadingMark, nullptr)) mark->DestroySceneObject();
+}
 
 void CommonWebView::Close() {
+    // The page's backdrop goes with the page, or it would stand empty over the screen while the popup closes.
     GetChildren("Popup/WebViewFooter").SetActive(false);
+    GetChildren("Popup/Page").SetActive(false);
     if (_webView) _webView->GetObject().Destroy();
+    RemoveLoadingMark();
     PopupBase::Close();
     Call(_onPushedCloseButton);
 }
 
 void CommonWebView::OnDestroy() {
     if (_webView) _webView->GetObject().Destroy();
+    RemoveLoadingMark();
     PopupBase::OnDestroy();
 }
 

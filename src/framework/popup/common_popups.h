@@ -9,6 +9,7 @@
 
 namespace veltrune {
 
+class Anim2DSignal;
 class Label;
 class WebView;
 
@@ -56,9 +57,12 @@ protected:
 
 private:
     void Setup(const std::string& url);
+    Routine MarkLoading();
+    void RemoveLoadingMark();
 
     Ref<WebView> _webView;
     Action _onPushedCloseButton;
+    Ref<Anim2DSignal> _loadingMark;
 };
 
 }  // namespace veltrune

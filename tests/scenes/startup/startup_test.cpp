@@ -9,6 +9,7 @@
 #include "data/user/user_card.h"
 #include "data/user/user_data.h"
 #include "engine/core/time.h"
+#include "engine/draw/text_mesh.h"
 #include "engine/scene/scenes.h"
 #include "engine/storage/storage.h"
 #include "engine/ui/html_view.h"
@@ -262,6 +263,44 @@ TEST_F(StartupTest, TheTitlesSupportPageSaysWhereItIsAndOpensInTheGame) {
     Tap("WebViewFooter/CloseButton");
     WaitGone("CommonWebView");
     EXPECT_TRUE(CanTap("TitleOptionPopup/Popup/SupportButton"));
+}
+
+// The notices' page says it is coming while it comes, and closing it leaves nothing of it on the title.
+TEST_F(StartupTest, TheNoticesSayTheyAreComingAndLeaveNothingBehind) {
+    StartAsVeteran("TitleScene");
+    // A slow line, so that the page takes long enough to be seen coming.
+    Server().Inject("/webview/info/index.php", server::Fault::Slow(std::chrono::milliseconds(30), 64, 0));
+    OpenOption("InfoButton");
+    const Ref<HtmlView> page = WaitObject("WebViewObject")->GetComponent<HtmlView>();
+    // The page shows once the browser has come up.
+    WaitObject("WebViewObject/Frame");
+    ASSERT_TRUE(page->PageText().empty()) << "the page came too soon to be seen coming";
+    const auto isSaid = [](std::string_view words) {
+        return std::ranges::any_of(Object::Roots(), [&](const Ref<Object>& root) {
+            return std::ranges::any_of(DrawnParts(*root), [&](const Object* part) {
+                const Ref<TextMesh> text = part->GetComponent<TextMesh>();
+                return text && text->Text() == words;
+            });
+        });
+    };
+    EXPECT_TRUE(isSaid("通信中")) << "an empty page with nothing on it";
+    Snap("notices-coming");
+    WaitUntil([&] { return page->PageText().find("Veltrune") != std::string::npos; }, "the notices");
+    Frames(2);
+    EXPECT_FALSE(isSaid("通信中"));
+    Snap("notices");
+
+    Tap("WebViewFooter/CloseButton");
+    for (int frame = 0; Find("CommonWebView") && frame < 120; ++frame) {
+        if (frame == 0) Snap("notices-closing");
+        for (const Object* part : DrawnParts(*Find("CommonWebView")))
+            EXPECT_EQ(part->Name(), "Mask") << "frame " << frame << ": " << part->Path();
+        if (const Ref<Object> view = Find("WebViewObject")) EXPECT_THAT(DrawnParts(*view), testing::IsEmpty());
+        Frames(1);
+    }
+    EXPECT_FALSE(Find("CommonWebView"));
+    Snap("notices-closed");
+    EXPECT_TRUE(CanTap("TitleOptionPopup/Popup/InfoButton"));
 }
 
 TEST_F(StartupTest, AManifestThatCannotBeWrittenIsToldAsLocalAndTheCacheClearMendsIt) {
