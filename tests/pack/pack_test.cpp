@@ -201,18 +201,19 @@ TEST_F(PackTest, RefusesSupportsThatCanNeverTakeEffect) {
 // The game cuts a card's text after every 16th character since the last "#n"; the baked text has its "#n" where the
 // line ends well, and none after a full line, which would leave an empty one.
 TEST_F(PackTest, BreaksCardTextsWhereTheirSixteenColumnLinesEndWell) {
+    // The pack's breaks are plain line breaks, so that they can be told from the author's "#n".
     const std::pair<std::string, std::string> cases[] = {
-        {"【進化】『熱愛のミルフィ』になる。", "【進化】『熱愛のミルフィ』#nになる。"},
-        {"【コンボ】【デビュー】自身のソウル+2。", "【コンボ】【デビュー】自身の#nソウル+2。"},
-        {"場にいる間、他の味方すべてのソウル+1。", "場にいる間、他の味方すべての#nソウル+1。"},
+        {"【進化】『熱愛のミルフィ』になる。", "【進化】『熱愛のミルフィ』\nになる。"},
+        {"【コンボ】【デビュー】自身のソウル+2。", "【コンボ】【デビュー】自身の\nソウル+2。"},
+        {"場にいる間、他の味方すべてのソウル+1。", "場にいる間、他の味方すべての\nソウル+1。"},
         {"【2回攻撃】#n装備したとき、相手のランダムなユニット1体に2ダメージ。",
-         "【2回攻撃】#n装備したとき、相手のランダムな#nユニット1体に2ダメージ。"},
+         "【2回攻撃】#n装備したとき、相手のランダムな\nユニット1体に2ダメージ。"},
         {"自分のターン終了時、自身のソウル+1。", "自分のターン終了時、自身のソウル+1。"},
         {"自分のターン終了時、自身のソウル#n+1。", "自分のターン終了時、自身のソウル+1。"},
-        {"【アタリ】相手すべてに3ダメージ。", "【アタリ】相手すべてに3#nダメージ。"},
-        {"【トラップ】相手の場所1つにしかける。", "【トラップ】相手の場所#n1つにしかける。"},
+        {"【アタリ】相手すべてに3ダメージ。", "【アタリ】相手すべてに3\nダメージ。"},
+        {"【トラップ】相手の場所1つにしかける。", "【トラップ】相手の場所\n1つにしかける。"},
         {"【チョイス】『天翔のジークリット』か『不動のジークリット』として場に出る。",
-         "【チョイス】『天翔の#nジークリット』か『不動の#nジークリット』として場に出る。"},
+         "【チョイス】『天翔の\nジークリット』か『不動の\nジークリット』として場に出る。"},
     };
     json rows = json::array();
     for (size_t i = 0; i < std::size(cases); ++i) rows.push_back({{"card_id", i + 1}, {"comment", cases[i].first}});

@@ -17,18 +17,32 @@ bool IsCardMaster(const fs::path& file) {
     return table == "card_master" || table == "tutorial_card_master";
 }
 
-std::string BreakComment(const std::string& comment) {
-    const std::string lines =
-        BreakIntoColumns(ReplaceAll(comment, kLineBreak, "\n"), kColumns, LineBreaking::kJapaneseWithoutHanging);
-    std::string broken;
+/// The pack's own breaks are plain line breaks, which the wrap and the card views take as they take the author's "#n".
+/// Kept apart from those, they let a narrower layout start again from the author's breaks alone.
+constexpr std::string_view kLaidOutBreak = "\n";
+
+/// Appends the paragraph's lines; true when its last line is full.
+bool AppendLines(std::string& broken, std::string_view paragraph) {
+    const std::string lines = BreakIntoColumns(paragraph, kColumns, LineBreaking::kJapaneseWithoutHanging);
     size_t at = 0;
     for (size_t end = lines.find('\n'); end != std::string::npos; at = end + 1, end = lines.find('\n', at)) {
         const std::string_view line(lines.data() + at, end - at);
         broken += line;
-        // The wrap breaks after a full line by itself; a mark there too would leave an empty line.
-        if (ToUtf32(line).size() != kColumns) broken += kLineBreak;
+        if (ToUtf32(line).size() != kColumns) broken += kLaidOutBreak;
     }
-    return broken + lines.substr(at);
+    broken += lines.substr(at);
+    return ToUtf32(lines.substr(at)).size() == kColumns;
+}
+
+std::string BreakComment(std::string_view comment) {
+    std::string broken;
+    size_t at = 0;
+    for (size_t end = comment.find(kLineBreak);; at = end + kLineBreak.size(), end = comment.find(kLineBreak, at)) {
+        // The wrap breaks after a full line by itself; a mark there too would leave an empty line.
+        const bool isFull = AppendLines(broken, comment.substr(at, end == std::string_view::npos ? end : end - at));
+        if (end == std::string_view::npos) return broken;
+        if (!isFull) broken += kLineBreak;
+    }
 }
 
 void BreakComments(nlohmann::ordered_json& rows) {

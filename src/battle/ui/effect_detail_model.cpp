@@ -63,7 +63,8 @@ EffectDetailModel::EffectDetailModel(std::string title, std::string_view detail,
 EffectDetailModel EffectDetailModel::CreateFromCardId(uint32_t cardId) {
     const auto card = CardMaster::Instance().TryGetValue(cardId);
     if (!card) return {"", "", false, false};
-    return {card->_name, StringExtension::ReplaceNewLine(card->_comment), card->IsEquipment(), false};
+    // The window is narrower than a card, so it lays the text out anew from the author's breaks.
+    return {card->_name, card->GetWrittenComment(), card->IsEquipment(), false};
 }
 
 EffectDetailModel EffectDetailModel::CreateFromTerminology(std::string_view term) {

@@ -40,6 +40,11 @@ void CardMasterValue::InitMember() {
     _viewCommentBBCode = _viewComment == _inNewLineComment ? _viewComment : ToBBCode(_viewComment);
 }
 
+// The pack lays the text out for 16 columns with plain line breaks, and leaves the author's own as "#n".
+std::string CardMasterValue::GetWrittenComment() const {
+    return StringExtension::ReplaceNewLine(ReplaceAll(_comment, "\n", ""));
+}
+
 void CardMasterValue::SetDataFromTutorialMaster(const TutorialCardMasterValue& tutorial) {
     static_cast<TutorialCardMasterValueBase&>(*this) = tutorial;
     InitMember();

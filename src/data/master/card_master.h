@@ -102,6 +102,8 @@ public:
     const std::string& GetViewComment(bool isBBCode) const { return isBBCode ? _viewCommentBBCode : _viewComment; }
     /// The wrapped rules text without markup.
     const std::string& GetInNewLineComment() const { return _inNewLineComment; }
+    /// The rules text with only the line breaks that its author wrote, for a layout of other than 16 columns.
+    std::string GetWrittenComment() const;
 
     bool IsPrizeCard() const;
     /// A pack code is a pack number divided by 10; 0 asks for prize cards.

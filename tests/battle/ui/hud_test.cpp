@@ -8,9 +8,12 @@
 #include "battle/ui/effect_detail_ui.h"
 #include "battle/ui/field_card_detail.h"
 #include "battle/ui/preparation_main_ui.h"
+#include "data/master_files.h"
 #include "data/option_data.h"
+#include "engine/draw/line_breaks.h"
 #include "engine/ui/label.h"
 #include "framework/server_clock.h"
+#include "framework/string_extension.h"
 #include "support/battle_journey.h"
 
 namespace veltrune {
@@ -180,6 +183,29 @@ TEST_F(HudTest, AnEnlargedUnitExplainsItsEffectsAndKeywords) {
     EXPECT_EQ(Windows()[0]->GetObject().At<Label>("Frame/ScrollView/Detail").Text(),
               "どちらかがサポートカードを\n使うたび、数字の分だけ\nソウルが増える。");
     Snap("lines");
+}
+
+// An equipment's window is narrower than a card, so it lays the text out anew from the breaks its author wrote.
+TEST_F(HudTest, EveryEquipmentsWindowBreaksItsTextAsWrittenByJapaneseRules) {
+    StartAs(CardClass::kSev);
+    std::map<uint32_t, std::string> written;
+    for (const Json& document : MasterDocuments("card_master")) {
+        for (const Json& row : document.value("rows", Json::array()))
+            if (row.contains("comment")) written[row.at("card_id")] = row.at("comment");
+    }
+    int equipments = 0;
+    for (const auto& card : CardMaster::Instance().GetValueToList()) {
+        if (!card->IsEquipment()) continue;
+        ++equipments;
+        const Ref<EffectDetailUI> window =
+            EffectDetailUI::Create(EffectDetailModel::CreateFromCardId(card->_cardId), EffectDetailUI::Type::Small);
+        // The window's text is 13 columns wide.
+        EXPECT_EQ(window->GetObject().At<Label>("Frame/ScrollView/Detail").Text(),
+                  BreakIntoColumns(StringExtension::ReplaceNewLine(written.at(card->_cardId)), 13))
+            << card->_cardId;
+        window->DestroySceneObject();
+    }
+    EXPECT_GT(equipments, 0);
 }
 
 TEST_F(HudTest, ChangesAVolumeGoesBackAndRetires) {
