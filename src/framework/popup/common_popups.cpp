@@ -113,7 +113,8 @@ void CommonWebView::CallbackOpen() {
 // The page stays empty until its reply has come, which on a slow line is long. The mark leaves the buttons free,
 // so that the player may close a page that does not come.
 Routine CommonWebView::MarkLoading() {
-    while (_webView) {
+    // A closed browser's view goes only at the end of the frame, and its page may still be on the way until then.
+    while (_webView && !_webView->IsDoomed()) {
         if (!_webView->IsLoading()) {
             RemoveLoadingMark();
         } else if (!_loadingMark) {

@@ -78,7 +78,19 @@ protected:
         });
     }
 
+    /// Some text with these words is on the screen now.
+    static bool IsDrawn(std::string_view words) {
+        return std::ranges::any_of(Object::Roots(), [&](const Ref<Object>& root) {
+            return std::ranges::any_of(DrawnParts(*root), [&](const Object* part) {
+                const Ref<TextMesh> text = part->GetComponent<TextMesh>();
+                return text && text->Text() == words;
+            });
+        });
+    }
+
     static constexpr char kDownload[] = "ConfirmDownloadPopup/Popup/OKButton";
+    static constexpr char kNotices[] = "/webview/info/index.php";
+    static constexpr char kLoading[] = "通信中";
 };
 
 TEST_F(StartupTest, ANewPlayerIsNamedAndArrivesHomeAndNextTimeInOneTap) {
@@ -268,26 +280,16 @@ TEST_F(StartupTest, TheTitlesSupportPageSaysWhereItIsAndOpensInTheGame) {
 // The notices' page says it is coming while it comes, and closing it leaves nothing of it on the title.
 TEST_F(StartupTest, TheNoticesSayTheyAreComingAndLeaveNothingBehind) {
     StartAsVeteran("TitleScene");
-    // A slow line, so that the page takes long enough to be seen coming.
-    Server().Inject("/webview/info/index.php", server::Fault::Slow(std::chrono::milliseconds(30), 64, 0));
     OpenOption("InfoButton");
     const Ref<HtmlView> page = WaitObject("WebViewObject")->GetComponent<HtmlView>();
-    // The page shows once the browser has come up.
+    // The page is asked for once the browser has come up, and its answer is taken a frame later at the soonest.
     WaitObject("WebViewObject/Frame");
     ASSERT_TRUE(page->PageText().empty()) << "the page came too soon to be seen coming";
-    const auto isSaid = [](std::string_view words) {
-        return std::ranges::any_of(Object::Roots(), [&](const Ref<Object>& root) {
-            return std::ranges::any_of(DrawnParts(*root), [&](const Object* part) {
-                const Ref<TextMesh> text = part->GetComponent<TextMesh>();
-                return text && text->Text() == words;
-            });
-        });
-    };
-    EXPECT_TRUE(isSaid("通信中")) << "an empty page with nothing on it";
+    EXPECT_TRUE(IsDrawn(kLoading)) << "an empty page with nothing on it";
     Snap("notices-coming");
     WaitUntil([&] { return page->PageText().find("Veltrune") != std::string::npos; }, "the notices");
     Frames(2);
-    EXPECT_FALSE(isSaid("通信中"));
+    EXPECT_FALSE(IsDrawn(kLoading));
     Snap("notices");
 
     Tap("WebViewFooter/CloseButton");
@@ -301,6 +303,44 @@ TEST_F(StartupTest, TheNoticesSayTheyAreComingAndLeaveNothingBehind) {
     EXPECT_FALSE(Find("CommonWebView"));
     Snap("notices-closed");
     EXPECT_TRUE(CanTap("TitleOptionPopup/Popup/InfoButton"));
+}
+
+// The loading mark leaves 閉じる free, and goes however the wait ends: with a page that cannot be had, or with the
+// browser closed while its page is still coming.
+TEST_F(StartupTest, TheNoticesLoadingMarkGoesWhenThePageFailsOrTheBrowserClosesWhileItComes) {
+    StartAsVeteran("TitleScene");
+    Server().Inject(kNotices, server::Fault::Raw("", 500));
+    OpenOption("InfoButton");
+    const Ref<HtmlView> page = WaitObject("WebViewObject")->GetComponent<HtmlView>();
+    WaitUntil([&] { return page->PageText().find("読み込めません") != std::string::npos; }, "the page's error");
+    Frames(2);
+    EXPECT_FALSE(IsDrawn(kLoading));
+    Snap("notices-failed");
+
+    // No answer this time, and frames that do not wait for one, as on a screen.
+    Server().Inject(kNotices, server::Fault::Stall());
+    Runtime::Current()->SetBackgroundWaitLimit(std::chrono::milliseconds(0));
+    Tap("WebViewFooter/ReloadButton");
+    EXPECT_TRUE(IsDrawn(kLoading));
+    Snap("notices-coming-again");
+    const std::vector<Touchable> buttons = Buttons();
+    const auto close = std::ranges::find_if(
+        buttons, [](const Touchable& button) { return button.path.ends_with("WebViewFooter/CloseButton"); });
+    ASSERT_NE(close, buttons.end()) << "閉じる cannot be touched while the page is coming";
+    WaitUntil([] { return !GameActivity::IsRefusingTaps(); }, "taps");
+    Press(close->point);
+    Release();
+    // Every frame from the start of the close on.
+    WaitUntil([] { return !Find("WebViewFooter"); }, "the close");
+    for (int frame = 0; Find("CommonWebView") && frame < 120; ++frame) {
+        if (frame == 0) Snap("notices-closing-while-coming");
+        EXPECT_FALSE(IsDrawn(kLoading)) << "frame " << frame;
+        Frames(1);
+    }
+    EXPECT_FALSE(Find("CommonWebView"));
+    EXPECT_FALSE(IsDrawn(kLoading));
+    EXPECT_TRUE(CanTap("TitleOptionPopup/Popup/InfoButton"));
+    Runtime::Current()->SetBackgroundWaitLimit(std::chrono::seconds(30));
 }
 
 TEST_F(StartupTest, AManifestThatCannotBeWrittenIsToldAsLocalAndTheCacheClearMendsIt) {
