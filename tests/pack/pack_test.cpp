@@ -198,8 +198,8 @@ TEST_F(PackTest, RefusesSupportsThatCanNeverTakeEffect) {
             HasSubstr("card_master 7 status_id: plays the support 7, whose target2 3 a card cannot be played on")));
 }
 
-// The game cuts a card's text after every 16th character since the last "#n"; the baked text has its "#n" where the
-// line ends well, and none after a full line, which would leave an empty one.
+// The game cuts a card's text after every 16th character since the last line break; the baked text has a break where
+// the line ends well, and none after a full line, which would leave an empty one.
 TEST_F(PackTest, BreaksCardTextsWhereTheirSixteenColumnLinesEndWell) {
     // The pack's breaks are plain line breaks, so that they can be told from the author's "#n".
     const std::pair<std::string, std::string> cases[] = {
@@ -210,6 +210,7 @@ TEST_F(PackTest, BreaksCardTextsWhereTheirSixteenColumnLinesEndWell) {
          "【2回攻撃】#n装備したとき、相手のランダムな\nユニット1体に2ダメージ。"},
         {"自分のターン終了時、自身のソウル+1。", "自分のターン終了時、自身のソウル+1。"},
         {"自分のターン終了時、自身のソウル#n+1。", "自分のターン終了時、自身のソウル+1。"},
+        {"ソウル+1。\n【スレイヤー】", "ソウル+1。#n【スレイヤー】"},
         {"【アタリ】相手すべてに3ダメージ。", "【アタリ】相手すべてに3\nダメージ。"},
         {"【トラップ】相手の場所1つにしかける。", "【トラップ】相手の場所\n1つにしかける。"},
         {"【チョイス】『天翔のジークリット』か『不動のジークリット』として場に出る。",

@@ -34,13 +34,16 @@ bool AppendLines(std::string& broken, std::string_view paragraph) {
     return ToUtf32(lines.substr(at)).size() == kColumns;
 }
 
-std::string BreakComment(std::string_view comment) {
+std::string BreakComment(std::string_view written) {
+    // A line break that the author typed as such is theirs as much as a "#n", and must not pass for the pack's.
+    const std::string comment = ReplaceAll(written, kLaidOutBreak, kLineBreak);
     std::string broken;
     size_t at = 0;
     for (size_t end = comment.find(kLineBreak);; at = end + kLineBreak.size(), end = comment.find(kLineBreak, at)) {
         // The wrap breaks after a full line by itself; a mark there too would leave an empty line.
-        const bool isFull = AppendLines(broken, comment.substr(at, end == std::string_view::npos ? end : end - at));
-        if (end == std::string_view::npos) return broken;
+        const bool isFull =
+            AppendLines(broken, std::string_view(comment).substr(at, end == std::string::npos ? end : end - at));
+        if (end == std::string::npos) return broken;
         if (!isFull) broken += kLineBreak;
     }
 }
