@@ -20,17 +20,19 @@ void EmbeddedServer::Prepare(ClientOptions& client) {
     try {
         client.profile = Start().Profile();
         return;
-    } catch (const server::UnreadableKeys& error) {
-        fmt::print(stderr, "veltrune: {}\n", error.what());
-        client.scene = ServerFaultSceneManager::Prepare({.cause = error.what(), .renewKeys = [this, error] {
-                                                             error.SetAside();
-                                                             Client::Join(Start().Profile());
-                                                         }});
     } catch (const std::exception& error) {
         fmt::print(stderr, "veltrune: {}\n", error.what());
-        client.scene = ServerFaultSceneManager::Prepare({.cause = error.what()});
+        ServerFault fault{.cause = error.what(), .restart = [this] { Client::Join(Start().Profile()); }};
+        if (const auto* system = dynamic_cast<const std::system_error*>(&error)) fault.error = system->code();
+        if (const auto* keys = dynamic_cast<const server::UnreadableKeys*>(&error)) {
+            fault.renewKeys = [this, keys = *keys] {
+                keys.SetAside();
+                Client::Join(Start().Profile());
+            };
+        }
+        client.scene = ServerFaultSceneManager::Prepare(std::move(fault));
     }
-    // The client needs a server to be configured for; none answers until the keys are made anew.
+    // The client needs a server to be configured for; none answers until the server starts.
     client.profile = {};
 }
 

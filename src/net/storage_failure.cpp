@@ -1,12 +1,11 @@
 #include "net/storage_failure.h"
 
-#include <cerrno>
+#include "engine/storage/storage_errors.h"
 
 namespace veltrune {
 
 std::string StorageFailureText(std::error_code error, bool canClearCache) {
-    const int code = error.value();
-    if (code == ENOSPC || code == EDQUOT) {
+    if (files::IsOutOfRoom(error)) {
         return "端末の空き容量が足りないため、\nデータを保存できません。\n\n空き容量を増やしてから\nリトライしてくださ"
                "い。";
     }

@@ -2,9 +2,12 @@
 
 #include <fmt/format.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <memory>
 #include <stdexcept>
+#include <system_error>
 
 namespace veltrune::server {
 namespace {
@@ -57,6 +60,11 @@ void Database::Transaction::Commit() { _db.Run("COMMIT"); }
 Database::Database(const std::string& path) {
     try {
         Check(sqlite3_open(path.c_str(), &_handle));
+        // A file that may not be written is opened for reading only, and would fail at its first lock as if the disk
+        // were broken.
+        if (sqlite3_db_readonly(_handle, "main") == 1) {
+            throw std::system_error(access(path.c_str(), W_OK) == 0 ? EACCES : errno, std::generic_category());
+        }
         // With the write-ahead log a commit outlives a killed process without a wait for the disk.
         // The exclusive lock turns a second server on the same folder away.
         Script("PRAGMA locking_mode = EXCLUSIVE; PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL");
@@ -64,6 +72,10 @@ Database::Database(const std::string& path) {
         Script("BEGIN EXCLUSIVE");
         for (const char* schema : Schemas()) Script(schema);
         Script("COMMIT");
+    } catch (const std::system_error& error) {
+        sqlite3_close(_handle);
+        // Keeps the cause, by which the player is told what to do.
+        throw std::system_error(error.code(), fmt::format("cannot open {}", path));
     } catch (const std::exception& error) {
         sqlite3_close(_handle);
         throw std::runtime_error(fmt::format("cannot open {}: {}", path, error.what()));
@@ -75,6 +87,8 @@ void Database::RefuseDamage() {
     std::vector<Json> problems;
     try {
         problems = Query("PRAGMA quick_check", {});
+    } catch (const std::system_error&) {
+        throw;  // the disk or the folder is at fault, not the file
     } catch (const std::exception& error) {
         problems = {Json::array({error.what()})};
     }
@@ -113,7 +127,23 @@ int64_t Database::TotalChanges() const { return sqlite3_total_changes64(_handle)
 int Database::Changes() const { return sqlite3_changes(_handle); }
 
 void Database::Check(int result) const {
-    if (result != SQLITE_OK && result != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(_handle));
+    if (result == SQLITE_OK || result == SQLITE_DONE) return;
+    // A disk that is full or will not be written is no fault of the data: it is thrown as the system's error, with
+    // the system's own code where SQLite kept it.
+    const int error = sqlite3_system_errno(_handle);
+    switch (result & 0xff) {
+        case SQLITE_FULL:
+            throw std::system_error(error ? error : ENOSPC, std::generic_category(), sqlite3_errmsg(_handle));
+        case SQLITE_READONLY:
+        case SQLITE_PERM:
+            throw std::system_error(error ? error : EROFS, std::generic_category(), sqlite3_errmsg(_handle));
+        case SQLITE_IOERR:
+        case SQLITE_CANTOPEN:
+            if (error) throw std::system_error(error, std::generic_category(), sqlite3_errmsg(_handle));
+            break;
+        default: break;
+    }
+    throw std::runtime_error(sqlite3_errmsg(_handle));
 }
 
 sqlite3_stmt* Database::Prepare(const std::string& sql) {

@@ -2,8 +2,7 @@
 
 #include <fmt/format.h>
 
-#include <fstream>
-
+#include "engine/storage/files.h"
 #include "server/debug_uploads.h"
 #include "server/listener.h"
 #include "server/master_data.h"
@@ -25,9 +24,13 @@ ServerOptions WithDefaults(ServerOptions options) {
 std::filesystem::path PrepareDatabaseFile(const std::filesystem::path& folder) {
     namespace fs = std::filesystem;
     const fs::path file = folder / "server.db";
+    constexpr fs::perms kOwnerOnly = fs::perms::owner_read | fs::perms::owner_write;
     fs::create_directories(folder);
-    if (!fs::exists(file)) std::ofstream{file};
-    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+    if (!fs::exists(file)) {
+        files::Write(file, {}, files::Access::kOwnerOnly);
+    } else if (fs::status(file).permissions() != kOwnerOnly) {
+        fs::permissions(file, kOwnerOnly);
+    }
     return file;
 }
 

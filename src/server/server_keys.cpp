@@ -1,5 +1,7 @@
 #include "server/server_keys.h"
 
+#include <system_error>
+
 #include "engine/base/json.h"
 #include "engine/crypto/crypto.h"
 #include "engine/storage/files.h"
@@ -14,7 +16,12 @@ void CreateKeys(const std::filesystem::path& file) {
                        {"root_key", root.privateKey}};
     // A link never replaces a file: of servers that start together, the first one's keys hold for all.
     const std::filesystem::path draft = file.parent_path() / crypto::NewGuid();
-    files::Write(draft, keys.dump(), files::Access::kOwnerOnly);
+    try {
+        files::Write(draft, keys.dump(), files::Access::kOwnerOnly);
+    } catch (const std::system_error& error) {
+        // The draft's name would mean nothing to whoever reads the line.
+        throw std::system_error(error.code(), "cannot write " + file.string());
+    }
     std::error_code error;
     std::filesystem::create_hard_link(draft, file, error);
     if (error && !std::filesystem::exists(file)) std::filesystem::rename(draft, file);

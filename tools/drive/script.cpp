@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <filesystem>
 #include <optional>
 #include <vector>
 
@@ -78,6 +79,11 @@ constexpr Command kCommands[] = {
     {"wait object", "PATH", [](UiDriver& driver, Argument path) { driver.WaitObject(path); }},
     {"wait gone", "PATH", [](UiDriver& driver, Argument path) { driver.WaitGone(path); }},
     {"wait text", "WORDS", [](UiDriver& driver, Argument words) { driver.WaitText(words); }},
+    // For a script that waits on another program, which makes the file when the script may go on.
+    {"wait file", "PATH",
+     [](UiDriver& driver, Argument path) {
+         driver.WaitUntilInRealTime([&] { return std::filesystem::exists(path); }, "the file " + path);
+     }},
     {"wait idle", "", [](UiDriver& driver, Argument) { driver.WaitIdle(); }},
     {"tap", "PATH | \"CAPTION\" | X Y", Tap},
     {"hold", "PATH", [](UiDriver& driver, Argument path) { driver.Hold(path, 1.2f); }},

@@ -1,6 +1,7 @@
 #include "scenes/startup/server_fault_scene_manager.h"
 
 #include "engine/runtime/runtime.h"
+#include "engine/storage/storage_errors.h"
 #include "framework/framework.h"
 #include "scenes/startup/chained_popup.h"
 #include "scenes/startup/logo_scene_manager.h"
@@ -15,12 +16,29 @@ constexpr char kKeysText[] =
 
 ServerFault fault;
 
-std::string CauseText(std::string cause) {
-    // The server's line names a file first, then what is wrong with it.
+/// The server's line names a file first, then what is wrong with it.
+std::string Lines(std::string cause) {
     if (const size_t colon = cause.find(": "); colon != std::string::npos) cause.replace(colon, 2, ":\n");
-    return "サーバーを起動できないため、\nゲームを始められません。\n\n" + cause +
+    return cause;
+}
+
+std::string CauseText(const std::string& cause) {
+    return "サーバーを起動できないため、\nゲームを始められません。\n\n" + Lines(cause) +
            "\n\nデータフォルダの空き容量と書き込み権限を\n確かめるか、壊れたファイルを控えから戻して\n"
            "もう一度起動してください。";
+}
+
+/// For a fault that the player can mend while the window waits; empty for any other.
+std::string MendableText(const ServerFault& fault) {
+    if (files::IsOutOfRoom(fault.error)) {
+        return "端末の空き容量が足りないため、\nサーバーを起動できません。\n\n" + Lines(fault.cause) +
+               "\n\n空き容量を増やしてから\nリトライしてください。";
+    }
+    if (files::IsWriteRefused(fault.error)) {
+        return "データフォルダに書き込めないため、\nサーバーを起動できません。\n\n" + Lines(fault.cause) +
+               "\n\nフォルダの書き込み権限を\n確かめてからリトライしてください。";
+    }
+    return {};
 }
 
 }  // namespace
@@ -35,24 +53,30 @@ void ServerFaultSceneManager::SceneTransitionFinish() { Tell(); }
 void ServerFaultSceneManager::SceneAndroidBackKey() { Runtime::Quit(); }
 
 void ServerFaultSceneManager::Tell() {
-    if (!fault.renewKeys) {
-        OpenMessagePopup(CauseText(fault.cause), Runtime::Quit);
-        return;
-    }
-    const Ref<CommonButtonPopup> popup = CommonButtonPopup::Create(kKeysText, "作り直す");
+    if (fault.renewKeys) return Offer(kKeysText, "作り直す", fault.renewKeys);
+    if (const std::string text = MendableText(fault); !text.empty()) return Offer(text, "リトライ", fault.restart);
+    OpenMessagePopup(CauseText(fault.cause), Runtime::Quit);
+}
+
+void ServerFaultSceneManager::Offer(const std::string& text, const std::string& label,
+                                    const std::function<void()>& start) {
+    const Ref<CommonButtonPopup> popup = CommonButtonPopup::Create(text, label);
     popup->SetCloseEndCallback(Runtime::Quit);
-    popup->SetPopupButtonCallback([popup, renew = Bind([this] { RenewKeys(); })] {
-        popup->SetCloseEndCallback(renew);
+    popup->SetPopupButtonCallback([popup, restart = Bind([this, start] { Restart(start); })] {
+        popup->SetCloseEndCallback(restart);
         popup->Close();
     });
     popup->Open();
 }
 
-void ServerFaultSceneManager::RenewKeys() {
+void ServerFaultSceneManager::Restart(const std::function<void()>& start) {
     try {
-        fault.renewKeys();
+        start();
     } catch (const std::exception& error) {
-        fault = {.cause = error.what()};
+        const auto* system = dynamic_cast<const std::system_error*>(&error);
+        fault.cause = error.what();
+        fault.error = system ? system->code() : std::error_code();
+        fault.renewKeys = {};
         return Tell();
     }
     fault = {};

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <system_error>
 
 #include "framework/scene/scene_base.h"
 
@@ -11,12 +12,17 @@ namespace veltrune {
 struct ServerFault {
     /// The server's own line.
     std::string cause;
-    /// Makes the damaged keys anew and starts the server again, for the client to join it; empty when the keys are
-    /// not at fault. Throws with a line fit to show.
+    /// What the system said of the file that failed, if anything: a full disk or a folder that refuses writes is
+    /// for the player to mend, and then to try again.
+    std::error_code error;
+    /// Starts the server again, for the client to join it. Throws with a line fit to show.
+    std::function<void()> restart;
+    /// Makes the damaged keys anew and starts the server again, as `restart`; empty when the keys are not at fault.
     std::function<void()> renewKeys;
 };
 
-/// Says why the game cannot start, in place of the logos, and offers the way on: new keys, or to quit.
+/// Says why the game cannot start, in place of the logos, and offers the way on: new keys, another try once the disk
+/// or the folder is mended, or to quit.
 class ServerFaultSceneManager : public SceneBase {
 public:
     static constexpr char kSceneName[] = "ServerFaultScene";
@@ -31,7 +37,9 @@ protected:
 
 private:
     void Tell();
-    void RenewKeys();
+    /// Shows the text with a button that runs `start`, which leads to the logos; closing it quits.
+    void Offer(const std::string& text, const std::string& label, const std::function<void()>& start);
+    void Restart(const std::function<void()>& start);
 };
 
 }  // namespace veltrune

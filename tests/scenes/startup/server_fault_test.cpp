@@ -1,24 +1,32 @@
 #include <gmock/gmock.h>
 
+#include <fmt/format.h>
+
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <thread>
 
 #include "support/drive_process.h"
 #include "support/temp_folder.h"
+#include "support/test_mount.h"
 
 namespace veltrune {
 namespace {
 
 namespace fs = std::filesystem;
 
+/// Waits up to two minutes.
+void WaitFor(const std::function<bool()>& condition) {
+    for (int wait = 0; !condition() && wait < 1200; ++wait) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+}
+
 /// Plays the script in the game's own tool, on a data folder whose built-in server is spoiled, and waits for the end.
 std::string Play(const fs::path& folder, const std::string& script) {
     DriveProcess drive(folder, {}, script);
-    for (int wait = 0; drive.IsRunning() && wait < 1200; ++wait) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
+    WaitFor([&] { return !drive.IsRunning(); });
     EXPECT_TRUE(drive.Succeeded()) << drive.Output();
     return drive.Output();
 }
@@ -71,6 +79,88 @@ TEST(DamagedKeysTest, AreSetAsideAndMadeAnewAndThePlayerGoesOnWithTheSameFolder)
     ASSERT_TRUE(fs::is_regular_file(keys));
     EXPECT_EQ(std::ifstream(keys).get(), '{');
 }
+
+enum class Blocker { kReadOnly, kFullDisk };
+/// What an earlier start left in the server's folder.
+enum class Left { kNothing, kKeys, kEverything };
+
+/// What stops even root from writing the server's folder.
+struct Obstacle {
+    const char* what;
+    Blocker blocker;
+    Left left;
+    /// The message's first words.
+    const char* text;
+};
+
+const Obstacle kObstacles[] = {
+    {"read_only_at_first_start", Blocker::kReadOnly, Left::kNothing, "データフォルダに書き込めないため"},
+    {"read_only_after_a_start", Blocker::kReadOnly, Left::kEverything, "データフォルダに書き込めないため"},
+    {"full_disk_for_the_keys", Blocker::kFullDisk, Left::kNothing, "端末の空き容量が足りないため"},
+    {"full_disk_for_the_database", Blocker::kFullDisk, Left::kKeys, "端末の空き容量が足りないため"},
+    {"full_disk_after_a_start", Blocker::kFullDisk, Left::kEverything, "端末の空き容量が足りないため"},
+};
+
+class ServerDiskTest : public testing::TestWithParam<Obstacle> {
+protected:
+    void SetUp() override {
+        if (const std::string why = TestMount::Unavailable(); !why.empty()) GTEST_SKIP() << why;
+    }
+
+    /// Lays the obstacle over the server's folder, keeping what an earlier start left there.
+    void Block() {
+        const fs::path server = folder.Path() / "Server";
+        if (GetParam().left != Left::kNothing) Play(folder.Path(), "wait scene TitleScene\n");
+        if (GetParam().left == Left::kKeys) {
+            for (const char* made : {"server.db", "profile.json"}) ASSERT_TRUE(fs::remove(server / made));
+        }
+        fs::create_directories(server);
+        if (GetParam().blocker == Blocker::kReadOnly) {
+            mount.emplace(TestMount::ReadOnly(server));
+            return;
+        }
+        const fs::path kept = folder.Path() / "Kept";
+        fs::rename(server, kept);
+        mount.emplace(TestMount::SmallDisk(server, 1 << 20));
+        fs::copy(kept, server, fs::copy_options::recursive);
+        mount->Fill();
+    }
+
+    void Mend() {
+        if (GetParam().blocker == Blocker::kReadOnly) {
+            mount.reset();
+        } else {
+            mount->Empty();
+        }
+    }
+
+    TempFolder folder;
+    std::optional<TestMount> mount;
+};
+
+// The window used to close at once, or to blame a damaged file for a full disk.
+TEST_P(ServerDiskTest, TheWindowSaysWhatToMendAndTheServerStartsOnceItIs) {
+    Block();
+    // A picture for a person to look at, where one is wanted.
+    const char* shots = std::getenv("VELTRUNE_SHOTS");
+    const fs::path shot = (shots ? fs::path(shots) : folder.Path()) / fmt::format("ServerDisk-{}.png", GetParam().what);
+    const fs::path mended = folder.Path() / "mended";
+    fs::remove(shot);
+    DriveProcess drive(
+        folder.Path(), {},
+        fmt::format("wait text {}\nframes 30\nshot {}\nwait file {}\ntap \"リトライ\"\n"
+                    "wait scene TitleScene\ntap TouchField\nwait object PlayerNameInputPopup/Popup/OKButton\n",
+                    GetParam().text, shot.string(), mended.string()));
+    WaitFor([&] { return fs::exists(shot) || !drive.IsRunning(); });
+    ASSERT_TRUE(fs::exists(shot)) << drive.Output();
+    Mend();
+    std::ofstream{mended};
+    WaitFor([&] { return !drive.IsRunning(); });
+    EXPECT_TRUE(drive.Succeeded()) << drive.Output();
+}
+
+INSTANTIATE_TEST_SUITE_P(Each, ServerDiskTest, testing::ValuesIn(kObstacles),
+                         [](const testing::TestParamInfo<Obstacle>& info) { return std::string(info.param.what); });
 
 }  // namespace
 }  // namespace veltrune
