@@ -4,6 +4,7 @@
 
 #include "engine/base/log.h"
 #include "engine/base/text.h"
+#include "engine/storage/storage_errors.h"
 #include "engine/transport/https.h"
 #include "server/api.h"
 #include "server/call_replies.h"
@@ -30,6 +31,21 @@ std::string_view EnvelopeOf(std::string_view body) {
     return body.substr(kFormField.size());
 }
 
+/// What a player is told of a call that the server could not keep for a fault of its disk or folder. The call's
+/// transaction was undone, so nothing of it happened. Sent on the channel that also tells of maintenance, whose text
+/// every client shows as it stands.
+const char* StorageNotice(std::error_code error) {
+    if (files::IsOutOfRoom(error)) {
+        return "サーバーの空き容量が足りないため、#n保存できませんでした。#nこの操作は行われていません。#n#n"
+               "サーバーの空き容量を増やしてから#nもう一度お試しください。";
+    }
+    if (files::IsWriteRefused(error)) {
+        return "サーバーのデータフォルダに#n書き込めないため、保存できませんでした。#nこの操作は行われていません。#n#n"
+               "フォルダの書き込み権限を確かめてから#nもう一度お試しください。";
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 HttpReply Dispatcher::Handle(const HttpRequest& request) {
@@ -40,6 +56,14 @@ HttpReply Dispatcher::Handle(const HttpRequest& request) {
     } catch (const Refusal& refusal) {
         NoteRefusal(record.path, refusal);
         reply = request.isPost ? Envelope(refusal.code, refusal.text) : HttpReply{.status = 404};
+    } catch (const std::system_error& error) {
+        Log::Error("The server failed on {}: {}", https::Escape(record.path, "/"), error.what());
+        const char* notice = StorageNotice(error.code());
+        if (request.isPost && notice) {
+            reply = Envelope(ServerReturnCode::kMainte, notice);
+        } else {
+            reply = request.isPost ? Envelope(ServerReturnCode::kConnectError, {}) : HttpReply{.status = 500};
+        }
     } catch (const std::exception& error) {
         Log::Error("The server failed on {}: {}", https::Escape(record.path, "/"), error.what());
         reply = request.isPost ? Envelope(ServerReturnCode::kConnectError, {}) : HttpReply{.status = 500};

@@ -14,6 +14,7 @@
 #include "server/player/player.h"
 #include "server/player/player_tables.h"
 #include "support/signed_in_test.h"
+#include "support/test_mount.h"
 
 namespace veltrune {
 namespace {
@@ -177,6 +178,44 @@ TEST_F(CardBookTest, APackWhoseReplyWasLostIsBoughtOnceWhenRetried) {
         return server::Player(call, DataManager::Instance().GetOwnId()).Get(server::kUserData).Int("game_money");
     });
     EXPECT_EQ(charged, credits - 100);
+}
+
+// The purchase used to end in 「予期せぬエラー」, which said nothing of the cause nor of what became of the credits.
+TEST_F(CardBookTest, APackThatTheServerCannotSaveIsNeitherChargedNorGivenAndTheServerGoesOn) {
+    if (const std::string why = TestMount::Unavailable(); !why.empty()) GTEST_SKIP() << why;
+    TestMount disk = TestMount::SmallDisk(DataFolder() / "Server", 64 << 20);
+    // What the server holds: the credits and the copies.
+    const auto held = [this] {
+        return Server().With([](server::Context& server) {
+            server::Call call{server, server.db, server.Now(), Json::object()};
+            const server::Player player(call, DataManager::Instance().GetOwnId());
+            int64_t copies = 0;
+            for (const server::Row& card : player.Rows(server::kUserCard)) copies += card.Int("num");
+            return std::pair(player.Get(server::kUserData).Int("game_money"), copies);
+        });
+    };
+    OpenBoxes();
+    Tap("CardBoxButton");
+    WaitIdle();
+    const auto [credits, copies] = held();
+    disk.Fill();
+    Tap("Contents/GameMoneyBuyButton");
+    Tap("Popup/BuyButton");
+    WaitText("サーバーの空き容量が足りないため");
+    ExpectErrors("/gacha/conf.php");
+    Frames(30);
+    Snap("full");
+    Tap("CommonButtonPopup/Popup/CloseButton");
+    WaitScene("TitleScene");
+    EXPECT_EQ(held(), std::pair(credits, copies));
+
+    disk.Empty();
+    OpenBoxes();
+    Tap("CardBoxButton");
+    Tap("Contents/GameMoneyBuyButton");
+    Tap("Popup/BuyButton");
+    WaitScene("CardPackStageScene");
+    EXPECT_EQ(held(), std::pair(credits - 100, copies + 6));
 }
 
 TEST_F(CardBookTest, SellsTheSurplusForThePreviewedEther) {
