@@ -6,6 +6,7 @@
 #include "framework/game_hooks.h"
 #include "framework/popup/common_popups.h"
 #include "framework/scene/scene_base.h"
+#include "framework/scene/scene_transition_manager.h"
 #include "framework/widget/now_loading.h"
 #include "net/common_define.h"
 #include "net/http_manager.h"
@@ -31,10 +32,17 @@ constexpr char kTransferredText[] =
 constexpr char kUnexpectedText[] = "予期せぬエラーが発生しました。";
 constexpr char kBackToTitleText[] = "\n\nタイトル画面に戻ります。";
 
+/// A plain change of scene is ignored while another runs, and a call that a screen makes as it opens fails behind its
+/// curtain: the player would be left in that screen without what the call was to bring.
+void GoToTitle() {
+    const Ref<SceneTransitionManager> transition = SceneTransitionManager::Find();
+    Hooks().goToTitle(transition && transition->IsActive());
+}
+
 struct Message {
     std::string text;
     /// Runs once the message has closed, except on the title.
-    Action leave = [] { Hooks().goToTitle(false); };
+    Action leave = GoToTitle;
     std::string buttonLabel;
     Action onButton;
 };
@@ -50,7 +58,7 @@ bool IsOnTitle() {
 
 void DisconnectAndGoToTitle() {
     Hooks().disconnectRealtime();
-    Hooks().goToTitle(false);
+    GoToTitle();
 }
 
 Message MessageFor(const HttpData& call) {

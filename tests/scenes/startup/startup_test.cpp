@@ -216,6 +216,36 @@ TEST_F(StartupTest, TheTitleStaysUsableAfterAServerErrorAndADownloadIsRetried) {
     WaitScene("HomeScene");
 }
 
+// A message that leads to the title used to be ignored when it was closed while the screen that made the call was still
+// opening, and the player was left in that screen without what the call was to bring.
+TEST_F(StartupTest, AServerMessageLeadsToTheTitleThoughTheScreenThatAskedIsStillOpening) {
+    StartAsVeteran("TitleScene");
+    const struct {
+        const char* where;
+        std::vector<const char*> tapsAtHome;
+    } kWays[] = {{"on the way to the decks", {"Footer/Base/Book", "DeckEditButton"}}, {"on the way home", {}}};
+    for (const auto& [where, tapsAtHome] : kWays) {
+        SCOPED_TRACE(where);
+        TouchTitle();
+        if (!tapsAtHome.empty()) {
+            GoOnToHome();
+            WaitIdle();
+        }
+        // What a server whose disk is full says of a call that it could not keep.
+        Server().Inject("/access_check/conf.php",
+                        server::Fault::Code(ServerReturnCode::kMainte, "保存できませんでした。"));
+        for (const char* button : tapsAtHome) Tap(button);
+        WaitUntil([] { return CanTap("Popup/CloseButton"); }, "the message");
+        EXPECT_EQ(Text("Popup/Label"), "保存できませんでした。");
+        ExpectErrors("failed with return code 4");
+        ASSERT_TRUE(GameActivity::IsChangingScene()) << "the message is to be closed before the screen has opened";
+        Tap("Popup/CloseButton");
+        WaitScene("TitleScene");
+    }
+    TouchTitle();
+    GoOnToHome();
+}
+
 TEST_F(StartupTest, AnAccountMovesToAnotherDeviceWithItsNewPassword) {
     StartAsVeteran("TitleScene");
     const std::string playerId = DataManager::Instance().GetPlayerId();
