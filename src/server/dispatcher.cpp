@@ -32,16 +32,21 @@ std::string_view EnvelopeOf(std::string_view body) {
 }
 
 /// What a player is told of a call that the server could not keep for a fault of its disk or folder. The call's
-/// transaction was undone, so nothing of it happened. Sent on the channel that also tells of maintenance, whose text
-/// every client shows as it stands.
+/// transaction was undone, so nothing of it happened. The built-in server's disk is the player's to mend, a shared
+/// server's its operator's. Sent on the channel that also tells of maintenance, whose text every client shows as it
+/// stands.
 const char* StorageNotice(std::error_code error) {
     if (files::IsOutOfRoom(error)) {
-        return "サーバーの空き容量が足りないため、#n保存できませんでした。#nこの操作は行われていません。#n#n"
-               "サーバーの空き容量を増やしてから#nもう一度お試しください。";
+        return "サーバーの空き容量が足りないため、#n保存できませんでした。#n"
+               "この操作は行われていません。#n#n"
+               "空き容量を増やしてから#nもう一度お試しください。#n"
+               "共有のサーバーでは管理者にお伝えください。";
     }
     if (files::IsWriteRefused(error)) {
-        return "サーバーのデータフォルダに#n書き込めないため、保存できませんでした。#nこの操作は行われていません。#n#n"
-               "フォルダの書き込み権限を確かめてから#nもう一度お試しください。";
+        return "サーバーのデータフォルダに#n書き込めないため、保存できませんでした。#n"
+               "この操作は行われていません。#n#n"
+               "フォルダの書き込み権限を確かめてから#nもう一度お試しください。#n"
+               "共有のサーバーでは管理者にお伝えください。";
     }
     return nullptr;
 }
