@@ -1,8 +1,12 @@
 #include "server/local_server.h"
 
+#include <fcntl.h>
 #include <fmt/format.h>
+#include <unistd.h>
 
-#include "engine/storage/files.h"
+#include <cerrno>
+#include <system_error>
+
 #include "server/debug_uploads.h"
 #include "server/listener.h"
 #include "server/master_data.h"
@@ -26,8 +30,11 @@ std::filesystem::path PrepareDatabaseFile(const std::filesystem::path& folder) {
     const fs::path file = folder / "server.db";
     constexpr fs::perms kOwnerOnly = fs::perms::owner_read | fs::perms::owner_write;
     fs::create_directories(folder);
-    if (!fs::exists(file)) {
-        files::Write(file, {}, files::Access::kOwnerOnly);
+    // Made in place, so that a server starting at the same moment never finds the file it uses replaced.
+    if (const int made = open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600); made >= 0) {
+        close(made);
+    } else if (errno != EEXIST) {
+        throw std::system_error(errno, std::generic_category(), "cannot write " + file.string());
     } else if (fs::status(file).permissions() != kOwnerOnly) {
         fs::permissions(file, kOwnerOnly);
     }

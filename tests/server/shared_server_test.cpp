@@ -176,6 +176,19 @@ TEST(SharedServerTest, ADatabaseDamagedInTheMiddleIsRefusedAtTheStart) {
     EXPECT_THAT(server.Output(), testing::HasSubstr("server.db: it is damaged"));
 }
 
+// The accounts' uuids and the server's keys are credentials.
+TEST(SharedServerTest, ItsDatabaseAndKeysAreTheOwnersAlone) {
+    const TempFolder folder;
+    {
+        LocalServer made({.dataFolder = folder.Path(), .contentFolder = Storage::ContentPath() + "/server"});
+    }
+    for (const char* file : {"server.db", "keys.json"}) {
+        EXPECT_EQ(std::filesystem::status(folder.Path() / file).permissions(),
+                  std::filesystem::perms::owner_read | std::filesystem::perms::owner_write)
+            << file;
+    }
+}
+
 TEST(SharedServerTest, RefusalsAreLoggedWithoutBeingAskedFor) {
     const TempFolder folder;
     ServerProcess server(folder.Path());
