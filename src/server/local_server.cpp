@@ -101,15 +101,17 @@ void LocalServer::WarmUp(const std::stop_token& stop) {
     // Whatever cannot be read, even the content's folder, is reported to the request that asks for it.
     try {
         MasterData* master = nullptr;
+        int64_t now = 0;
         {
             const std::scoped_lock lock(_mutex);
             master = &_context.Service<MasterData>();
+            now = _context.Now();
         }
         // Beside the requests, not between them: they need not wait for a table that they do not ask for.
         for (const std::string& name : master->NamesBySize()) {
             if (stop.stop_requested()) return;
             try {
-                master->Publish(name);
+                master->Publish(name, now);
             } catch (const std::exception&) {
                 // The next table may still be sound.
             }

@@ -15,11 +15,31 @@ namespace veltrune::server {
 
 class Context;
 
+/// Periods of one length, back to back from a first start, that a file's "renewal" gives to its rows marked
+/// "renewed": each row takes the dates of the period that holds the present, and a numbered row ("number", such as
+/// a season's) counts the periods passed on from its own number.
+struct Renewal {
+    int64_t start = 0;
+    int64_t length = 0;
+    /// Every period ends by this.
+    int64_t until = 0;
+    std::string number;
+
+    /// From 0, the first; the first before it begins and the last after `until`.
+    int64_t PeriodAt(int64_t now) const;
+    int64_t StartOf(int64_t period) const { return start + period * length; }
+};
+
 /// The rows of one master table, in the order in which they were written.
 class MasterTable {
 public:
-    /// Appends the rows of a file. Its defaults and presets carry on to later files.
+    /// Appends the rows of a file. Its defaults and presets carry on to later files, and its renewal to the whole
+    /// table.
     void Append(const Json& document);
+
+    const std::optional<Renewal>& Renews() const { return _renewal; }
+    /// A copy whose renewed rows stand in that period.
+    MasterTable InPeriod(int64_t period) const;
 
     const std::vector<Row>& Rows() const { return _rows; }
     /// The first row with that number in the column, or null.
@@ -29,6 +49,8 @@ public:
 
 private:
     std::vector<Row> _rows;
+    std::vector<bool> _isRenewed;
+    std::optional<Renewal> _renewal;
     Json _defaults = Json::object();
     Json _presets = Json::object();
     mutable std::map<std::string, std::unordered_map<int64_t, size_t>> _indexes;
@@ -49,9 +71,10 @@ public:
 
     explicit MasterData(Context& server);
 
-    /// Both refuse the request when there is no such table.
-    const MasterTable& Table(const std::string& name) { return Load(name)->table; }
-    const Published& Publish(const std::string& name);
+    /// Both refuse the request when there is no such table. `now` chooses the period of a table that renews its
+    /// rows.
+    const MasterTable& Table(const std::string& name, int64_t now) { return Version(name, now).table; }
+    const Published& Publish(const std::string& name, int64_t now);
     /// Every table of the content, the largest first.
     std::vector<std::string> NamesBySize() const;
 
@@ -59,13 +82,22 @@ public:
     void Replace(const std::string& name, const Json& document);
 
 private:
-    struct Loaded {
+    /// The rows as they stand in one period.
+    struct Period {
         MasterTable table;
         std::optional<Published> published;
+    };
+    struct Loaded {
+        /// The rows as written, for a table that renews them; otherwise its one period holds them.
+        MasterTable source;
+        std::map<int64_t, std::unique_ptr<Period>> periods;
     };
 
     /// Read outside the lock: two threads may read the same table, and the first to finish keeps it.
     std::shared_ptr<Loaded> Load(const std::string& name);
+    /// A period, once made, stays as long as its table.
+    Period& Version(const std::string& name, int64_t now);
+    static std::shared_ptr<Loaded> Keep(MasterTable table);
 
     Context& _server;
     std::map<std::string, std::vector<std::filesystem::path>> _files;

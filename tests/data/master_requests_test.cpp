@@ -204,6 +204,30 @@ TEST_F(MasterRequestsTest, ADailyQuestIsSwappedOnceADayAndPaysIntoThePresentBox)
     });
 }
 
+TEST_F(MasterRequestsTest, AHalfPriceSaleIsRenewedEachWeekWithPurchasesOfItsOwn) {
+    // A login makes the tables anew.
+    const auto sale = [] { return GachaCampaignMaster::Instance().GetGachaCampaignData(kPack); };
+    const DateTime wednesday(2026, 12, 30, 15, 0, 0);
+    Server().SetNow(wednesday.ToUnixTime());
+    LogIn();
+    const uint32_t campaign = sale()->_gachaCampaignId;
+    ASSERT_NE(campaign, 0u);
+    EXPECT_EQ(sale()->_endDate.ToString(), "2027-01-04 04:59:59");
+    Buy(CardBoxBuyKind::kReal, 3, campaign);
+    EXPECT_EQ(sale()->_gachaCampaignId, 0u) << "used up this week";
+    EXPECT_TRUE(Buy(CardBoxBuyKind::kReal, 1, campaign).IsLimitOver());
+
+    // The next Monday at 05:00 the sale starts again, and so does the count.
+    Server().SetNow(DateTime(2027, 1, 4, 5, 0, 0).ToUnixTime());
+    LogIn();
+    ASSERT_EQ(sale()->_gachaCampaignId, campaign);
+    EXPECT_EQ(sale()->_endDate.ToString(), "2027-01-11 04:59:59");
+    const int diamonds = UserData::Instance().GetRealMoneyPoint();
+    EXPECT_FALSE(Buy(CardBoxBuyKind::kReal, 3, campaign).IsLimitOver());
+    EXPECT_EQ(UserData::Instance().GetRealMoneyPoint(), diamonds - 150);
+    EXPECT_TRUE(Buy(CardBoxBuyKind::kReal, 1, campaign).IsLimitOver());
+}
+
 TEST_F(MasterRequestsTest, PeriodsEndForAllButDebugUsers) {
     Serve("event_master", R"([{"event_id": 1, "end_date": "2031-01-01 00:00:00"}])");
     Serve("banner_master",

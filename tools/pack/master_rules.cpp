@@ -101,6 +101,8 @@ Table ReadTable(const fs::path& folder, const std::vector<fs::path>& files) {
                 columns.update(presets.at(changes["preset"].get<std::string>()));
                 changes.erase("preset");
             }
+            // The server gives a renewed row the dates of the period that holds the present.
+            changes.erase("renewed");
             for (const auto& [column, value] : changes.items()) {
                 if (!defaults.empty() && !defaults.contains(column))
                     throw std::runtime_error(fmt::format("{}: a row has the unknown column {}", file.string(), column));

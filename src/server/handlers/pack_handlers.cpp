@@ -12,7 +12,8 @@ namespace {
 
 constexpr int kMostPacksAtOnce = 10;
 constexpr size_t kRarities = static_cast<size_t>(CardRare::kR);
-/// The client counts campaign purchases until this date.
+/// The client counts a campaign's purchases until this date: the end of its window, or never for a campaign without
+/// one.
 constexpr char kNeverReset[] = "2099-12-31 23:59:59";
 
 /// Draws the cards of one kind of pack.
@@ -104,11 +105,15 @@ private:
         Require(std::ranges::count(Split(_campaign->Text("gacha_ids"), ','), std::to_string(_packId)) > 0,
                 "the campaign is for other packs");
         const RowKey key(_campaign->Int("gacha_campaign_id"), _packId);
-        const int64_t bought = _player.Get(kUserGachaCampaign, key).Int("buy_cnt") + _count;
         const bool hasPeriod = !_campaign->Text("start_date").starts_with("1970");
+        const bool ends = hasPeriod && _campaign->Text("end_date") != kNoDate;
+        const std::string resets = ends ? DateText(_campaign->Time("end_date") + 1) : kNeverReset;
+        // A sale renewed for another period counts afresh.
+        const Row before = _player.Get(kUserGachaCampaign, key);
+        const int64_t bought = (before.Text("update_date") == resets ? before.Int("buy_cnt") : 0) + _count;
         if ((hasPeriod && !_campaign->IsOpen(_player.call.now)) || bought > _campaign->Int("buy_limit")) return false;
 
-        const Row row = _player.Set(kUserGachaCampaign, key, {{"buy_cnt", bought}, {"update_date", kNeverReset}});
+        const Row row = _player.Set(kUserGachaCampaign, key, {{"buy_cnt", bought}, {"update_date", resets}});
         _reply["user_gacha_campaign"] = PayloadOf({row});
         return true;
     }

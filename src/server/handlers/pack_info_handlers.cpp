@@ -10,7 +10,9 @@ namespace {
 constexpr const char* kRarityNames[] = {"ブロンズ", "シルバー", "ゴールド", "レインボー"};
 constexpr int kRarities = std::size(kRarityNames);
 
-const MasterTable& Table(const Call& call, const char* name) { return call.server.Service<MasterData>().Table(name); }
+const MasterTable& Table(const Call& call, const char* name) {
+    return call.server.Service<MasterData>().Table(name, call.now);
+}
 
 /// The share of one rarity, from 1, in a column of weights.
 std::string Percent(const Row& pack, const char* column, int rarity) {

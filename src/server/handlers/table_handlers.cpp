@@ -19,7 +19,7 @@ Json GetMasterData(Call& call) {
 
     Json reply;
     for (size_t i = 0; i < names.size(); ++i) {
-        const MasterData::Published& table = call.server.Service<MasterData>().Publish(names[i]);
+        const MasterData::Published& table = call.server.Service<MasterData>().Publish(names[i], call.now);
         reply[names[i]] = cachedTimes[i] == table.updateTime ? R"({"use_cache":"1"})" : table.entry;
     }
     return reply;

@@ -60,7 +60,9 @@ public:
     /// Refuses the request when the balance is short. Gives what is left.
     int64_t Spend(RewardCategory currency, int64_t amount);
 
-    const MasterTable& Master(const std::string& name) const { return call.server.Service<MasterData>().Table(name); }
+    const MasterTable& Master(const std::string& name) const {
+        return call.server.Service<MasterData>().Table(name, call.now);
+    }
     /// The request's time, for a date column.
     std::string Now() const { return DateText(call.now); }
 

@@ -70,6 +70,32 @@ TEST_F(BattleMenuTest, TheNoticeIsReportedAndAMaintenanceCanBeDismissed) {
     Tap("Banner/RightArrow");
 }
 
+TEST_F(BattleMenuTest, TheSeasonShownIsTheFourWeeksThatHoldTheServersDayAndRollsOver) {
+    const auto seasonShown = [this](std::string_view name) {
+        Relaunch();
+        // Each new day opens with its login bonuses.
+        for (const char* popup : {"CampaignLoginBonusPopup", "LoginBonusPopup"}) {
+            WaitIdle();
+            if (!Find(popup)) continue;
+            WaitObject("ClosePanel/CloseButton");
+            Tap("ClosePanel/CloseButton");
+            WaitGone(popup);
+        }
+        Tap("MultiButton");
+        Tap("SeasonRewardButton");
+        Look(name);
+        const std::string period = Text("SeasonRewardPopup/Popup/SeasonView/TimeLabel");
+        Tap("ReturnButton");
+        Tap("VersusUI/BackButton");
+        return period;
+    };
+    const DateTime wednesday(2026, 12, 30, 15, 0, 0);
+    Server().SetNow(wednesday.ToUnixTime());
+    EXPECT_EQ(seasonShown("season"), "2026/12/28 05:00:00〜2027/01/25 04:59:59");
+    Server().SetNow(wednesday.AddDays(28).ToUnixTime());
+    EXPECT_EQ(seasonShown("next-season"), "2027/01/25 05:00:00〜2027/02/22 04:59:59");
+}
+
 TEST_F(BattleMenuTest, ReceivesQuestsAndSwapsADailyOne) {
     Arrange([](server::Player& player) {
         server::Quests quests(player);

@@ -1,6 +1,5 @@
 #include "data/master/deck_master.h"
 #include "data/master/shop_masters.h"
-#include "data/master_files.h"
 #include "data/user/user_class.h"
 #include "data/user/user_data.h"
 #include "data/user/user_deck.h"
@@ -136,7 +135,7 @@ TEST_F(ShopTest, ASetWhoseSaleEndsWhileItIsShownLeavesTheStripWhenTouched) {
     const size_t items = Find(kSleeves)->Children().size();
     TapIn(kSleeves, 1);
     ASSERT_TRUE(CanTap("SleeveUI/DetailUI/RealMoneyBuyButton"));
-    // The set is on sale until the end of 2099; the clock moves past it while its page is shown.
+    // The set is on sale, four weeks at a time, until the end of 2099; the clock moves past it while its page is shown.
     const int64_t later = DateTime(2100, 1, 1).ToUnixTime();
     Server().SetNow(later);
     QuorvantLocalizeTools::TimeUtils::Instance()->SetServerTime(later);
@@ -153,11 +152,12 @@ TEST_F(ShopTest, APageWhoseOnlyItemsSaleEndsClosesWhenItsBuyButtonIsTouched) {
     Scenes::Load("HomeScene");
     WaitScene("HomeScene");
     Visit({"Base/Shop"});
-    // Only the set, which is on sale until the end of 2099, is left in the shop.
-    server::MasterTable sleeves;
-    for (const Json& document : MasterDocuments(SleeveShopMaster::kDataName)) sleeves.Append(document);
+    // Only the set, which is on sale four weeks at a time until the end of 2099, is left in the shop.
+    const std::vector<server::Row> sleeves = Server().With([](server::Context& context) {
+        return context.Service<server::MasterData>().Table(SleeveShopMaster::kDataName, context.Now()).Rows();
+    });
     std::vector<server::Row> set;
-    std::ranges::copy_if(sleeves.Rows(), std::back_inserter(set),
+    std::ranges::copy_if(sleeves, std::back_inserter(set),
                          [](const server::Row& row) { return row.Int("item_id") == 2002; });
     SleeveShopMaster::Instance().DelValue();
     SleeveShopMaster::Instance().SetValue(server::PayloadOf(set));

@@ -12,7 +12,7 @@ namespace veltrune {
 namespace {
 
 constexpr uint32_t kEventId = 1;
-/// A prebuilt deck sold until the end of 2099.
+/// A prebuilt deck sold for four weeks at a time, until the end of 2099.
 constexpr char kEndingDeck[] = "よみがえる黄昏";
 
 class EventTest : public JourneyTest {
@@ -48,7 +48,8 @@ protected:
 TEST_F(EventTest, LeadsFromTheTopPageThroughTheDeckChoiceToMatching) {
     Enter();
     Snap("top");
-    EXPECT_EQ(Text("TimeFrame/Label"), "2099/12/31 04:59:59 迄");
+    // The end of the two weeks that hold today, as the day turns.
+    EXPECT_THAT(Text("TimeFrame/Label"), testing::MatchesRegex("20[2-9][0-9]/[01][0-9]/[0-3][0-9] 04:59:59 迄"));
     EXPECT_EQ(Text("TotalWinLabel"), "00勝");
     EXPECT_EQ(Text("NextWinLabel"), "01勝");
     EXPECT_FALSE(Find("TreasureButton/Complete"));
