@@ -1,3 +1,4 @@
+#include "data/data_table_cache.h"
 #include "engine/ui/html_view.h"
 #include "scenes/home/home_journey.h"
 #include "server/player/player_tables.h"
@@ -89,11 +90,16 @@ TEST_F(BattleMenuTest, TheSeasonShownIsTheFourWeeksThatHoldTheServersDayAndRolls
         Tap("VersusUI/BackButton");
         return period;
     };
+    const auto cachedAs = [] { return TextAt(DataTableCache::GetUpdateTimeList(), "season_master"); };
     const DateTime wednesday(2026, 12, 30, 15, 0, 0);
     Server().SetNow(wednesday.ToUnixTime());
     EXPECT_EQ(seasonShown("season"), "2026/12/28 05:00:00〜2027/01/25 04:59:59");
+    const std::string cached = cachedAs();
+    // The device keeps the tables it has; the new season reaches it all the same.
     Server().SetNow(wednesday.AddDays(28).ToUnixTime());
     EXPECT_EQ(seasonShown("next-season"), "2027/01/25 05:00:00〜2027/02/22 04:59:59");
+    EXPECT_NE(cachedAs(), cached);
+    EXPECT_FALSE(cached.empty());
 }
 
 TEST_F(BattleMenuTest, ReceivesQuestsAndSwapsADailyOne) {
