@@ -1,6 +1,7 @@
 #include "battle/model/battle_manager.h"
 #include "battle/model/player/player_data.h"
 #include "battle/ui/result/result_main_ui.h"
+#include "data/master/rank_master.h"
 #include "data/user/user_records.h"
 #include "fx/cutin/anim2d_result.h"
 #include "support/signed_in_test.h"
@@ -80,8 +81,14 @@ TEST_F(ResultScreenTest, ASeasonMilestoneIsPresentedAndAStreakIsBadged) {
     Begin(BattleKind::kRank, kWin);
     _param->prevRankId = 1;
     _param->questClear = Json::array();
-    UserSeason::Instance().SetValue(Json::parse(R"({"0": {"own_id": "1", "season_no": "1", "level": "1",
-        "total_win_cnt": "1", "total_lose_cnt": "0", "total_draw_cnt": "0"}})"));
+    // Seasons are renewed by the clock: the record is of the season on now.
+    UserSeason::Instance().SetValue({{"0",
+                                      {{"own_id", "1"},
+                                       {"season_no", std::to_string(SeasonMaster::Instance().GetNowSeasonNo())},
+                                       {"level", "1"},
+                                       {"total_win_cnt", "1"},
+                                       {"total_lose_cnt", "0"},
+                                       {"total_draw_cnt", "0"}}}});
     UserVictory::Instance().SetValue(
         Json::parse(R"({"0": {"own_id": "1", "battle_kind": "2", "win_cnt": "12", "best_win_cnt": "12"}})"));
     Show();
