@@ -1,5 +1,8 @@
 #include <gmock/gmock.h>
 
+#include "engine/base/text.h"
+#include "engine/crypto/crypto.h"
+
 #include "server/player/events.h"
 #include "server/player/player_tables.h"
 #include "server/player/rewards.h"
@@ -35,6 +38,14 @@ protected:
             EXPECT_TRUE(reply.contains("user_event"));
             return std::pair{player.Get(kUserEvent, kEventId), grant.Format()};
         });
+    }
+
+    /// The player's record of the event as the client loads it at login.
+    Json Loaded() {
+        const Json reply =
+            _game.Server().Post("/base/user/get_user_data.php", {{"uuid", _me.uuid}, {"list", "user_event"}});
+        const Json entry = Json::parse(reply.at("user_event").get<std::string>());
+        return Json::parse(crypto::Base64Decode(TextAt(entry, "r"))).at("0");
     }
 
     LocalGame _game;
@@ -78,6 +89,28 @@ TEST_F(EventBattleTest, WinsCountTowardsRewardsAndALossEndsTheStreak) {
         EXPECT_EQ(record.Int("streak_win_cnt"), step.streak);
         EXPECT_EQ(given, step.given) << "after " << step.matches << " battles";
     }
+}
+
+TEST_F(EventBattleTest, EachTwoWeekRoundOfTheEventCountsItsWinsAndGivesItsRewardsAfresh) {
+    const DateTime wednesday(2026, 12, 30, 15, 0, 0);
+    _game.Server().SetNow(wednesday.ToUnixTime());
+    Finish(BattleResult::kWin);
+    EXPECT_EQ(Finish(BattleResult::kWin).first.Int("win_cnt"), 2);
+
+    // The next round: the login shows its tally from nothing, and its first win gives the first reward again.
+    _game.Server().SetNow(wednesday.AddDays(14).ToUnixTime());
+    const Json loaded = Loaded();
+    EXPECT_EQ(TextAt(loaded, "match_cnt"), "0");
+    EXPECT_EQ(TextAt(loaded, "win_cnt"), "0");
+    EXPECT_EQ(Finish(BattleResult::kWin).second, "1:100:0");
+    EXPECT_EQ(TextAt(Loaded(), "win_cnt"), "1") << "counted once in its round";
+
+    // A battle that ends in a round begun since the player's last login counts in that round too.
+    _game.Server().SetNow(wednesday.AddDays(28).ToUnixTime());
+    const auto [record, given] = Finish(BattleResult::kWin);
+    EXPECT_EQ(record.Int("match_cnt"), 1);
+    EXPECT_EQ(record.Int("win_cnt"), 1);
+    EXPECT_EQ(given, "1:100:0");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 
 #include "server/player/accounts.h"
+#include "server/player/events.h"
 #include "server/player/player_tables.h"
 
 namespace veltrune::server {
@@ -25,7 +26,7 @@ Json GetMasterData(Call& call) {
     return reply;
 }
 
-Json UserPayload(const Player& player, const std::string& name) {
+Json UserPayload(Player& player, const std::string& name) {
     if (name == "user_transfer") {
         return PayloadOf({Row({{"own_id", player.ownId},
                                {"player_id", player.Get(kUserData).Text("player_id")},
@@ -33,13 +34,15 @@ Json UserPayload(const Player& player, const std::string& name) {
     }
     const PlayerTable* table = FindLoadableTable(name);
     Require(table != nullptr, "no such user table");
+    if (table == &kUserEvent) StartEventRounds(player);
     return player.Payload(*table);
 }
 
 Json GetUserData(Call& call) {
     Json reply;
     for (const std::string& name : RequestedNames(call)) {
-        reply[name] = DumpJson(call.server.Sign(DumpJson(UserPayload(Player(call), name))));
+        Player player(call);
+        reply[name] = DumpJson(call.server.Sign(DumpJson(UserPayload(player, name))));
     }
     return reply;
 }

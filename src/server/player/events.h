@@ -19,8 +19,12 @@ const Row* OpenEvent(const Player& player, int64_t eventId);
 /// carries a deck. Refuses a deck of another event.
 Json EventDeck(const Player& player, int64_t eventId, int64_t eventDeckId);
 
-/// Counts a finished event battle: one more match, and for a win one more win in the streak, which any other result
-/// ends. A win that reaches a reward's count gives that reward. Adds "user_event" to the reply.
+/// Clears the player's tally of each open event that has begun a new round since it was last counted, as a renewed
+/// event starts every round afresh. The client shows the tally as it loads it at login.
+void StartEventRounds(Player& player);
+
+/// Counts a finished event battle, afresh in a new round: one more match, and for a win one more win in the streak,
+/// which any other result ends. A win that reaches a reward's count gives that reward. Adds "user_event" to the reply.
 void RecordEventBattle(Player& player, int64_t eventId, BattleResult result, RewardGrant& grant, Json& reply);
 
 }  // namespace veltrune::server
