@@ -108,6 +108,8 @@ TEST_F(MasterRequestsTest, CraftingCostsEtherAndStopsAtThreeCopies) {
 }
 
 TEST_F(MasterRequestsTest, PacksAreBoughtWithEachPaymentUntilALimit) {
+    // A Wednesday afternoon, so that the week's sale does not end while the test runs.
+    Server().SetNow(DateTime(2026, 12, 30, 15, 0, 0).ToUnixTime());
     LogIn();
     UserData& user = UserData::Instance();
     const int credits = user.GetGameMoneyPoint();

@@ -19,6 +19,12 @@ namespace {
 
 class ShopTest : public SignedInTest {
 protected:
+    void SetUp() override {
+        SignedInTest::SetUp();
+        // A Wednesday afternoon, so that no limited item's four weeks end while a test runs.
+        Server().SetNow(DateTime(2026, 12, 30, 15, 0, 0).ToUnixTime());
+    }
+
     void Visit(std::initializer_list<const char*> taps) {
         for (const char* path : taps) {
             Tap(path);

@@ -19,6 +19,8 @@ class EventTest : public JourneyTest {
 protected:
     void SetUp() override {
         JourneyTest::SetUp();
+        // A Wednesday afternoon, so that no round of the event ends while a test runs.
+        Server().SetNow(DateTime(2026, 12, 30, 15, 0, 0).ToUnixTime());
         GoHome();
     }
 
@@ -48,8 +50,8 @@ protected:
 TEST_F(EventTest, LeadsFromTheTopPageThroughTheDeckChoiceToMatching) {
     Enter();
     Snap("top");
-    // The end of the two weeks that hold today, as the day turns.
-    EXPECT_THAT(Text("TimeFrame/Label"), testing::MatchesRegex("20[2-9][0-9]/[01][0-9]/[0-3][0-9] 04:59:59 迄"));
+    // The end of the two weeks that hold the server's day, as the day turns.
+    EXPECT_EQ(Text("TimeFrame/Label"), "2027/01/11 04:59:59 迄");
     EXPECT_EQ(Text("TotalWinLabel"), "00勝");
     EXPECT_EQ(Text("NextWinLabel"), "01勝");
     EXPECT_FALSE(Find("TreasureButton/Complete"));
