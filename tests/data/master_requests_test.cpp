@@ -230,6 +230,19 @@ TEST_F(MasterRequestsTest, AHalfPriceSaleIsRenewedEachWeekWithPurchasesOfItsOwn)
     EXPECT_TRUE(Buy(CardBoxBuyKind::kReal, 1, campaign).IsLimitOver());
 }
 
+TEST_F(MasterRequestsTest, ASaleUsedUpBeforeItWasRenewedWeeklyIsOfferedAgain) {
+    Server().SetNow(DateTime(2026, 12, 30, 15, 0, 0).ToUnixTime());
+    // Three bought when the count was kept for good.
+    OnServer([](server::Player& player) {
+        player.Set(server::kUserGachaCampaign, {1, kPack}, {{"buy_cnt", 3}, {"update_date", "2099-12-31 23:59:59"}});
+    });
+    LogIn();
+    const uint32_t campaign = GachaCampaignMaster::Instance().GetGachaCampaignData(kPack)->_gachaCampaignId;
+    ASSERT_EQ(campaign, 1u);
+    EXPECT_FALSE(Buy(CardBoxBuyKind::kReal, 3, campaign).IsLimitOver());
+    EXPECT_TRUE(Buy(CardBoxBuyKind::kReal, 1, campaign).IsLimitOver());
+}
+
 TEST_F(MasterRequestsTest, PeriodsEndForAllButDebugUsers) {
     Serve("event_master", R"([{"event_id": 1, "end_date": "2031-01-01 00:00:00"}])");
     Serve("banner_master",

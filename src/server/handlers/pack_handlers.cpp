@@ -3,6 +3,7 @@
 #include <numeric>
 
 #include "server/dice.h"
+#include "server/player/campaigns.h"
 #include "server/player/player_tables.h"
 #include "server/player/quests.h"
 #include "server/player/rewards.h"
@@ -12,9 +13,6 @@ namespace {
 
 constexpr int kMostPacksAtOnce = 10;
 constexpr size_t kRarities = static_cast<size_t>(CardRare::kR);
-/// The client counts a campaign's purchases until this date: the end of its window, or never for a campaign without
-/// one.
-constexpr char kNeverReset[] = "2099-12-31 23:59:59";
 
 /// Draws the cards of one kind of pack.
 class PackDraw {
@@ -106,8 +104,7 @@ private:
                 "the campaign is for other packs");
         const RowKey key(_campaign->Int("gacha_campaign_id"), _packId);
         const bool hasPeriod = !_campaign->Text("start_date").starts_with("1970");
-        const bool ends = hasPeriod && _campaign->Text("end_date") != kNoDate;
-        const std::string resets = ends ? DateText(_campaign->Time("end_date") + 1) : kNeverReset;
+        const std::string resets = CampaignCountEnds(*_campaign);
         // A sale renewed for another period counts afresh.
         const Row before = _player.Get(kUserGachaCampaign, key);
         const int64_t bought = (before.Text("update_date") == resets ? before.Int("buy_cnt") : 0) + _count;

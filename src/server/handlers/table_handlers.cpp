@@ -1,5 +1,6 @@
 
 #include "server/player/accounts.h"
+#include "server/player/campaigns.h"
 #include "server/player/events.h"
 #include "server/player/player_tables.h"
 
@@ -34,7 +35,9 @@ Json UserPayload(Player& player, const std::string& name) {
     }
     const PlayerTable* table = FindLoadableTable(name);
     Require(table != nullptr, "no such user table");
+    // What the client counts by the server's clock is brought into the present period first.
     if (table == &kUserEvent) StartEventRounds(player);
+    if (table == &kUserGachaCampaign) StartCampaignCounts(player);
     return player.Payload(*table);
 }
 
