@@ -21,6 +21,12 @@ namespace {
 
 class CardBookTest : public SignedInTest {
 protected:
+    void SetUp() override {
+        SignedInTest::SetUp();
+        // A Wednesday afternoon, so that neither the week's sale nor the special box's two weeks end while a test runs.
+        Server().SetNow(DateTime(2026, 12, 30, 15, 0, 0).ToUnixTime());
+    }
+
     /// The special box's ticket, of which a veteran holds one.
     static constexpr uint32_t kSpecialTicket = 3;
 
