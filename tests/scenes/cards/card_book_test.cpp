@@ -23,9 +23,11 @@ class CardBookTest : public SignedInTest {
 protected:
     void SetUp() override {
         SignedInTest::SetUp();
-        // A Wednesday afternoon, so that neither the week's sale nor the special box's two weeks end while a test runs.
-        Server().SetNow(DateTime(2026, 12, 30, 15, 0, 0).ToUnixTime());
+        HoldTheClock();
     }
+
+    /// A Wednesday afternoon, so that neither the week's sale nor the special box's two weeks end while a test runs.
+    void HoldTheClock() { Server().SetNow(DateTime(2026, 12, 30, 15, 0, 0).ToUnixTime()); }
 
     /// The special box's ticket, of which a veteran holds one.
     static constexpr uint32_t kSpecialTicket = 3;
@@ -190,6 +192,9 @@ TEST_F(CardBookTest, APackWhoseReplyWasLostIsBoughtOnceWhenRetried) {
 TEST_F(CardBookTest, APackThatTheServerCannotSaveIsNeitherChargedNorGivenAndTheServerGoesOn) {
     if (const std::string why = TestMount::Unavailable(); !why.empty()) GTEST_SKIP() << why;
     TestMount disk = TestMount::SmallDisk(DataFolder() / "Server", 64 << 20);
+    // The server opened its files before the small disk was laid over its folder: it starts again on that disk.
+    RestartServer();
+    HoldTheClock();
     // What the server holds: the credits and the copies.
     const auto held = [this] {
         return Server().With([](server::Context& server) {
