@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <ranges>
 #include <thread>
@@ -14,6 +15,7 @@
 #include "engine/draw/capture.h"
 #include "engine/draw/renderer.h"
 #include "engine/input/input.h"
+#include "engine/platform/window.h"
 #include "engine/runtime/runtime.h"
 #include "engine/scene/collider.h"
 #include "engine/scene/scenes.h"
@@ -383,7 +385,18 @@ std::string UiDriver::Tree(std::string_view path) {
     return text;
 }
 
-void UiDriver::Shot(const std::filesystem::path& file) { SaveScreenshot(file); }
+void UiDriver::Shot(const std::filesystem::path& file) {
+    // VELTRUNE_SHOT_WINDOW=540x960 saves what a window of that size shows of the screen, without its bands.
+    PixelSize window{0, 0};
+    const char* wanted = std::getenv("VELTRUNE_SHOT_WINDOW");
+    if (!wanted || std::sscanf(wanted, "%dx%d", &window.width, &window.height) != 2 || window.width <= 0 ||
+        window.height <= 0) {
+        SaveScreenshot(file);
+        return;
+    }
+    const PixelRect view = Letterbox(window);
+    SaveScreenshot(file, {view.width, view.height});
+}
 
 void UiDriver::Snap(std::string_view name) {
     const char* folder = std::getenv("VELTRUNE_SHOTS");

@@ -21,7 +21,8 @@ struct DriveError : std::runtime_error {
 /// Plays the running game as a person would: through injected touches and keys, and real picking.
 ///
 /// A path is the end of an object's path ("Popup/OkButton"). Points are UI units. With VELTRUNE_SHOTS=DIR in the
-/// environment, each screen that is passed is saved there.
+/// environment, each screen that is passed is saved there; VELTRUNE_SHOT_WINDOW=WIDTHxHEIGHT saves it as a window of
+/// that size shows it.
 class UiDriver {
 public:
     static constexpr int kDefaultFrameLimit = 1800;
