@@ -288,16 +288,22 @@ TEST_F(PrivateRoomPopupTest, AGuestHeedsOnlyTheHostsOrdersAndOnlyTheTrueSendersW
     Frames(60);
     EXPECT_EQ(Scenes::CurrentName(), "PrivateBattleScene");
     EXPECT_FALSE(Find("CommonPopup")) << "no kick";
-    EXPECT_NE(Text("ClientFrame/MessageFrame/Message"), "だまされた");
+    // A bubble shows only with words in it.
+    const auto said = [](std::string_view path) { return Find(path) ? Text(path) : std::string(); };
+    EXPECT_NE(said("ClientFrame/MessageFrame/Message"), "だまされた");
     EXPECT_TRUE(CanTap("MainUI/PreparationButton") || Find("MainUI/PreparationButton")) << "the room is not locked";
     Tap("PrivateBattleMainUI/BackButton");
     WaitText("このルームを退室します。\nよろしいですか？");
     TapText("閉じる");
     WaitIdle();
 
+    // Nobody has said a word yet: no empty bubble stands beside either player.
+    EXPECT_FALSE(Find("HostFrame/MessageFrame"));
+    EXPECT_FALSE(Find("ClientFrame/MessageFrame"));
     // The host's own words do count.
     host.Call(0, "RecieveMessage", {{"senderOwnId", _friend.ownId}, {"message", "よろしくお願いします。"}});
-    WaitUntil([] { return Text("ClientFrame/MessageFrame/Message") == "よろしくお願いします。"; }, "the host's phrase");
+    WaitUntil([&] { return said("ClientFrame/MessageFrame/Message") == "よろしくお願いします。"; },
+              "the host's phrase");
     host.Call(0, "RecieveKick");
     WaitText("ルームから追い出されました。");
 }

@@ -106,6 +106,8 @@ void PrivateBattleMainUI::MakeFrameLayout(LayoutKind kind, const std::string& pl
 void PrivateBattleMainUI::SetMessage(LayoutKind kind, const std::string& message) {
     if (const SceneObject label = FindChild(GetFrameName(kind) + "/MessageFrame/Message")) {
         label.GetComponent<Label>()->SetText(message);
+        // A bubble with nothing said stands empty: it shows only with a phrase in it.
+        GetChildren(GetFrameName(kind) + "/MessageFrame").SetActive(!message.empty());
     }
 }
 
