@@ -130,6 +130,8 @@ void ProfilePopup::OpenSeasonRewards() {
     _dontDestroy = true;
     _seasonRewardPopup = SeasonRewardPopup::Create(false);
     _seasonRewardPopup->SetCloseEndCallback(Bind(&ProfilePopup::Reopen));
+    // On the second UI camera, so that nothing of the page behind, such as a shop poster, shows through it.
+    _seasonRewardPopup->SetLayerAllChildren(LayerKind::kUI2);
     _seasonRewardPopup->Open();
 }
 
