@@ -4,6 +4,9 @@
 #include "data/data_manager.h"
 #include "engine/core/time.h"
 #include "engine/scene/scenes.h"
+#include "engine/ui/panel.h"
+#include "engine/ui/ui_tweens.h"
+#include "engine/ui/widget.h"
 #include "online/paced_journey.h"
 #include "online/versus_manager.h"
 #include "server/player/player_tables.h"
@@ -306,6 +309,61 @@ TEST_F(PrivateRoomPopupTest, AGuestHeedsOnlyTheHostsOrdersAndOnlyTheTrueSendersW
               "the host's phrase");
     host.Call(0, "RecieveKick");
     WaitText("ルームから追い出されました。");
+}
+
+TEST_F(PrivateRoomPopupTest, AGuestsPhraseShowsInFullThoughItsBubbleWasEmptiedAsThePanelFadedOut) {
+    MakeRoom();
+    const std::string roomId =
+        TextAt(PostAsFriend("/battle/private/get_list.php", {})["friend_data"].begin().value(), "room_id");
+    PostAsFriend("/battle/private/check_password.php", {{"room_id", roomId}, {"password", "xyz789"}});
+    PostAsFriend("/battle/private/join.php", {{"room_id", roomId}, {"is_watcher", 0}});
+    RelayPeer guest(_friend);
+    ASSERT_FALSE(guest.Await("lobby").is_null());
+    const auto enters = [&] {
+        guest.Send({{"op", "join"}, {"room", roomId}});
+        ASSERT_FALSE(guest.Await("joined").is_null());
+        WaitUntil([] { return Text("ClientFrame/PlayerName") == "[ff0000]ともだち[-]"; }, "the guest");
+        WaitIdle();
+    };
+    const auto says = [&](const char* phrase) {
+        guest.Call(0, "RecieveMessage", {{"senderOwnId", _friend.ownId}, {"message", phrase}});
+        WaitUntil(
+            [&] { return Find("ClientFrame/MessageFrame") && Text("ClientFrame/MessageFrame/Message") == phrase; },
+            phrase);
+    };
+    enters();
+    says("よろしくお願いします。");
+
+    // The guest goes while the host's panels fade out to the phrase list: its bubble is emptied in the fade.
+    WaitUntil([] { return CanTap("HostFrame/MessageButton"); }, "the chat button");
+    Press(PointOf(*Find("HostFrame/MessageButton")));
+    Release();
+    WaitUntil(
+        [] {
+            const Ref<TweenAlpha> fade = Find("ClientFrame/MessageFrame")->GetComponent<TweenAlpha>();
+            return fade && fade->IsPlaying();
+        },
+        "the fade");
+    guest.Send({{"op", "leave"}});
+    guest.Send({{"op", "sync"}});
+    ASSERT_FALSE(guest.Await("synced").is_null());
+    WaitObject("MessageSelectUI");
+    WaitIdle();
+    Tap("PrivateBattleMainUI/BackButton");
+    WaitObject("MainUI/HostFrame");
+    WaitIdle();
+
+    // It comes back and speaks: its words stand as plainly as the panel around them.
+    enters();
+    says("もう一勝負！");
+    Frames(30);
+    float seen = 1;
+    for (Ref<Object> part = Find("ClientFrame/MessageFrame/Message"); part; part = part->Parent()) {
+        if (const Ref<Widget> widget = part->GetComponent<Widget>()) seen *= widget->Alpha();
+        if (const Ref<Panel> panel = part->GetComponent<Panel>()) seen *= panel->Alpha();
+    }
+    EXPECT_FLOAT_EQ(seen, 1);
+    Snap("private_room_phrase_again");
 }
 
 TEST_F(PrivateRoomPopupTest, AReadyHostHeedsAGuestsReadyThatCameBeforeItKnewTheGuest) {

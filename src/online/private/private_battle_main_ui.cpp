@@ -4,6 +4,7 @@
 #include "engine/tween/tween.h"
 #include "engine/ui/image_widgets.h"
 #include "engine/ui/label.h"
+#include "engine/ui/ui_tweens.h"
 #include "framework/color_utils.h"
 #include "framework/framework.h"
 #include "framework/widget/button_motion.h"
@@ -104,11 +105,20 @@ void PrivateBattleMainUI::MakeFrameLayout(LayoutKind kind, const std::string& pl
 }
 
 void PrivateBattleMainUI::SetMessage(LayoutKind kind, const std::string& message) {
-    if (const SceneObject label = FindChild(GetFrameName(kind) + "/MessageFrame/Message")) {
-        label.GetComponent<Label>()->SetText(message);
-        // A bubble with nothing said stands empty: it shows only with a phrase in it.
-        GetChildren(GetFrameName(kind) + "/MessageFrame").SetActive(!message.empty());
+    const SceneObject label = FindChild(GetFrameName(kind) + "/MessageFrame/Message");
+    if (!label) return;
+    label.GetComponent<Label>()->SetText(message);
+    // A bubble with nothing said stands empty: it shows only with a phrase in it.
+    const SceneObject bubble = GetChildren(GetFrameName(kind) + "/MessageFrame");
+    if (!message.empty() && !bubble->IsActiveSelf()) {
+        // Emptied while the page faded, it kept that fade, which would go on and take the new words away: it stands
+        // as plainly as its panel, whose own fades carry it.
+        for (const Ref<Widget>& widget : Under<Widget>(bubble)) {
+            if (const Ref<TweenAlpha> fade = widget->GetObject().GetComponent<TweenAlpha>()) fade->SetEnabled(false);
+            widget->SetAlpha(1);
+        }
     }
+    bubble.SetActive(!message.empty());
 }
 
 void PrivateBattleMainUI::SetPlayerName(LayoutKind kind, const std::string& name) {
