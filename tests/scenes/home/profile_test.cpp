@@ -22,6 +22,11 @@ TEST_F(JourneyTest, TheProfileRenamesCopiesTheIdAndComesBackFromTheSeasonRewards
     WaitGone("FriendUUIDCopyPopup");
 
     Tap("SeasonRecord/RewardButton");
+    // The last step's sleeve opens large in front of the rewards, and its close button takes the touch.
+    ScrollTo("SeasonRewardItemCell");
+    Tap("SeasonRewardItemCell");
+    Tap("SleeveViewPopup/Popup/CloseButton");
+    WaitGone("SleeveViewPopup");
     Tap("SeasonRewardPopup/Popup/ReturnButton");
     WaitGone("SeasonRewardPopup");
     Frames(15);
