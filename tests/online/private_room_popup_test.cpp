@@ -75,6 +75,15 @@ protected:
         WaitIdle();
     }
 
+    /// The friend is let into the player's room by the server; its arrival on the relay is the test's. The room's id.
+    std::string AdmitFriend() {
+        const std::string roomId =
+            TextAt(PostAsFriend("/battle/private/get_list.php", {})["friend_data"].begin().value(), "room_id");
+        PostAsFriend("/battle/private/check_password.php", {{"room_id", roomId}, {"password", "xyz789"}});
+        PostAsFriend("/battle/private/join.php", {{"room_id", roomId}, {"is_watcher", 0}});
+        return roomId;
+    }
+
     server::Identity _friend;
     Json _room;
 };
@@ -209,10 +218,7 @@ TEST_F(PrivateRoomPopupTest, ARoomThatHasBeenLeftAsksNothingMoreOfTheServer) {
     WaitIdle();
     ASSERT_EQ(Text("MainUI/PreparationButton/Label"), "解除");
     const Vec2 ready = PointOf(*Find("MainUI/PreparationButton"));
-    const std::string roomId =
-        TextAt(PostAsFriend("/battle/private/get_list.php", {})["friend_data"].begin().value(), "room_id");
-    PostAsFriend("/battle/private/check_password.php", {{"room_id", roomId}, {"password", "xyz789"}});
-    PostAsFriend("/battle/private/join.php", {{"room_id", roomId}, {"is_watcher", 0}});
+    const std::string roomId = AdmitFriend();
     RelayPeer guest(_friend);
     ASSERT_FALSE(guest.Await("lobby").is_null());
     guest.Send({{"op", "join"}, {"room", roomId}});
@@ -313,10 +319,7 @@ TEST_F(PrivateRoomPopupTest, AGuestHeedsOnlyTheHostsOrdersAndOnlyTheTrueSendersW
 
 TEST_F(PrivateRoomPopupTest, AGuestsPhraseShowsInFullThoughItsBubbleWasEmptiedAsThePanelFadedOut) {
     MakeRoom();
-    const std::string roomId =
-        TextAt(PostAsFriend("/battle/private/get_list.php", {})["friend_data"].begin().value(), "room_id");
-    PostAsFriend("/battle/private/check_password.php", {{"room_id", roomId}, {"password", "xyz789"}});
-    PostAsFriend("/battle/private/join.php", {{"room_id", roomId}, {"is_watcher", 0}});
+    const std::string roomId = AdmitFriend();
     RelayPeer guest(_friend);
     ASSERT_FALSE(guest.Await("lobby").is_null());
     const auto enters = [&] {
