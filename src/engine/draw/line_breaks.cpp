@@ -19,6 +19,9 @@ constexpr std::u32string_view kHanging = U"、。，．）」』】〕〉》］�
 constexpr std::size_t kMostHanging = 2;
 /// A break between words is taken over a closer one inside a word while the line stays at least this full.
 constexpr float kFullEnough = 0.5f;
+/// A keyword such as 【ディフェンス:1】 stays whole while it fits on a line, however short the line before it.
+constexpr char32_t kOpensKeyword = U'【';
+constexpr char32_t kClosesKeyword = U'】';
 
 bool IsInWord(char32_t character) { return character > U' ' && character < 0x250; }
 
@@ -65,6 +68,17 @@ std::size_t HangingAt(std::span<const PlacedGlyph> rest, std::size_t at) {
     return end > at && endsThere ? end - at : 0;
 }
 
+/// The index of the mark that closes the keyword opening at `at`, when the keyword is no wider than `room`; else 0.
+std::size_t KeptKeywordEnd(std::span<const PlacedGlyph> rest, std::size_t at, float room) {
+    float width = 0;
+    for (std::size_t end = at; end < rest.size() && rest[end].character != U'\n'; ++end) {
+        width += rest[end].advance;
+        if (width > room) return 0;
+        if (end > at && rest[end].character == kClosesKeyword) return end;
+    }
+    return 0;
+}
+
 }  // namespace
 
 BrokenLine TakeLine(std::span<const PlacedGlyph>& rest, float room, LineBreaking breaking) {
@@ -72,16 +86,28 @@ BrokenLine TakeLine(std::span<const PlacedGlyph>& rest, float room, LineBreaking
     BrokenLine line;
     BrokenLine lastBreak;
     BrokenLine lastWordBreak;
+    // No break is taken inside the kept keyword that spans `keywordStart` to `keywordEnd`.
+    std::size_t keywordStart = 0;
+    std::size_t keywordEnd = 0;
+    const auto isInKeyword = [&](std::size_t at) { return at > keywordStart && at <= keywordEnd; };
     std::size_t count = 0;
     for (; count < rest.size() && rest[count].character != U'\n'; ++count) {
         line.glyphs = rest.first(count);
-        const Break kind = count == 0       ? Break::kNever
-                           : breaksAnywhere ? Break::kBetweenWords
-                                            : BreakBetween(rest[count - 1].character, rest[count].character);
+        if (!breaksAnywhere && rest[count].character == kOpensKeyword && !isInKeyword(count)) {
+            if (const std::size_t end = KeptKeywordEnd(rest, count, room); end > 0) {
+                keywordStart = count;
+                keywordEnd = end;
+            }
+        }
+        Break kind = Break::kNever;
+        if (count > 0 && !isInKeyword(count))
+            kind =
+                breaksAnywhere ? Break::kBetweenWords : BreakBetween(rest[count - 1].character, rest[count].character);
         if (kind != Break::kNever) lastBreak = line;
         if (kind == Break::kBetweenWords) lastWordBreak = line;
         if (count > 0 && line.width + rest[count].advance > room) {
-            const std::size_t hanging = breaking == LineBreaking::kJapanese ? HangingAt(rest, count) : 0;
+            std::size_t hanging = breaking == LineBreaking::kJapanese ? HangingAt(rest, count) : 0;
+            if (isInKeyword(count + hanging)) hanging = 0;
             if (hanging > 0) {
                 line.glyphs = rest.first(count + hanging);
             } else if (!lastWordBreak.glyphs.empty() && lastWordBreak.width >= room * kFullEnough) {

@@ -12,7 +12,8 @@ namespace veltrune {
 enum class LineBreaking : std::uint8_t {
     /// Japanese rules: no line begins with a closing mark, a small kana or a long mark, nor ends with an opening mark;
     /// a closing mark that would stand alone hangs past the end of a full line, and a line breaks between words of
-    /// different scripts rather than inside one while it stays half full.
+    /// different scripts rather than inside one while it stays half full. A keyword in 【】 that fits on a line is
+    /// never broken.
     kJapanese,
     /// The same, but nothing stands past the end: for a text that something else cuts hard at its width.
     kJapaneseWithoutHanging,

@@ -36,6 +36,11 @@ TEST(TextLayoutTest, BreaksLinesByJapaneseRules) {
         {"あソウルカード", "あソウル|カード"},
         {"あいうえお\nか\n\nき", "あいうえお|か||き"},
         {"ーーーーーーー", "ーーーーー|ーー"},
+        // A keyword in 【】 stays whole on a line, however short that leaves the line before, and no mark inside it
+        // hangs; only one longer than a line is cut.
+        {"あい【ソウル】", "あい|【ソウル】"},
+        {"あいう【カ、キ】く", "あいう|【カ、キ】|く"},
+        {"【ソウルカード】", "【ソウル|カード】"},
     };
     for (const auto& [text, shown] : cases) {
         EXPECT_EQ(Shown({text, {.fontSize = 20, .maxWidth = 100}}), shown) << text;
@@ -56,6 +61,9 @@ TEST(TextLayoutTest, BreaksIntoColumnsByTheSameRules) {
         {"自分のターン終了時に、回復する。", "自分のターン終了時に、\n回復する。"},
         {"あいうえおかきくけこさしす。", "あいうえおかきくけこさしす。"},
         {"あい\n\nう\n", "あい\n\nう\n"},
+        {"ソウル+2。\n【アピール】【ディフェンス:1】", "ソウル+2。\n【アピール】\n【ディフェンス:1】"},
+        {"ソウル+3。【サポートで選択できない】を与える。", "ソウル+3。\n【サポートで選択できない】\nを与える。"},
+        {"【アピール】【サポートで選択できない者】", "【アピール】【サポートで\n選択できない者】"},
     };
     for (const auto& [text, broken] : cases) EXPECT_EQ(BreakIntoColumns(text, 13), broken) << text;
 }
