@@ -169,6 +169,8 @@ protected:
     void OnTouchEnded(Vec3 touchPos) override;
     void StartStartState();
     void StartTurnUpState();
+    /// The turn's banner and voice, once the opponent's last card has been seen.
+    Routine AnnounceTurn();
     virtual void StartDrawState();
     virtual bool CheckGoToResult();
     /// Ends the opponent's turn from this side, as the computer does.

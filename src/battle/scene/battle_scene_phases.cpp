@@ -3,7 +3,9 @@
 #include "battle/ui/battle_3d_ui.h"
 #include "battle/ui/battle_class_button.h"
 #include "battle/ui/battle_turn_end_popup.h"
+#include "battle/ui/enemy_use_card_detail.h"
 #include "battle/ui/log/battle_log_popup.h"
+#include "engine/core/time.h"
 #include "engine/scene/camera.h"
 #include "framework/popup/common_popups.h"
 #include "fx/cutin/anim2d_manager.h"
@@ -20,6 +22,8 @@ namespace {
 
 constexpr float kResultDelay = 0.75f;
 constexpr int kCountdownSortingOrder = 3;
+/// The opponent's card shows for 1.5 s and takes 0.3 s to go back.
+constexpr double kShownCardWaitMost = 1.8;
 /// Above the result, which comes up beneath it.
 constexpr int kMessageSortingOrder = 100;
 constexpr char kRefusedMoveText[] = "対戦相手の不正な操作を検出したため、\nバトルを終了しました。";
@@ -112,6 +116,18 @@ void BattleSceneManager::StartTurnUpState() {
         Delay(kResultDelay, [this] { ChangeState(SceneState::kResult); });
         return;
     }
+    StartRoutine(AnnounceTurn());
+    const bool opensBattle = Battle().IsFirstTurn() && Battle().IsFirstPlayerTurn();
+    if (!opensBattle && _battleLogPopup) _battleLogPopup->UpdateTurn(Battle().GetNowPlayerCamp());
+}
+
+Routine BattleSceneManager::AnnounceTurn() {
+    // The banner and the count are drawn over the board's cards, so they would hide the card that the opponent has
+    // just shown, often the last of its turn. They wait for it, though never long enough to hold up the battle.
+    const double latest = Time::Now() + kShownCardWaitMost;
+    co_await Until([latest] { return !EnemyUseCardDetail::IsOnShow() || Time::Now() >= latest; });
+    if (IsOver()) co_return;
+
     SoundManager::Stop(SoundKind::kQueVoice);
     SoundManager::Stop(SoundKind::kVoice);
     if (Battle().IsMyTurn()) {
@@ -120,9 +136,6 @@ void BattleSceneManager::StartTurnUpState() {
     }
     _3dUI->TurnChangePerformance(Battle().IsMyTurn(), Bind(&BattleSceneManager::BeginTurn));
     ShowEvolutionCountdown();
-
-    const bool opensBattle = Battle().IsFirstTurn() && Battle().IsFirstPlayerTurn();
-    if (!opensBattle && _battleLogPopup) _battleLogPopup->UpdateTurn(Battle().GetNowPlayerCamp());
 }
 
 void BattleSceneManager::BeginTurn() {
