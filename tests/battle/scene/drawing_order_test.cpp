@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "battle/ui/field_card_detail.h"
+#include "engine/draw/capture.h"
 #include "fx/cutin/battle_cutins.h"
 #include "support/battle_journey.h"
 
@@ -9,7 +13,112 @@ namespace {
 
 using namespace shorthands;
 
-class DrawingOrderTest : public BattleJourney {};
+/// The picture as it would be with these objects out of sight.
+Image Without(const std::vector<Ref<Object>>& objects) {
+    std::vector<Vec3> places;
+    for (const Ref<Object>& object : objects) {
+        places.push_back(object->Position());
+        object->SetPosition(object->Position() + Vec3(1000, 0, 0));
+    }
+    Image picture = TakeScreenshot();
+    for (size_t i = 0; i < objects.size(); ++i) objects[i]->SetPosition(places[i]);
+    return picture;
+}
+
+/// Which pixels of two pictures differ by more than a shade.
+std::vector<bool> Differences(const Image& a, const Image& b) {
+    std::vector<bool> differs(static_cast<size_t>(a.width) * a.height);
+    for (size_t pixel = 0; pixel < differs.size(); ++pixel) {
+        for (int channel = 0; channel < a.channels; ++channel) {
+            const size_t at = pixel * a.channels + channel;
+            if (std::abs(a.pixels[at] - b.pixels[at]) > 8) differs[pixel] = true;
+        }
+    }
+    return differs;
+}
+
+/// Only the pixels whose neighbours as far as `reach` are all set: the inside of a shape, without its rim.
+std::vector<bool> Inside(const std::vector<bool>& shape, int width, int reach) {
+    const int height = static_cast<int>(shape.size()) / width;
+    const auto at = [width](int x, int y) { return static_cast<size_t>(y) * width + x; };
+    std::vector<bool> across(shape.size());
+    std::vector<bool> inside(shape.size());
+    for (int y = 0; y < height; ++y) {
+        for (int x = reach; x < width - reach; ++x) {
+            bool isSet = true;
+            for (int dx = -reach; dx <= reach && isSet; ++dx) isSet = shape[at(x + dx, y)];
+            across[at(x, y)] = isSet;
+        }
+    }
+    for (int y = reach; y < height - reach; ++y) {
+        for (int x = 0; x < width; ++x) {
+            bool isSet = true;
+            for (int dy = -reach; dy <= reach && isSet; ++dy) isSet = across[at(x, y + dy)];
+            inside[at(x, y)] = isSet;
+        }
+    }
+    return inside;
+}
+
+class DrawingOrderTest : public BattleJourney {
+protected:
+    static std::vector<Ref<FieldCardController>> Cards() {
+        std::vector<Ref<FieldCardController>> cards;
+        for (const Ref<Object>& root : Object::Roots()) {
+            for (const Ref<FieldCardController>& card : root->GetComponentsInChildren<FieldCardController>())
+                cards.push_back(card);
+        }
+        return cards;
+    }
+};
+
+TEST_F(DrawingOrderTest, ACardDrawnToTheHandCoversTheUnitsAndSoulsItPassesOver) {
+    battle.Start({.myDeck = std::vector(30, PlainUnit())});
+    battle.Exchange();
+    battle.WaitForMove();
+    for (int slot = 0; slot < Field::kRowLength * 2; ++slot) Place(PlainUnit(), slot);
+    Frames(30);
+
+    const std::vector<Ref<FieldCardController>> before = Cards();
+    bool hasLanded = false;
+    Player(kMy).Draw([&] { hasLanded = true; }, 1, 0);
+    std::vector<Ref<Object>> units;
+    for (int slot = 0; slot < Field::kRowLength * 2; ++slot) units.push_back(UnitOn(slot)->GetObject());
+    Ref<FieldCardController> drawn;
+    int framesOverUnits = 0;
+    int framesShowingThrough = 0;
+    WaitUntil(
+        [&] {
+            for (const Ref<FieldCardController>& card : Cards()) {
+                if (!drawn && std::ranges::find(before, card) == before.end()) drawn = card;
+            }
+            if (hasLanded || !drawn) return hasLanded;
+            std::vector<Ref<Object>> everything = units;
+            everything.push_back(drawn->GetObject());
+            const Image seen = TakeScreenshot();
+            const Image withoutUnits = Without(units);
+            const Image bare = Without(everything);
+            // Its glow about the frame lets what lies under it show, as it should.
+            const std::vector<bool> card = Inside(Differences(withoutUnits, bare), seen.width, 14);
+            const std::vector<bool> byUnits = Differences(Without({drawn->GetObject()}), bare);
+            const std::vector<bool> unitsShow = Differences(seen, withoutUnits);
+            int overlap = 0;
+            int showing = 0;
+            for (size_t pixel = 0; pixel < card.size(); ++pixel) {
+                if (!card[pixel] || !byUnits[pixel]) continue;
+                ++overlap;
+                if (unitsShow[pixel]) ++showing;
+            }
+            if (overlap == 0) return false;
+            ++framesOverUnits;
+            // Where the card lies, the units under it make no difference to the picture.
+            if (showing > 0 && framesShowingThrough++ == 0) Snap("units-over-the-card");
+            return false;
+        },
+        "the drawn card in the hand");
+    EXPECT_GT(framesOverUnits, 0);
+    EXPECT_EQ(framesShowingThrough, 0) << "of " << framesOverUnits << " frames over units";
+}
 
 TEST_F(DrawingOrderTest, TheTurnBannerWaitsUntilTheCardThatTheOpponentShowedHasGone) {
     // On an empty board the computer's units have nothing to attack: its turn ends on the last card it plays.

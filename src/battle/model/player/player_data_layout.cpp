@@ -79,10 +79,18 @@ void PlayerData::HandAlign(Action callback) {
     if (IsLocal() && !AvailableHandRotate()) _handAngle = kHandAngleDefault;
 
     const Vec3 scale(layout.cardScale);
+    // A card held up over the board, as one just drawn is, would pass under the units on its way down. The hand
+    // waits up there with it, so that it slots in among the others, and comes down once laid out.
+    const bool isComingDown = std::ranges::any_of(_hand, [](const Ref<FieldCardController>& card) {
+        return card->GetObject().GetLayer() == LayerKind::kDefault2;
+    });
+    const LayerKind layer = isComingDown ? LayerKind::kDefault2 : LayerKind::kDefault;
     for (size_t i = 0; i < _hand.size(); ++i) {
         FieldCardController& card = *_hand[i];
-        card.SetLayerAllChildren(LayerKind::kDefault);
-        card.MoveTo(_hand[i] == _operationCard ? PulledOut(card, arc[i]) : arc[i].pos, kMoveDuration, kEase);
+        card.SetLayerAllChildren(layer);
+        const Action landed =
+            isComingDown ? card.Bind([&card] { card.SetLayerAllChildren(LayerKind::kDefault); }) : Action();
+        card.MoveTo(_hand[i] == _operationCard ? PulledOut(card, arc[i]) : arc[i].pos, kMoveDuration, kEase, landed);
         card.RotateTo(Facing(arc[i]), kMoveDuration, kEase);
         // Also when the scale is right already: a tween towards the other view may just have begun.
         card.ScaleTo(scale, kMoveDuration, kEase);
