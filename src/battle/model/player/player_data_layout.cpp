@@ -152,6 +152,8 @@ void PlayerData::OperationHand(const HandOperationEvent& event) {
 Ref<FieldCardController> PlayerData::LaunchCard(CardMasterValue::Ptr cardMaster, const Vec3& from, const Vec3& to,
                                                 float scale) const {
     const Ref<FieldCardController> card = FieldCardController::Create(_playerCamp, std::move(cardMaster), _sleeveId);
+    // It rises from a slot and crosses the board to the hand, over the units; the hand's layout brings it down.
+    card->SetLayerAllChildren(LayerKind::kDefault2);
     card->PlayIdle();
     card->SetPosition(from);
     card->SetLocalScale(0);
