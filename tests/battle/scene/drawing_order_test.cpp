@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
+#include <string>
 
 #include "battle/ui/field_card_detail.h"
 #include "engine/draw/capture.h"
@@ -72,35 +74,64 @@ protected:
     }
 };
 
-TEST_F(DrawingOrderTest, ACardDrawnToTheHandCoversTheUnitsAndSoulsItPassesOver) {
-    battle.Start({.myDeck = std::vector(30, PlainUnit())});
+/// A way for a card to come into a hand over the board.
+struct Arrival {
+    const char* name;
+    PlayerCamp camp;
+    /// Starts it, and calls back once the card lies in the hand.
+    void (*bring)(PlayerData& player, uint32_t cardId, std::function<void()> landed);
+};
+
+/// The opponent's drawn card goes from its deck to its hand along the edge of the board, over no unit.
+const Arrival kArrivals[] = {
+    {"DrawnToOurHand", PlayerCamp::kMy,
+     [](PlayerData& player, uint32_t, std::function<void()> landed) { player.Draw(std::move(landed), 1, 0); }},
+    // As a unit's card is taken back: it rises from its slot, waits over the middle of the board and goes to the hand.
+    {"ReturnedToOurHand", PlayerCamp::kMy,
+     [](PlayerData& player, uint32_t cardId, std::function<void()> landed) {
+         player.FieldToHand(CardMaster::Instance().TryGetValue(cardId),
+                            Field::GetFieldControllerFromFieldIndex(1)->GetPosition(),
+                            [landed](Ref<FieldCardController>) { landed(); });
+     }},
+    {"ReturnedToTheOpponentsHand", PlayerCamp::kEnemy,
+     [](PlayerData& player, uint32_t cardId, std::function<void()> landed) {
+         player.FieldToHand(CardMaster::Instance().TryGetValue(cardId),
+                            Field::GetFieldControllerFromFieldIndex(Field::kFieldObjectMax + 1)->GetPosition(),
+                            [landed](Ref<FieldCardController>) { landed(); });
+     }},
+};
+
+class CardIntoTheHandTest : public DrawingOrderTest, public testing::WithParamInterface<Arrival> {};
+
+TEST_P(CardIntoTheHandTest, CoversTheUnitsAndSoulsItPassesOver) {
+    battle.Start({.myDeck = std::vector(30, PlainUnit()), .enemyDeck = std::vector(30, PlainUnit())});
     battle.Exchange();
     battle.WaitForMove();
-    for (int slot = 0; slot < Field::kRowLength * 2; ++slot) Place(PlainUnit(), slot);
+    for (int slot = 0; slot < Field::kFieldObjectMax * 2; ++slot) Place(PlainUnit(), slot);
     Frames(30);
 
     const std::vector<Ref<FieldCardController>> before = Cards();
     bool hasLanded = false;
-    Player(kMy).Draw([&] { hasLanded = true; }, 1, 0);
+    GetParam().bring(Player(GetParam().camp), PlainUnit(), [&] { hasLanded = true; });
     std::vector<Ref<Object>> units;
-    for (int slot = 0; slot < Field::kRowLength * 2; ++slot) units.push_back(UnitOn(slot)->GetObject());
-    Ref<FieldCardController> drawn;
+    for (int slot = 0; slot < Field::kFieldObjectMax * 2; ++slot) units.push_back(UnitOn(slot)->GetObject());
+    Ref<FieldCardController> arrived;
     int framesOverUnits = 0;
     int framesShowingThrough = 0;
     WaitUntil(
         [&] {
             for (const Ref<FieldCardController>& card : Cards()) {
-                if (!drawn && std::ranges::find(before, card) == before.end()) drawn = card;
+                if (!arrived && std::ranges::find(before, card) == before.end()) arrived = card;
             }
-            if (hasLanded || !drawn) return hasLanded;
+            if (hasLanded || !arrived) return hasLanded;
             std::vector<Ref<Object>> everything = units;
-            everything.push_back(drawn->GetObject());
+            everything.push_back(arrived->GetObject());
             const Image seen = TakeScreenshot();
             const Image withoutUnits = Without(units);
             const Image bare = Without(everything);
             // Its glow about the frame lets what lies under it show, as it should.
             const std::vector<bool> card = Inside(Differences(withoutUnits, bare), seen.width, 14);
-            const std::vector<bool> byUnits = Differences(Without({drawn->GetObject()}), bare);
+            const std::vector<bool> byUnits = Differences(Without({arrived->GetObject()}), bare);
             const std::vector<bool> unitsShow = Differences(seen, withoutUnits);
             int overlap = 0;
             int showing = 0;
@@ -111,14 +142,19 @@ TEST_F(DrawingOrderTest, ACardDrawnToTheHandCoversTheUnitsAndSoulsItPassesOver) 
             }
             if (overlap == 0) return false;
             ++framesOverUnits;
-            // Where the card lies, the units under it make no difference to the picture.
-            if (showing > 0 && framesShowingThrough++ == 0) Snap("units-over-the-card");
+            // Where the card lies, the units under it make next to no difference to the picture: a card's back lets
+            // a little show through the band of its frame, a few hundredths of the card at most. Drawn under them, a
+            // card shows them at a tenth to all of those pixels.
+            if (showing * 20 > overlap && framesShowingThrough++ == 0) Snap("units-over-the-card");
             return false;
         },
-        "the drawn card in the hand");
+        "the card in the hand");
     EXPECT_GT(framesOverUnits, 0);
     EXPECT_EQ(framesShowingThrough, 0) << "of " << framesOverUnits << " frames over units";
 }
+
+INSTANTIATE_TEST_SUITE_P(Each, CardIntoTheHandTest, testing::ValuesIn(kArrivals),
+                         [](const testing::TestParamInfo<Arrival>& info) { return std::string(info.param.name); });
 
 TEST_F(DrawingOrderTest, TheTurnBannerWaitsUntilTheCardThatTheOpponentShowedHasGone) {
     // On an empty board the computer's units have nothing to attack: its turn ends on the last card it plays.
