@@ -151,6 +151,9 @@ TEST_P(CardIntoTheHandTest, CoversTheUnitsAndSoulsItPassesOver) {
         "the card in the hand");
     EXPECT_GT(framesOverUnits, 0);
     EXPECT_EQ(framesShowingThrough, 0) << "of " << framesOverUnits << " frames over units";
+    // Laid out, the hand is back among the board's things, under whatever opens over it.
+    for (const Ref<FieldCardController>& card : Player(GetParam().camp).GetHandList())
+        EXPECT_EQ(card->GetObject().GetLayer(), LayerKind::kDefault);
 }
 
 INSTANTIATE_TEST_SUITE_P(Each, CardIntoTheHandTest, testing::ValuesIn(kArrivals),

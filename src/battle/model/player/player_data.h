@@ -232,6 +232,8 @@ private:
     PlayerTrash _trash;
     /// Drawn cards that are still on their way into the hand.
     int _handBuffer = 0;
+    /// Counts the hand's layouts, so that only the last one brings a held-up hand down.
+    int _handAligns = 0;
     float _handAngle = kHandAngleDefault;
     uint32_t _skinId = 100;
     CardClass _deckClass = CardClass::kCommon;

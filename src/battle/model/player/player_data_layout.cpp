@@ -80,21 +80,28 @@ void PlayerData::HandAlign(Action callback) {
 
     const Vec3 scale(layout.cardScale);
     // A card held up over the board, as one just drawn is, would pass under the units on its way down. The hand
-    // waits up there with it, so that it slots in among the others, and comes down once laid out.
+    // waits up there with it, so that it slots in among the others, and comes down once laid out: by time, not at the
+    // end of each move, which never comes when the opponent's pointing or the next layout replaces it, and before
+    // the callback, which may lift a card on purpose.
     const bool isComingDown = std::ranges::any_of(_hand, [](const Ref<FieldCardController>& card) {
         return card->GetObject().GetLayer() == LayerKind::kDefault2;
     });
-    const LayerKind layer = isComingDown ? LayerKind::kDefault2 : LayerKind::kDefault;
+    const int align = ++_handAligns;
     for (size_t i = 0; i < _hand.size(); ++i) {
         FieldCardController& card = *_hand[i];
-        card.SetLayerAllChildren(layer);
-        const Action landed =
-            isComingDown ? card.Bind([&card] { card.SetLayerAllChildren(LayerKind::kDefault); }) : Action();
-        card.MoveTo(_hand[i] == _operationCard ? PulledOut(card, arc[i]) : arc[i].pos, kMoveDuration, kEase, landed);
+        card.SetLayerAllChildren(isComingDown ? LayerKind::kDefault2 : LayerKind::kDefault);
+        card.MoveTo(_hand[i] == _operationCard ? PulledOut(card, arc[i]) : arc[i].pos, kMoveDuration, kEase);
         card.RotateTo(Facing(arc[i]), kMoveDuration, kEase);
         // Also when the scale is right already: a tween towards the other view may just have begun.
         card.ScaleTo(scale, kMoveDuration, kEase);
         card.PlayIdle();
+    }
+    if (isComingDown) {
+        DelayMethod(
+            [this, align] {
+                if (align == _handAligns) SetHandLayer(LayerKind::kDefault);
+            },
+            kMoveDuration);
     }
     if (callback) DelayMethod(std::move(callback), kMoveDuration);
 }
