@@ -7,6 +7,7 @@
 #include "engine/platform/device.h"
 #include "engine/scene/scenes.h"
 #include "engine/ui/image_widgets.h"
+#include "engine/ui/widget.h"
 #include "scenes/deck/book/deck_card_list_scene_manager.h"
 #include "scenes/deck/book/deck_main_deck_card_table.h"
 #include "scenes/deck/deck_main_scene_manager.h"
@@ -101,6 +102,16 @@ TEST_F(DeckBookTest, ReordersDeletesAndWalksHomeByTheBackKeyAlone) {
     EXPECT_FALSE(CanTap("DeckMainDeckSelectTableCell0/upButton"));
     EXPECT_FALSE(CanTap(fmt::format("DeckMainDeckSelectTableCell{}/downButton", before.size() - 1)));
     Snap("sorting");
+    // The arrows stand beside a cell, clear of its edge and of the status mark on its corner.
+    const Object& cell = *Find("DeckMainDeckSelectTableCell1");
+    const float cellLeft = std::min(cell.GetComponent<Widget>()->LocalRect().x,
+                                    WidgetBounds(*Find("DeckMainDeckSelectTableCell1/StatusIcon"), cell)->x);
+    for (const char* arrow : {"upButton", "downButton"}) {
+        const std::optional<Rect> drawn =
+            WidgetBounds(*Find(fmt::format("DeckMainDeckSelectTableCell1/{}", arrow)), cell);
+        ASSERT_TRUE(drawn) << arrow;
+        EXPECT_LE(drawn->Right() + 4, cellLeft) << arrow;
+    }
     Go("DeckMainDeckSelectTableCell0/downButton");
     Go("SaveButton");
     ASSERT_TRUE(FinishRequests());
