@@ -177,7 +177,7 @@ void LeaderSkinSelectSceneMainUIManager::SetSkinSelectDetail() {
     GetChildren(fmt::format("SkinSelectUI/LeaderImage{}", slot)).SetLocalPosition(_leaderSkinOriginPos);
     const auto skin = LeaderSkinMaster::Instance().GetValueFromPrimaryKey(_selectSkinId);
     ReplaceTextString(Part(fmt::format("ClassDetailBase/SkinName{}", slot)), "【" + skin->_name + "】");
-    ReplaceTextString(Part(fmt::format("ClassDetailBase/VoiceActorName{}", slot)), "CV:" + skin->_cv);
+    ReplaceTextString(Part(fmt::format("ClassDetailBase/VoiceActorName{}", slot)), ActorText(_selectSkinId));
     GetChildren<LeaderSkinMask>(fmt::format("SkinSelectUI/LeaderImage{}", slot))->SetSkin(ClassRow(_class)->_skinId);
     SetButtonEnabled(Part("DecisionButton"), false);
     ReplaceTextString(Part("DecisionButton/Label"), "選択中");
@@ -197,7 +197,7 @@ void LeaderSkinSelectSceneMainUIManager::ChangeSkinVew() {
         if (!appears) continue;
         portrait.GetComponent<LeaderSkinMask>()->SetSkin(_selectSkinId);
         ReplaceTextString(name, "【" + skin->_name + "】");
-        ReplaceTextString(actor, "CV:" + skin->_cv);
+        ReplaceTextString(actor, ActorText(_selectSkinId));
     }
     _nowViewSkinId = _selectSkinId;
 }

@@ -187,8 +187,10 @@ TEST_F(ShopTest, BuysSkinsAndChangesTheLeader) {
 
     LeaderSkinSelectSceneManager::ReplaceScene();
     WaitScene("LeaderSkinSelectScene");
-    Visit({"ClassSelectUI/FrontPanel/DecisionButton", "SevButton1", "SkinSelectUI/FrontPanel/DecisionButton",
-           "Popup/ConsentButton"});
+    Visit({"ClassSelectUI/FrontPanel/DecisionButton", "SevButton1"});
+    // Both voice lines have been written, for the skin in use and the one picked: neither skin has a named voice.
+    for (const char* line : {"VoiceActorName1", "VoiceActorName2"}) EXPECT_EQ(Text(line), "CV：なし") << line;
+    Visit({"SkinSelectUI/FrontPanel/DecisionButton", "Popup/ConsentButton"});
     EXPECT_EQ(UserClass::Instance().GetValueFromPrimaryKey(1)->_skinId, 101u);
 }
 
