@@ -38,10 +38,29 @@ void CommonNumber::SetNum(uint32_t num) {
     ChangeNumber();
 }
 
+void CommonNumber::KeepLeftEnd() {
+    _keepsLeftEnd = true;
+    ChangeNumber();
+}
+
 void CommonNumber::ChangeNumber() {
     SetActive(_num != "0");
     ReplaceSprite("Num1", {_num.back()});
-    ShowTens(*this, "Num2", _num.front() - '0', _num.size() > 1);
+    const bool hasTens = _num.size() > 1;
+    ShowTens(*this, "Num2", _num.front() - '0', hasTens);
+    if (!_keepsLeftEnd) return;
+    // One digit begins with the small cross in the place of the tens; two begin with the cross before them.
+    const float crossToTens = GetChildren("Num2").GetLocalPosition().x - GetChildren("Cross").GetLocalPosition().x;
+    ShiftGlyphs(hasTens ? crossToTens : 0);
+}
+
+void CommonNumber::ShiftGlyphs(float shift) {
+    for (const char* glyph : {"Cross", "Num2", "Num1"}) {
+        const SceneObject part = GetChildren(glyph);
+        const Vec3 place = part.GetLocalPosition();
+        part.SetLocalPosition(Vec3(place.x + shift - _shift, place.y, place.z));
+    }
+    _shift = shift;
 }
 
 Ref<DrumRollNumber> DrumRollNumber::Create(uint32_t num) {

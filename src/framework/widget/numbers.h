@@ -15,11 +15,17 @@ public:
 
     static Ref<CommonNumber> Create(uint32_t num);
     void SetNum(uint32_t num);
+    /// With two digits the badge keeps the left end that one digit gives it and grows to the right, for a badge that
+    /// stands on the right edge of a picture it must not run into.
+    void KeepLeftEnd();
 
 private:
     void ChangeNumber();
+    void ShiftGlyphs(float shift);
 
     std::string _num;
+    bool _keepsLeftEnd = false;
+    float _shift = 0;
 };
 
 /// The same badge with two reels that roll upwards, each to its digit of a new value.

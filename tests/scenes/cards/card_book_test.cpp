@@ -488,6 +488,30 @@ TEST_F(CardBookTest, ACardOnOfferTurnsOverAndShowsItsEvolvedForm) {
     WaitGone("CardViewPopup");
 }
 
+TEST_F(CardBookTest, TenCopiesAreCountedBesideTheCardNotOnItsPicture) {
+    GoHome();
+    // The count stands on the card's top right corner: a second digit goes out beside the card.
+    const auto leftEnd = [this](int copies) {
+        UserCard::Instance().SetValue({{"1",
+                                        {{"own_id", "1"},
+                                         {"card_id", "11003"},
+                                         {"num", std::to_string(copies)},
+                                         {"favorite", "0"},
+                                         {"last_insert_date", "2026-01-01 00:00:00"}}}});
+        CardDetailPopup::Create(11003, true, true, true, true, true);
+        WaitIdle();
+        Snap(fmt::format("count-{}", copies));
+        const std::optional<Rect> count =
+            WidgetBounds(*Find("CardDetailPopup/Popup/Number"), *Find("CardDetailPopup/Popup"));
+        Back();
+        WaitGone("CardDetailPopup");
+        return count ? count->x : 0;
+    };
+    const float one = leftEnd(2);
+    EXPECT_GT(one, 0);
+    EXPECT_FLOAT_EQ(leftEnd(10), one);
+}
+
 TEST(CardRefusalTest, SaysOnlyWhatMatters) {
     using Reason = CardMasterValue;
     EXPECT_EQ(CardDetailPopup::RefusalMessage(Reason::kPointNotEnough, Reason::kUnowned), "");

@@ -284,6 +284,8 @@ void CardDetailPopup::Init(uint32_t cardId, bool readonlyMode, bool grayScale, b
     _number->SetDepth(GetDepth() + 1);
     _number->SetLocalPosition(kNumberPosition);
     _number->SetLocalScale(kNumberScale);
+    // It stands on the card's top right corner: a second digit goes out beside the card, not into its picture.
+    _number->KeepLeftEnd();
 
     ReplaceTextString("Popup/CardCreatePointFrame/CreatePointLabel", row->_createPoint);
     ReplaceTextString("Popup/CardSellPointFrame/SellPointLabel", row->_sellPoint);
