@@ -9,6 +9,7 @@
 #include "battle/ui/battle_3d_ui.h"
 #include "battle/ui/turn_button.h"
 #include "data/master/card_master.h"
+#include "engine/ui/widget.h"
 #include "scenes/tutorial/battle/tutorial_battle_scene_manager.h"
 #include "scenes/tutorial/battle/tutorial_guides.h"
 #include "scenes/tutorial/tutorial_manager.h"
@@ -326,7 +327,25 @@ TEST_F(TutorialBattleTest, SecondLessonTeachesTheAppealRefusesTheWrongChoiceAndW
 
 TEST_F(TutorialBattleTest, ThirdLessonExchangesOnlyTheMiddleCardAndThenPlaysSevenTurns) {
     Replay(3);
-    EXPECT_EQ(Listen({{5, "lesson3-exchange-area"}, {8, "lesson3-middle-card"}}).size(), 9u);
+    // The exchange area's hint is never cut by the navigator's window: it stands clear of it or wholly behind it.
+    const auto hintWholeOrHidden = [](size_t line) {
+        const Ref<Object> hint = Find("ChangeArea/Hint");
+        if (!hint) return;
+        const Object& space = *Find("Navigation");
+        const std::optional<Rect> text = WidgetBounds(*hint, space);
+        const std::optional<Rect> window = WidgetBounds(*Find("Navigation/NavigationWindow"), space);
+        ASSERT_TRUE(text && window);
+        const bool apart = text->Right() <= window->x || window->Right() <= text->x || text->Top() <= window->y ||
+                           window->Top() <= text->y;
+        const bool behind = window->x <= text->x && text->Right() <= window->Right() && window->y <= text->y &&
+                            text->Top() <= window->Top();
+        EXPECT_TRUE(apart || behind) << "line " << line;
+    };
+    EXPECT_EQ(
+        Listen({{0, "lesson3-rules"}, {4, "lesson3-choose"}, {5, "lesson3-exchange-area"}, {8, "lesson3-middle-card"}},
+               hintWholeOrHidden)
+            .size(),
+        9u);
     Frames(20);
     Snap("lesson3-exchange-guide");
     // The options show above the opening hand, which comes back when they close.
