@@ -501,11 +501,17 @@ TEST_F(CardBookTest, TenCopiesAreCountedBesideTheCardNotOnItsPicture) {
         CardDetailPopup::Create(11003, true, true, true, true, true);
         WaitIdle();
         Snap(fmt::format("count-{}", copies));
-        const std::optional<Rect> count =
-            WidgetBounds(*Find("CardDetailPopup/Popup/Number"), *Find("CardDetailPopup/Popup"));
+        // The glyphs that are drawn, not the badge's fixed frame, which is wider than one digit's.
+        float left = 0;
+        for (const char* glyph : {"Cross", "Num2", "Num1"}) {
+            // A glyph that is hidden is not found.
+            const Ref<Object> part = Find(fmt::format("CardDetailPopup/Popup/Number/{}", glyph));
+            const std::optional<Rect> drawn = part ? WidgetBounds(*part, *Find("CardDetailPopup/Popup")) : std::nullopt;
+            if (drawn && (left == 0 || drawn->x < left)) left = drawn->x;
+        }
         Back();
         WaitGone("CardDetailPopup");
-        return count ? count->x : 0;
+        return left;
     };
     const float one = leftEnd(2);
     EXPECT_GT(one, 0);
