@@ -327,6 +327,9 @@ TEST_F(RoomRelayTest, AGuestWhoLeftOrWasSentAwayIsOutOfThePrivateRoom) {
     post(guest, "/battle/private/leave.php", {{"is_watcher", false}});
     EXPECT_EQ(a.Await("left")["member"], guest.ownId) << "leaving takes the guest out of the realtime room";
     a.Call(3, "Secret");
+    // Frames of different connections have no order: the host's call must be in the room before anyone else enters.
+    a.Send({{"op", "sync"}});
+    ASSERT_FALSE(a.Await("synced").is_null());
     b.Send({{"op", "join"}, {"room", roomId}});
     EXPECT_FALSE(b.Await("join_failed").is_null()) << "and it may not come back";
     EXPECT_TRUE(b.Calls().empty());
