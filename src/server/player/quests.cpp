@@ -1,6 +1,7 @@
 #include "server/player/quests.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "server/dice.h"
 #include "server/player/player_tables.h"
@@ -11,7 +12,9 @@ namespace {
 constexpr int kDailySlots = 3;
 constexpr int kDayTurnHour = 5;
 
-const PlayerTable kQuest("quest", {"quest_id"}, {{"quest_id", 0}, {"progress", 0}, {"is_received", 0}});
+// "update_date" tells the round of a special quest's record; a record that an older build left has none.
+const PlayerTable kQuest("quest", {"quest_id"},
+                         {{"quest_id", 0}, {"progress", 0}, {"is_received", 0}, {"update_date", kNoDate}});
 const PlayerTable kDailySlot("daily_quest", {"u_id"}, {{"u_id", 0}, {"quest_id", 0}, {"progress", 0}});
 const PlayerTable kDailyDays("daily_quest_days", {}, {{"dealt", -1}, {"swapped", -1}});
 
@@ -62,6 +65,7 @@ struct Quests::Deed {
 };
 
 Quests::Quests(Player& player) : _player(player) {
+    DateOlderRecords();
     const int64_t today = GameDay(player.call.now);
     if (player.Get(kDailyDays).Int("dealt") == today) return;
 
@@ -89,11 +93,10 @@ void Quests::Record(QuestCategory category, int64_t count) {
 }
 
 void Quests::Advance(const Deed& deed, Json& cleared) {
-    const auto isClearedNow = [&](const Row& quest, const PlayerTable& table, int64_t key) {
-        const int64_t before = _player.Get(table, key).Int("progress");
+    const auto isClearedNow = [&](const Row& quest, int64_t before, const std::function<void(int64_t)>& store) {
         const int64_t after = deed.Apply(quest, before);
         if (after == before || !IsOffered(quest)) return false;
-        _player.Set(table, key, {{"progress", after}});
+        store(after);
         if (after < quest.Int("num1")) return false;
         cleared.push_back({{"title", quest.Text("title")}});
         return true;
@@ -101,11 +104,15 @@ void Quests::Advance(const Deed& deed, Json& cleared) {
 
     for (const Row& slot : _player.Rows(kDailySlot)) {
         const Row* quest = _player.Master("daily_quest_master").Find("quest_id", slot.Int("quest_id"));
-        if (!quest || !isClearedNow(*quest, kDailySlot, slot.Int("u_id"))) continue;
+        const auto store = [&](int64_t after) { _player.Set(kDailySlot, slot.Int("u_id"), {{"progress", after}}); };
+        if (!quest || !isClearedNow(*quest, slot.Int("progress"), store)) continue;
         SendPresents(_player, Scaled(quest->Text("reward"), IsSpecial(*quest) ? 1 : DailyScale()),
                      "デイリークエスト報酬");
     }
-    for (const Row& quest : _player.Master("quest_master").Rows()) isClearedNow(quest, kQuest, quest.Int("quest_id"));
+    for (const Row& quest : _player.Master("quest_master").Rows()) {
+        isClearedNow(quest, RecordOf(quest).Int("progress"),
+                     [&](int64_t after) { Store(quest, {{"progress", after}}); });
+    }
 }
 
 Json Quests::List(bool isSpecial) const {
@@ -113,8 +120,7 @@ Json Quests::List(bool isSpecial) const {
     for (const QuestUserState state : {QuestUserState::kClear, QuestUserState::kOrder}) {
         for (const Row& quest : _player.Master("quest_master").Rows()) {
             if (IsSpecial(quest) != isSpecial || StateOf(quest) != state) continue;
-            entries[quest.Text("quest_id")] =
-                EntryOf(quest, _player.Get(kQuest, quest.Int("quest_id")).Int("progress"), state);
+            entries[quest.Text("quest_id")] = EntryOf(quest, RecordOf(quest).Int("progress"), state);
         }
     }
     return entries;
@@ -123,7 +129,7 @@ Json Quests::List(bool isSpecial) const {
 void Quests::Receive(int64_t questId, RewardGrant& grant) {
     const Row& quest = _player.Master("quest_master").Get("quest_id", questId);
     Require(StateOf(quest) == QuestUserState::kClear, "the quest has no reward waiting");
-    _player.Set(kQuest, questId, {{"is_received", true}});
+    Store(quest, {{"is_received", true}});
     grant.Give(quest.Text("reward"));
 }
 
@@ -186,9 +192,31 @@ bool Quests::IsOffered(const Row& quest) const {
 
 QuestUserState Quests::StateOf(const Row& quest) const {
     if (!IsOffered(quest)) return QuestUserState::kNone;
-    const Row record = _player.Get(kQuest, quest.Int("quest_id"));
+    const Row record = RecordOf(quest);
     if (record.Flag("is_received")) return QuestUserState::kRecieve;
     return record.Int("progress") < quest.Int("num1") ? QuestUserState::kOrder : QuestUserState::kClear;
+}
+
+Row Quests::RecordOf(const Row& quest) const {
+    const Row record = _player.Get(kQuest, quest.Int("quest_id"));
+    if (!IsSpecial(quest) || record.Text("update_date") == kNoDate) return record;
+    const Row* group = _player.Master("special_quest_master").Find("special_id", quest.Int("special_id"));
+    const bool isOfEarlierRound = group && record.Time("update_date") < group->Time("start_date");
+    return isOfEarlierRound ? record.With({{"progress", 0}, {"is_received", 0}}) : record;
+}
+
+void Quests::Store(const Row& quest, const Json& changes) {
+    Json columns = RecordOf(quest).Columns();
+    columns.update(changes);
+    columns["update_date"] = _player.Now();
+    _player.Set(kQuest, quest.Int("quest_id"), columns);
+}
+
+void Quests::DateOlderRecords() {
+    for (const Row& record : _player.Rows(kQuest)) {
+        if (record.Text("update_date") == kNoDate)
+            _player.Set(kQuest, record.Int("quest_id"), {{"update_date", _player.Now()}});
+    }
 }
 
 bool Quests::HasSwappedToday() const { return _player.Get(kDailyDays).Int("swapped") == GameDay(_player.call.now); }

@@ -11,6 +11,8 @@ namespace veltrune::server {
 enum class QuestCategory { kBattles = 1, kWins = 2, kPacks = 3, kCrafts = 4, kClassLevel = 5 };
 
 /// A player's quests. Normal and special ones wait to be received; a daily one goes to the present box when cleared.
+/// A special quest is done once in each round of its group: one whose group renews its dates starts afresh, from no
+/// progress and with its reward to be earned again, in every new round.
 class Quests {
 public:
     /// Deals the daily quests if the day has turned.
@@ -41,6 +43,13 @@ private:
     int64_t PickDaily() const;
     bool IsOffered(const Row& quest) const;
     QuestUserState StateOf(const Row& quest) const;
+    /// The player's record of the quest in its group's present round: one last changed before the round began reads
+    /// as a new one.
+    Row RecordOf(const Row& quest) const;
+    /// Changes the record of the present round, and dates it.
+    void Store(const Row& quest, const Json& changes);
+    /// A record without a date is kept as it stands for the round in which it is first seen, and starts afresh after.
+    void DateOlderRecords();
     bool HasSwappedToday() const;
 
     Player& _player;

@@ -17,6 +17,18 @@ protected:
         WaitGone("PresentBoxPopup");
     }
 
+    /// Comes home again, past the bonuses of a new day.
+    void ComeBack() {
+        Relaunch();
+        for (const char* popup : {"CampaignLoginBonusPopup", "LoginBonusPopup"}) {
+            WaitIdle();
+            if (!Find(popup)) continue;
+            WaitObject("ClosePanel/CloseButton");
+            Tap("ClosePanel/CloseButton");
+            WaitGone(popup);
+        }
+    }
+
     static int Money() { return UserData::Instance().GetGameMoneyPoint(); }
 };
 
@@ -73,15 +85,7 @@ TEST_F(BattleMenuTest, TheNoticeIsReportedAndAMaintenanceCanBeDismissed) {
 
 TEST_F(BattleMenuTest, TheSeasonShownIsTheFourWeeksThatHoldTheServersDayAndRollsOver) {
     const auto seasonShown = [this](std::string_view name) {
-        Relaunch();
-        // Each new day opens with its login bonuses.
-        for (const char* popup : {"CampaignLoginBonusPopup", "LoginBonusPopup"}) {
-            WaitIdle();
-            if (!Find(popup)) continue;
-            WaitObject("ClosePanel/CloseButton");
-            Tap("ClosePanel/CloseButton");
-            WaitGone(popup);
-        }
+        ComeBack();
         Tap("MultiButton");
         Tap("SeasonRewardButton");
         Look(name);
@@ -140,6 +144,96 @@ TEST_F(BattleMenuTest, ReceivesQuestsAndSwapsADailyOne) {
     WaitIdle();
     Tap("Footer/Base/Book");
     WaitGone("QuestPopup");
+}
+
+TEST_F(BattleMenuTest, TheFestivalsSpecialQuestsAreDoneOnceInEachOfItsRounds) {
+    const auto shown = [](const std::string& path) {
+        const Ref<Object> object = Find(path);
+        return object && object->IsActiveInHierarchy();
+    };
+    const auto winEventBattles = [this] {
+        Arrange([](server::Player& player) {
+            server::Quests quests(player);
+            for (int win = 0; win < 5; ++win) quests.RecordBattle(BattleKind::kEvent, CardClass::kSev, true);
+        });
+    };
+    const auto openSpecialQuests = [this, shown] {
+        Tap("QuestButton");
+        WaitObject("DailyQuestTableCell0");
+        WaitIdle();
+        Tap("Tabs/Special");
+        WaitUntil([&] { return shown("Popup/Values/Special"); }, "the special quests");
+    };
+    const auto receiveAll = [this, shown] {
+        WaitUntil([&] { return shown("Special/Number/Value") && Text("Special/Number/Value") == "3"; },
+                  "three rewards to receive");
+        WaitIdle();
+        Tap("Special/AllButton");
+        Tap("PresentRecievePopup/Popup/CloseButton");
+        WaitUntil([] { return Text("Special/Number/Value") == "0"; }, "every reward received");
+        WaitGone("SpecialQuestTableCell0");
+    };
+    const auto closeQuests = [this] {
+        WaitIdle();
+        Tap("QuestPopup/Popup/CloseButton");
+        WaitGone("QuestPopup");
+    };
+    const auto specialTabIsDead = [this, shown] {
+        Tap("QuestButton");
+        WaitObject("DailyQuestTableCell0");
+        Tap("Tabs/Special");
+        WaitIdle();
+        Frames(30);
+        return shown("Popup/Values/Daily") &&
+               Find("Tabs/Special/Label")->GetComponent<Label>()->GetColor() == Color::Hex(0x787878);
+    };
+
+    const auto comeBackOn = [this](DateTime day) {
+        Server().SetNow(day.ToUnixTime());
+        ComeBack();
+    };
+
+    // A Wednesday of one round of 星降る祭, and one of the next.
+    const DateTime wednesday(2026, 12, 30, 15, 0, 0);
+    const DateTime nextRound = wednesday.AddDays(14);
+    Server().SetNow(wednesday.ToUnixTime());
+    winEventBattles();
+    ComeBack();
+    int money = Money();
+    openSpecialQuests();
+    receiveAll();
+    EXPECT_EQ(Money(), money + 200);
+    closeQuests();
+
+    // Done for the rest of the round, however often the player comes back.
+    comeBackOn(wednesday.AddDays(4));
+    EXPECT_TRUE(specialTabIsDead()) << "nothing left to do in this round";
+    closeQuests();
+
+    // The next round offers them again from the start, and gives their rewards again.
+    comeBackOn(nextRound);
+    openSpecialQuests();
+    WaitObject("SpecialQuestTableCell2");
+    Look("next-round");
+    EXPECT_EQ(Text("Special/Number/Value"), "0");
+    for (int cell = 0; cell < 3; ++cell) {
+        const std::string frame = fmt::format("SpecialQuestTableCell{}/Frame/", cell);
+        EXPECT_EQ(Text(frame + "Label/ProgressLabel"), "0") << frame;
+        EXPECT_FALSE(shown(frame + "CompleteIcon")) << frame;
+        EXPECT_FALSE(shown(frame + "Button")) << frame;
+    }
+    winEventBattles();
+    Tap("Tabs/Normal");
+    WaitUntil([&] { return shown("Popup/Values/Normal"); }, "the normal quests");
+    WaitIdle();
+    Tap("Tabs/Special");
+    money = Money();
+    receiveAll();
+    EXPECT_EQ(Money(), money + 200);
+    closeQuests();
+
+    comeBackOn(nextRound.AddDays(1));
+    EXPECT_TRUE(specialTabIsDead()) << "once in a round";
 }
 
 TEST_F(BattleMenuTest, WhileSpecialQuestsAreClosedTheirTabIsGreyAndDead) {
