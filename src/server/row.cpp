@@ -48,6 +48,10 @@ bool Row::IsOpen(int64_t now, const std::string& start, const std::string& end) 
     return Time(start) <= now && (now < Time(end) || Text(end) == kNoDate);
 }
 
+bool IsOfEarlierPeriod(const Row& record, const Row& period) {
+    return record.Text("update_date") != kNoDate && record.Time("update_date") < period.Time("start_date");
+}
+
 int64_t GameDay(int64_t unixTime) {
     constexpr int kTurnHour = 5;
     return (DateTime::FromUnixTime(unixTime).AddHours(-kTurnHour).Date() - DateTime()) / DateTime::kSecondsPerDay;

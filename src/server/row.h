@@ -40,6 +40,11 @@ inline constexpr char kNoDate[] = "1970-01-01 09:00:00";
 /// The value of a date column.
 inline std::string DateText(int64_t unixTime) { return DateTime::FromUnixTime(unixTime).ToString(); }
 
+/// Whether a player's row, dated by its "update_date", was last changed before the present period of a renewed master
+/// row began: a renewed row runs in periods under the same key, and each begins afresh. A row without a date is of no
+/// known period, and is kept.
+bool IsOfEarlierPeriod(const Row& record, const Row& period);
+
 /// Numbers the days as logins, bonuses and daily quests count them: from 05:00 to 05:00.
 int64_t GameDay(int64_t unixTime);
 

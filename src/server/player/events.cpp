@@ -5,15 +5,6 @@
 #include "server/player/rewards.h"
 
 namespace veltrune::server {
-namespace {
-
-/// A renewed event runs in rounds of the same id, and each round is a fresh start: a tally last counted before the
-/// event's present round began is of an earlier round. A tally without a date is kept, as its round is unknown.
-bool IsOfEarlierRound(const Row& tally, const Row& event) {
-    return tally.Text("update_date") != kNoDate && tally.Time("update_date") < event.Time("start_date");
-}
-
-}  // namespace
 
 const Row* OpenEvent(const Player& player, int64_t eventId) {
     const Row* event = player.Master("event_master").Find("event_id", eventId);
@@ -39,7 +30,7 @@ void StartEventRounds(Player& player) {
     for (const Row& event : player.Master("event_master").Rows()) {
         const int64_t eventId = event.Int("event_id");
         const std::optional<Row> tally = player.Find(kUserEvent, eventId);
-        if (!tally || !event.IsOpen(player.call.now) || !IsOfEarlierRound(*tally, event)) continue;
+        if (!tally || !event.IsOpen(player.call.now) || !IsOfEarlierPeriod(*tally, event)) continue;
         player.Set(kUserEvent, eventId,
                    {{"match_cnt", 0}, {"win_cnt", 0}, {"streak_win_cnt", 0}, {"update_date", player.Now()}});
     }
@@ -48,7 +39,7 @@ void StartEventRounds(Player& player) {
 void RecordEventBattle(Player& player, int64_t eventId, BattleResult result, RewardGrant& grant, Json& reply) {
     const Row* event = player.Master("event_master").Find("event_id", eventId);
     const Row stored = player.Get(kUserEvent, eventId);
-    const Row before = event && IsOfEarlierRound(stored, *event) ? kUserEvent.defaults : stored;
+    const Row before = event && IsOfEarlierPeriod(stored, *event) ? kUserEvent.defaults : stored;
     const bool isWin = result == BattleResult::kWin;
     const int64_t wins = before.Int("win_cnt") + (isWin ? 1 : 0);
     player.Set(kUserEvent, eventId,

@@ -1,7 +1,6 @@
 #include "server/player/quests.h"
 
 #include <algorithm>
-#include <functional>
 
 #include "server/dice.h"
 #include "server/player/player_tables.h"
@@ -93,7 +92,7 @@ void Quests::Record(QuestCategory category, int64_t count) {
 }
 
 void Quests::Advance(const Deed& deed, Json& cleared) {
-    const auto isClearedNow = [&](const Row& quest, int64_t before, const std::function<void(int64_t)>& store) {
+    const auto isClearedNow = [&](const Row& quest, int64_t before, const auto& store) {
         const int64_t after = deed.Apply(quest, before);
         if (after == before || !IsOffered(quest)) return false;
         store(after);
@@ -199,10 +198,9 @@ QuestUserState Quests::StateOf(const Row& quest) const {
 
 Row Quests::RecordOf(const Row& quest) const {
     const Row record = _player.Get(kQuest, quest.Int("quest_id"));
-    if (!IsSpecial(quest) || record.Text("update_date") == kNoDate) return record;
+    if (!IsSpecial(quest)) return record;
     const Row* group = _player.Master("special_quest_master").Find("special_id", quest.Int("special_id"));
-    const bool isOfEarlierRound = group && record.Time("update_date") < group->Time("start_date");
-    return isOfEarlierRound ? record.With({{"progress", 0}, {"is_received", 0}}) : record;
+    return group && IsOfEarlierPeriod(record, *group) ? record.With({{"progress", 0}, {"is_received", 0}}) : record;
 }
 
 void Quests::Store(const Row& quest, const Json& changes) {
