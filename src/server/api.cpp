@@ -27,7 +27,7 @@ const Route* Find(const std::string& path) {
     return found == Table<Route>().end() ? nullptr : &found->second;
 }
 
-void (*gateCheck)(Call&) = nullptr;
+void (*gateCheck)(Call&, Access) = nullptr;
 
 }  // namespace
 
@@ -60,11 +60,11 @@ const GetRoute* Routes::FindGet(const std::string& path) { return Find<GetRoute>
 
 const FormRoute* Routes::FindForm(const std::string& path) { return Find<FormRoute>(path); }
 
-Gate::Gate(void (*check)(Call&)) { gateCheck = check; }
+Gate::Gate(void (*check)(Call&, Access)) { gateCheck = check; }
 
-void Gate::Admit(Call& call) {
+void Gate::Admit(Call& call, Access access) {
     Require(gateCheck != nullptr, "no gate is registered");
-    gateCheck(call);
+    gateCheck(call, access);
 }
 
 }  // namespace veltrune::server

@@ -49,7 +49,13 @@ struct Call {
     std::string Text(const std::string& key) const;
 };
 
-enum class Access { kPlayer, kAnyone };
+enum class Access {
+    kPlayer,
+    /// A player's call that is answered even when the game day has turned since the player's login: the calls that the
+    /// title makes at the login, and those of a battle, which the player finishes before being sent to the title.
+    kPlayerAnyDay,
+    kAnyone,
+};
 
 /// A signed POST. The handler returns the reply's payload; null stands for `{}`.
 struct ApiRoute {
@@ -87,11 +93,11 @@ struct Routes {
     static const FormRoute* FindForm(const std::string& path);
 };
 
-/// Registers the one check that runs before every `kPlayer` route: it sets `ownId` from the payload's uuid, or refuses.
+/// Registers the one check that runs before every player's route: it sets `ownId` from the payload's uuid, or refuses.
 struct Gate {
-    explicit Gate(void (*check)(Call&));
+    explicit Gate(void (*check)(Call&, Access));
 
-    static void Admit(Call& call);
+    static void Admit(Call& call, Access access);
 };
 
 }  // namespace veltrune::server

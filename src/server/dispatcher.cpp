@@ -113,7 +113,7 @@ Json Dispatcher::RunApi(const std::string& path, const Json& param, const std::s
     Require(route != nullptr, "no such path");
     Database::Transaction transaction(_context.db);
     Call call{.server = _context, .db = _context.db, .now = _context.Now(), .param = param, .address = address};
-    if (route->access == Access::kPlayer) Gate::Admit(call);
+    if (route->access != Access::kAnyone) Gate::Admit(call, route->access);
     const CallReplies replies(call, path);
     if (std::optional<Json> first = replies.Find()) {
         transaction.Commit();

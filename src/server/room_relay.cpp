@@ -162,7 +162,8 @@ void RoomRelay::Hello(Connection& connection, const Json& frame) {
     try {
         Database::Transaction transaction(_context.db);
         Call call{_context, _context.db, _context.Now(), _context.OpenEnvelope(*auth)};
-        Gate::Admit(call);
+        // A battle goes on across the turn of the game day.
+        Gate::Admit(call, Access::kPlayerAnyDay);
         transaction.Commit();
         connection.ownId = call.ownId;
     } catch (const Refusal& refusal) {

@@ -80,6 +80,26 @@ protected:
     std::string _roomId;
 };
 
+TEST_F(VersusResultTest, ABattleGoesOnAcrossTheTurnOfTheDayAndItsPlayersAreSentToTheTitleAfterIt) {
+    Server().SetNow(DateTime(2026, 12, 31, 4, 59, 0).ToUnixTime());
+    for (const Identity& player : {_host, _guest}) ASSERT_FALSE(PostAs(player, "/user/regist_conf.php").is_null());
+    Begin();
+    Server().AdvanceClock(2 * 60);
+    // A link that broke is made again, and the battle scene checks its access as it opens.
+    _guestLink.emplace(_guest);
+    ASSERT_FALSE(_guestLink->Await("lobby").is_null());
+    _guestLink->Send({{"op", "join"}, {"room", _roomId}});
+    ASSERT_FALSE(_guestLink->Await("joined").is_null());
+    EXPECT_EQ(ApiPeer(_guest).Call("/access_check/conf.php", Json::object()).code, ServerReturnCode::kSuccess);
+    EXPECT_TRUE(HasMember(Report(_host, kWin), "settle_wait")) << Server().LastRefusal();
+    EXPECT_EQ(NumberAt(Report(_guest, kLose), "result"), static_cast<int>(kLose)) << Server().LastRefusal();
+    EXPECT_EQ(NumberAt(Report(_host, kWin), "result"), static_cast<int>(kWin)) << Server().LastRefusal();
+
+    for (const Identity& player : {_host, _guest}) {
+        EXPECT_EQ(ApiPeer(player).Call("/access_check/conf.php", Json::object()).code, ServerReturnCode::kLogin);
+    }
+}
+
 TEST_F(VersusResultTest, AWinReportedWithNobodyToPlayIsRefused) {
     const int64_t rank = RankOf(_host);
     int accepted = 0;

@@ -5,7 +5,9 @@
 #include "server/dice.h"
 #include "server/password_guard.h"
 #include "server/player/accounts.h"
+#include "server/player/login_day.h"
 #include "server/player/player_tables.h"
+#include "server/player/versus_battles.h"
 #include "server/word_check.h"
 #include "shared/unknown_device.h"
 
@@ -54,7 +56,7 @@ Accounts::Device RequireDevice(Call& call) {
     return *device;
 }
 
-void AdmitPlayer(Call& call) {
+void AdmitPlayer(Call& call, Access access) {
     const Accounts::Device device = RequireDevice(call);
     if (device.isRetired) throw Refusal("the account has moved to another device", ServerReturnCode::kTransferred);
     call.ownId = device.ownId;
@@ -62,25 +64,37 @@ void AdmitPlayer(Call& call) {
     Player player(call);
     const Row data = player.Get(kUserData);
     if (IsBanned(data)) throw Refusal("the account is banned", ServerReturnCode::kAccountBan, data.Text("player_id"));
+    if (access == Access::kPlayer && LoginDay(player).HasTurned() && !IsInVersusBattle(player)) {
+        throw Refusal("the game day has turned since the login", ServerReturnCode::kLogin);
+    }
     RecordVisit(player, data);
+}
+
+Identity CreateAccount(Call& call) {
+    const Identity identity = Accounts(call).Create();
+    Player player(call, identity.ownId);
+    LoginDay(player).Record();
+    return identity;
 }
 
 Json Register(Call& call) {
     // A call from within the server's own process has no address, and is not limited.
-    if (call.address.empty()) return Accounts(call).Create().ToJson();
+    if (call.address.empty()) return CreateAccount(call).ToJson();
     Registrations& registrations = call.server.Service<Registrations>();
     if (const int64_t wait = registrations.Wait(call.address, call.now); wait > 0) {
         throw Refusal(fmt::format("registrations from {} are held back for {} s", call.address, wait),
                       ServerReturnCode::kMainte, kRegistrationsHeldText);
     }
-    Json identity = Accounts(call).Create().ToJson();
+    Json identity = CreateAccount(call).ToJson();
     registrations.Count(call.address, call.now);
     return identity;
 }
 
 Json RegisterOrLogIn(Call& call) {
     if (call.Text("uuid").empty()) return Register(call);
-    AdmitPlayer(call);
+    AdmitPlayer(call, Access::kPlayerAnyDay);
+    Player player(call);
+    LoginDay(player).Record();
     return {{"own_id", std::to_string(call.ownId)}};
 }
 
@@ -155,13 +169,14 @@ const Gate kGate{AdmitPlayer};
 
 const Routes kRoutes{
     {"/user/regist_conf.php", RegisterOrLogIn, Access::kAnyone},
-    {"/base/set_access_data.php", SetAccessData},
+    {"/base/set_access_data.php", SetAccessData, Access::kPlayerAnyDay},
     {"/transfer/check.php", CheckTransfer, Access::kAnyone},
     {"/transfer/last_check.php", DescribeOwnAccount, Access::kAnyone},
     {"/transfer/conf.php", Transfer, Access::kAnyone},
-    {"/user/pass_conf.php", ChangePassword},
-    {"/user/get_init_player_name.php", SuggestName},
-    {"/user/set_player_name.php", SetName},
+    // The title's account screen sets it too, before the login.
+    {"/user/pass_conf.php", ChangePassword, Access::kPlayerAnyDay},
+    {"/user/get_init_player_name.php", SuggestName, Access::kPlayerAnyDay},
+    {"/user/set_player_name.php", SetName, Access::kPlayerAnyDay},
 };
 
 }  // namespace

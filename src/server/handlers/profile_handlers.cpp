@@ -57,7 +57,7 @@ Json ReadDiamondInfo(Call& call) {
 const Routes kRoutes{
     {"/class/set_skin_conf.php", SetSkin},
     {"/option/set_setting.php", SetFlags},
-    {"/notification/set_devicetoken.php", SetDeviceToken},
+    {"/notification/set_devicetoken.php", SetDeviceToken, Access::kPlayerAnyDay},
     {"/user/read_purchased_history.php", [](Call& call) { return ReadHistory(call, true); }},
     {"/user/read_received_history.php", [](Call& call) { return ReadHistory(call, false); }},
     {"/user/read_diamond_info.php", ReadDiamondInfo},

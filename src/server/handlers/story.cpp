@@ -61,7 +61,8 @@ Json ChapterClear(Call& call) {
 
 const Routes kRoutes{
     {"/story/entry.php", Entry},
-    {"/story/chapter_clear.php", ChapterClear},
+    // The result of a battle that began before the game day turned.
+    {"/story/chapter_clear.php", ChapterClear, Access::kPlayerAnyDay},
 };
 
 }  // namespace

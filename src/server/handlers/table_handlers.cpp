@@ -53,7 +53,8 @@ Json GetUserData(Call& call) {
 const Routes kRoutes{
     // Definitions are no secret, and the debug scenes load them without logging in.
     {"/base/master/get_master_data.php", GetMasterData, Access::kAnyone},
-    {"/base/user/get_user_data.php", GetUserData},
+    // The login's own tables.
+    {"/base/user/get_user_data.php", GetUserData, Access::kPlayerAnyDay},
 };
 
 }  // namespace

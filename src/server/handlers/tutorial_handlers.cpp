@@ -23,8 +23,8 @@ Json SetProgress(Call& call) {
 }
 
 const Routes kRoutes{
-    {"/tutorial/check_progress.php", CheckProgress},
-    {"/tutorial/set_progress.php", SetProgress},
+    {"/tutorial/check_progress.php", CheckProgress, Access::kPlayerAnyDay},
+    {"/tutorial/set_progress.php", SetProgress, Access::kPlayerAnyDay},
 };
 
 }  // namespace

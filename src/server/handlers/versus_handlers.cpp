@@ -691,18 +691,20 @@ const Routes kRoutes{
     {"/battle/state_update.php", StateUpdate},
     {"/battle/cancel.php", Cancel},
     {"/battle/get_matching_data.php", GetMatchingData},
-    {"/battle/get_watching_data.php", GetWatchingData},
-    {"/battle/battle_end.php", BattleEnd},
-    {"/battle/force_defeat.php", ForceDefeat},
+    {"/battle/get_watching_data.php", GetWatchingData, Access::kPlayerAnyDay},
+    // A settled battle has left the player's row, and a report sent again must still get its reply.
+    {"/battle/battle_end.php", BattleEnd, Access::kPlayerAnyDay},
+    // Asked from the title, as is the restart check.
+    {"/battle/force_defeat.php", ForceDefeat, Access::kPlayerAnyDay},
     {"/battle/interrupt.php", Interrupt},
     {"/battle/violation.php", Violation},
     {"/battle/interrupt_enemy.php", InterruptEnemy},
     {"/battle/enemy_restart_check.php", EnemyRestartCheck},
-    {"/battle/restart_check.php", RestartCheck},
-    {"/battle/restart.php", Restart},
+    {"/battle/restart_check.php", RestartCheck, Access::kPlayerAnyDay},
+    {"/battle/restart.php", Restart, Access::kPlayerAnyDay},
     {"/battle/login_check.php", LoginCheck},
     {"/battle/private/get_restart_limit.php", GetRestartLimit},
-    {"/battle/private/is_player_interrupted.php", IsPlayerInterrupted},
+    {"/battle/private/is_player_interrupted.php", IsPlayerInterrupted, Access::kPlayerAnyDay},
 };
 
 }  // namespace
@@ -757,6 +759,12 @@ std::optional<VersusBattle> FindVersusBattle(Database& db, const std::string& ro
 
 std::optional<VersusBattle> FindVersusBattleOf(Player& player) {
     return FindVersusBattle(player.call.db, player.Get(kUserBattle).Text("room_id"));
+}
+
+bool IsInVersusBattle(Player& player) {
+    // A settled side leaves its room.
+    const std::optional<VersusBattle> battle = FindVersusBattleOf(player);
+    return battle && battle->IsPlayer(player.ownId) && battle->state < VersusBattle::kOver;
 }
 
 }  // namespace veltrune::server

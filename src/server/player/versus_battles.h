@@ -49,5 +49,7 @@ VersusBattle StartVersusBattle(Call& call, const std::string& roomId, BattleKind
 std::optional<VersusBattle> FindVersusBattle(Database& db, const std::string& roomId);
 /// The battle in which the player plays now, by the player's battle row.
 std::optional<VersusBattle> FindVersusBattleOf(Player& player);
+/// Whether the player searches for an opponent, or plays a battle that has not been settled for them.
+bool IsInVersusBattle(Player& player);
 
 }  // namespace veltrune::server
