@@ -28,6 +28,18 @@ protected:
         WaitScene("HomeScene");
         WaitIdle();
     }
+
+    /// After the title's tap: accepts each download that is offered on the way home.
+    void GoOnToHome() {
+        while (true) {
+            WaitUntil([] { return Scenes::CurrentName() == "HomeScene" || CanTap(kDownload); }, "home or a download");
+            if (Scenes::CurrentName() == "HomeScene") return;
+            Tap(kDownload);
+            WaitGone("ConfirmDownloadPopup");
+        }
+    }
+
+    static constexpr char kDownload[] = "ConfirmDownloadPopup/Popup/OKButton";
 };
 
 }  // namespace veltrune

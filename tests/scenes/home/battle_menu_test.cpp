@@ -32,10 +32,18 @@ protected:
     static int Money() { return UserData::Instance().GetGameMoneyPoint(); }
 };
 
-TEST_F(BattleMenuTest, ANewDayBringsTheBonusesInOrderAndOnce) {
+// A game left running across the turn of the day used to keep the day's tables and periods until its next start.
+TEST_F(BattleMenuTest, ANewDaySendsTheGameToTheTitleWhoseLoginBringsTheBonusesInOrderAndOnce) {
     const int before = Money();
     Server().AdvanceClock(DateTime::kSecondsPerDay);
-    ReloadMenu();
+    Tap("PresentButton");
+    WaitText("日付が更新されました｡\nタイトルへ戻ります｡");
+    Look("new-day");
+    ExpectErrors("get_list.php failed with return code 6");
+    Tap("Popup/CloseButton");
+    WaitScene("TitleScene");
+    Tap("TouchField");
+    GoOnToHome();
     for (const char* popup : {"CampaignLoginBonusPopup", "LoginBonusPopup"}) {
         WaitObject(popup);
         Frames(50);

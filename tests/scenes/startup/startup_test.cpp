@@ -35,16 +35,6 @@ protected:
         Tap("TouchField");
     }
 
-    /// Accepts each download that is offered on the way.
-    void GoOnToHome() {
-        while (true) {
-            WaitUntil([] { return Scenes::CurrentName() == "HomeScene" || CanTap(kDownload); }, "home or a download");
-            if (Scenes::CurrentName() == "HomeScene") return;
-            Tap(kDownload);
-            WaitGone("ConfirmDownloadPopup");
-        }
-    }
-
     /// From the name typed at the first start, through the tutorial, to home.
     void NameAndPlayOnToHome() {
         Tap("PlayerNameInputPopup/Popup/OKButton");
@@ -88,7 +78,6 @@ protected:
         });
     }
 
-    static constexpr char kDownload[] = "ConfirmDownloadPopup/Popup/OKButton";
     static constexpr char kNotices[] = "/webview/info/index.php";
     static constexpr char kLoading[] = "通信中";
 };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "data/user/user_class.h"
 #include "scenes/home/home_scene_manager.h"
 #include "scenes/story/practice_scene_manager.h"
 #include "support/battle_journey.h"
@@ -39,6 +40,32 @@ TEST_F(PracticeTest, LeadsFromHomeThroughABattleAndItsResultBackHome) {
     Tap("ReturnButton");
     WaitScene("HomeScene");
     WaitUntil([] { return CanTap("PracticeButton"); }, "the single-player page");
+}
+
+TEST_F(PracticeTest, ABattleAcrossTheTurnOfTheDayIsSettledAndTheTitleComesAfterIt) {
+    const auto soloBattles = [] {
+        uint32_t battles = 0;
+        for (const auto& row : UserClass::Instance().GetValueToList())
+            battles += row->_singleWinCnt + row->_singleLoseCnt;
+        return battles;
+    };
+    const uint32_t before = soloBattles();
+    PracticeSceneManager::ReplaceScene();
+    GoToDifficulties();
+    Tap("DifficultSelectCell0");
+    Tap("StartButton");
+    WaitScene("BattleScene");
+    Server().AdvanceClock(DateTime::kSecondsPerDay);
+    BattleBot(battle, 1).PlayToEnd();
+    battle.FinishResult();
+    EXPECT_EQ(soloBattles(), before + 1);
+    EXPECT_FALSE(Find("CommonButtonPopup"));
+
+    Tap("ReturnButton");
+    WaitText("日付が更新されました｡\nタイトルへ戻ります｡");
+    ExpectErrors("access_check/conf.php failed with return code 6");
+    Tap("Popup/CloseButton");
+    WaitScene("TitleScene");
 }
 
 TEST_F(PracticeTest, GoesBackAPageAtATimeByButtonAndByKey) {
