@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdlib>
+#include <ctime>
 #include <random>
 #include <stdexcept>
 
@@ -17,6 +18,7 @@
 #include "scenes/tutorial/tutorial_manager.h"
 #include "server/dice.h"
 #include "server/player/starting_state.h"
+#include "server/row.h"
 
 namespace veltrune {
 namespace {
@@ -33,12 +35,25 @@ uint64_t ChooseServerSeed() {
     return seed;
 }
 
+/// Longer than any test runs, counting the moves of the clock in tests that do not set it.
+constexpr int64_t kTestLength = DateTime::kSecondsPerHour;
+
+/// A server's clock runs on the machine's unless a test sets it, and a player who logged in before the game day turns
+/// at 05:00 is sent to the title at the next call after it. So a clock that would reach the turn within a test's
+/// length is set back by that length, which keeps it on the same game day. `SetNow` still sets it, and `AdvanceClock`
+/// moves it on from there.
+int64_t ClearOfTheTurn() {
+    const int64_t now = std::time(nullptr);
+    return server::GameDay(now + kTestLength) == server::GameDay(now) ? 0 : -kTestLength;
+}
+
 }  // namespace
 
 LocalGame::LocalGame(std::filesystem::path folder, std::optional<ServerProfile> profile)
     : _folder(folder.empty() ? _temporary.Path() : std::move(folder)),
       _profile(std::move(profile)),
-      _serverSeed(ChooseServerSeed()) {
+      _serverSeed(ChooseServerSeed()),
+      _clockShift(ClearOfTheTurn()) {
     _device = _options.dataFolder = _folder;
     _options.extraResourceFolders = {VELTRUNE_SOURCE_DIR "/tests/fixtures"};
 }
@@ -56,8 +71,9 @@ void LocalGame::PrepareServer() {
                                   .isDebug = _options.isDebug};
     // Making keys takes longer than most tests, so all throw-away servers of a build share one set.
     if (_folder == _temporary.Path()) options.keyFolder = content.parent_path() / "test-keys";
-    _server.emplace(std::move(options), [seed = _serverSeed](server::LocalServer& server) {
+    _server.emplace(std::move(options), [seed = _serverSeed, shift = _clockShift](server::LocalServer& server) {
         server.With([seed](server::Context& context) { context.Service<server::Dice>().Seed(seed); });
+        if (shift != 0) server.AdvanceClock(shift);
     });
 }
 

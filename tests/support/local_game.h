@@ -71,6 +71,8 @@ private:
     std::filesystem::path _device;
     std::optional<ServerProfile> _profile;
     uint64_t _serverSeed;
+    /// Seconds by which every server this game starts sets its clock from the machine's; see `ClearOfTheTurn`.
+    int64_t _clockShift;
     std::optional<std::filesystem::path> _serverContent;
     ClientOptions _options;
     std::optional<EmbeddedServer> _server;
