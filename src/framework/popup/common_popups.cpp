@@ -17,6 +17,9 @@ constexpr int kLoadingMarkOrder = 101;
 template <class Popup>
 Ref<Popup> CreateWithMessage(std::string_view path, const std::string& message) {
     const Ref<Popup> popup = WidgetManager::CreateTemplate<Popup>(path);
+    // On the second UI camera, so that nothing of the page it opens over, such as the card shop's poster, stands in
+    // front of it.
+    popup->SetLayerAllChildren(LayerKind::kUI2);
     popup->SetSortingLayerAllChildren(SortingLayerKind::kMainUILayer);
     popup->ReplaceTextString("Popup/Label", message);
     return popup;

@@ -19,6 +19,8 @@ void NotEnoughMoneyPopup::Init(Kind kind) {
         GetChildren("Popup/Label2").SetActive(false);
         GetChildren("Popup/Label1").SetLocalPositionY(-45);
     }
+    // On the second UI camera, in front of the card shop's poster that it opens over.
+    SetLayerAllChildren(LayerKind::kUI2);
     SetSortingLayerAllChildren(SortingLayerKind::kMainUILayer);
     SetBackKeyCallback(cancel);
 }
