@@ -125,7 +125,11 @@ void Describe(const Object& object, int level, std::string& text) {
 
 }  // namespace
 
-UiDriver::UiDriver(Action step) : _step(step ? std::move(step) : [] { Runtime::Current()->Step(); }) {}
+UiDriver::UiDriver(Action step)
+    : _step([this, frame = step ? std::move(step) : [] { Runtime::Current()->Step(); }] {
+          frame();
+          if (_watch) _watch();
+      }) {}
 
 void UiDriver::Frames(int count) {
     for (int i = 0; i < count; ++i) _step();

@@ -37,6 +37,8 @@ public:
     explicit UiDriver(Action step = nullptr);
 
     void Frames(int count);
+    /// Runs after every frame that the driver steps from now on; null stops it.
+    void Watch(Action eachFrame) { _watch = std::move(eachFrame); }
     void WaitUntil(const std::function<bool()>& condition, std::string_view what, int frameLimit = kDefaultFrameLimit);
     /// For what another thread or process does, such as the server: frames go at the pace of real time, so that a
     /// busy machine does not run the game's own timers out first.
@@ -100,6 +102,7 @@ private:
     Vec2 WaitTouchable(const Candidates& candidates, std::string_view what);
     void SnapIfNew(std::string_view name);
 
+    Action _watch;
     Action _step;
     Vec2 _pointer{0};
     int _shotCount = 0;

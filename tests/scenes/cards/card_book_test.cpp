@@ -2,17 +2,23 @@
 #include "data/user/user_card.h"
 #include "data/user/user_data.h"
 #include "data/user/user_goods.h"
+#include "engine/draw/capture.h"
 #include "engine/scene/scenes.h"
 #include "engine/ui/image_widgets.h"
 #include "engine/ui/scroll_view.h"
+#include "engine/ui/ui_root.h"
+#include "engine/ui/widget.h"
+#include "framework/popup/common_popups.h"
 #include "scenes/cards/book/poss_card_list_ui.h"
 #include "scenes/cards/detail/card_detail_popup.h"
 #include "scenes/cards/detail/card_view_popup.h"
 #include "scenes/cards/pack/gacha_benefits_popup.h"
+#include "scenes/shop/not_enough_money_popup.h"
 #include "server/context.h"
 #include "server/master_data.h"
 #include "server/player/player.h"
 #include "server/player/player_tables.h"
+#include "support/frame_film.h"
 #include "support/signed_in_test.h"
 #include "support/test_mount.h"
 
@@ -524,6 +530,62 @@ TEST(CardRefusalTest, SaysOnlyWhatMatters) {
     EXPECT_EQ(CardDetailPopup::RefusalMessage(Reason::kSp | Reason::kUpLimit, 0), "SPカードは生成できません。");
     EXPECT_EQ(CardDetailPopup::RefusalMessage(Reason::kSp | Reason::kPrize, Reason::kFavorite),
               "SPカードは生成できません。\nプライズカードのため生成/分解できません。");
+}
+
+template <class Popup>
+Ref<Object> ShownPopup() {
+    const Ref<Popup> popup = Object::FindComponentInScene<Popup>();
+    return popup ? Ref<Object>(popup->GetObject()) : nullptr;
+}
+
+// What opens over the card shop stands in front of its pack poster: the poster shows through no part of it.
+TEST_F(CardBookTest, PopupsOverTheCardShopStandInFrontOfItsPoster) {
+    OpenBoxes();
+    Tap("CardBoxButton");
+    WaitIdle();
+    const Ref<Object> poster = Find("Contents/CardBoxImage/Poster");
+    // How many pixels of the area the poster changes, as the screen is now.
+    const auto posterIn = [&](Rect area) {
+        const Image seen = TakeScreenshot();
+        const Vec3 place = poster->LocalPosition();
+        poster->SetLocalPosition(place + Vec3(5000, 0, 0));
+        const Image without = TakeScreenshot();
+        poster->SetLocalPosition(place);
+        return DifferingPixels(seen, without, area);
+    };
+    const struct {
+        const char* name;
+        std::function<void()> open;
+        Ref<Object> (*find)();
+        const char* close;
+    } popups[] = {
+        {"message", [] { CommonPopup::Create("販売期間が終了しているため\n購入することができません。")->Open(); },
+         ShownPopup<CommonPopup>, "CommonPopup/Popup/CloseButton"},
+        {"message with a button", [] { CommonButtonPopup::Create("通信に失敗しました", "再試行")->Open(); },
+         ShownPopup<CommonButtonPopup>, "CommonButtonPopupSmall/Popup/CloseButton"},
+        {"diamonds short", [] { NotEnoughMoneyPopup::Create(NotEnoughMoneyPopup::Kind::kDefault); },
+         ShownPopup<NotEnoughMoneyPopup>, "NotEnoughMoneyPopup/Popup/CancelButton"},
+        {"box contents", [this] { Tap("ViewDetailButton"); }, ShownPopup<CommonWebView>, "WebViewFooter/CloseButton"},
+    };
+    const Object& ui = UiRoot::Current()->GetObject();
+    for (const auto& [name, open, find, close] : popups) {
+        open();
+        WaitIdle();
+        Frames(20);
+        Snap(name);
+        const Ref<Object> popup = find();
+        ASSERT_TRUE(popup) << name;
+        std::optional<Rect> frame = WidgetBounds(*popup->Find("Popup"), ui);
+        ASSERT_TRUE(frame) << name;
+        // Inside its rim, whose corners are cut off.
+        frame = Rect{frame->x + 60, frame->y + 60, frame->width - 120, frame->height - 120};
+        EXPECT_EQ(posterIn(*frame), 0) << name;
+        Tap(close);
+        WaitIdle();
+        Frames(20);
+        // Where the popup stood the poster is seen, or the test would prove nothing.
+        EXPECT_GT(posterIn(*frame), 1000) << name;
+    }
 }
 
 }  // namespace
