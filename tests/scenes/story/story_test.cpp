@@ -12,6 +12,7 @@
 #include "scenes/story/story_scene_manager.h"
 #include "scenes/tutorial/tutorial_manager.h"
 #include "support/battle_bot.h"
+#include "support/frame_film.h"
 #include "support/journey_test.h"
 
 namespace veltrune {
@@ -361,6 +362,19 @@ TEST_F(StoryTest, AMalformedScriptStillLeadsToTheNextScene) {
     ScenarioSceneManager::ReplaceScene(7, [] { StorySceneManager::ReplaceScene(); }, nullptr, false);
     WaitScene("StoryScene");
     ExpectErrors("7.xml cannot be read");
+}
+
+// The window keeps the last message until the first letter of the next is typed, never standing empty between them.
+TEST_F(StoryTest, AMessageTakesOverTheWindowWithoutAnEmptyFrame) {
+    Play(R"(<message viewName="声">  一つ目の台詞が窓に残る  </message>)"
+         R"(<message viewName="声">  二つ目の台詞  </message><wait time="30"/>)");
+    TapUntil([] { return Message() == "一つ目の台詞が窓に残る"; });
+    Frames(10);
+    FrameFilm film(*this, "message", {-660, -880, 1220, 400});
+    TapAt({0, 0});
+    Frames(20);
+    EXPECT_TRUE(Message().starts_with("二つ目"));
+    EXPECT_EQ(film.BareFrame(), std::nullopt) << film.Describe();
 }
 
 }  // namespace

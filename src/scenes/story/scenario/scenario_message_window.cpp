@@ -31,7 +31,8 @@ void ScenarioMessageWindow::Type(const std::string& speaker, const ScenarioEffec
     // Narration has no speaker, and an empty name plate would read as a missing name.
     GetChildren(kNameFrame).SetActive(!speaker.empty());
     ReplaceTextString(kNameLabel, speaker);
-    ReplaceTextString(kScenarioLabel, "");
+    // The last message stays until the first letter of this one replaces it, a frame later, so that the window never
+    // stands empty between the two.
     GetChildren<Label>(kScenarioLabel)->SetFontSize(message._fontSize);
     _nowText = message._message;
     _textAnimEnumerator = StartRoutine(AnimationText());
