@@ -35,6 +35,9 @@ public:
 
     /// `step` runs one frame; by default, of the current runtime.
     explicit UiDriver(Action step = nullptr);
+    /// Its frame step refers to the driver itself.
+    UiDriver(const UiDriver&) = delete;
+    UiDriver& operator=(const UiDriver&) = delete;
 
     void Frames(int count);
     /// Runs after every frame that the driver steps from now on; null stops it.
