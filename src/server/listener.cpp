@@ -25,6 +25,7 @@
 
 #include "engine/base/log.h"
 #include "server/connection_limit.h"
+#include "server/reader_pace.h"
 
 namespace veltrune::server {
 namespace {
@@ -44,7 +45,9 @@ constexpr size_t kMaxBodySize = size_t{1} << 20;
 /// A client that has not finished its handshake by then never will, or is holding a descriptor on purpose.
 constexpr auto kHandshakeTime = 10s;
 constexpr auto kRequestTime = 30s;
-constexpr auto kReplyTime = 10min;
+/// For a reply that the server itself sends slowly, on purpose.
+constexpr auto kTrickleTime = 10min;
+constexpr auto kPaceCheck = 1s;
 constexpr auto kAcceptPause = 100ms;
 constexpr size_t kMaxFrameSize = size_t{64} << 10;
 constexpr auto kTickTime = 1s;
@@ -91,7 +94,7 @@ std::string ToBytes(const HttpReply& reply) {
 /// The head whole, then the body a step at a time, until the client gives up.
 asio::awaitable<void> Trickle(Stream& stream, const std::string& bytes, std::chrono::milliseconds pace, size_t step) {
     const size_t head = bytes.find("\r\n\r\n") + 4;
-    stream.next_layer().expires_after(kReplyTime);
+    stream.next_layer().expires_after(kTrickleTime);
     co_await asio::async_write(stream, asio::buffer(bytes.data(), head), use_awaitable);
     asio::steady_timer timer(stream.get_executor());
     for (size_t at = head; at < bytes.size(); at += step) {
@@ -108,6 +111,26 @@ asio::awaitable<void> AwaitClose(Stream& stream) {
     std::array<char, 4096> ignored;
     for (beast::error_code error; !error;) {
         co_await stream.async_read_some(asio::buffer(ignored), asio::redirect_error(use_awaitable, error));
+    }
+}
+
+/// Cuts the connection of a reply whose reader falls behind, until it has taken the reply or the connection is gone.
+asio::awaitable<void> WatchReader(std::weak_ptr<Stream> weak, ReaderPace pace, size_t size, std::string address) {
+    asio::steady_timer timer(co_await asio::this_coro::executor);
+    while (true) {
+        timer.expires_after(kPaceCheck);
+        co_await timer.async_wait(use_awaitable);
+        const std::shared_ptr<Stream> stream = weak.lock();
+        if (!stream || !beast::get_lowest_layer(*stream).socket().is_open()) co_return;
+        const ReaderPace::Verdict verdict = pace.Check();
+        if (verdict == ReaderPace::Verdict::kTaken) co_return;
+        if (verdict == ReaderPace::Verdict::kBehind) {
+            Log::Warning("A reply of {} bytes to {} was cut off after {} s: its reader had taken {} bytes", size,
+                         address, std::chrono::duration_cast<std::chrono::seconds>(pace.Elapsed()).count(),
+                         pace.Taken());
+            beast::get_lowest_layer(*stream).close();
+            co_return;
+        }
     }
 }
 
@@ -313,7 +336,10 @@ private:
             co_await Trickle(stream, ToBytes(reply), *reply.tricklePace, std::max<size_t>(reply.trickleStep, 1));
         } else if (!reply.isWithheld) {
             const std::string bytes = ToBytes(reply);
-            stream.next_layer().expires_after(kReplyTime);
+            // The reader is watched on until it has taken the reply, also while the server waits for its close.
+            const ReaderPace pace(beast::get_lowest_layer(stream).socket().native_handle(), bytes.size());
+            asio::co_spawn(stream.get_executor(), WatchReader(shared, pace, bytes.size(), address), asio::detached);
+            stream.next_layer().expires_after(ReaderPace::LongestFor(bytes.size()));
             co_await asio::async_write(stream, asio::buffer(bytes), use_awaitable);
         }
         co_await AwaitClose(stream);

@@ -10,6 +10,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/ssl.hpp>
+#include <boost/asio/write.hpp>
 #include <chrono>
 #include <fstream>
 #include <sstream>
@@ -19,6 +22,8 @@
 #include "engine/storage/storage.h"
 #include "engine/transport/https.h"
 #include "engine/transport/server_profile.h"
+#include "net/common_define.h"
+#include "net/crypto.h"
 #include "server/local_server.h"
 #include "server/player/starting_state.h"
 #include "support/spawn_program.h"
@@ -69,10 +74,11 @@ public:
         return {std::istreambuf_iterator<char>(file), {}};
     }
 
-    /// Trusts it, and returns where it listens.
+    /// Trusts it and takes its key for envelopes, and returns where it listens.
     std::string Trust() const {
         const ServerProfile profile = ServerProfile::Load(_profile);
         https::Configure({.rootCertificate = profile.rootCertificate});
+        CommonDefine::Configure(profile, false);
         return profile.hosts.api;
     }
 
@@ -119,6 +125,40 @@ private:
     std::vector<int> _sockets;
 };
 
+/// A client that asks for a long reply, takes its first bytes and then reads no more.
+class SlowReader {
+public:
+    SlowReader(int port, const std::string& request) {
+        namespace asio = boost::asio;
+        asio::ip::tcp::socket& socket = _stream.next_layer();
+        socket.open(asio::ip::tcp::v4());
+        // A small window, as on a slow line.
+        socket.set_option(asio::socket_base::receive_buffer_size(4096));
+        socket.connect({asio::ip::make_address_v4("127.0.0.1"), static_cast<uint16_t>(port)});
+        _stream.set_verify_mode(asio::ssl::verify_none);
+        _stream.handshake(asio::ssl::stream_base::client);
+        asio::write(_stream, asio::buffer(request));
+        std::array<char, 16> first{};
+        _stream.read_some(asio::buffer(first));
+    }
+
+private:
+    boost::asio::io_context _io;
+    boost::asio::ssl::context _tls{boost::asio::ssl::context::tls_client};
+    boost::asio::ssl::stream<boost::asio::ip::tcp::socket> _stream{_io, _tls};
+};
+
+/// The request for the largest file that the server offers, in the envelope of the server that `Trust` took.
+std::string LargestDownload() {
+    std::filesystem::path largest;
+    for (const auto& entry : std::filesystem::directory_iterator(Storage::ContentPath() + "/server/bundles")) {
+        if (largest.empty() || entry.file_size() > std::filesystem::file_size(largest)) largest = entry.path();
+    }
+    const std::string envelope = DumpJson(RSACrypto().Encrypt(DumpJson(Json{{"uuid", largest.filename().string()}})));
+    return fmt::format("GET /asset_bundle/download.php?data={} HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n",
+                       https::Escape(envelope, "%"));
+}
+
 /// Whether this process may hold `descriptors` files, raising its own limit as far as allowed: the crowd below needs
 /// more than the usual 1024.
 bool CanHold(rlim_t descriptors) {
@@ -149,6 +189,27 @@ TEST(SharedServerTest, ACrowdOfIdleConnectionsLeavesRoomForAnotherPlayer) {
     const https::Response together = CallClock(host);
     EXPECT_TRUE(together.IsOk()) << together.error;
     EXPECT_THAT(server.Output(), testing::HasSubstr("turns away connections from 127.0.0.2"));
+}
+
+// A reply used to wait 10 min for a client that would not read it, keeping its place all that time.
+TEST(SharedServerTest, ClientsThatTakeTheirRepliesTooSlowlyAreCutOffToLeaveRoomForAnotherPlayer) {
+    const TempFolder folder;
+    // Room for 8 connections.
+    ServerProcess server(folder.Path(), 72);
+    ASSERT_TRUE(server.AwaitListening()) << server.Output();
+    const std::string host = server.Trust();
+    const int port = Parse<int>(host.substr(host.rfind(':') + 1));
+    const std::string request = LargestDownload();
+    std::vector<std::unique_ptr<SlowReader>> readers;
+    for (int index = 0; index < 8; ++index) readers.push_back(std::make_unique<SlowReader>(port, request));
+
+    https::Response bystander = CallClock(host);
+    for (const auto deadline = std::chrono::steady_clock::now() + 3min;
+         !bystander.IsOk() && std::chrono::steady_clock::now() < deadline; bystander = CallClock(host)) {
+        std::this_thread::sleep_for(500ms);
+    }
+    EXPECT_TRUE(bystander.IsOk()) << bystander.error;
+    EXPECT_THAT(server.Output(), testing::HasSubstr("bytes to 127.0.0.1 was cut off"));
 }
 
 TEST(SharedServerTest, ADatabaseDamagedInTheMiddleIsRefusedAtTheStart) {
