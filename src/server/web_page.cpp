@@ -7,7 +7,7 @@ namespace veltrune::server {
 namespace {
 
 std::string ReadPage(const Context& server, const std::string& name) {
-    const std::optional<std::string> html = files::Read(server.content / "web" / (name + ".html"));
+    const std::optional<std::string> html = files::ReadIfPresent(server.content / "web" / (name + ".html"));
     Require(html.has_value(), "no such page");
     return *html;
 }

@@ -7,6 +7,7 @@
 #include "server/master_data.h"
 #include "server/word_check.h"
 #include "support/game_test.h"
+#include "support/temp_folder.h"
 
 namespace veltrune::server {
 namespace {
@@ -102,6 +103,74 @@ TEST_F(LocalServerTest, AResumedConnectionIsTrustedNoFurtherThanANewOne) {
     https::Configure(trusting);
     EXPECT_TRUE(Get("/time/get_server_time.php").IsOk());
 }
+
+/// A piece of the server's content that a folder stands in the place of, and a request that needs it.
+struct Spoilt {
+    const char* what;
+    /// Within the content; "bundles/" alone stands for the first bundle, and no spoilt file for none.
+    const char* file;
+    bool isSpoilt;
+    /// The target, or empty for a download of `file`'s name.
+    const char* target;
+    int status;
+};
+
+void PrintTo(const Spoilt& spoilt, std::ostream* out) { *out << spoilt.what; }
+
+class SpoiltContentTest : public ErrorCheckedTest, public testing::WithParamInterface<Spoilt> {
+protected:
+    SpoiltContentTest() {
+        const std::filesystem::path shipped = Storage::ContentPath() + "/server";
+        for (const char* folder : {"web", "bundles"}) {
+            std::filesystem::copy(shipped / folder, content.Path() / folder, std::filesystem::copy_options::recursive);
+        }
+    }
+    ~SpoiltContentTest() override { https::Configure(trusting); }
+
+    const https::Settings trusting = https::CurrentSettings();
+    const TempFolder content;
+    const TempFolder data;
+};
+
+// Such a download or page was answered as if its name were wrong, and the cause was lost.
+TEST_P(SpoiltContentTest, IsAFailureOfTheServerThatItsLogExplains) {
+    std::string file = GetParam().file;
+    if (file == "bundles/") {
+        for (const auto& entry : std::filesystem::directory_iterator(content.Path() / "bundles")) {
+            if (entry.path().filename() == "Manifest.json") continue;
+            file += entry.path().filename().string();
+            break;
+        }
+    }
+    if (GetParam().isSpoilt) {
+        std::filesystem::remove(content.Path() / file);
+        std::filesystem::create_directories(content.Path() / file / "in the way");
+    }
+    LocalServer server({.dataFolder = data.Path(),
+                        .contentFolder = content.Path(),
+                        .keyFolder = Storage::ContentPath() + "/../test-keys"});
+    https::Configure({server.Profile().rootCertificate});
+    CommonDefine::Configure(server.Profile(), false);
+    std::string target = GetParam().target;
+    if (target.empty()) {
+        const std::string uuid = std::filesystem::path(file).filename();
+        const std::string envelope = DumpJson(RSACrypto().Encrypt(DumpJson(Json{{"uuid", uuid}})));
+        target = "/asset_bundle/download.php?data=" + https::Escape(envelope, "%");
+    }
+
+    EXPECT_EQ(https::Send({.url = CommonDefine::GetServerUrl(target)}).status, GetParam().status);
+    if (GetParam().status == 500)
+        ExpectErrors(fmt::format("cannot read {}: Is a directory", (content.Path() / file).string()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Each, SpoiltContentTest,
+    testing::Values(Spoilt{"download", "bundles/", true, "", 500},
+                    Spoilt{"page", "web/help/16.html", true, "/webview/help/index.php?help_id=16", 500},
+                    Spoilt{"layout", "web/layout.html", true, "/webview/help/index.php?help_id=16", 500},
+                    Spoilt{"missing_download", "bundles/0123456789abcdef0123456789abcdef", false, "", 404},
+                    Spoilt{"missing_page", "web/help/999.html", false, "/webview/help/index.php?help_id=999", 404}),
+    [](const testing::TestParamInfo<Spoilt>& info) { return std::string(info.param.what); });
 
 TEST(MasterDataTest, ATableReplacedWhileTheServerReadsItIsServedAsReplaced) {
     const std::string content = Storage::ContentPath();

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <fstream>
 #include <system_error>
@@ -15,6 +16,10 @@ namespace {
     throw std::system_error(errno, std::generic_category(), "cannot write " + path.string());
 }
 
+[[noreturn]] void FailToRead(const std::filesystem::path& path, int error) {
+    throw std::system_error(error, std::generic_category(), "cannot read " + path.string());
+}
+
 }  // namespace
 
 std::optional<std::string> Read(const std::filesystem::path& path) {
@@ -24,6 +29,27 @@ std::optional<std::string> Read(const std::filesystem::path& path) {
     std::string bytes(size, '\0');
     std::ifstream stream(path, std::ios::binary);
     if (!stream.read(bytes.data(), std::ssize(bytes))) return std::nullopt;
+    return bytes;
+}
+
+std::optional<std::string> ReadIfPresent(const std::filesystem::path& path) {
+    const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0) {
+        if (errno == ENOENT || errno == ENOTDIR) return std::nullopt;
+        FailToRead(path, errno);
+    }
+    std::string bytes;
+    std::array<char, 64 << 10> block;
+    for (ssize_t got = 0; (got = read(descriptor, block.data(), block.size())) != 0;) {
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            const int error = errno;
+            close(descriptor);
+            FailToRead(path, error);
+        }
+        bytes.append(block.data(), static_cast<size_t>(got));
+    }
+    close(descriptor);
     return bytes;
 }
 

@@ -12,6 +12,9 @@ enum class Access { kDefault, kOwnerOnly };
 
 /// Nothing when the file is missing or unreadable.
 std::optional<std::string> Read(const std::filesystem::path& path);
+/// Nothing when the file is missing; throws `std::system_error`, with the system's reason, when it is there but cannot
+/// be read: for a reader that must tell a wrong name from a fault of its disk or folder.
+std::optional<std::string> ReadIfPresent(const std::filesystem::path& path);
 
 /// Replaces the file whole or not at all, making its folder first. Throws `std::system_error`.
 void Write(const std::filesystem::path& path, std::string_view bytes, Access access = Access::kDefault);

@@ -44,7 +44,7 @@ Json GetScenarioManifest(Call& call) { return ReadManifest(call, kScenarios); }
 Document Download(const Call& call, const char* folder, const char* key) {
     const std::string uuid = TextAt(call.server.OpenEnvelope(call.Text("data")), key);
     Require(files::IsPlainName(uuid), "not a file name");
-    std::optional<std::string> bytes = files::Read(call.server.content / folder / uuid);
+    std::optional<std::string> bytes = files::ReadIfPresent(call.server.content / folder / uuid);
     Require(bytes.has_value(), "no such file");
     return {std::move(*bytes), "application/octet-stream"};
 }
