@@ -10,12 +10,12 @@
 namespace veltrune::server {
 namespace {
 
-/// What the peer has acknowledged since the connection began; 0 when the socket cannot tell.
-uint64_t Acknowledged(int descriptor) {
+/// What the peer has acknowledged since the connection began; nothing when the socket cannot tell.
+std::optional<uint64_t> Acknowledged(int descriptor) {
     tcp_info info{};
     socklen_t length = sizeof info;
-    if (getsockopt(descriptor, IPPROTO_TCP, TCP_INFO, &info, &length) != 0) return 0;
-    if (length < offsetof(tcp_info, tcpi_bytes_acked) + sizeof info.tcpi_bytes_acked) return 0;
+    if (getsockopt(descriptor, IPPROTO_TCP, TCP_INFO, &info, &length) != 0) return std::nullopt;
+    if (length < offsetof(tcp_info, tcpi_bytes_acked) + sizeof info.tcpi_bytes_acked) return std::nullopt;
     return info.tcpi_bytes_acked;
 }
 
@@ -28,13 +28,19 @@ std::chrono::steady_clock::duration ReaderPace::LongestFor(size_t size) {
     return kGrace + std::chrono::seconds(size / kLeastRate + 1);
 }
 
-uint64_t ReaderPace::Taken() const {
-    const uint64_t acknowledged = Acknowledged(_descriptor);
-    return acknowledged > _before ? acknowledged - _before : 0;
+std::optional<uint64_t> ReaderPace::Counted() const {
+    const std::optional<uint64_t> acknowledged = Acknowledged(_descriptor);
+    if (!acknowledged || !_before) return std::nullopt;
+    return *acknowledged > *_before ? *acknowledged - *_before : 0;
 }
 
+uint64_t ReaderPace::Taken() const { return Counted().value_or(0); }
+
 ReaderPace::Verdict ReaderPace::Check() const {
-    const uint64_t taken = Taken();
+    const std::optional<uint64_t> counted = Counted();
+    // A socket that cannot tell is no sign of a slow reader: the deadline of the whole reply still bounds it.
+    if (!counted) return Verdict::kTaking;
+    const uint64_t taken = *counted;
     // Encryption makes what goes out a little longer than the reply.
     if (taken >= _size) return Verdict::kTaken;
     const auto late = Elapsed() - kGrace;

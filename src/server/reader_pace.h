@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 namespace veltrune::server {
 
@@ -30,9 +31,11 @@ public:
     std::chrono::steady_clock::duration Elapsed() const { return std::chrono::steady_clock::now() - _start; }
 
 private:
+    std::optional<uint64_t> Counted() const;
+
     const int _descriptor;
     const uint64_t _size;
-    const uint64_t _before;
+    const std::optional<uint64_t> _before;
     const std::chrono::steady_clock::time_point _start = std::chrono::steady_clock::now();
 };
 
