@@ -128,6 +128,9 @@ asio::awaitable<void> WatchReader(std::weak_ptr<Stream> weak, ReaderPace pace, s
             Log::Warning("A reply of {} bytes to {} was cut off after {} s: its reader had taken {} bytes", size,
                          address, std::chrono::duration_cast<std::chrono::seconds>(pace.Elapsed()).count(),
                          pace.Taken());
+            // At once: a plain close would leave the rest of the reply with the system, still going out to this reader.
+            beast::error_code ignored;
+            beast::get_lowest_layer(*stream).socket().set_option(asio::socket_base::linger(true, 0), ignored);
             beast::get_lowest_layer(*stream).close();
             co_return;
         }

@@ -142,6 +142,14 @@ public:
         _stream.read_some(asio::buffer(first));
     }
 
+    /// Reads on, as fast as it comes, until the connection ends; returns how much more came.
+    size_t ReadOn() {
+        std::array<char, 64 << 10> block{};
+        size_t got = 0;
+        for (boost::system::error_code error; !error;) got += _stream.read_some(boost::asio::buffer(block), error);
+        return got;
+    }
+
 private:
     boost::asio::io_context _io;
     boost::asio::ssl::context _tls{boost::asio::ssl::context::tls_client};
@@ -210,6 +218,21 @@ TEST(SharedServerTest, ClientsThatTakeTheirRepliesTooSlowlyAreCutOffToLeaveRoomF
     }
     EXPECT_TRUE(bystander.IsOk()) << bystander.error;
     EXPECT_THAT(server.Output(), testing::HasSubstr("bytes to 127.0.0.1 was cut off"));
+
+    // Once all are cut off, none of them gets the rest of its reply, which the server's system would still hold.
+    const auto cuts = [&] {
+        const std::string output = server.Output();
+        size_t count = 0;
+        for (size_t at = output.find("was cut off"); at != std::string::npos; at = output.find("was cut off", at + 1))
+            ++count;
+        return count;
+    };
+    for (const auto deadline = std::chrono::steady_clock::now() + 3min;
+         cuts() < readers.size() && std::chrono::steady_clock::now() < deadline;) {
+        std::this_thread::sleep_for(200ms);
+    }
+    ASSERT_EQ(cuts(), readers.size()) << server.Output();
+    for (const std::unique_ptr<SlowReader>& reader : readers) EXPECT_LT(reader->ReadOn(), size_t{256} << 10);
 }
 
 TEST(SharedServerTest, ADatabaseDamagedInTheMiddleIsRefusedAtTheStart) {
