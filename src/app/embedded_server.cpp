@@ -2,12 +2,19 @@
 
 #include <fmt/format.h>
 
+#include "data/data_manager.h"
+#include "engine/storage/preferences.h"
 #include "scenes/startup/server_fault_scene_manager.h"
 
 namespace veltrune {
 
 EmbeddedServer::EmbeddedServer(server::ServerOptions options, std::function<void(server::LocalServer&)> onStart)
     : _options(std::move(options)), _onStart(std::move(onStart)) {}
+
+bool EmbeddedServer::KeepsAccount(const std::filesystem::path& dataFolder, const std::filesystem::path& folder) {
+    const std::string uuid = ProtectedStorage::ReadString((folder / "Protected.json").string(), DataManager::kUUIDKey);
+    return uuid.empty() || server::LocalServer::KnowsDevice(dataFolder, uuid).value_or(true);
+}
 
 server::LocalServer& EmbeddedServer::Start() {
     if (_server) return *_server;

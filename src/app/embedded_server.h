@@ -15,6 +15,10 @@ public:
     /// `onStart` runs on each server that starts.
     explicit EmbeddedServer(server::ServerOptions options, std::function<void(server::LocalServer&)> onStart = {});
 
+    /// Whether the server of this data folder, before it starts, keeps the account held in the player's `folder`;
+    /// true when that cannot be told. A folder's account made on another server is not this one's to take.
+    static bool KeepsAccount(const std::filesystem::path& dataFolder, const std::filesystem::path& folder);
+
     /// Starts the server if it does not run, and points the client at it, or at the screen that tells the fault.
     void Prepare(ClientOptions& client);
     /// Null while the server does not run.

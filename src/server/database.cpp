@@ -57,8 +57,12 @@ Database::Transaction::~Transaction() {
 
 void Database::Transaction::Commit() { _db.Run("COMMIT"); }
 
-Database::Database(const std::string& path) {
+Database::Database(const std::string& path, Use use) {
     try {
+        if (use == Use::kLookUp) {
+            Check(sqlite3_open_v2(path.c_str(), &_handle, SQLITE_OPEN_READWRITE, nullptr));
+            return;
+        }
         Check(sqlite3_open(path.c_str(), &_handle));
         // A file that may not be written is opened for reading only, and would fail at its first lock as if the disk
         // were broken.

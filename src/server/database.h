@@ -31,8 +31,14 @@ public:
         Database& _db;
     };
 
-    /// Opens or makes the file, with every registered `Schema`.
-    explicit Database(const std::string& path);
+    enum class Use {
+        /// Opens or makes the file, with every registered `Schema`, and keeps any other server out of it.
+        kServe,
+        /// Opens the file of a server that does not run, as it stands, to look something up.
+        kLookUp,
+    };
+
+    explicit Database(const std::string& path, Use use = Use::kServe);
     ~Database();
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;

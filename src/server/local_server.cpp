@@ -10,6 +10,7 @@
 #include "server/debug_uploads.h"
 #include "server/listener.h"
 #include "server/master_data.h"
+#include "server/player/accounts.h"
 #include "server/socket_peer.h"
 
 namespace veltrune::server {
@@ -24,10 +25,12 @@ ServerOptions WithDefaults(ServerOptions options) {
     return options;
 }
 
+constexpr char kDatabaseFile[] = "server.db";
+
 /// The accounts' uuids are their credentials, so the file is its owner's alone. SQLite's side files follow its mode.
 std::filesystem::path PrepareDatabaseFile(const std::filesystem::path& folder) {
     namespace fs = std::filesystem;
-    const fs::path file = folder / "server.db";
+    const fs::path file = folder / kDatabaseFile;
     constexpr fs::perms kOwnerOnly = fs::perms::owner_read | fs::perms::owner_write;
     fs::create_directories(folder);
     // Made in place, so that a server starting at the same moment never finds the file it uses replaced.
@@ -76,6 +79,15 @@ private:
 };
 
 }  // namespace
+
+std::optional<bool> LocalServer::KnowsDevice(const std::filesystem::path& dataFolder, const std::string& uuid) {
+    try {
+        Database db((dataFolder / kDatabaseFile).string(), Database::Use::kLookUp);
+        return Accounts::FindDevice(db, uuid).has_value();
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
 
 LocalServer::LocalServer(ServerOptions options)
     : _options(WithDefaults(std::move(options))),

@@ -45,6 +45,10 @@ public:
     explicit LocalServer(ServerOptions options);
     ~LocalServer();
 
+    /// Whether the server of this data folder keeps a record of the device of this uuid, even one whose account has
+    /// moved to another device since; nothing when its database cannot be read, as while the server runs.
+    static std::optional<bool> KnowsDevice(const std::filesystem::path& dataFolder, const std::string& uuid);
+
     const ServerProfile& Profile() const { return _profile; }
     /// The port it listens on.
     int Port() const { return _options.port; }

@@ -27,6 +27,17 @@ Json ReadObject(const std::string& path) {
     return stored.is_object() ? stored : Json(Json::value_t::discarded);
 }
 
+/// The file, or its copy when the file is damaged or missing: null when both are missing, discarded when what is
+/// there cannot be read.
+Json ReadStored(const std::string& path) {
+    Json stored = ReadObject(path);
+    if (!stored.is_object()) {
+        Json copy = ReadObject(CopyOf(path));
+        if (copy.is_object() || stored.is_null()) stored = std::move(copy);
+    }
+    return stored;
+}
+
 template <files::Access>
 Contents contentsOf;
 
@@ -101,16 +112,19 @@ void KeyValueStore<kAccess>::Save() {
 
 template <files::Access kAccess>
 void KeyValueStore<kAccess>::Load(const std::string& path) {
-    Json stored = ReadObject(path);
-    if (!stored.is_object()) {
-        Json copy = ReadObject(CopyOf(path));
-        if (copy.is_object() || stored.is_null()) stored = std::move(copy);
-    }
+    Json stored = ReadStored(path);
     Contents& contents = contentsOf<kAccess>;
     const std::scoped_lock lock(contents.mutex);
     contents.path = path;
     contents.isLost = stored.is_discarded();
     contents.values = stored.is_object() ? std::move(stored) : Json::object();
+}
+
+template <files::Access kAccess>
+std::string KeyValueStore<kAccess>::ReadString(const std::string& path, const std::string& key) {
+    const Json stored = ReadStored(path);
+    const Json value = stored.is_object() ? stored.value(key, Json()) : Json();
+    return value.is_string() ? value.get<std::string>() : std::string();
 }
 
 template <files::Access kAccess>

@@ -24,6 +24,8 @@ public:
     /// Forgets what was not saved. A damaged file is read from its copy; a missing file, or one damaged with its
     /// copy, reads as empty.
     static void Load(const std::string& path);
+    /// One value of the file at `path`, read as `Load` would, without loading it.
+    static std::string ReadString(const std::string& path, const std::string& key);
     /// Whether the last `Load` found something stored but could read neither the file nor its copy.
     static bool IsLost();
     /// Takes the loss as seen: the next `Save` replaces what could not be read.

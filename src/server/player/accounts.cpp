@@ -54,8 +54,8 @@ Identity Accounts::Create() {
     return identity;
 }
 
-std::optional<Accounts::Device> Accounts::FindDevice(const std::string& uuid) const {
-    const auto row = _call.db.Row("SELECT own_id, is_retired FROM devices WHERE uuid_digest = ?", DigestOf(uuid));
+std::optional<Accounts::Device> Accounts::FindDevice(Database& db, const std::string& uuid) {
+    const auto row = db.Row("SELECT own_id, is_retired FROM devices WHERE uuid_digest = ?", DigestOf(uuid));
     if (!row) return std::nullopt;
     return Device{NumberAt<uint32_t>(*row, "own_id"), NumberAt(*row, "is_retired") != 0};
 }

@@ -38,7 +38,8 @@ public:
     /// Makes an account in the state of a new player.
     Identity Create();
 
-    std::optional<Device> FindDevice(const std::string& uuid) const;
+    std::optional<Device> FindDevice(const std::string& uuid) const { return FindDevice(_call.db, uuid); }
+    static std::optional<Device> FindDevice(Database& db, const std::string& uuid);
     std::optional<uint32_t> FindByPlayerId(const std::string& playerId) const;
     bool Exists(int64_t ownId) const;
     /// The account that this id and password open.
