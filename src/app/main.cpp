@@ -62,7 +62,9 @@ void Play(const Arguments& arguments) {
     const std::string folder = options.dataFolder.empty() ? DefaultDataFolder() : options.dataFolder;
     const std::string ownServer = folder + "/Server";
     // Each server's account is kept apart, so the same folder may join any.
-    options.dataFolder = ServerFolders::Choose(folder, ownServer, options.profile.publicKey);
+    // Before the built-in server runs, which would keep its records from being read.
+    options.dataFolder =
+        ServerFolders::Choose(folder, ownServer, options.profile.publicKey, &EmbeddedServer::KeepsAccount);
 
     Window window("Veltrune", size);
     const AudioDevice audio;

@@ -83,6 +83,9 @@ struct FolderHistory {
     bool heldAccount = false;
     bool ownServerRan = false;
     std::vector<Visit> visits;
+    /// Whether the own server, having run, keeps a record of that account: not when it started beside an account made
+    /// elsewhere.
+    bool ownServerKeptIt = true;
 };
 
 constexpr Where kTop = Where::kTop;
@@ -97,6 +100,16 @@ const FolderHistory kFolderHistories[] = {
      false,
      {{"k", kTop}, {"", kApart}, {"self", kApart}, {"l", kApart}, {"k", kTop}}},
     {"played on another, its own next", true, false, {{"", kApart}, {"k", kTop}, {"l", kApart}, {"k", kTop}}},
+    {"played on another, its own server started beside it",
+     true,
+     true,
+     {{"", kApart}, {"k", kTop}, {"self", kApart}, {"l", kApart}, {"k", kTop}},
+     false},
+    {"played on another, its own server started beside it, another first",
+     true,
+     true,
+     {{"k", kTop}, {"", kApart}, {"l", kApart}, {"k", kTop}},
+     false},
 };
 
 std::string KeyOf(const std::string& server) { return "<RSAKeyValue>" + server + "</RSAKeyValue>"; }
@@ -114,9 +127,16 @@ TEST(ServerFolders, EachServerFindsItsOwnAccountWhicheverCameFirst) {
         // The device's options: a server met for the first time starts from the folder's, and each keeps its own.
         std::map<fs::path, std::string> options = {{folder, "device"}};
         files::Write(folder / "Option.json", options[folder]);
+        // Asked again later, the own server has lost its records, which must not give its account away.
+        int asked = 0;
+        const auto ownServerKeeps = [&](const fs::path& server, const fs::path& held) {
+            EXPECT_EQ(server, ownServer);
+            EXPECT_EQ(held, folder);
+            return ++asked == 1 && history.ownServerKeptIt;
+        };
         for (const Visit& visit : history.visits) {
             const std::string key = visit.server.empty() ? "" : KeyOf(visit.server);
-            const fs::path chosen = ServerFolders::Choose(folder, ownServer, key);
+            const fs::path chosen = ServerFolders::Choose(folder, ownServer, key, ownServerKeeps);
             const bool isOwn = visit.server.empty() || visit.server == "self";
             const std::string apart = isOwn ? "own" : ServerFolders::NameFor(key);
             const std::string on = "on " + (visit.server.empty() ? "its own" : visit.server);

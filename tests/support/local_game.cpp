@@ -120,7 +120,8 @@ std::filesystem::path LocalGame::CopyServerContent(const std::vector<std::string
 void LocalGame::Start(const std::string& scene) {
     Quit();
     _options.scene = scene;
-    _options.dataFolder = ServerFolders::Choose(_device, _folder / "Server", _profile ? _profile->publicKey : "");
+    _options.dataFolder = ServerFolders::Choose(_device, _folder / "Server", _profile ? _profile->publicKey : "",
+                                                &EmbeddedServer::KeepsAccount);
     if (_profile) {
         _options.profile = *_profile;
     } else {

@@ -1,5 +1,6 @@
 #include "engine/storage/server_folders.h"
 
+#include <algorithm>
 #include <optional>
 #include <system_error>
 
@@ -13,12 +14,14 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr char kServers[] = "Servers";
-/// Which server the account in the folder itself belongs to, when not the folder's own.
+/// Which server the account in the folder itself belongs to, once that is known.
 constexpr char kOwnerFile[] = "Servers/Owner";
 /// The server that the folder carries.
 constexpr char kOwn[] = "own";
 /// A server not yet seen since accounts were kept apart.
 constexpr char kOther[] = "other";
+/// A server's name under "Servers/": the hex of an md5.
+constexpr size_t kServerNameLength = 32;
 /// The player's options (sound, volumes, battle settings): they belong to the device, not to an account.
 constexpr char kOptionFile[] = "Option.json";
 
@@ -39,6 +42,25 @@ bool IsOwn(const fs::path& ownServer, const std::string& serverKey) {
     return json.is_object() && json.contains("public_key") && json.at("public_key") == serverKey;
 }
 
+/// Whose the account held in the folder itself is, as recorded; nothing when no record is whole.
+std::optional<std::string> RecordedOwner(const fs::path& folder) {
+    std::optional<std::string> owner = files::Read(folder / kOwnerFile);
+    const auto isServerName = [](const std::string& name) {
+        return name.size() == kServerNameLength &&
+               std::ranges::all_of(name, [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+    };
+    if (owner && (*owner == kOwn || *owner == kOther || isServerName(*owner))) return owner;
+    return std::nullopt;
+}
+
+/// Whose the account held in the folder itself is, when nothing says so yet: a folder's own server that never ran, or
+/// that has no record of it, did not make it.
+std::string FirstOwner(const fs::path& folder, const fs::path& ownServer,
+                       const ServerFolders::KeepsAccount& ownServerKeeps) {
+    if (!HoldsAccount(folder)) return kOwn;
+    return Exists(ownServer) && ownServerKeeps(ownServer, folder) ? kOwn : kOther;
+}
+
 /// A server joined for the first time starts from the settings the player already chose on this device.
 void CarryOptions(const fs::path& folder, const fs::path& apart) {
     const std::optional<std::string> options = files::Read(folder / kOptionFile);
@@ -54,18 +76,19 @@ void CarryOptions(const fs::path& folder, const fs::path& apart) {
 
 std::string ServerFolders::NameFor(const std::string& serverKey) { return crypto::Hex(crypto::Md5(serverKey)); }
 
-fs::path ServerFolders::Choose(const fs::path& folder, const fs::path& ownServer, const std::string& serverKey) {
+fs::path ServerFolders::Choose(const fs::path& folder, const fs::path& ownServer, const std::string& serverKey,
+                               const KeepsAccount& ownServerKeeps) {
     const std::string key = !serverKey.empty() && IsOwn(ownServer, serverKey) ? std::string() : serverKey;
     const std::string name = key.empty() ? kOwn : NameFor(key);
     const fs::path apart = folder / kServers / name;
     std::error_code error;
     if (fs::is_directory(apart, error)) return apart;
 
-    const std::optional<std::string> recorded = files::Read(folder / kOwnerFile);
-    // An account kept before the folder's own server ever ran was made on another one.
-    std::string owner = recorded.value_or(HoldsAccount(folder) && !Exists(ownServer) ? kOther : kOwn);
+    const std::optional<std::string> recorded = RecordedOwner(folder);
+    // Decided once, so that an own server that has since lost its records does not give its account away.
+    std::string owner = recorded ? *recorded : FirstOwner(folder, ownServer, ownServerKeeps);
     if (owner == kOther && !key.empty()) owner = name;
-    if (owner != recorded.value_or(kOwn)) {
+    if (owner != recorded) {
         try {
             files::Write(folder / kOwnerFile, owner);
         } catch (const std::system_error&) {

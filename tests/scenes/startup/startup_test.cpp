@@ -28,11 +28,37 @@
 namespace veltrune {
 namespace {
 
+/// Another server, with keys of its own, as players share one.
+class SharedServer {
+public:
+    SharedServer() : _server({.dataFolder = _folder.Path(), .contentFolder = Storage::ContentPath() + "/server"}) {}
+
+    const ServerProfile& Profile() const { return _server.Profile(); }
+    /// The player ids of its accounts, by commas.
+    std::string Players() {
+        return _server.With([](server::Context& context) {
+            return context.db.Value<std::string>("SELECT group_concat(player_id) FROM accounts").value_or("");
+        });
+    }
+
+private:
+    TempFolder _folder;
+    server::LocalServer _server;
+};
+
 class StartupTest : public JourneyTest {
 protected:
     void TouchTitle() {
         WaitScene("TitleScene");
         Tap("TouchField");
+    }
+
+    /// Starts on this server, or on the game's own, where the folder's account goes home in one tap.
+    void ComeBackOn(std::optional<ServerProfile> profile) {
+        UseServer(std::move(profile));
+        Start("TitleScene");
+        TouchTitle();
+        WaitScene("HomeScene");
     }
 
     /// From the name typed at the first start, through the tutorial, to home.
@@ -127,15 +153,7 @@ TEST_F(StartupTest, AFolderThatPlayedOnItsOwnServerJoinsAnotherAsANewPlayerAndKe
     OptionData::Instance().SetBGMVolume(0.2F);
     OptionData::Instance().SaveOption();
 
-    // Another server, with keys of its own, as players share one.
-    const TempFolder sharedFolder;
-    server::LocalServer shared(
-        {.dataFolder = sharedFolder.Path(), .contentFolder = Storage::ContentPath() + "/server"});
-    const auto sharedPlayers = [&] {
-        return shared.With([](server::Context& context) {
-            return context.db.Value<std::string>("SELECT group_concat(player_id) FROM accounts").value_or("");
-        });
-    };
+    SharedServer shared;
     UseServer(shared.Profile());
     Start("TitleScene");
     WaitScene("TitleScene");
@@ -146,28 +164,66 @@ TEST_F(StartupTest, AFolderThatPlayedOnItsOwnServerJoinsAnotherAsANewPlayerAndKe
     tutorial.FollowHomeGuide();
     GoOnToHome();
     const std::string sharedId = DataManager::Instance().GetPlayerId();
-    EXPECT_EQ(sharedPlayers(), sharedId);
+    EXPECT_EQ(shared.Players(), sharedId);
     EXPECT_NE(sharedId, playerId);
     EXPECT_NE(DataManager::Instance().GetUUID(), uuid);
     EXPECT_FLOAT_EQ(OptionData::Instance().GetBGMVolume(), 0.2F);
 
-    UseServer(std::nullopt);
-    Start("TitleScene");
-    TouchTitle();
-    WaitScene("HomeScene");
+    ComeBackOn(std::nullopt);
     EXPECT_EQ(DataManager::Instance().GetUUID(), uuid);
     EXPECT_EQ(DataManager::Instance().GetPlayerId(), playerId);
     EXPECT_EQ(copies(), cards);
 
     // And back on the shared one, in one tap.
+    ComeBackOn(shared.Profile());
+    EXPECT_EQ(DataManager::Instance().GetPlayerId(), sharedId);
+    EXPECT_EQ(shared.Players(), sharedId);
+    // The client goes before the server that it talks to.
+    Quit();
+}
+
+TEST_F(StartupTest, AnOldFolderOfASharedServerStartsAsANewPlayerAtHomeAndKeepsItsSharedAccount) {
+    namespace fs = std::filesystem;
+    SharedServer shared;
     UseServer(shared.Profile());
     Start("TitleScene");
     TouchTitle();
-    WaitScene("HomeScene");
+    Fill("Popup/InputFrame", "ミラ");
+    NameAndPlayOnToHome();
+    const std::string sharedId = DataManager::Instance().GetPlayerId();
+    const fs::path apart = DataFolder();
+    const fs::path folder = apart.parent_path().parent_path();
+    UseServer(std::nullopt);
+
+    // The folder as an older build left it: the shared account in the folder itself, which kept no accounts apart,
+    // and the built-in server, started once there, a stranger to it.
+    for (const fs::directory_entry& entry : fs::directory_iterator(apart)) {
+        fs::rename(entry.path(), folder / entry.path().filename());
+    }
+    fs::remove_all(folder / "Servers");
+    {
+        const std::string content = Storage::ContentPath();
+        const server::LocalServer own({.dataFolder = folder / "Server",
+                                       .contentFolder = content + "/server",
+                                       .keyFolder = content + "/../test-keys"});
+    }
+
+    Start("TitleScene");
+    WaitScene("TitleScene");
+    EXPECT_EQ(Text("TitleSceneMainUI/ID"), "ID:----");
+    TouchTitle();
+    Fill("Popup/InputFrame", "ルカ");
+    NameAndPlayOnToHome();
+    const std::string ownId = DataManager::Instance().GetPlayerId();
+    EXPECT_NE(ownId, sharedId);
+
+    // The shared account waited for its server, which knows it in one tap.
+    ComeBackOn(shared.Profile());
     EXPECT_EQ(DataManager::Instance().GetPlayerId(), sharedId);
-    EXPECT_EQ(sharedPlayers(), sharedId);
-    // The client goes before the server that it talks to.
-    Quit();
+    EXPECT_EQ(shared.Players(), sharedId);
+
+    ComeBackOn(std::nullopt);
+    EXPECT_EQ(DataManager::Instance().GetPlayerId(), ownId);
 }
 
 TEST_F(StartupTest, ANewPlayerWhoseAddressMadeManyAccountsIsToldToWaitAndMayComeBackLater) {
