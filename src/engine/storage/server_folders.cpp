@@ -54,10 +54,10 @@ std::optional<std::string> RecordedOwner(const fs::path& folder) {
 }
 
 /// Whose the account held in the folder itself is, when nothing says so yet: a folder's own server that never ran, or
-/// that has no record of it, did not make it.
-std::string FirstOwner(const fs::path& folder, const fs::path& ownServer,
-                       const ServerFolders::KeepsAccount& ownServerKeeps) {
-    if (!HoldsAccount(folder)) return kOwn;
+/// that has no record of it, did not make it. Nothing while the folder holds no account.
+std::optional<std::string> FirstOwner(const fs::path& folder, const fs::path& ownServer,
+                                      const ServerFolders::KeepsAccount& ownServerKeeps) {
+    if (!HoldsAccount(folder)) return std::nullopt;
     return Exists(ownServer) && ownServerKeeps(ownServer, folder) ? kOwn : kOther;
 }
 
@@ -85,10 +85,12 @@ fs::path ServerFolders::Choose(const fs::path& folder, const fs::path& ownServer
     if (fs::is_directory(apart, error)) return apart;
 
     const std::optional<std::string> recorded = RecordedOwner(folder);
-    // Decided once, so that an own server that has since lost its records does not give its account away.
-    std::string owner = recorded ? *recorded : FirstOwner(folder, ownServer, ownServerKeeps);
+    // Decided once the folder holds an account, so that an own server that has since lost its records does not give
+    // that account away.
+    const std::optional<std::string> known = recorded ? recorded : FirstOwner(folder, ownServer, ownServerKeeps);
+    std::string owner = known.value_or(kOwn);
     if (owner == kOther && !key.empty()) owner = name;
-    if (owner != recorded) {
+    if (known && owner != recorded) {
         try {
             files::Write(folder / kOwnerFile, owner);
         } catch (const std::system_error&) {
