@@ -5,6 +5,7 @@
 #include "net/crypto.h"
 #include "server/api.h"
 #include "server/master_data.h"
+#include "server/player/starting_state.h"
 #include "server/word_check.h"
 #include "support/game_test.h"
 #include "support/temp_folder.h"
@@ -171,6 +172,48 @@ INSTANTIATE_TEST_SUITE_P(
                     Spoilt{"missing_download", "bundles/0123456789abcdef0123456789abcdef", false, "", 404},
                     Spoilt{"missing_page", "web/help/999.html", false, "/webview/help/index.php?help_id=999", 404}),
     [](const testing::TestParamInfo<Spoilt>& info) { return std::string(info.param.what); });
+
+TEST(LocalServerRecords, AreReadBeforeTheServerStartsAndLeftAsTheServerWouldFindThem) {
+    namespace fs = std::filesystem;
+    const std::string content = Storage::ContentPath();
+    const TempFolder folder;
+    const auto at = [&](const fs::path& data) {
+        return ServerOptions{
+            .dataFolder = data, .contentFolder = content + "/server", .keyFolder = content + "/../test-keys"};
+    };
+    const fs::path own = folder.Path() / "own";
+    const fs::path stoppedShort = folder.Path() / "stopped-short";
+    EXPECT_EQ(LocalServer::KnowsDevice(own, "anyone"), std::nullopt);
+    EXPECT_FALSE(fs::exists(own)) << "a server that never ran";
+
+    std::string first;
+    std::string last;
+    {
+        LocalServer server(at(own));
+        first = server.With([](Context& context) { return CreateVeteran(context).uuid; });
+        // While it runs its records are its own, and it goes on keeping them.
+        EXPECT_EQ(LocalServer::KnowsDevice(own, first), std::nullopt);
+        last = server.With([](Context& context) { return CreateVeteran(context).uuid; });
+        // A machine stopped short leaves the last records in the server's log.
+        fs::copy(own, stoppedShort);
+        ASSERT_TRUE(fs::exists(stoppedShort / "server.db-wal"));
+    }
+    EXPECT_EQ(LocalServer::KnowsDevice(own, first), true);
+    EXPECT_EQ(LocalServer::KnowsDevice(own, "stranger"), false);
+    EXPECT_EQ(LocalServer::KnowsDevice(stoppedShort, last), true);
+    for (const fs::path& data : {own, stoppedShort}) {
+        SCOPED_TRACE(data.filename().string());
+        EXPECT_EQ(fs::status(data / "server.db").permissions(), fs::perms::owner_read | fs::perms::owner_write);
+        EXPECT_FALSE(fs::exists(data / "server.db-shm"));
+        EXPECT_FALSE(fs::exists(data / "server.db-wal"));
+        LocalServer again(at(data));
+        EXPECT_EQ(
+            again.With([](Context& context) { return context.db.Value<int64_t>("SELECT COUNT(*) FROM devices"); }), 2);
+    }
+    fs::remove(own / "server.db");
+    EXPECT_EQ(LocalServer::KnowsDevice(own, first), std::nullopt) << "a lost database";
+    EXPECT_FALSE(fs::exists(own / "server.db"));
+}
 
 TEST(MasterDataTest, ATableReplacedWhileTheServerReadsItIsServedAsReplaced) {
     const std::string content = Storage::ContentPath();
