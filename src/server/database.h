@@ -34,7 +34,8 @@ public:
     enum class Use {
         /// Opens or makes the file, with every registered `Schema`, and keeps any other server out of it.
         kServe,
-        /// Opens the file of a server that does not run, as it stands, to look something up.
+        /// Opens the file of a server that does not run, to look something up: it leaves no file behind, makes no
+        /// schema, and only folds in a log left by a server that was stopped short, as that server would at its start.
         kLookUp,
     };
 
