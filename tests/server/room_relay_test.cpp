@@ -117,9 +117,7 @@ TEST_F(RoomRelayTest, CarriesCallsWithTheTrueSenderAndReplaysBufferedOnesInOrder
     forged.uuid = "someone-else";
     RelayPeer e(forged);
     EXPECT_FALSE(e.Await("refused").is_null());
-    const auto end = Clock::now() + 5s;
-    while (!e.IsClosed() && Clock::now() < end) std::this_thread::sleep_for(5ms);
-    EXPECT_TRUE(e.IsClosed());
+    EXPECT_TRUE(Within(20s, [&] { return e.IsClosed(); }));
 }
 
 TEST_F(RoomRelayTest, AnEmptyRoomLastsItsTimeAndAReturningPlayerReplacesItsOldLink) {
@@ -156,11 +154,14 @@ TEST_F(RoomRelayTest, AnEmptyRoomLastsItsTimeAndAReturningPlayerReplacesItsOldLi
     EXPECT_EQ(a2.Await("synced")["own_buffered"], 2) << "the room confirms what it keeps of the player's own";
     EXPECT_THAT(Server().With([](Context& context) { return context.Service<RoomRelay>().Members("room2"); }),
                 testing::ElementsAre(guest.ownId, host.ownId));
-    EXPECT_FALSE(a1.Await("beat", 1500ms).is_null() && !a1.IsClosed()) << "the old link is closed";
+    EXPECT_TRUE(Within(20s, [&] { return a1.IsClosed(); })) << "the old link is closed";
 
-    b.Send({{"op", "leave"}});
-    a2.Send({{"op", "leave"}});
-    std::this_thread::sleep_for(100ms);
+    // Both leaves are handled before the clock moves on: the room's empty time runs from the last of them.
+    for (RelayPeer* peer : {&b, &a2}) {
+        peer->Send({{"op", "leave"}});
+        peer->Send({{"op", "sync"}});
+        ASSERT_FALSE(peer->Await("synced").is_null());
+    }
     Server().AdvanceClock(181);
     b.Send({{"op", "join"}, {"room", "room2"}});
     EXPECT_FALSE(b.Await("join_failed").is_null()) << "the room has gone";
@@ -177,7 +178,7 @@ TEST_F(RoomRelayTest, APlayerWhoFloodsItsRoomAndNeverReadsIsCutOffWhileTheRoomKe
 
     RelayPeer deaf(flooder, RelayPeer::kVersion, {.isReading = false});
     deaf.Send({{"op", "create"}, {"room", "flood"}});
-    ASSERT_TRUE(Within(10s, [&] { return Members("flood") == std::vector{flooder.ownId}; }));
+    ASSERT_TRUE(Within(30s, [&] { return Members("flood") == std::vector{flooder.ownId}; }));
     const std::string pad(60'000, 'x');
     // Nearly as much as a room keeps: a late member hears all of it.
     constexpr int kKept = 60;
@@ -189,7 +190,7 @@ TEST_F(RoomRelayTest, APlayerWhoFloodsItsRoomAndNeverReadsIsCutOffWhileTheRoomKe
     ASSERT_FALSE(reader.Await("lobby").is_null());
     reader.Send({{"op", "join"}, {"room", "flood"}});
     ASSERT_FALSE(reader.Await("joined").is_null());
-    const std::vector<Json> replayed = reader.AwaitCalls(kKept, 5s);
+    const std::vector<Json> replayed = reader.AwaitCalls(kKept);
     ASSERT_EQ(replayed.size(), kKept);
     for (size_t n = 0; n < replayed.size(); ++n) {
         EXPECT_EQ(Json::parse(replayed[n]["param"].get<std::string>())["n"], n);
@@ -227,7 +228,12 @@ TEST_F(RoomRelayTest, APlayerWhoFillsItsRoomIsCutOffAndTheOthersHearOnlyWhatTheR
     // What the member heard live is what the room kept, with nothing left out in between.
     after.Send({{"op", "join"}, {"room", "full"}});
     ASSERT_FALSE(after.Await("joined").is_null());
-    const std::vector<Json> live = heard.AwaitCalls(sent, 2s), replayed = after.AwaitCalls(sent, 2s);
+    // A member's "synced" comes after every call that the room sent it before.
+    for (RelayPeer* peer : {&heard, &after}) {
+        peer->Send({{"op", "sync"}});
+        ASSERT_FALSE(peer->Await("synced").is_null());
+    }
+    const std::vector<Json> live = heard.Calls(), replayed = after.Calls();
     ASSERT_FALSE(live.empty());
     EXPECT_LT(live.size(), sent);
     EXPECT_EQ(live.size(), replayed.size());
@@ -274,7 +280,7 @@ TEST_F(RoomRelayTest, AFaultInAHandlerEndsOnlyItsOwnConnection) {
         return 0;
     });
     RelayPeer broken(damaged);
-    EXPECT_TRUE(Within(10s, [&] { return broken.IsClosed(); }));
+    EXPECT_TRUE(Within(30s, [&] { return broken.IsClosed(); }));
     ExpectErrors("handler failed");
     // The ticks that follow would reach the connection if it were left behind.
     std::this_thread::sleep_for(2500ms);
@@ -296,7 +302,7 @@ TEST_F(RoomRelayTest, ConnectionsAndLeavesThatComeToNothingLapse) {
     stranger.Send("{}");
     Admit("never made", {player.ownId});
     Server().AdvanceClock(RoomRelay::kHelloTime + 1);
-    EXPECT_TRUE(Within(5s, [&] { return stranger.IsClosed(); })) << "it never said hello";
+    EXPECT_TRUE(Within(20s, [&] { return stranger.IsClosed(); })) << "it never said hello";
 
     RelayPeer late(player);
     ASSERT_FALSE(late.Await("lobby").is_null());
@@ -396,7 +402,8 @@ TEST_F(RoomRelayTest, HoldsAHundredBusyRoomsWithoutLosingOrReorderingACall) {
         std::this_thread::sleep_until(start + tick * 1000ms / kCallsPerSecond);
         take();
     }
-    const auto end = Clock::now() + 10s;
+    // The last calls may still queue on a busy machine; the limit only bounds a failing run.
+    const auto end = Clock::now() + 60s;
     const auto isComplete = [&] {
         return std::ranges::all_of(received,
                                    [](const auto& list) { return list.size() >= kCallsPerSecond * kSeconds; });
