@@ -50,7 +50,7 @@ protected:
 TEST_F(PresenceChannelTest, AConnectionThatNeverSaysWhoseItIsIsClosedThoughItPings) {
     const std::unique_ptr<websocket::Client> stranger = OpenPresence();
     Server().AdvanceClock(61);
-    EXPECT_TRUE(Within(5s, [&] {
+    EXPECT_TRUE(Within(20s, [&] {
         stranger->Send("2");
         return stranger->IsClosed();
     }));

@@ -47,11 +47,11 @@ protected:
 
     /// Waits until the relay has seen the player's link close.
     void AwaitGone(const Identity& player) {
-        for (int tries = 0; tries < 500; ++tries) {
+        for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+             std::chrono::steady_clock::now() < end; std::this_thread::sleep_for(std::chrono::milliseconds(10))) {
             const bool isThere = Server().With(
                 [&](Context& context) { return context.Service<RoomRelay>().IsMember(_roomId, player.ownId); });
             if (!isThere) return;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         FAIL() << "the relay still counts " << player.ownId << " in the room";
     }

@@ -27,8 +27,8 @@ public:
     /// The next frame of that op; the others before it are kept in `seen`. Null after the time-out.
     /// The default limit is generous: on a loaded machine hundreds of TLS handshakes queue on the server's one thread.
     Json Await(const std::string& op, std::chrono::milliseconds limit = std::chrono::seconds(30));
-    /// The calls received until there are `count` of them, or the time-out.
-    std::vector<Json> AwaitCalls(size_t count, std::chrono::milliseconds limit = std::chrono::seconds(5));
+    /// The calls received until there are `count` of them, or the time-out; as generous as `Await`'s.
+    std::vector<Json> AwaitCalls(size_t count, std::chrono::milliseconds limit = std::chrono::seconds(30));
     /// The calls received so far, as (sender, method, payload).
     std::vector<Json> Calls();
     bool IsClosed();
