@@ -30,8 +30,9 @@ protected:
             Server().With([](server::Context& server) { return server::CreateVeteran(server, "[ff0000]招待主[-]"); });
     }
 
-    /// The socket's thread works in real time, while frames without a window do not wait for it.
-    bool WaitReal(const std::function<bool()>& condition, int tries = 500) {
+    /// The socket's thread works in real time, while frames without a window do not wait for it. The tries bound only
+    /// a failing wait, generously: on a busy machine the server may answer late.
+    bool WaitReal(const std::function<bool()>& condition, int tries = 3000) {
         for (; tries > 0; --tries) {
             if (condition()) return true;
             Step();
@@ -81,7 +82,7 @@ TEST_F(PresenceTest, AnInvitationDropsOnTheFriendsScreenOnlyWhenTheServerRecorde
     EmitAsHost("online", {{"socket_id", _peer->SocketId()}}, "stranger");
     EXPECT_FALSE(IsOnline(_host.ownId));
     EmitAsHost("online", {{"socket_id", _peer->SocketId()}}, _host.uuid);
-    EXPECT_TRUE(IsOnline(_host.ownId));
+    EXPECT_TRUE(WaitReal([this] { return IsOnline(_host.ownId); }));
 
     // Without a room and a recorded invitation, the friend hears nothing.
     EmitAsHost("invite for private battle", {{"guest_own_id", _me}}, _host.uuid);

@@ -168,7 +168,8 @@ TEST_F(RoomMessagesTest, AReconnectionThatCannotReachTheServerTriesElevenTimesAn
         },
         "the silence to be noticed");
     const double outAt = Time::UnscaledNow();
-    WaitUntilInRealTime([] { return Find("CommonButtonPopupSmall") != nullptr; }, "the time-out", 60);
+    // The retries take 37 s of the game's time, whose frames go no faster than real time and slower on a busy machine.
+    WaitUntilInRealTime([] { return Find("CommonButtonPopupSmall") != nullptr; }, "the time-out", 180);
     // The first connect and ten retries, each 2 s after the disconnect and 1.5 s after a failure.
     const double waited = Time::UnscaledNow() - outAt;
     EXPECT_GE(waited, 11 * 2 + 10 * 1.5);

@@ -37,7 +37,10 @@ TEST(SpawnProgramTest, TheProgramGetsTheVariablesSetOverButNoneOfTheCallersSocke
         text << std::ifstream(output).rdbuf();
         return text.str();
     };
-    for (int wait = 0; wait < 500 && read().empty(); ++wait) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    // A busy machine may start the shell late; the count bounds only a failing wait.
+    for (int wait = 0; wait < 3000 && read().empty(); ++wait) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
     EXPECT_EQ(read(), "over elsewhere\n");
 
     // While the program runs, the closed port takes nobody in.
