@@ -130,6 +130,8 @@ TEST_F(RoomRelayTest, AnEmptyRoomLastsItsTimeAndAReturningPlayerReplacesItsOldLi
         ASSERT_FALSE(a.Await("created").is_null());
         a.Call(4, "Kept");
     }
+    // The server sees the link close in its own time: the room is empty before the clock moves or the guest comes.
+    ASSERT_TRUE(Within(20s, [&] { return Members("room2").empty(); }));
     RelayPeer b(guest);
     ASSERT_FALSE(b.Await("lobby").is_null());
     Server().AdvanceClock(170);
