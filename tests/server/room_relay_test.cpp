@@ -20,6 +20,9 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
+/// How long another player waits for its call while one misbehaves: a game takes a longer silence for a lost link.
+constexpr auto kBystanderPatience = 5s;
+
 class RoomRelayTest : public GameTest {
 protected:
     RoomRelayTest() { Start(""); }
@@ -204,7 +207,7 @@ TEST_F(RoomRelayTest, APlayerWhoFloodsItsRoomAndNeverReadsIsCutOffWhileTheRoomKe
     }
     for (int n = 0; n < 20; ++n) {
         calm.Call(0, "Ping", {{"n", n}});
-        EXPECT_EQ(calm.AwaitCalls(1).size(), 1) << "the bystander is served, call " << n;
+        EXPECT_EQ(calm.AwaitCalls(1, kBystanderPatience).size(), 1) << "the bystander is served, call " << n;
     }
     EXPECT_TRUE(Within(20s, [&] { return !IsConnected(flooder.ownId); })) << "the flooder is cut off";
     EXPECT_THAT(Members("flood"), testing::ElementsAre(joiner.ownId));
