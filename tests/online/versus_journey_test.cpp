@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/wait.h>
 
+#include <filesystem>
 #include <optional>
 #include <thread>
 #include <utility>
 
+#include "battle/model/snapshot/battle_snapshot_manager.h"
 #include "server/player/player.h"
 #include "server/player/player_tables.h"
 #include "server/player/starting_state.h"
@@ -70,6 +73,35 @@ protected:
             }
             return false;
         });
+    }
+
+    /// Throws both players out at one moment, as the fall of their server would, and neither can say goodbye. The
+    /// moment is one at which neither device is writing its save: one cut short there is rightly never offered back,
+    /// and a busy machine stretches the writing enough to be hit. False when every moment tried found one writing.
+    bool ThrowOutBetweenSaves(pid_t first, pid_t second) {
+        const auto isSaving = [this] {
+            for (const auto& entry : std::filesystem::recursive_directory_iterator(_folder.Path())) {
+                if (entry.path().filename() == BattleSnapshotManager::kSaveUnfinished) return true;
+            }
+            return false;
+        };
+        constexpr int kTries = 500;
+        bool isBetweenSaves = false;
+        for (int tries = 0; tries < kTries; ++tries) {
+            // Frozen, neither can begin a save or end one while the files are looked at.
+            for (const pid_t process : {first, second}) {
+                kill(process, SIGSTOP);
+                waitpid(process, nullptr, WUNTRACED);
+            }
+            isBetweenSaves = !isSaving();
+            if (isBetweenSaves) break;
+            for (const pid_t process : {first, second}) kill(process, SIGCONT);
+            std::this_thread::sleep_for(10ms);
+        }
+        for (const pid_t process : {first, second}) kill(process, SIGKILL);
+        AwaitOnlineSide(first);
+        AwaitOnlineSide(second);
+        return isBetweenSaves;
     }
 
     /// The server's record of the players' battle: (host result, guest result), each 0 while unsettled.
@@ -249,11 +281,8 @@ TEST_F(VersusJourneyTest, AServerRestartInTheMiddleOfABattleLetsBothPlayersHomeA
         std::this_thread::sleep_for(50ms);
     }
     ASSERT_TRUE(OnlineReport::Read(host.side.folder).turns.contains(2)) << "the battle never reached its second turn";
-    // Both are thrown out at once, and neither can tell the server, which then starts again without its rooms.
-    kill(first, SIGKILL);
-    kill(second, SIGKILL);
-    AwaitOnlineSide(first);
-    AwaitOnlineSide(second);
+    // The server then starts again without its rooms.
+    ASSERT_TRUE(ThrowOutBetweenSaves(first, second)) << "a device was always in the middle of its save";
     _game.RestartServer();
 
     for (Side* side : {&host, &guest}) {

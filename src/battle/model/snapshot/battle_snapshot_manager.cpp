@@ -29,9 +29,6 @@ constexpr char kWatchingOwnId[] = "i5qoreQZ1hSmGwE2JrGO5thHRBgXTTfH.dat";
 constexpr char kSendMethodCount[] = "ikAN6Fm96w5tEzZmkqqWFh2YT8kWY7cv.dat";
 constexpr char kRoomIdKey[] = "2w7cy3s3j60c71vg88584hen559kqe0puh7j382of827t8920m8zkjgx6de2xil9";
 constexpr char kInterruptTimeKey[] = "un88gm500d7307ld13ogc6522573x4406c0ff0ul60uxo3c3ws48rg6enmucya9t";
-/// Present from the start of a save to its end. Each file is replaced whole, but a save cut short in between leaves
-/// files of two saves, which would rebuild a board that never was: such a set is not resumed.
-constexpr char kSaveUnfinished[] = "battle_snapshot_unfinished.dat";
 
 template <class Number>
 void SaveNumber(const char* fileName, Number number) {

@@ -21,6 +21,10 @@ struct PlayerDataSnapshot;
 /// `SetSnapshot` captures into memory and `SaveSnapshot` writes.
 class BattleSnapshotManager : public Singleton<BattleSnapshotManager> {
 public:
+    /// In the data folder from the start of a save to its end. Each file is replaced whole, but a save cut short in
+    /// between leaves files of two saves, which would rebuild a board that never was: such a set is not resumed.
+    static constexpr char kSaveUnfinished[] = "battle_snapshot_unfinished.dat";
+
     BattleSnapshotManager();
     ~BattleSnapshotManager();
 
