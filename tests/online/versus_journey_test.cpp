@@ -79,11 +79,14 @@ protected:
     /// moment is one at which neither device is writing its save: one cut short there is rightly never offered back,
     /// and a busy machine stretches the writing enough to be hit. False when every moment tried found one writing.
     bool ThrowOutBetweenSaves(pid_t first, pid_t second) {
+        // Nothing here throws while the two are frozen; a folder that cannot be read counts as one being written.
         const auto isSaving = [this] {
-            for (const auto& entry : std::filesystem::recursive_directory_iterator(_folder.Path())) {
-                if (entry.path().filename() == BattleSnapshotManager::kSaveUnfinished) return true;
+            std::error_code error;
+            for (std::filesystem::recursive_directory_iterator entry(_folder.Path(), error), end;
+                 !error && entry != end; entry.increment(error)) {
+                if (entry->path().filename() == BattleSnapshotManager::kSaveUnfinished) return true;
             }
-            return false;
+            return static_cast<bool>(error);
         };
         constexpr int kTries = 500;
         bool isBetweenSaves = false;
