@@ -89,33 +89,36 @@ MasterData::MasterData(Context& server) : _server(server) {
 }
 
 const MasterData::Published& MasterData::Publish(const std::string& name, int64_t now) {
-    Period& period = Version(name, now);
+    // Held, not borrowed: a test may replace the table while the warm-up signs it.
+    const std::shared_ptr<Period> period = Version(name, now);
     {
         const std::scoped_lock lock(_mutex);
-        if (period.published) return *period.published;
+        if (period->published) return *period->published;
     }
     // A renewed row's dates are in the text, so each period has an update time of its own.
-    Json payload = PayloadOf(period.table.Rows());
+    Json payload = PayloadOf(period->table.Rows());
     const std::string updateTime = crypto::Hex(crypto::Md5(DumpJson(payload)));
     payload["update_time"] = updateTime;
     Published published{updateTime, DumpJson(_server.Sign(DumpJson(payload)))};
 
     const std::scoped_lock lock(_mutex);
-    if (!period.published) period.published = std::move(published);
-    return *period.published;
+    if (!period->published) period->published = std::move(published);
+    return *period->published;
 }
 
-MasterData::Period& MasterData::Version(const std::string& name, int64_t now) {
+std::shared_ptr<MasterData::Period> MasterData::Version(const std::string& name, int64_t now) {
     const std::shared_ptr<Loaded> loaded = Load(name);
     const std::optional<Renewal>& renewal = loaded->source.Renews();
     const int64_t number = renewal ? renewal->PeriodAt(now) : 0;
     {
         const std::scoped_lock lock(_mutex);
-        if (const auto found = loaded->periods.find(number); found != loaded->periods.end()) return *found->second;
+        if (const auto found = loaded->periods.find(number); found != loaded->periods.end()) {
+            return {loaded, found->second.get()};
+        }
     }
     auto period = std::make_unique<Period>(Period{loaded->source.InPeriod(number), std::nullopt});
     const std::scoped_lock lock(_mutex);
-    return *loaded->periods.try_emplace(number, std::move(period)).first->second;
+    return {loaded, loaded->periods.try_emplace(number, std::move(period)).first->second.get()};
 }
 
 std::shared_ptr<MasterData::Loaded> MasterData::Keep(MasterTable table) {

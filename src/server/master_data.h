@@ -72,8 +72,8 @@ public:
     explicit MasterData(Context& server);
 
     /// Both refuse the request when there is no such table. `now` chooses the period of a table that renews its
-    /// rows.
-    const MasterTable& Table(const std::string& name, int64_t now) { return Version(name, now).table; }
+    /// rows. What they return lasts until the table is replaced.
+    const MasterTable& Table(const std::string& name, int64_t now) { return Version(name, now)->table; }
     const Published& Publish(const std::string& name, int64_t now);
     /// Every table of the content, the largest first.
     std::vector<std::string> NamesBySize() const;
@@ -95,8 +95,8 @@ private:
 
     /// Read outside the lock: two threads may read the same table, and the first to finish keeps it.
     std::shared_ptr<Loaded> Load(const std::string& name);
-    /// A period, once made, stays as long as its table.
-    Period& Version(const std::string& name, int64_t now);
+    /// A period, once made, stays as long as its table, which the pointer keeps even when `Replace` drops it.
+    std::shared_ptr<Period> Version(const std::string& name, int64_t now);
     static std::shared_ptr<Loaded> Keep(MasterTable table);
 
     Context& _server;

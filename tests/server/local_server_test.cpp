@@ -1,3 +1,6 @@
+#include <atomic>
+#include <thread>
+
 #include "engine/crypto/crypto.h"
 #include "engine/storage/storage.h"
 #include "engine/transport/https.h"
@@ -231,6 +234,42 @@ TEST(MasterDataTest, ATableReplacedWhileTheServerReadsItIsServedAsReplaced) {
     const Json payload = Json::parse(crypto::Base64Decode(TextAt(entry, "r")));
     EXPECT_EQ(DumpJson(payload.at("0")), R"({"support_id":"7"})");
     EXPECT_FALSE(payload.contains("1"));
+}
+
+TEST(MasterDataTest, ATableReplacedWhileTheWarmUpSignsItIsKeptUntilSigned) {
+    const std::string content = Storage::ContentPath();
+    const TempFolder folder;
+    LocalServer server(
+        {.dataFolder = folder.Path(), .contentFolder = content + "/server", .keyFolder = content + "/../test-keys"});
+    const auto tableOf = [](int rows) {
+        Json document = {{"defaults", {{"card_id", 0}, {"name", "兵"}}}, {"rows", Json::array()}};
+        for (int id = 1; id <= rows; ++id) document["rows"].push_back({{"card_id", id}});
+        return document;
+    };
+    // Signs beside the requests, as the warm-up does, while each replacement drops the table it was given.
+    MasterData* master = server.With([](Context& context) { return &context.Service<MasterData>(); });
+    const int64_t now = server.With([](Context& context) { return context.Now(); });
+    std::atomic<bool> isDone = false;
+    std::atomic<int> signings = 0;
+    std::jthread warmUp([&] {
+        while (!isDone) {
+            master->Publish("card_master", now);
+            ++signings;
+        }
+    });
+    const Json replacement = tableOf(300);
+    while (signings < 200) {
+        server.With([&](Context& context) { context.Service<MasterData>().Replace("card_master", replacement); });
+    }
+    isDone = true;
+    warmUp.join();
+
+    server.With([&](Context& context) { context.Service<MasterData>().Replace("card_master", tableOf(2)); });
+    const Json reply = server.Post("/base/master/get_master_data.php", {{"list", "card_master"}});
+    const Json payload =
+        Json::parse(crypto::Base64Decode(TextAt(Json::parse(reply.at("card_master").get<std::string>()), "r")));
+    EXPECT_TRUE(payload.contains("1"));
+    EXPECT_FALSE(payload.contains("2"));
 }
 
 TEST(WordCheck, JudgesNamesByCharactersNotBytes) {
