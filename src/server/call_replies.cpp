@@ -6,10 +6,13 @@
 namespace veltrune::server {
 namespace {
 
+// A reply is kept under the digest of its id and that of the whole call. Replies kept under the id alone, as they
+// once were, could be served to whoever sent another call with a stranger's id, so they are let go.
 const Schema kSchema{
-    "CREATE TABLE IF NOT EXISTS call_reply (own_id INTEGER NOT NULL, call_id TEXT NOT NULL, path TEXT NOT NULL, "
-    "reply TEXT NOT NULL, made INTEGER NOT NULL, PRIMARY KEY (own_id, call_id));"
-    "CREATE INDEX IF NOT EXISTS call_reply_made ON call_reply (made);"};
+    "DROP TABLE IF EXISTS call_reply;"
+    "CREATE TABLE IF NOT EXISTS kept_reply (own_id INTEGER NOT NULL, call_id TEXT NOT NULL, whole TEXT NOT NULL, "
+    "path TEXT NOT NULL, reply TEXT NOT NULL, made INTEGER NOT NULL, PRIMARY KEY (own_id, call_id, whole));"
+    "CREATE INDEX IF NOT EXISTS kept_reply_made ON kept_reply (made);"};
 
 /// The client retries a lost reply while its time-out message is shown, which may be for hours.
 constexpr int64_t kKeepSeconds = int64_t{24} * 60 * 60;
@@ -26,10 +29,12 @@ std::optional<std::string> IdOf(const Call& call) {
 }
 
 /// A reply may carry a device's secrets (a new account's uuid and password, a transfer's), which the server otherwise
-/// keeps only as digests. So a reply is kept sealed under its call's id, which only the caller knows, and the id
-/// itself only as a digest: the file alone opens none of them.
-std::string KeyOf(const std::string& id) { return crypto::Hex(crypto::Md5("call:" + id)); }
-std::string SealOf(const std::string& id) { return crypto::Md5("reply:" + id); }
+/// keeps only as digests. So a reply is kept sealed under the whole call, which only its caller knows, and the id and
+/// the call themselves only as digests: the file alone opens none of them.
+std::string KeyOf(const std::string& id) { return crypto::Hex(crypto::Sha256("call:" + id)); }
+
+/// The call as its client sends it each time: the same path and members, in the same order, whatever the network.
+std::string WholeCall(const std::string& path, const Json& param) { return path + '\n' + DumpJson(param); }
 
 }  // namespace
 
@@ -37,30 +42,43 @@ CallReplies::CallReplies(Call& call, std::string path)
     : _call(call),
       _path(std::move(path)),
       _id(IdOf(call)),
+      _whole(WholeCall(_path, call.param)),
       _ownId(call.ownId),
       _changesBefore(call.db.TotalChanges()) {}
 
 std::optional<Json> CallReplies::Find() const {
     if (!_id) return std::nullopt;
-    const std::optional<Json> row =
-        _call.db.Row("SELECT path, reply FROM call_reply WHERE own_id = ? AND call_id = ?", _ownId, KeyOf(*_id));
+    const std::string whole = WholeKey();
+    std::optional<Json> row;
+    if (_ownId == 0) {
+        // Strangers share this sender, and an id of one of them may be learned or guessed: only the very same call
+        // gets the reply, and another call under that id is a call of its own.
+        row = _call.db.Row("SELECT reply FROM kept_reply WHERE own_id = 0 AND call_id = ? AND whole = ?", KeyOf(*_id),
+                           whole);
+    } else {
+        row = _call.db.Row("SELECT whole, reply FROM kept_reply WHERE own_id = ? AND call_id = ?", _ownId, KeyOf(*_id));
+        Require(!row || TextAt(*row, "whole") == whole, "the call's id came again with another call");
+    }
     if (!row) return std::nullopt;
-    Require(TextAt(*row, "path") == _path, "the call's id came again with another path");
-    return Json::parse(crypto::AesDecrypt(SealOf(*_id), crypto::Base64Decode(TextAt(*row, "reply"))));
+    return Json::parse(crypto::AesDecrypt(SealOf(), crypto::Base64Decode(TextAt(*row, "reply"))));
 }
 
 void CallReplies::Keep(const Json& reply) const {
     if (!_id || _call.db.TotalChanges() == _changesBefore) return;
-    _call.db.Run("INSERT INTO call_reply (own_id, call_id, path, reply, made) VALUES (?, ?, ?, ?, ?)", _ownId,
-                 KeyOf(*_id), _path, crypto::Base64Encode(crypto::AesEncrypt(SealOf(*_id), DumpJson(reply))),
+    _call.db.Run("INSERT INTO kept_reply (own_id, call_id, whole, path, reply, made) VALUES (?, ?, ?, ?, ?, ?)", _ownId,
+                 KeyOf(*_id), WholeKey(), _path, crypto::Base64Encode(crypto::AesEncrypt(SealOf(), DumpJson(reply))),
                  _call.now);
-    _call.db.Run("DELETE FROM call_reply WHERE made < ?", _call.now - kKeepSeconds);
+    _call.db.Run("DELETE FROM kept_reply WHERE made < ?", _call.now - kKeepSeconds);
     // Calls open to anyone share the sender 0, and are few: they go by age alone.
     if (_ownId == 0) return;
     _call.db.Run(
-        "DELETE FROM call_reply WHERE own_id = ? AND rowid NOT IN "
-        "(SELECT rowid FROM call_reply WHERE own_id = ? ORDER BY rowid DESC LIMIT ?)",
+        "DELETE FROM kept_reply WHERE own_id = ? AND rowid NOT IN "
+        "(SELECT rowid FROM kept_reply WHERE own_id = ? ORDER BY rowid DESC LIMIT ?)",
         _ownId, _ownId, kKeptForEachPlayer);
 }
+
+std::string CallReplies::WholeKey() const { return crypto::Hex(crypto::Sha256("whole:" + _whole)); }
+
+std::string CallReplies::SealOf() const { return crypto::Md5("reply:" + _whole); }
 
 }  // namespace veltrune::server

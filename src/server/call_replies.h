@@ -9,7 +9,8 @@
 namespace veltrune::server {
 
 /// The first reply to each call that changed a player's data, by the id that the client keeps across the call's
-/// retries. A call sent again because its reply was lost is answered with that reply and not applied a second time.
+/// retries and the whole call. A call sent again because its reply was lost is answered with that reply and not
+/// applied a second time; another call under the same id never gets it.
 /// Replies are kept in the call's own transaction, so a change is never stored without its reply.
 class CallReplies {
 public:
@@ -25,8 +26,15 @@ public:
 private:
     Call& _call;
     const std::string _path;
+    /// The whole call's digest, by which a repeat is told from another call.
+    std::string WholeKey() const;
+    /// The key of the reply's seal.
+    std::string SealOf() const;
+
     std::optional<std::string> _id;
-    /// The sender at the start: a call open to anyone is recognised by its id alone.
+    /// The path and all the members, the id and any password among them.
+    std::string _whole;
+    /// The sender at the start: 0 for a call open to anyone.
     uint32_t _ownId;
     int64_t _changesBefore;
 };

@@ -120,10 +120,40 @@ TEST_F(RetriedCallTest, AnotherPlayersCallUnderTheSameIdIsTheirOwn) {
     EXPECT_EQ(TextAt(theirs.payload, "money"), std::to_string(credits - 100));
 }
 
+TEST_F(RetriedCallTest, AStrangerWhoSendsAnotherCallUnderSomeonesIdGetsNoneOfTheirReply) {
+    // A device takes its account over, and a stranger who learned the call's id tries it with a wrong password.
+    const std::string takeover = crypto::NewGuid();
+    const Json credentials{{"player_id", _me.playerId}, {"password", _me.password}};
+    const ApiPeer::Reply moved = ApiPeer().Call("/transfer/conf.php", credentials, takeover);
+    ASSERT_EQ(TextAt(moved.payload, "transfer"), "1") << Server().LastRefusal();
+    const ApiPeer::Reply guessed =
+        ApiPeer().Call("/transfer/conf.php", {{"player_id", _me.playerId}, {"password", "000000"}}, takeover);
+    EXPECT_EQ(TextAt(guessed.payload, "transfer"), "0");
+    for (const char* secret : {"uuid", "password"}) EXPECT_FALSE(guessed.payload.contains(secret)) << secret;
+    // The device itself, asking again, still gets its account.
+    EXPECT_EQ(DumpJson(ApiPeer().Call("/transfer/conf.php", credentials, takeover).payload), DumpJson(moved.payload));
+
+    // Two new devices that ask different things under one id are two players.
+    const std::string registration = crypto::NewGuid();
+    const ApiPeer::Reply first = ApiPeer().Call("/user/regist_conf.php", Json::object(), registration);
+    const ApiPeer::Reply second = ApiPeer().Call("/user/regist_conf.php", {{"device", "other"}}, registration);
+    ASSERT_EQ(first.code, kSuccess) << Server().LastRefusal();
+    ASSERT_EQ(second.code, kSuccess) << Server().LastRefusal();
+    EXPECT_NE(TextAt(second.payload, "own_id"), TextAt(first.payload, "own_id"));
+    EXPECT_NE(TextAt(second.payload, "uuid"), TextAt(first.payload, "uuid"));
+
+    // A player's own id sent again with other members is refused, not answered with the first reply.
+    const Json favorite = WithMe([](Player& player) { return player.Rows(kUserCard).front().Int("card_id"); });
+    const std::string id = crypto::NewGuid();
+    _peer = ApiPeer(TextAt(moved.payload, "uuid"));
+    ASSERT_EQ(_peer.Call("/card/favorite_conf.php", {{"card_id", favorite}}, id).code, kSuccess);
+    EXPECT_EQ(_peer.Call("/card/favorite_conf.php", {{"card_id", favorite}, {"flg", 0}}, id).code, kConnectError);
+}
+
 TEST_F(RetriedCallTest, RepliesAreKeptForADayAndOnlyTheLastFewOfEachPlayer) {
     const auto kept = [&] {
         return Server().With([&](Context& server) {
-            return *server.db.Value("SELECT COUNT(*) FROM call_reply WHERE own_id = ?", _me.ownId);
+            return *server.db.Value("SELECT COUNT(*) FROM kept_reply WHERE own_id = ?", _me.ownId);
         });
     };
     for (int call = 0; call < 20; ++call) ASSERT_EQ(Buy(crypto::NewGuid()).code, kSuccess);
@@ -148,7 +178,7 @@ TEST_F(RetriedCallTest, ARegistrationSentAgainGetsItsOneAccountWhoseSecretsTheSt
     EXPECT_EQ(DumpJson(again.payload), DumpJson(first.payload));
 
     const std::string stored = DumpJson(
-        Server().With([](Context& server) { return server.db.Rows("SELECT * FROM call_reply WHERE own_id = 0"); }));
+        Server().With([](Context& server) { return server.db.Rows("SELECT * FROM kept_reply WHERE own_id = 0"); }));
     ASSERT_NE(stored, "[]");
     for (const std::string& secret : {TextAt(first.payload, "uuid"), TextAt(first.payload, "password"), id}) {
         EXPECT_EQ(stored.find(secret), std::string::npos) << secret;

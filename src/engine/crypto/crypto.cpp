@@ -68,6 +68,13 @@ std::string Md5(std::string_view bytes) {
     return digest;
 }
 
+std::string Sha256(std::string_view bytes) {
+    std::string digest(32, '\0');
+    Require(EVP_Digest(bytes.data(), bytes.size(), Out(digest), nullptr, EVP_sha256(), nullptr) == 1,
+            "SHA-256 is unavailable");
+    return digest;
+}
+
 std::string AesEncrypt(std::string_view key, std::string_view bytes) { return Aes(key, bytes, true); }
 
 std::string AesDecrypt(std::string_view key, std::string_view bytes) { return Aes(key, bytes, false); }

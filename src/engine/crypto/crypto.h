@@ -20,6 +20,8 @@ std::string Hex(std::string_view bytes);
 
 /// The 16 bytes of the digest.
 std::string Md5(std::string_view bytes);
+/// The 32 bytes of the digest, for what must not be forged by a chosen collision.
+std::string Sha256(std::string_view bytes);
 
 /// AES-128 in ECB mode with PKCS#7 padding; the key has 16 bytes.
 std::string AesEncrypt(std::string_view key, std::string_view bytes);
