@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/base/text.h"
+#include "engine/base/unicode.h"
 
 namespace veltrune::server {
 namespace {
@@ -11,9 +12,9 @@ namespace {
 constexpr std::string_view kForbidden[] = {"死ね", "殺す",  "バカ", "ばか", "馬鹿", "fuck", "shit",
                                            "運営", "admin", "[",    "]",    "<",    ">"};
 
-bool IsBlank(char32_t c) { return c == U' ' || c == U'\u3000'; }
-
-bool IsControl(char32_t c) { return c < U' ' || (c >= 0x7f && c < 0xa0); }
+/// A name of hidden characters alone reads as empty, so they are counted as blanks here; any of them among letters
+/// is refused below.
+bool IsBlank(char32_t c) { return IsSpaceCharacter(c) || IsHiddenCharacter(c); }
 
 }  // namespace
 
@@ -21,9 +22,11 @@ WordFlg CheckWord(std::string_view word, int maxLength) {
     const std::u32string characters = ToUtf32(word);
     if (std::ranges::all_of(characters, IsBlank)) return WordFlg::kEmpty;
     if (std::ssize(characters) > maxLength) return WordFlg::kLen;
-    const std::string folded = ToLower(word);
+    // "ＡＤＭＩＮ" and "ﾊﾞｶ" read as the words they are.
+    const std::string folded = Folded(word);
     const auto isInWord = [&](std::string_view piece) { return Contains(folded, piece); };
-    if (std::ranges::any_of(characters, IsControl) || std::ranges::any_of(kForbidden, isInWord))
+    // A hidden character would let a name read as another's, or turn the text that follows it in a list.
+    if (std::ranges::any_of(characters, IsHiddenCharacter) || std::ranges::any_of(kForbidden, isInWord))
         return WordFlg::kNgword;
     return WordFlg::kSafe;
 }

@@ -1,6 +1,7 @@
 #include "scenes/deck/deck_name_input_popup.h"
 
 #include "data/user/user_deck.h"
+#include "engine/base/unicode.h"
 #include "engine/ui/input_field.h"
 #include "framework/framework.h"
 #include "framework/popup/common_popups.h"
@@ -54,6 +55,7 @@ void DeckNameInputPopup::Consent() {
     if (_isSending || !IsOpen()) return;
     _inputDeckName = TextUtils::RemoveBBCode(_inputField ? _inputField->Value() : std::string());
     if (_inputDeckName.empty()) _inputDeckName = _originDeckName;
+    if (HasHiddenCharacter(_inputDeckName)) return DeckNameErrorCallback(WordFlg::kNgword);
     _isSending = true;
     SetSceneInput(true, false);
 

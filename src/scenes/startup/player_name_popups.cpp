@@ -1,6 +1,7 @@
 #include "scenes/startup/player_name_popups.h"
 
 #include "data/user/user_data.h"
+#include "engine/base/unicode.h"
 #include "engine/ui/input_field.h"
 #include "framework/framework.h"
 #include "framework/string_extension.h"
@@ -36,6 +37,8 @@ void Confirm(const NameEntry& entry) {
 
 void Check(const NameEntry& entry) {
     if (StringExtension::IsNullOrWhiteSpace(entry.name)) return Call(entry.onRefused, WordFlg::kEmpty);
+    // The server refuses them too; this spares the player the wait.
+    if (HasHiddenCharacter(entry.name)) return Call(entry.onRefused, WordFlg::kNgword);
     TitleSceneManager::SetBackKeyEnable(false);
     WordManager::WordCheckRequest(
         entry.name, WordManager::WordKind::kUserName, [entry] { Confirm(entry); }, entry.onRefused);

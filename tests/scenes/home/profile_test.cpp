@@ -53,5 +53,28 @@ TEST_F(ProfileTest, ShowsTheRankAsPointsOrAsASeriesOfPromotionBattles) {
     }
 }
 
+TEST_F(ProfileTest, ANameWithAHiddenCharacterIsRefusedAndAskedForAgain) {
+    Server().RecordRequests();
+    const std::string before = UserData::Instance().GetValue()->_name;
+    Tap("UserName");
+    // Kept by the typing filter: each joins the letter before it, or is a Latin character.
+    for (const char* name : {"ad\u200dmin", "ミラ\U000E0041", "ミ\u00adラ"}) {
+        SCOPED_TRACE(name);
+        Tap("NameFrame/ChangeButton");
+        Fill("PlayerNameInputPopup/Popup/InputFrame", name);
+        Tap("PlayerNameInputPopup/Popup/OKButton");
+        WaitText("使用できない文字列が含まれています。");
+        Frames(10);
+        Snap("hidden character");
+        Tap("CommonPopup/Popup/CloseButton");
+        WaitObject("PlayerNameInputPopup/Popup/InputFrame");
+        Back();
+        WaitGone("PlayerNameInputPopup");
+    }
+    EXPECT_FALSE(Find("PlayerNameCheckPopup"));
+    EXPECT_EQ(UserData::Instance().GetValue()->_name, before);
+    EXPECT_EQ(std::ranges::count(Server().Requests(), "/user/set_player_name.php", &server::RequestRecord::path), 0);
+}
+
 }  // namespace
 }  // namespace veltrune

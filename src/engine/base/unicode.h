@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// What a reader sees of a text, beyond its code points: for names that others read.
+namespace veltrune {
+
+/// A character that is not seen but changes how the text around it reads: controls, format characters (zero-width
+/// joiners and spaces, direction overrides and isolates, the byte-order mark, tags), line and paragraph separators and
+/// other default-ignorable characters.
+bool IsHiddenCharacter(char32_t point);
+/// A blank, of any width.
+bool IsSpaceCharacter(char32_t point);
+/// Whether any character of the UTF-8 text is hidden.
+bool HasHiddenCharacter(std::string_view text);
+/// The text as letters are told apart by eye: wide and narrow forms and other compatibility characters become their
+/// plain letters, and cases are folded.
+std::string Folded(std::string_view text);
+
+}  // namespace veltrune
