@@ -269,8 +269,9 @@ public:
     using PrivateRoomDataCallback =
         std::function<void(PrivateBattlePlayerData myself, PrivateBattlePlayerData opponent)>;
 
+    /// `refusedCallback` runs once the server's refusal is shown, which sends the player home when it is closed.
     void PrivateBattleRoomCreateRequest(const std::string& password, bool isCreateWatch, uint32_t clientOwnId,
-                                        PrivateRoomCreateCallback successCallback);
+                                        PrivateRoomCreateCallback successCallback, Action refusedCallback = nullptr);
     /// `refusedCallback` runs after the server's refusal has been shown.
     void PrivateBattleJoinRequest(const std::string& roomId, uint32_t watchingOwnId, Action successCallback,
                                   Action refusedCallback = nullptr);
@@ -357,6 +358,7 @@ private:
     bool _isPrivateBattleWatchable = false;
     uint32_t _privateBattleRoomHostOwnId = 0;
     PrivateRoomCreateCallback _privateRoomCreateSuccessCallback;
+    Action _privateRoomCreateRefusedCallback;
     Action _privateBattleJoinRequestCallback;
     PlayerCallback _privateBattleOtherUserJoinCallback;
     PlayerCallback _privateBattleOtherUserLeaveCallback;

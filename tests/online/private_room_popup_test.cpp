@@ -7,6 +7,7 @@
 #include "engine/ui/panel.h"
 #include "engine/ui/ui_tweens.h"
 #include "engine/ui/widget.h"
+#include "net/account.h"
 #include "online/paced_journey.h"
 #include "online/versus_manager.h"
 #include "server/player/player_tables.h"
@@ -367,6 +368,48 @@ TEST_F(PrivateRoomPopupTest, AGuestsPhraseShowsInFullThoughItsBubbleWasEmptiedAs
     }
     EXPECT_FLOAT_EQ(seen, 1);
     Snap("private_room_phrase_again");
+}
+
+TEST_F(PrivateRoomPopupTest, AHostWhoMadeRoomAfterRoomIsToldToWaitAndGoesBackToTheVersusPage) {
+    const std::string uuid = Account::Uuid();
+    for (int room = 0; room < 25; ++room) {
+        Server().Post("/battle/private/create_room.php", {{"uuid", uuid}, {"password", ""}});
+    }
+    OpenPopup();
+    Tap("Popup/Tabs/RoomCreate");
+    WaitIdle();
+    Tap("Values/RoomCreate/CreateButton");
+    WaitText("ルームを続けて作成したため、\nしばらく作成できません。\n時間をおいてからもう一度お試しください。");
+    WaitIdle();
+    Snap("private_room_held");
+    TapText("閉じる");
+    WaitScene("HomeScene");
+    WaitUntil([] { return CanTap("VersusUI/PrivateButton"); }, "the versus page");
+}
+
+TEST_F(PrivateRoomPopupTest, AMembersBubbleShowsOnlyTheGamesPhrases) {
+    MakeRoom();
+    const std::string roomId = AdmitFriend();
+    RelayPeer guest(_friend);
+    ASSERT_FALSE(guest.Await("lobby").is_null());
+    guest.Send({{"op", "join"}, {"room", roomId}});
+    ASSERT_FALSE(guest.Await("joined").is_null());
+    WaitUntil([] { return Text("ClientFrame/PlayerName") == "[ff0000]ともだち[-]"; }, "the guest");
+    WaitIdle();
+    // Words of its own, turned to read backwards, and one of the game's phrases with a line of its own after it.
+    for (const char* words : {"\u202eだまされた", "よろしくお願いします。\nだまされた", ""}) {
+        guest.Call(0, "RecieveMessage", {{"senderOwnId", _friend.ownId}, {"message", words}});
+    }
+    guest.Send({{"op", "sync"}});
+    ASSERT_FALSE(guest.Await("synced").is_null());
+    Frames(30);
+    EXPECT_FALSE(Find("ClientFrame/MessageFrame"));
+    guest.Call(0, "RecieveMessage", {{"senderOwnId", _friend.ownId}, {"message", "全力でいきます！"}});
+    WaitUntil(
+        [] {
+            return Find("ClientFrame/MessageFrame") && Text("ClientFrame/MessageFrame/Message") == "全力でいきます！";
+        },
+        "the guest's phrase");
 }
 
 TEST_F(PrivateRoomPopupTest, AReadyHostHeedsAGuestsReadyThatCameBeforeItKnewTheGuest) {

@@ -11,6 +11,7 @@
 #include "net/http_manager.h"
 #include "online/online_multi_client.h"
 #include "online/private/private_battle_main_ui.h"
+#include "online/private/private_battle_popups.h"
 #include "online/private/private_battle_scene_main_ui_manager.h"
 #include "online/versus_manager.h"
 #include "scenes/home/home_scene_manager.h"
@@ -111,7 +112,8 @@ void PrivateBattleSceneManager::SceneInitRequest() {
             state._password, state._isCreateWatch, clientOwnId,
             Bind([this](const std::string& searchId, int32_t winCnt, std::shared_ptr<const UserDeckValue> deck) {
                 OnRoomCreated(searchId, winCnt, std::move(deck));
-            }));
+            }),
+            Bind([this] { _isInitRequestComplte = true; }));
         return;
     }
     if (state._isCameFromInGame && state._clientRoomId.empty()) {
@@ -303,8 +305,15 @@ void PrivateBattleSceneManager::RecieveReady() {
 void PrivateBattleSceneManager::RecieveMessage(const Json& param) {
     const auto sender = NumberAt<uint32_t>(param, "senderOwnId");
     if (sender != OnlineMultiClient::CurrentSender()) return;
+    // A member says only one of the game's phrases; any other words are another client's, which could make them
+    // read as anything.
+    const std::string message = TextAt(param, "message");
+    if (std::ranges::find(PrivateBattleMessageSelectUI::kMessageList, message) ==
+        PrivateBattleMessageSelectUI::kMessageList.end()) {
+        return;
+    }
     if (!_playerMessageStoreQ) _playerMessageStoreQ = std::make_unique<std::deque<PlayerMessageStore>>();
-    _playerMessageStoreQ->push_back({sender, TextAt(param, "message")});
+    _playerMessageStoreQ->push_back({sender, message});
 }
 
 void PrivateBattleSceneManager::RecieveKick() {

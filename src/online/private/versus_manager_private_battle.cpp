@@ -78,10 +78,12 @@ void VersusManager::PrivateBattleUnexpectedLeave() {
 }
 
 void VersusManager::PrivateBattleRoomCreateRequest(const std::string& password, bool isCreateWatch,
-                                                   uint32_t clientOwnId, PrivateRoomCreateCallback successCallback) {
+                                                   uint32_t clientOwnId, PrivateRoomCreateCallback successCallback,
+                                                   Action refusedCallback) {
     _watcherData.reset();
     EndBattleOperationHook();
     _privateRoomCreateSuccessCallback = std::move(successCallback);
+    _privateRoomCreateRefusedCallback = std::move(refusedCallback);
     _isPrivateBattleHostReady = false;
     _isPrivateBattleClientReady = false;
     _isPrivateBattleLeaving = false;
@@ -99,6 +101,21 @@ void VersusManager::PrivateBattleRoomCreateRequest(const std::string& password, 
 }
 
 bool VersusManager::OnPrivateRoomCreated(const Json& reply) {
+    if (HasMember(reply, "error_message")) {
+        // There is no room to wait in: the player goes back to where rooms are made.
+        RemovePrivateBattleLoading();
+        DisconnectPrivateBattleClient();
+        const Ref<CommonPopup> popup =
+            CommonPopup::Create(StringExtension::ReplaceNewLine(TextAt(reply, "error_message")));
+        // In front of the room's screen, which is still being laid out.
+        popup->SetSortingLayerAllChildren(SortingLayerKind::kSystemUILayer);
+        popup->SetLayerAllChildren(LayerKind::kSystemUI);
+        popup->SetCloseEndCallback(
+            [] { HomeSceneManager::ReplaceScene(FooterKind::kBattle, HomeSceneBattleUI::ViewKind::kVersus); });
+        popup->Open();
+        Call(_privateRoomCreateRefusedCallback);
+        return true;
+    }
     const std::string roomId = TextAt(reply, "room_id");
     const std::string searchId = TextAt(reply, "search_id");
     const auto winCnt = NumberAt<int32_t>(reply, "win_cnt");

@@ -11,6 +11,8 @@ const Schema kSchema{R"(
         own_id INTEGER NOT NULL, name TEXT NOT NULL, key1 INTEGER NOT NULL, key2 INTEGER NOT NULL, data TEXT NOT NULL,
         PRIMARY KEY (own_id, name, key1, key2)
     ) WITHOUT ROWID;
+    -- A host's invitations are forgotten whenever its room changes, in the rows of whoever was invited.
+    CREATE INDEX IF NOT EXISTS player_rows_invitation ON player_rows (key1) WHERE name = 'invitation';
 )"};
 
 Json Merged(Json columns, const Json& more) {

@@ -1,6 +1,7 @@
 #include <fmt/format.h>
 
 #include "engine/crypto/crypto.h"
+#include "server/attempt_limiter.h"
 #include "server/password_guard.h"
 #include "server/player/accounts.h"
 #include "server/player/decks.h"
@@ -23,9 +24,14 @@ const Schema kRooms{
     "client_win_cnt INTEGER NOT NULL DEFAULT 0, invite_own_id INTEGER NOT NULL DEFAULT 0, "
     "made INTEGER NOT NULL);"
     "CREATE INDEX IF NOT EXISTS private_room_search ON private_room (search_id, state);"
+    // Each look-up by player goes by an index, whatever the number of rooms.
+    "CREATE INDEX IF NOT EXISTS private_room_host ON private_room (host_own_id, made);"
+    "CREATE INDEX IF NOT EXISTS private_room_client ON private_room (client_own_id);"
+    "CREATE INDEX IF NOT EXISTS private_room_returning ON private_room (returning_own_id);"
     "CREATE TABLE IF NOT EXISTS private_room_member (room_id TEXT NOT NULL, own_id INTEGER NOT NULL, "
     "watching_own_id INTEGER NOT NULL DEFAULT 0, is_watcher INTEGER NOT NULL DEFAULT 0, "
     "PRIMARY KEY (room_id, own_id));"
+    "CREATE INDEX IF NOT EXISTS private_room_member_player ON private_room_member (own_id, room_id);"
     "CREATE TABLE IF NOT EXISTS private_room_pass (room_id TEXT NOT NULL, own_id INTEGER NOT NULL, "
     "PRIMARY KEY (room_id, own_id));"};
 
@@ -34,12 +40,22 @@ constexpr const char* kRoomFull = "このルームには入室できません。
 constexpr const char* kWrongPassword = "パスワードが違います。";
 constexpr const char* kGuessesHeld = "パスワードを続けて間違えたため、\nしばらく入力できません。";
 constexpr const char* kNoWatching = "このルームは観戦できません。";
+constexpr const char* kRoomsHeld =
+    "ルームを続けて作成したため、#nしばらく作成できません。#n時間をおいてからもう一度お試しください。";
 constexpr size_t kSearchIdLength = 8;
 constexpr int64_t kSearchIdTries = 20;
 
 /// A room's password is often a few digits, and its room can be found by anyone who searches.
 struct RoomGuesses : PasswordGuard {
     RoomGuesses() : PasswordGuard("room password") {}
+};
+
+/// Each room costs a few rows and the relay a seat, so no player may make them without end. A host who makes one for
+/// each battle, or a few while choosing its settings, is never held back; one who makes them one after another is,
+/// for up to ten minutes.
+struct RoomsMade : AttemptLimiter {
+    RoomsMade()
+        : AttemptLimiter({.freeAttempts = 20, .firstWait = 15, .longestWait = 10 * 60, .forgetSeconds = 2 * 60}) {}
 };
 
 /// A flag that the client sends as a JSON boolean; absent is false.
@@ -134,11 +150,22 @@ void ForgetInvitations(Call& call, uint32_t hostOwnId) {
     call.db.Run("DELETE FROM player_rows WHERE name = 'invitation' AND key1 = ?", hostOwnId);
 }
 
-/// Ends the room: nobody can enter it, and its members are let go.
+/// Ends the room: nobody can enter it, and its members are let go. Of the host's rooms that are over, only this one is
+/// kept, with its members: by it, the guest and watchers of its last battle find the host's next room.
 void Dissolve(Call& call, const PrivateRoom& room, PrivateRoom::State state) {
     SetRoom(call, room.roomId, "state", static_cast<int64_t>(state));
     ForgetInvitations(call, room.hostOwnId);
     call.db.Run("DELETE FROM private_room_pass WHERE room_id = ?", room.roomId);
+    const auto over = static_cast<int64_t>(PrivateRoom::kReplaced);
+    for (const char* table : {"private_room_member", "private_room_pass"}) {
+        // The table is one of ours, never the request's.
+        call.db.Run(fmt::format("DELETE FROM {} WHERE room_id IN (SELECT room_id FROM private_room WHERE "
+                                "host_own_id = ? AND state >= ? AND room_id != ?)",
+                                table),
+                    room.hostOwnId, over, room.roomId);
+    }
+    call.db.Run("DELETE FROM private_room WHERE host_own_id = ? AND state >= ? AND room_id != ?", room.hostOwnId, over,
+                room.roomId);
 }
 
 std::string NewSearchId(Call& call) {
@@ -159,6 +186,9 @@ Json CreateRoom(Call& call) {
     const auto clientOwnId =
         static_cast<uint32_t>(call.Has("client_own_id") ? call.Int("client_own_id", 1, UINT32_MAX) : 0);
     Require(password.size() <= 12, "password too long");
+    RoomsMade& made = call.server.Service<RoomsMade>();
+    const std::string maker = fmt::format("player {}", call.ownId);
+    if (made.Wait(maker, call.now) > 0) return ErrorMessage(kRoomsHeld);
 
     // A host coming back from a battle keeps the decks and wins of the room it played in.
     std::optional<PrivateRoom> previous = FindPrivateRoomOf(call, call.ownId);
@@ -190,6 +220,7 @@ Json CreateRoom(Call& call) {
             roomId, previous->roomId);
     }
     SetRoomIdOfPlayer(call, call.ownId, roomId);
+    made.Count(maker, call.now);
 
     const PrivateRoom room = *FindPrivateRoom(call.db, roomId);
     Player player(call);
@@ -363,9 +394,11 @@ Json SearchReEntry(Call& call) {
     // The guest names its host; a watcher names the player it does not watch, which may be the guest.
     const int64_t named = call.Int("host_own_id", 1, UINT32_MAX);
     const std::optional<PrivateRoom> room = FirstRoom(
-        call.db.Rows("SELECT * FROM private_room WHERE (host_own_id = ? OR returning_own_id = ? OR client_own_id = ?) "
+        call.db.Rows("SELECT * FROM private_room WHERE rowid IN (SELECT rowid FROM private_room WHERE host_own_id = ?1 "
+                     "UNION ALL SELECT rowid FROM private_room WHERE returning_own_id = ?1 "
+                     "UNION ALL SELECT rowid FROM private_room WHERE client_own_id = ?1) "
                      "ORDER BY made DESC, rowid DESC LIMIT 1",
-                     named, named, named));
+                     named));
     // Only its members learn a room's id; to anyone else it is as good as gone.
     if (!room || room->state >= PrivateRoom::kReplaced || !MayFind(call, *room)) {
         return {{"state", std::to_string(PrivateRoom::kDissolved)}, {"room_id", ""}, {"search_id", ""}};

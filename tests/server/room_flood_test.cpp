@@ -1,0 +1,80 @@
+#include "server/player/starting_state.h"
+#include "support/api_peer.h"
+#include "support/game_test.h"
+
+namespace veltrune::server {
+namespace {
+
+using enum ServerReturnCode;
+
+/// A player who makes private room after private room over the network, beside another who keeps to one.
+class RoomFloodTest : public GameTest {
+protected:
+    RoomFloodTest() {
+        Start("");
+        _flooder = NewPlayer();
+        _host = NewPlayer();
+        _guest = NewPlayer();
+    }
+
+    Identity NewPlayer() {
+        return Server().With([](Context& server) { return CreateVeteran(server); });
+    }
+
+    /// The room's id, or the refusal's words.
+    static std::string Create(const Identity& host) {
+        const ApiPeer::Reply reply = ApiPeer(host).Call("/battle/private/create_room.php", {{"password", ""}});
+        EXPECT_EQ(reply.code, kSuccess);
+        return reply.payload.contains("error_message") ? TextAt(reply.payload, "error_message")
+                                                       : TextAt(reply.payload, "room_id");
+    }
+
+    int64_t Count(const std::string& sql) {
+        return Server().With([&](Context& server) { return *server.db.Value<int64_t>(sql); });
+    }
+
+    Identity _flooder, _host, _guest;
+};
+
+TEST_F(RoomFloodTest, AFloodOfRoomsIsHeldBackAndLeavesAFewRowsWhileAnotherHostsGuestComesBack) {
+    // A host plays a battle with a guest, and makes its room again as it does after each battle.
+    const std::string played = Create(_host);
+    ASSERT_TRUE(played.starts_with("private_"));
+    ASSERT_FALSE(ApiPeer(_guest)
+                     .Call("/battle/private/join.php", {{"room_id", played}, {"is_watcher", false}})
+                     .payload.contains("error_message"));
+    const std::string again = Create(_host);
+    ASSERT_TRUE(again.starts_with("private_"));
+
+    int made = 0;
+    std::string refusal;
+    for (int call = 0; call < 60; ++call) {
+        const std::string answer = Create(_flooder);
+        if (answer.starts_with("private_")) {
+            ++made;
+        } else {
+            refusal = answer;
+        }
+    }
+    EXPECT_LE(made, 25);
+    EXPECT_EQ(refusal,
+              "ルームを続けて作成したため、#nしばらく作成できません。#n時間をおいてからもう一度お試しください。");
+    // The room that the flooder holds open, and the last one that is over, which its last guest may look back to.
+    EXPECT_EQ(Count(fmt::format("SELECT COUNT(*) FROM private_room WHERE host_own_id = {}", _flooder.ownId)), 2);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM private_room_member m LEFT JOIN private_room r USING (room_id) "
+                    "WHERE r.room_id IS NULL"),
+              0)
+        << "members of rooms that are gone";
+
+    // The guest of the other host finds its room made again.
+    const ApiPeer::Reply found =
+        ApiPeer(_guest).Call("/battle/private/search_re_entry.php", {{"host_own_id", _host.ownId}});
+    EXPECT_EQ(TextAt(found.payload, "room_id"), again);
+
+    // Held back for a while, not for ever.
+    Server().AdvanceClock(10 * 60 + 1);
+    EXPECT_TRUE(Create(_flooder).starts_with("private_"));
+}
+
+}  // namespace
+}  // namespace veltrune::server

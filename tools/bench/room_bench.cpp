@@ -1,0 +1,161 @@
+#include <benchmark/benchmark.h>
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "bench.h"
+#include "engine/transport/https.h"
+#include "engine/transport/server_profile.h"
+#include "net/common_define.h"
+#include "server/database.h"
+#include "support/api_peer.h"
+#include "support/spawn_program.h"
+#include "support/temp_folder.h"
+
+namespace veltrune {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+constexpr auto kFlood = 5s;
+/// Rooms of other hosts beside the honest ones, two for each host, as many as about six hours of a flood once left.
+constexpr int kRows = 1'000'000;
+constexpr int kHonestCalls = 10;
+
+/// `veltrune-server` in a process of its own, on a data folder that outlives it, as players share it.
+class ServerRun {
+public:
+    ServerRun(const std::string& program, const std::filesystem::path& data) : _data(data) {
+        const std::filesystem::path output = data / "output.txt";
+        std::filesystem::remove(output);
+        _pid = SpawnProgram({program, "--data", data.string(), "--port", "0"}, {}, output);
+        for (const auto deadline = Clock::now() + 600s; Clock::now() < deadline; std::this_thread::sleep_for(50ms)) {
+            std::ifstream file(output);
+            const std::string text{std::istreambuf_iterator<char>(file), {}};
+            if (text.find("Listening on") == std::string::npos) continue;
+            const ServerProfile profile = ServerProfile::Load(data / "profile.json");
+            https::Configure({.rootCertificate = profile.rootCertificate});
+            CommonDefine::Configure(profile, false);
+            return;
+        }
+        throw std::runtime_error("the server did not start: " + program);
+    }
+    ~ServerRun() {
+        kill(_pid, SIGTERM);
+        int status = 0;
+        waitpid(_pid, &status, 0);
+    }
+    ServerRun(const ServerRun&) = delete;
+    ServerRun& operator=(const ServerRun&) = delete;
+
+private:
+    std::filesystem::path _data;
+    pid_t _pid = 0;
+};
+
+struct Account {
+    std::string uuid;
+    int64_t ownId = 0;
+};
+
+Account Register() {
+    const Json reply = ApiPeer().Post("/user/regist_conf.php");
+    if (reply.is_null()) throw std::runtime_error("no account");
+    return {TextAt(reply, "uuid"), std::stoll(TextAt(reply, "own_id"))};
+}
+
+/// The room's id; empty when it was refused.
+std::string MakeRoom(const Account& host) {
+    const Json reply = ApiPeer(host.uuid).Post("/battle/private/create_room.php", {{"password", ""}});
+    return reply.is_null() || reply.contains("error_message") ? "" : TextAt(reply, "room_id");
+}
+
+/// Other hosts' rooms that are over, each with its host as member, written while the server is stopped.
+void AddOtherRooms(const std::filesystem::path& data) {
+    server::Database db((data / "server.db").string(), server::Database::Use::kLookUp);
+    server::Database::Transaction transaction(db);
+    for (int row = 0; row < kRows; ++row) {
+        const int64_t host = 10'000'000 + row / 2;
+        const std::string roomId = fmt::format("private_other{}", row);
+        db.Run(
+            "INSERT INTO private_room (room_id, search_id, host_own_id, state, is_watch, made) "
+            "VALUES (?, ?, ?, 4, 0, ?)",
+            roomId, fmt::format("{}", 90'000'000 + row), host, row);
+        db.Run("INSERT INTO private_room_member (room_id, own_id) VALUES (?, ?)", roomId, host);
+    }
+    transaction.Commit();
+}
+
+int64_t CountOf(const std::filesystem::path& data, const std::string& sql) {
+    server::Database db((data / "server.db").string(), server::Database::Use::kLookUp);
+    return db.Value<int64_t>(sql).value_or(-1);
+}
+
+/// One account makes rooms as fast as it can for `kFlood`; then, among a million rows of other hosts' rooms, an honest
+/// host and guest make, find and read theirs. Run against the server that `VELTRUNE_BENCH_BEFORE` names as well, the
+/// figures of both stand side by side.
+void RoomFlood(benchmark::State& state, std::string program) {
+    Log::SetForced(false);
+    for (auto _ : state) {
+        const TempFolder folder;
+        const std::filesystem::path data = folder.Path();
+        std::optional<ServerRun> run(std::in_place, program, data);
+        const Account flooder = Register();
+        const Account host = Register();
+        const Account guest = Register();
+        int sent = 0;
+        int made = 0;
+        for (const Clock::time_point start = Clock::now(); Clock::now() - start < kFlood; ++sent) {
+            made += MakeRoom(flooder).empty() ? 0 : 1;
+        }
+        state.counters["flood rooms made"] = made;
+        state.counters["flood calls"] = sent;
+
+        // A room played in once, then made again as after its battle.
+        const std::string played = MakeRoom(host);
+        ApiPeer(guest.uuid).Post("/battle/private/join.php", {{"room_id", played}, {"is_watcher", false}});
+        MakeRoom(host);
+        run.reset();
+        state.counters["flood rows"] = static_cast<double>(
+            CountOf(data, fmt::format("SELECT COUNT(*) FROM private_room WHERE host_own_id = {}", flooder.ownId)));
+        state.counters["flood member rows"] = static_cast<double>(
+            CountOf(data, fmt::format("SELECT COUNT(*) FROM private_room_member WHERE own_id = {}", flooder.ownId)));
+
+        AddOtherRooms(data);
+        run.emplace(program, data);
+        Stopwatch<> search, read, create;
+        for (int call = 0; call < kHonestCalls; ++call) {
+            search.Time([&] {
+                ApiPeer(guest.uuid).Post("/battle/private/search_re_entry.php", {{"host_own_id", host.ownId}});
+            });
+            read.Time([&] { ApiPeer(host.uuid).Post("/battle/private/get_room_data.php"); });
+            create.Time([&] { MakeRoom(host); });
+        }
+        run.reset();
+        state.counters["rows"] = static_cast<double>(CountOf(data, "SELECT COUNT(*) FROM private_room"));
+        state.counters["search_re_entry ms"] = search.Mean();
+        state.counters["get_room_data ms"] = read.Mean();
+        state.counters["create_room ms"] = create.Mean();
+    }
+    Log::SetForced(true);
+}
+
+const bool kRegistered = [] {
+    const auto add = [](const std::string& name, const std::string& program) {
+        benchmark::RegisterBenchmark(name.c_str(), RoomFlood, program)->Iterations(1)->Unit(benchmark::kMillisecond);
+    };
+    if (const char* before = std::getenv("VELTRUNE_BENCH_BEFORE")) add("RoomFlood/before", before);
+    add("RoomFlood", (ThisProgram().parent_path() / "veltrune-server").string());
+    return true;
+}();
+
+}  // namespace
+}  // namespace veltrune
