@@ -396,8 +396,9 @@ TEST_F(PrivateRoomPopupTest, AMembersBubbleShowsOnlyTheGamesPhrases) {
     ASSERT_FALSE(guest.Await("joined").is_null());
     WaitUntil([] { return Text("ClientFrame/PlayerName") == "[ff0000]ともだち[-]"; }, "the guest");
     WaitIdle();
-    // Words of its own, turned to read backwards, and one of the game's phrases with a line of its own after it.
-    for (const char* words : {"\u202eだまされた", "よろしくお願いします。\nだまされた", ""}) {
+    // Nothing; words of its own, turned to read backwards; and one of the game's phrases with a line of its own after
+    // it, which would stand in the bubble.
+    for (const char* words : {"", "\u202eだまされた", "よろしくお願いします。\nだまされた"}) {
         guest.Call(0, "RecieveMessage", {{"senderOwnId", _friend.ownId}, {"message", words}});
     }
     guest.Send({{"op", "sync"}});

@@ -99,6 +99,22 @@ int64_t CountOf(const std::filesystem::path& data, const std::string& sql) {
     return db.Value<int64_t>(sql).value_or(-1);
 }
 
+/// The mean time of the honest host's and guest's calls: the guest finds the host's room, the host reads it (as the
+/// interrupted-battle check, the presence invitation and a friend battle's win find a player's room) and makes it
+/// again.
+void TimeHonestCalls(benchmark::State& state, const Account& host, const Account& guest, const std::string& scale) {
+    Stopwatch<> search, read, create;
+    for (int call = 0; call < kHonestCalls; ++call) {
+        search.Time(
+            [&] { ApiPeer(guest.uuid).Post("/battle/private/search_re_entry.php", {{"host_own_id", host.ownId}}); });
+        read.Time([&] { ApiPeer(host.uuid).Post("/battle/private/get_room_data.php"); });
+        create.Time([&] { MakeRoom(host); });
+    }
+    state.counters["search_re_entry ms" + scale] = search.Mean();
+    state.counters["get_room_data ms" + scale] = read.Mean();
+    state.counters["create_room ms" + scale] = create.Mean();
+}
+
 /// One account makes rooms as fast as it can for `kFlood`; then, among a million rows of other hosts' rooms, an honest
 /// host and guest make, find and read theirs. Run against the server that `VELTRUNE_BENCH_BEFORE` names as well, the
 /// figures of both stand side by side.
@@ -123,6 +139,7 @@ void RoomFlood(benchmark::State& state, std::string program) {
         const std::string played = MakeRoom(host);
         ApiPeer(guest.uuid).Post("/battle/private/join.php", {{"room_id", played}, {"is_watcher", false}});
         MakeRoom(host);
+        TimeHonestCalls(state, host, guest, " (few rows)");
         run.reset();
         state.counters["flood rows"] = static_cast<double>(
             CountOf(data, fmt::format("SELECT COUNT(*) FROM private_room WHERE host_own_id = {}", flooder.ownId)));
@@ -131,19 +148,9 @@ void RoomFlood(benchmark::State& state, std::string program) {
 
         AddOtherRooms(data);
         run.emplace(program, data);
-        Stopwatch<> search, read, create;
-        for (int call = 0; call < kHonestCalls; ++call) {
-            search.Time([&] {
-                ApiPeer(guest.uuid).Post("/battle/private/search_re_entry.php", {{"host_own_id", host.ownId}});
-            });
-            read.Time([&] { ApiPeer(host.uuid).Post("/battle/private/get_room_data.php"); });
-            create.Time([&] { MakeRoom(host); });
-        }
+        TimeHonestCalls(state, host, guest, "");
         run.reset();
         state.counters["rows"] = static_cast<double>(CountOf(data, "SELECT COUNT(*) FROM private_room"));
-        state.counters["search_re_entry ms"] = search.Mean();
-        state.counters["get_room_data ms"] = read.Mean();
-        state.counters["create_room ms"] = create.Mean();
     }
     Log::SetForced(true);
 }

@@ -338,6 +338,21 @@ TEST_F(DeckBookTest, IssuesACodeAndRefusesAnUnknownOne) {
     EXPECT_EQ(Scenes::CurrentName(), "DeckCardListScene");
 }
 
+TEST_F(DeckBookTest, ADeckNameWithAHiddenCharacterIsRefusedAndAskedForAgain) {
+    OpenBook();
+    const std::string name = UserDeck::Instance().GetValueFromPrimaryKey(DeckOrder().at(0))->_name;
+    Go("DeckMainDeckSelectTableCell0");
+    Go("DeckNameBase/DeckNameInputButton");
+    // The joiner stays with the letter before it as it is typed.
+    Fill("DeckNameInputPopup/Popup/DeckNameBase/InputLabel", "炎の\u200d軍勢");
+    Go("DeckNameInputPopup/Popup/ConsentButton");
+    WaitText("使用できない文字列が\n含まれています。");
+    Snap("deck-name-hidden-character");
+    Go("CommonPopup/Popup/CloseButton");
+    WaitObject("DeckNameInputPopup/Popup/DeckNameBase/InputLabel");
+    EXPECT_EQ(UserDeck::Instance().GetValueFromPrimaryKey(DeckOrder().at(0))->_name, name);
+}
+
 TEST_F(DeckBookTest, ShowsTheSleeveAndMatSetOnADeck) {
     SignIn();
     WithMe([](server::Player& player) {
