@@ -20,20 +20,19 @@ std::string Escaped(const std::string& text) {
     return ReplaceAll(ReplaceAll(ReplaceAll(text, "&", "&amp;"), "<", "&lt;"), ">", "&gt;");
 }
 
-/// The words of the cards as the cards explain them in battle, one row each.
-std::string TermsTable(const Call& call) {
-    std::string rows;
+/// The words of the cards as the battle explains them, each above its meaning.
+std::string TermsList(const Call& call) {
+    std::string terms;
     for (const Row& term : call.server.Service<MasterData>().Table("battle_terminology_master", call.now).Rows()) {
-        rows += fmt::format("<tr><th>【{}】</th><td>{}</td></tr>\n", Escaped(term.Text("name")),
-                            Escaped(term.Text("content")));
+        terms += fmt::format("<dt>【{}】</dt><dd>{}</dd>\n", Escaped(term.Text("name")), Escaped(term.Text("content")));
     }
-    return "<table class=\"terms\">\n" + rows + "</table>";
+    return "<dl class=\"terms\">\n" + terms + "</dl>";
 }
 
 Document Other(Call& call) {
     Document page = NumberedPage(call, "other", "kind");
     // The rules take the glossary's words as they stand, so that the page and the cards never say two things.
-    page.body = ReplaceAll(page.body, "{{terms}}", TermsTable(call));
+    page.body = ReplaceAll(page.body, "{{terms}}", TermsList(call));
     return page;
 }
 

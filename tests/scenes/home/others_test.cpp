@@ -30,7 +30,7 @@ protected:
     }
     /// Follows a link to one of the server's pages, through the message that says where it is, and reads the page in
     /// the game.
-    std::string ReadPage(const std::string& button, const std::string& kind) {
+    std::string ReadPage(const std::string& button, const std::string& kind, int screensBelow = 0) {
         Tap(button);
         WaitFor("Popup/AddButton");
         EXPECT_THAT(Text("Popup/Label"), testing::EndsWith("/webview/other/index.php?kind=" + kind)) << button;
@@ -40,6 +40,11 @@ protected:
         WaitUntil([&] { return !page->IsLoading() && !page->PageText().empty(); }, "the page");
         WaitIdle();
         Snap(button);
+        for (int screen = 1; screen <= screensBelow; ++screen) {
+            Drag({0, -600}, {0, 500}, 20);
+            Frames(30);
+            Snap(fmt::format("{}-{}", button, screen));
+        }
         const std::string text = page->PageText();
         lines = page->PageLines();
         Tap("WebViewFooter/CloseButton");
@@ -90,7 +95,7 @@ TEST_F(OthersTabTest, EveryLinkShowsItsPage) {
 
 // The rules page once covered the basics alone, and let a line end on an opening bracket.
 TEST_F(OthersTabTest, TheRulesTeachEachClassAndEveryWordOfTheCardsAndBreakLinesAsTheGameDoes) {
-    const std::string rules = ReadPage("GameRuleButton", "8");
+    const std::string rules = ReadPage("GameRuleButton", "8", 8);
     for (const char* heading : {"コンボ", "進化", "トリック", "チャージと解放", "犠牲", "カードの言葉"})
         EXPECT_THAT(rules, testing::HasSubstr(heading));
     for (const char* name : {"セヴリナード", "ルドヴェリオ", "ルメヴァン", "げしょんらんど", "ぶるむてぃあ"})
