@@ -161,7 +161,7 @@ TEST_F(PlayerTest, DecksAreMadeAndSavedUnderTheDeckRules) {
                                                    {"auto_deck_no", "0"},
                                                    {"sleeve_id", 1001},
                                                    {"name", nullptr}});
-    EXPECT_EQ(deck(unnamed, 3)["name"], "デッキ3");
+    EXPECT_EQ(deck(unnamed, 3)["name"], "セヴリナデッキ");
     EXPECT_EQ(deck(Post("/deck/create.php", {{"deck_no", "2"}}), 4)["name"], "炎の軍勢");
     const Json fromTemplate = Post("/deck/create.php", {{"class", "1"}, {"deck_no", "0"}, {"auto_deck_no", "101"}});
     EXPECT_EQ(deck(fromTemplate, 5)["name"], "はじまり");

@@ -81,6 +81,8 @@ std::size_t KeptKeywordEnd(std::span<const PlacedGlyph> rest, std::size_t at, fl
 
 }  // namespace
 
+bool MayBreakBetween(char32_t before, char32_t after) { return BreakBetween(before, after) != Break::kNever; }
+
 BrokenLine TakeLine(std::span<const PlacedGlyph>& rest, float room, LineBreaking breaking) {
     const bool breaksAnywhere = breaking == LineBreaking::kAnywhere;
     BrokenLine line;

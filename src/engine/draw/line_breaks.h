@@ -27,6 +27,9 @@ struct BrokenLine {
     float width = 0;
 };
 
+/// Whether the Japanese rules let a line end between these two characters. A keyword in 【】 is not looked at here.
+bool MayBreakBetween(char32_t before, char32_t after);
+
 /// Takes one line, at most `room` wide by the glyphs' advances, off the front of `rest`.
 BrokenLine TakeLine(std::span<const PlacedGlyph>& rest, float room, LineBreaking breaking);
 

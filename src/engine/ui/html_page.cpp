@@ -3,6 +3,7 @@
 #include <litehtml/litehtml.h>
 #include <litehtml/url.h>
 
+#include <cmath>
 #include <deque>
 #include <map>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "engine/base/action.h"
 #include "engine/base/text.h"
 #include "engine/draw/draw_list.h"
+#include "engine/draw/line_breaks.h"
 #include "engine/input/input.h"
 
 namespace veltrune {
@@ -35,8 +37,10 @@ constexpr char kBaseStyle[] = R"(
     table { display: table } thead, tbody, tfoot { display: table-row-group } tr { display: table-row }
     td, th { display: table-cell; vertical-align: middle; padding: 2px })";
 
-/// Characters that a line of Japanese must not begin with.
-constexpr std::u32string_view kNeverFirst = U"、。，．・：；？！ー）」』】ぁぃぅぇぉっゃゅょァィゥェォッャュョ";
+constexpr char32_t kOpensKeyword = U'【';
+constexpr char32_t kClosesKeyword = U'】';
+/// Longer runs in 【】 are no keyword, and may break like any text.
+constexpr std::size_t kLongestKeyword = 16;
 
 litehtml::context& SharedContext() {
     static litehtml::context context = [] {
@@ -66,6 +70,7 @@ public:
         Color color;
         Sprite picture = {};
         std::optional<TextLayout> text = {};
+        std::string word = {};
     };
 
     Document(const std::string& html, Vec2 viewport) : _viewport(viewport / kUnitsPerPixel) {
@@ -130,27 +135,38 @@ private:
     void draw_text(litehtml::uint_ptr, const char* text, litehtml::uint_ptr font, litehtml::web_color color,
                    const litehtml::position& box) override {
         TextLayout layout(text, FontOf(font).style);
-        marks.push_back({layout.Place(ToRect(box)), ToColor(color), {}, std::move(layout)});
+        marks.push_back({layout.Place(ToRect(box)), ToColor(color), {}, std::move(layout), text});
         if (FontOf(font).isUnderlined) Fill(ToRect(box.x, box.bottom() - 2, box.width, 1), color);
     }
 
-    /// Japanese has no spaces, and may break between almost any two characters.
+    /// Japanese has no spaces: the page may break where the game's own rules let a line end, and keeps a keyword such
+    /// as 【ディフェンス:1】 whole, as the game's labels do.
     void split_text(const char* text, const std::function<void(const char*)>& onWord,
                     const std::function<void(const char*)>& onSpace) override {
         words += text;
+        const std::u32string characters = ToUtf32(text);
         std::u32string word;
         const auto flush = [&] {
             if (!word.empty()) onWord(ToUtf8(std::exchange(word, {})).c_str());
         };
-        const auto isWide = [](char32_t character) { return character >= 0x2e80; };
-        for (const char32_t character : ToUtf32(text)) {
+        std::size_t keywordStart = 0;
+        std::size_t keywordEnd = 0;
+        for (std::size_t at = 0; at < characters.size(); ++at) {
+            const char32_t character = characters[at];
             if (character <= U' ') {
                 flush();
                 onSpace(ToUtf8(std::u32string(1, character)).c_str());
                 continue;
             }
-            const bool mayBreak = !word.empty() && (isWide(character) || isWide(word.back()));
-            if (mayBreak && kNeverFirst.find(character) == kNeverFirst.npos) flush();
+            if (character == kOpensKeyword && (keywordEnd == 0 || at > keywordEnd)) {
+                const std::size_t close = characters.find(kClosesKeyword, at);
+                if (close != std::u32string::npos && close - at <= kLongestKeyword) {
+                    keywordStart = at;
+                    keywordEnd = close;
+                }
+            }
+            const bool isInKeyword = at > keywordStart && at <= keywordEnd;
+            if (!word.empty() && !isInKeyword && MayBreakBetween(word.back(), character)) flush();
             word += character;
         }
         flush();
@@ -252,6 +268,22 @@ void HtmlPage::SetViewport(Vec2 size) {
 }
 
 std::string HtmlPage::Text() const { return _document ? _document->words : ""; }
+
+std::vector<std::string> HtmlPage::Lines() const {
+    std::vector<std::string> lines;
+    if (!_document) return lines;
+    std::optional<Rect> last;
+    for (const Document::Mark& mark : _document->marks) {
+        if (!mark.text) continue;
+        // The words of a line are painted from left to right at one height; the next line starts further left.
+        const bool isSameLine = last && mark.area.x >= last->x + last->width - 1 &&
+                                std::abs(mark.area.Center().y - last->Center().y) < last->height / 2;
+        if (!isSameLine) lines.emplace_back();
+        lines.back() += mark.word;
+        last = mark.area;
+    }
+    return lines;
+}
 
 void HtmlPage::LayOut() {
     SetPivot({0, 1});

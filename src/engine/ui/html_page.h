@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/ui/ui_events.h"
 #include "engine/ui/widget.h"
@@ -27,6 +28,8 @@ public:
     /// The window that the page is seen through, which it at least fills.
     void SetViewport(Vec2 size);
     std::string Text() const;
+    /// The words as laid out, a line of each block or cell to an entry.
+    std::vector<std::string> Lines() const;
 
     void Draw(DrawList& list) override;
     void OnClick() override;

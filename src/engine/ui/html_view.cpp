@@ -55,6 +55,7 @@ void HtmlView::SetVisible(bool visible) { _frame->SetActive(visible); }
 std::string HtmlView::Url() const { return _position < 0 ? "" : _history[_position]; }
 
 std::string HtmlView::PageText() const { return _page->Text(); }
+std::vector<std::string> HtmlView::PageLines() const { return _page->Lines(); }
 
 void HtmlView::LoadUrl(std::string url) {
     if (url != Url()) {

@@ -45,6 +45,7 @@ public:
     bool IsLoading() const { return _pendingCount > 0; }
     /// The words of the page that is shown.
     std::string PageText() const;
+    std::vector<std::string> PageLines() const;
 
     void OnCreate() override;
 

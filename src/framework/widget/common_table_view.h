@@ -78,6 +78,7 @@ public:
 
     void SetScrollEnabled(bool flag);
     void ScrollPositionReset();
+    Ref<ScrollBar> GetScrollBar() const { return _scrollBar ? _scrollBar->GetBar() : nullptr; }
     void SetScrollBarLocalPosition(float x, float y, float z) { _scrollBar->SetLocalPosition(x, y, z); }
     void SetScrollBarDepth(int depth) { _scrollBar->SetDepth(depth); }
     void SetParentToScrollBar(Ref<Object> parent) { _scrollBar->SetParentInternal(parent); }

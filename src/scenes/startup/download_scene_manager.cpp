@@ -74,6 +74,11 @@ void DownloadSceneManager::SceneUpdate() {
 }
 
 void DownloadSceneManager::StartDownload() {
+    _uiManager->SetProgress(0, 1);
+    Resume();
+}
+
+void DownloadSceneManager::Resume() {
     _fileDownloader->Start();
     _downloadState = State::kDownloading;
 }
@@ -106,7 +111,8 @@ void DownloadSceneManager::OpenErrorPopup() {
             error == DownloadError::kStorage ? StorageFailureText(_fileDownloader->StorageFailure(), true)
                                              : "通信エラーが発生しました。\n再接続しますか？",
             "リトライ");
-        question->SetPopupButtonCallback([question, retry = Bind(&DownloadSceneManager::StartDownload)] {
+        // A retry goes on with the jobs still queued, from the progress they have made.
+        question->SetPopupButtonCallback([question, retry = Bind(&DownloadSceneManager::Resume)] {
             question->SetCloseEndCallback(retry);
             question->Close();
         });

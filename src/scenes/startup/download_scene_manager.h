@@ -45,6 +45,7 @@ private:
     enum class State { kNone, kDownloading, kError, kEnd };
 
     void StartDownload();
+    void Resume();
     void Poll();
     void Finish();
     void OpenErrorPopup();

@@ -11,6 +11,12 @@ namespace {
 
 std::string SlotColumn(int index) { return fmt::format("id{}", index + 1); }
 
+/// What the deck editor shows for a deck that was given no name, so that the deck is listed as the player saw it.
+std::string DefaultDeckName(const Player& player, int64_t deckClass) {
+    const Row* row = player.Master("class_master").Find("class", deckClass);
+    return row ? row->Text("name") + "デッキ" : "新しいデッキ";
+}
+
 }  // namespace
 
 std::vector<int64_t> MasterDeckCards(const Row& deck) {
@@ -66,7 +72,7 @@ int64_t CreateDeck(Player& player, int64_t deckClass, const std::string& name, c
 
     Json columns = DeckCardColumns(cardIds);
     columns.update({{"class", deckClass},
-                    {"name", name.empty() ? fmt::format("デッキ{}", deckNo) : name},
+                    {"name", name.empty() ? DefaultDeckName(player, deckClass) : name},
                     {"sort_id", lastSortId + 1},
                     {"regist_date", player.Now()}});
     player.Set(kUserDeck, deckNo, columns);

@@ -5,7 +5,8 @@
 #include "battle/model/player/player_data.h"
 #include "battle/model/roulette.h"
 
-// The cards of げしょん, ぶるむ and the common cards against their rules text. How to add a row: card_text.h.
+// The cards of げしょんらんど, ぶるむてぃあ and the common cards against their rules text. How to add a row:
+// card_text.h.
 
 namespace veltrune {
 namespace {

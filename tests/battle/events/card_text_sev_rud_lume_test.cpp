@@ -2,7 +2,7 @@
 #include "battle/model/field.h"
 #include "battle/model/player/player_data.h"
 
-// The cards of セヴリナ, ルドヴェル and ルメヴァン against their rules text. How to add a row: card_text.h.
+// The cards of セヴリナード, ルドヴェリオ and ルメヴァン against their rules text. How to add a row: card_text.h.
 
 namespace veltrune {
 namespace {

@@ -110,6 +110,16 @@ const RulesCase kTargets[] = {
      .moves = {Cast(100)},
      .handAfter = CardIds{1, 2, 7},
      .trashAfter = CardIds{101}},
+    // An entry without a value once took the next entry's key for its value, and the count fell back to one.
+    {.name = "AnArgumentWithoutAValueLeavesTheOthersAsTheyAre",
+     .rows =
+         R"("support": [{"support_id": 100, "preset": "player", "random_discard": 1, "discard_args": "kind:2,foo,num:3"},
+                            {"support_id": 101, "preset": "player"}, {"support_id": 102, "preset": "player"},
+                            {"support_id": 103, "preset": "player"}])",
+     .hand = {1, 101, 102, 103, 2},
+     .moves = {Cast(100)},
+     .handAfter = CardIds{1, 2},
+     .trashAfter = CardIds{101, 102, 103}},
 };
 INSTANTIATE_TEST_SUITE_P(Targets, RulesTest, testing::ValuesIn(kTargets), RulesTest::NameOf);
 

@@ -111,6 +111,39 @@ TEST_F(UnitCardPlayCancelTest, AChosenUnitWhoseTargetIsGivenUpLeavesItsCardInThe
     EXPECT_EQ(Player(kMy).GetConsumedCardCount(), 1);
 }
 
+/// A unit that sacrifices a card of its owner's hand.
+class HandSacrificeTest : public BattleJourney {};
+
+// The cards left in the hand used to keep the gap of the one sacrificed until the next draw or play.
+TEST_F(HandSacrificeTest, TheHandClosesUpOverTheCardSacrificedFromIt) {
+    constexpr uint32_t kSacrificer = 51012;
+    battle.Start({.myDeck = std::vector(30, PlainUnit()), .enemyDeck = std::vector(30, PlainUnit())});
+    battle.Exchange();
+    battle.WaitForMove();
+    PlayerData& me = Player(kMy);
+    const int card = Give(kSacrificer);
+    const int handCount = me.GetHandCount();
+    ASSERT_GE(handCount, 3);
+
+    battle.PlayCard(card, 0);
+    battle.WaitForMove();
+    Frames(30);
+    ASSERT_TRUE(UnitOn(0));
+    EXPECT_EQ(UnitOn(0)->GetCardId(), kSacrificer);
+    ASSERT_EQ(me.GetHandCount(), handCount - 2);
+    Snap("after-sacrifice");
+    std::vector<Vec3> standing;
+    for (const auto& left : me.GetHandList()) standing.push_back(left->GetPosition());
+
+    me.HandAlign();
+    Frames(30);
+    for (size_t i = 0; i < standing.size(); ++i) {
+        const Vec3 laidOut = me.GetHandList()[i]->GetPosition();
+        EXPECT_NEAR(standing[i].x, laidOut.x, 0.01f) << "card " << i;
+        EXPECT_NEAR(standing[i].z, laidOut.z, 0.01f) << "card " << i;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Debuts, UnitCardPlayTest,
     testing::Values(Case{"no ability", 0, {}, {}, {}, {}}, Case{"an enemy to hit", 11007, {}, {8}, {8}, {8}},

@@ -141,6 +141,28 @@ TEST_F(DeckEditorTest, BuildsABattleDeckByHandThatOutlastsARestart) {
     WaitText("対戦相手クラス選択");
 }
 
+// A new deck whose name was left as the editor showed it used to be listed under the server's own name, 「デッキ6」.
+TEST_F(DeckEditorTest, ANewDeckIsListedUnderTheNameTheEditorShowed) {
+    GoHome();
+    for (const CardClass deckClass : {CardClass::kSev, CardClass::kGesh}) {
+        OpenEditor(deckClass, 0);
+        const std::string shown = Text("DeckInfo/DeckNameInput/Label");
+        DragIn(0);
+        Tap("SaveButton");
+        Tap("EditDeckNumCheckPopup/Popup/ConsentButton");
+        Tap("EditDeckSavePopup/Popup/ConsentButton");
+        WaitScene("DeckMainScene");
+        WaitIdle();
+        const auto deck = UserDeck::Instance().TryGetValue(NewestDeck());
+        ASSERT_TRUE(deck);
+        EXPECT_EQ(deck->_name, shown);
+        const std::string cell = fmt::format("DeckMainDeckSelectTableCell{}", deck->_sortId - 1);
+        ScrollTo(cell);
+        EXPECT_EQ(Text(cell + "/DeckName"), shown);
+        Snap("listed");
+    }
+}
+
 TEST_F(DeckEditorTest, RefusesWhatTheRulesForbidAndKeepsBadgesAndTotalsInStep) {
     GoHome();
     OpenEditor(CardClass::kSev, 0);

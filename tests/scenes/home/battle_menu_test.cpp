@@ -4,6 +4,7 @@
 #include "server/player/player_tables.h"
 #include "server/player/quests.h"
 #include "server/player/rewards.h"
+#include "support/scroll_bar_placement.h"
 
 namespace veltrune {
 namespace {
@@ -152,6 +153,44 @@ TEST_F(BattleMenuTest, ReceivesQuestsAndSwapsADailyOne) {
     WaitIdle();
     Tap("Footer/Base/Book");
     WaitGone("QuestPopup");
+}
+
+// The scroll bars stood beside the lists, but each at a place of its own making rather than at the one from which its
+// page is laid out.
+TEST_F(BattleMenuTest, EveryListOfQuestsAndPresentsHasItsScrollBarAtItsRightEdge) {
+    Arrange([](server::Player& player) { server::SendPresents(player, "1:100,2:5,1:20,1:3,1:4,1:5,1:6", "お祝い"); });
+    const auto expectBar = [this](std::string_view page, Vec3 local) {
+        SCOPED_TRACE(page);
+        const std::string path = fmt::format("Values/{}/TableView", page);
+        WaitUntil([&] { return Find(path) && Find(path)->GetComponent<CommonTableView>(); }, path);
+        ExpectScrollBarBeside(*Find(path)->GetComponent<CommonTableView>(), local);
+    };
+    Tap("QuestButton");
+    WaitObject("DailyQuestTableCell0");
+    Frames(60);
+    expectBar("Daily", {16, -100, 0});
+    for (const char* page : {"Normal", "Special"}) {
+        Tap(fmt::format("Tabs/{}", page));
+        Frames(60);
+        Look(page);
+        expectBar(page, {16, -100, 0});
+    }
+    Tap("QuestPopup/Popup/CloseButton");
+    WaitGone("QuestPopup");
+
+    WaitIdle();
+    Tap("PresentButton");
+    WaitObject("PresentBoxTableCell6");
+    Frames(60);
+    Look("presents");
+    expectBar("List", {0, -50, 0});
+    Tap("PresentBoxTableCell0");
+    Tap("PresentRecievePopup/Popup/CloseButton");
+    WaitGone("PresentRecievePopup");
+    WaitIdle();
+    Tap("Tabs/History");
+    Frames(60);
+    expectBar("History", {0, -125, 0});
 }
 
 TEST_F(BattleMenuTest, TheFestivalsSpecialQuestsAreDoneOnceInEachOfItsRounds) {

@@ -1,10 +1,16 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "data/master/battle_terminology_master.h"
 #include "data/option_data.h"
+#include "engine/base/text.h"
 #include "engine/platform/device.h"
+#include "engine/storage/files.h"
 #include "engine/ui/html_view.h"
 #include "scenes/home/home_journey.h"
+#include "server/master_data.h"
 #include "server/player/player_tables.h"
 #include "server/player/rewards.h"
 
@@ -24,7 +30,7 @@ protected:
     }
     /// Follows a link to one of the server's pages, through the message that says where it is, and reads the page in
     /// the game.
-    std::string ReadPage(const std::string& button, const std::string& kind) {
+    std::string ReadPage(const std::string& button, const std::string& kind, int screensBelow = 0) {
         Tap(button);
         WaitFor("Popup/AddButton");
         EXPECT_THAT(Text("Popup/Label"), testing::EndsWith("/webview/other/index.php?kind=" + kind)) << button;
@@ -34,12 +40,41 @@ protected:
         WaitUntil([&] { return !page->IsLoading() && !page->PageText().empty(); }, "the page");
         WaitIdle();
         Snap(button);
+        for (int screen = 1; screen <= screensBelow; ++screen) {
+            Drag({0, -600}, {0, 500}, 20);
+            Frames(30);
+            Snap(fmt::format("{}-{}", button, screen));
+        }
         const std::string text = page->PageText();
+        lines = page->PageLines();
         Tap("WebViewFooter/CloseButton");
         WaitGone("CommonWebView");
         return text;
     }
+
+    /// The last page read, as it was laid out.
+    std::vector<std::string> lines;
 };
+
+/// Where a text names the graveyard otherwise than 墓場, or a class by its short name outside a quotation: the short
+/// names belong to the tabs and filters of the card book.
+std::vector<std::string> StrayWords(std::string_view text) {
+    std::vector<std::string> strays;
+    for (const char* other : {"墓地", "トラッシュ"}) {
+        if (text.find(other) != text.npos) strays.emplace_back(other);
+    }
+    const std::pair<std::string_view, std::string_view> kClasses[] = {
+        {"セヴリナ", "ード"}, {"ルドヴェル", ""}, {"げしょん", "らんど"}, {"ぶるむ", "てぃあ"}};
+    for (const auto& [shortName, rest] : kClasses) {
+        for (size_t at = text.find(shortName); at != text.npos; at = text.find(shortName, at + 1)) {
+            const std::string_view after = text.substr(at + shortName.size());
+            const bool isFull = !rest.empty() && after.starts_with(rest);
+            const bool isQuoted = text.substr(0, at).ends_with("「") && after.starts_with("」");
+            if (!isFull && !isQuoted) strays.emplace_back(text.substr(at, shortName.size() + 12));
+        }
+    }
+    return strays;
+}
 
 TEST_F(OthersTabTest, EveryLinkShowsItsPage) {
     const std::string rules = ReadPage("GameRuleButton", "8");
@@ -56,6 +91,60 @@ TEST_F(OthersTabTest, EveryLinkShowsItsPage) {
         {"SettlementLawButton", "資金決済法"}, {"TransactionLawButton", "特定商取引法"}};
     for (int kind = 1; const auto& [button, heading] : links)
         EXPECT_THAT(ReadPage(button, std::to_string(kind++)), testing::HasSubstr(heading));
+}
+
+// The rules page once covered the basics alone, and let a line end on an opening bracket.
+TEST_F(OthersTabTest, TheRulesTeachEachClassAndEveryWordOfTheCardsAndBreakLinesAsTheGameDoes) {
+    const std::string rules = ReadPage("GameRuleButton", "8", 8);
+    for (const char* heading : {"コンボ", "進化", "トリック", "チャージと解放", "犠牲", "カードの言葉"})
+        EXPECT_THAT(rules, testing::HasSubstr(heading));
+    for (const char* name : {"セヴリナード", "ルドヴェリオ", "ルメヴァン", "げしょんらんど", "ぶるむてぃあ"})
+        EXPECT_THAT(rules, testing::HasSubstr(name));
+    const auto terms = BattleTerminologyMaster::Instance().GetValueToList();
+    ASSERT_FALSE(terms.empty());
+    for (const auto& term : terms)
+        EXPECT_THAT(rules, testing::HasSubstr(fmt::format("【{}】{}", term->_name, term->_content)));
+
+    ASSERT_GT(lines.size(), 40u);
+    for (const std::string& line : lines) {
+        const std::u32string characters = ToUtf32(Trim(line));
+        if (characters.empty()) continue;
+        EXPECT_EQ(std::u32string_view(U"（「『【〔〈《［｛([").find(characters.back()), std::u32string_view::npos)
+            << "ends with an opening bracket: " << line;
+        EXPECT_EQ(std::u32string_view(U"、。）」』】ーっゃゅょッャュョ").find(characters.front()),
+                  std::u32string_view::npos)
+            << "begins with a closing mark: " << line;
+    }
+}
+
+// The rules page said トラッシュ, the card texts and their glossary 墓地, and the lessons 墓場; and a class had one
+// name in the card texts and another on the deck rows.
+TEST_F(OthersTabTest, EveryTextCallsTheGraveyardAndEachClassByOneName) {
+    std::vector<std::pair<std::string, std::string>> texts = {{"the rules page", ReadPage("GameRuleButton", "8")}};
+    Server().With([&](server::Context& context) {
+        server::MasterData& masters = context.Service<server::MasterData>();
+        for (const std::string& table : masters.NamesBySize()) {
+            for (const server::Row& row : masters.Table(table, context.Now()).Rows()) {
+                for (const auto& [column, value] : row.Columns().items()) {
+                    // A class's short name itself.
+                    if (table == "class_master" && column == "name") continue;
+                    if (value.is_string()) texts.emplace_back(table + "." + column, value.get<std::string>());
+                }
+            }
+        }
+        return 0;
+    });
+    const std::filesystem::path source(VELTRUNE_SOURCE_DIR);
+    const std::string readme = files::ReadIfPresent(source / "README.md").value_or("");
+    EXPECT_THAT(ToLower(readme), testing::Not(testing::HasSubstr("trash")));
+    texts.emplace_back("README.md", readme);
+    for (const char* folder : {"assets/scenarios", "assets/templates"}) {
+        for (const auto& file : std::filesystem::recursive_directory_iterator(source / folder)) {
+            if (file.is_regular_file()) texts.emplace_back(file.path().string(), *files::ReadIfPresent(file.path()));
+        }
+    }
+    ASSERT_GT(texts.size(), 1000u);
+    for (const auto& [where, text] : texts) EXPECT_THAT(StrayWords(text), testing::IsEmpty()) << where;
 }
 
 TEST_F(OthersTabTest, ChangesAndResetsTheSettings) {

@@ -14,6 +14,7 @@
 #include "support/battle_bot.h"
 #include "support/frame_film.h"
 #include "support/journey_test.h"
+#include "support/scroll_bar_placement.h"
 
 namespace veltrune {
 namespace {
@@ -204,6 +205,27 @@ TEST_F(StoryTest, AChapterWithoutADeckIsPlayedWithThePlayers) {
     Tap("StartButton");
     // The scripts were never downloaded, so the scenario ends by itself.
     WaitScene("BattleScene");
+}
+
+// The deck list's scroll bar, once moved onto the page's bar panel, kept its place from the list and stood in the
+// middle of the screen.
+TEST_F(StoryTest, BothListsOfAClassHaveTheirScrollBarAtTheirRightEdge) {
+    const Json opened = {
+        {"own_id", "1"}, {"chapter_id", "5"}, {"insert_date", "2020-01-01 00:00:00"}, {"is_clear", "0"}};
+    UserChapter::Instance().SetValues(std::vector<Json>(1, opened));
+    StorySceneManager::ReplaceScene(CardClass::kRud, StorySceneMainUIManager::PageKind::kChapterSelect, 0, false);
+    WaitText("第3章 最後のひと巻き");
+    Frames(30);
+    const auto chapters = Find("ChapterTable/ChapterView")->GetComponent<CommonTableView>();
+    ASSERT_TRUE(chapters);
+    ExpectScrollBarBeside(*chapters);
+    TapText("第2章 月の番人");
+    WaitText("工房の手ほどき");
+    Frames(30);
+    Snap("deck-list");
+    const auto decks = Find("DeckTable/DeckView")->GetComponent<CommonTableView>();
+    ASSERT_TRUE(decks);
+    ExpectScrollBarBeside(*decks, Vec3{16, -116, 0});
 }
 
 TEST_F(StoryTest, TypesLogsAndSkipsOnce) {

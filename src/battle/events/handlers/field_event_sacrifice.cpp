@@ -75,7 +75,13 @@ int FieldEventSacrifice::SacrificeUnitFromField(const SupportSacrificeMasterValu
 }
 
 int FieldEventSacrifice::SacrificeUnitFromHand(const SupportSacrificeMasterValue& row, PlayerCamp camp, Action onEnd) {
-    const PlayerData::Sacrifice taken = PlayerOf(camp).SacrificeRandomUnitFromHand(RandomCount(row), std::move(onEnd));
+    // The cards left close the gaps of those taken once the last of them has gone.
+    Action relayOut = [camp, onEnd = std::move(onEnd)] {
+        if (const Ref<PlayerData> player = PlayerData::GetPlayerData(camp)) player->HandAlign();
+        Call(onEnd);
+    };
+    const PlayerData::Sacrifice taken =
+        PlayerOf(camp).SacrificeRandomUnitFromHand(RandomCount(row), std::move(relayOut));
     for (const Ref<FieldCardController>& card : taken.targetCards) BattleLogSetTo(card);
     return taken.total;
 }

@@ -7,16 +7,21 @@
 namespace veltrune {
 
 SupportArgs::SupportArgs(std::string_view text) {
-    std::vector<std::string> tokens;
+    if (text.empty()) return;
+    // Each entry stands alone: one without a value names nothing, and does not take the key of the next as its own.
     for (const std::string& item : Split(text, StringSplit::kSecond)) {
-        for (std::string& token : Split(item, StringSplit::kFirst)) tokens.push_back(std::move(token));
+        const size_t colon = item.find(StringSplit::kFirst);
+        if (colon == std::string::npos) {
+            _pairs.push_back({item, "", false});
+            continue;
+        }
+        _pairs.push_back({item.substr(0, colon), item.substr(colon + 1), true});
     }
-    for (size_t i = 0; i + 1 < tokens.size(); i += 2) _pairs.push_back({tokens[i], tokens[i + 1]});
 }
 
 std::optional<std::string> SupportArgs::Find(std::string_view key) const {
     for (const Pair& pair : std::views::reverse(_pairs)) {
-        if (pair.key == key) return pair.value;
+        if (pair.hasValue && pair.key == key) return pair.value;
     }
     return std::nullopt;
 }

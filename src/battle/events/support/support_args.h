@@ -9,7 +9,7 @@
 
 namespace veltrune {
 
-/// An argument column of a support row: "key:value" pairs joined by ",".
+/// An argument column of a support row: "key:value" entries joined by ",".
 class SupportArgs {
 public:
     explicit SupportArgs(std::string_view text);
@@ -22,13 +22,15 @@ public:
         const std::optional<std::string> value = Find(key);
         return value ? Parse<T>(*value) : fallback;
     }
-    /// For the columns that are read by position, whatever their keys say. Throws std::out_of_range past the end.
-    const std::string& ValueAt(size_t pair) const { return _pairs.at(pair).value; }
+    /// For the columns that are read by position, whatever their keys say: the value of that entry, empty for an
+    /// entry without one. Throws std::out_of_range past the end.
+    const std::string& ValueAt(size_t entry) const { return _pairs.at(entry).value; }
 
 private:
     struct Pair {
         std::string key;
         std::string value;
+        bool hasValue = false;
     };
 
     std::vector<Pair> _pairs;

@@ -9,6 +9,8 @@ namespace {
 
 constexpr float kIconSize = 128;
 constexpr float kSleeveSize = 116;
+constexpr Color kRaised = Color::Hex(0x53ff54);
+constexpr Color kLowered = Color::Hex(0xff2525);
 
 template <class T = BattleLogCell>
 Ref<T> CreateCell(const char* name, Ref<Object> parent) {
@@ -49,7 +51,10 @@ void BattleLogActionCell::Init(BattleLogValue::Ptr entry) {
 
     const SceneObject grid = GetChildren("ToGrid");
     grid.SetActive(!_baseLog->IsFromOnly());
-    if (_baseLog->IsFromOnly()) return StartBlink();
+    if (_baseLog->IsFromOnly()) {
+        ShowSourceCaption();
+        return StartBlink();
+    }
 
     const SceneObject first = grid.GetChildren("To");
     for (SceneObject icon; const BattleLogTargetValue& target : _baseLog->GetToCard()) {
@@ -59,6 +64,17 @@ void BattleLogActionCell::Init(BattleLogValue::Ptr entry) {
     grid.GetComponent<Grid>()->Reposition();
     GetComponent<Widget>()->SetHeight(grid.GetComponent<Grid>()->Size().y);
     StartBlink();
+}
+
+void BattleLogActionCell::ShowSourceCaption() const {
+    // Its own entry would otherwise look like the entry of the card that brought it, which lists it too.
+    const BattleLogTargetValue& source = _baseLog->GetFromCard().value();
+    if (source.IsChangedSoul && source.VariableSoul != 0) return;
+    const auto row = CardMaster::Instance().TryGetValue(source.CardID);
+    if (!row) return;
+    GetChildren("Caption").SetActive(true);
+    const bool isEvolution = _baseLog->GetEventKind() == BattleLogValue::EventKind::kEvolution;
+    ReplaceTextString("Caption", isEvolution ? "進化した" : row->IsCharacter() ? "場に出た" : "使った");
 }
 
 void BattleLogActionCell::StartBlink() {
@@ -91,6 +107,14 @@ void BattleLogActionCell::SetTargetIcon(const BattleLogTargetValue& card, SceneO
     const SceneObject death = icon.GetChildren("Death");
     death.SetActive(card.IsDeath());
     if (card.IsDeath()) _blinkSprites.push_back(death.GetComponent<Widget>());
+    // The detail shows the change on the card's face; the list, beside the picture.
+    const bool showsChange = card.IsChangedSoul && card.VariableSoul != 0 && !card.IsDeath();
+    const SceneObject change = icon.GetChildren("Change");
+    change.SetActive(showsChange);
+    if (showsChange) {
+        ReplaceTextString(change, fmt::format("{:+}", card.VariableSoul));
+        ReplaceTextColor(change, card.VariableSoul > 0 ? kRaised : kLowered);
+    }
     ReplaceSpriteColor(icon.GetChildren("Rim"), Color::Hex(card.camp == PlayerCamp::kMy ? 0x6cb4ff : 0xff7060));
 }
 

@@ -47,6 +47,7 @@ public:
 private:
     void Init(BattleLogValue::Ptr entry);
     void SetTargetIcon(const BattleLogTargetValue& card, SceneObject icon);
+    void ShowSourceCaption() const;
 
     Action _touchCallback;
     std::vector<Ref<Widget>> _blinkSprites;

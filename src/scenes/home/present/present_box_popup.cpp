@@ -35,6 +35,10 @@ Ref<PresentBoxTableView> PresentBoxTableView::Create(Ref<Object> scrollView, int
         [table](CommonTableCell& cell, int index) { table->CreateCellCallback(cell, index); }, CellButtonKind::kNone,
         ScrollBarKind::kSecond);
     table->SetScrollBarDepth(4);
+    switch (kind) {
+        case TableKind::kList: table->SetScrollBarLocalPosition(0, -50, 0); break;
+        case TableKind::kHistory: table->SetScrollBarLocalPosition(0, -125, 0); break;
+    }
     return table;
 }
 

@@ -104,6 +104,7 @@ void QuestPopup::LoadDaily(const Action& end) {
         _dailyQuestNextDate = nextDate;
         _dailyTable =
             DailyQuestTableView::Create(GetChildren(PagePath(kDaily) + "/TableView"), list, true, _dailyCampaign);
+        _dailyTable->SetScrollBarLocalPosition(16, -100, 0);
         _dailyTable->SetUpdateListCallback(Bind(&QuestPopup::DailyUpdateListCallback));
         _dailyTable->SetChangeButtonCallback(Bind([this](DateTime date) { _dailyQuestNextDate = date; }));
         ShowTable(_dailyTable, end);

@@ -40,6 +40,7 @@ Ref<QuestTableView> QuestTableView::Create(Ref<Object> scrollView, List list) {
     const auto table = scrollView->AddComponent<QuestTableView>();
     table->_list = std::move(list);
     table->InitTable("UI/Scenes/HomeScene/QuestTableCell", table->_list.size(), 75);
+    table->SetScrollBarLocalPosition(16, -100, 0);
     return table;
 }
 
@@ -51,6 +52,7 @@ Ref<SpecialQuestTableView> SpecialQuestTableView::Create(Ref<Object> scrollView,
     const auto table = scrollView->AddComponent<SpecialQuestTableView>();
     table->_list = std::move(list);
     table->InitTable("UI/Scenes/HomeScene/SpecialQuestTableCell", table->_list.size(), 33);
+    table->SetScrollBarLocalPosition(16, -100, 0);
     return table;
 }
 

@@ -88,14 +88,15 @@ void StoryChapterSelectUI::SetIsDeckSelected(bool isDeckSelect) {
 void StoryChapterSelectUI::CreateTable() {
     _isDeckSelect ? CreateDeckSelectTable() : CreateChapterSelectTable();
     _table->SetParentToScrollBar(GetChildren("ScrollBarPanel"));
+    if (_isDeckSelect) _table->SetScrollBarLocalPosition(16, -116, 0);
 }
 
 void StoryChapterSelectUI::CreateChapterSelectTable() {
     const auto story = StoryMaster::Instance().GetStoryMasterFromClass(_selectedClass);
     const std::vector<uint32_t> chapterIds = story ? story->GetChapterIds() : std::vector<uint32_t>();
     _table = CommonTableView::Create(
-        GetChildren("ChapterView"), "UI/Scenes/StoryScene/ChapterListCell", static_cast<int>(chapterIds.size()),
-        kListDepth,
+        GetChildren("ChapterTable/ChapterView"), "UI/Scenes/StoryScene/ChapterListCell",
+        static_cast<int>(chapterIds.size()), kListDepth,
         Bind([this, chapterIds](CommonTableCell& cell, int index) { CreateTableCell(cell, chapterIds.at(index)); }),
         CommonTableView::CellButtonKind::kNone);
     _table->VerticalOpenEffect();
