@@ -23,6 +23,7 @@
 #include "support/game_activity.h"
 #include "support/journey_test.h"
 #include "support/temp_folder.h"
+#include "support/test_mount.h"
 #include "support/tutorial_journey.h"
 
 namespace veltrune {
@@ -458,6 +459,38 @@ TEST_F(StartupTest, AnInterruptedBattleIsOfferedUntilItIsGivenUp) {
     TapText("再開しない");
     WaitObject(kDownload);
     EXPECT_FALSE(BattleSnapshotManager::Instance().IsExistsSnapshot());
+}
+
+// A save that failed used to leave its mark behind, and with it the battle was gone at the next start; nor was the
+// player told.
+TEST_F(StartupTest, ABattleSaveOnAFullDiskIsToldOnceAndTheLastWholeSaveIsResumed) {
+    if (const std::string why = TestMount::Unavailable(); !why.empty()) GTEST_SKIP() << why;
+    UseDevice("small");
+    TestMount disk = TestMount::SmallDisk(DataFolder(), 64 << 20);
+    BattleDriver battle(*this);
+    BattleDriver::LogIn(*this);
+    battle.Start({});
+    battle.Exchange();
+    battle.WaitForMove();
+
+    disk.Fill();
+    battle.EndTurn();
+    WaitText("バトルの途中経過を保存できませんでした。");
+    EXPECT_THAT(Text("CommonButtonPopup/Popup/Label"), testing::HasSubstr("前に保存できた"));
+    Frames(30);
+    Snap("battle-save-failed");
+    Tap("CommonButtonPopup/Popup/CloseButton");
+    // The opponent's turn cannot be saved either, and the player has been told already.
+    battle.WaitForMove();
+    EXPECT_EQ(Find("CommonButtonPopup"), nullptr);
+
+    disk.Empty();
+    Start("TitleScene");
+    TouchTitle();
+    WaitObject("BattleRestartCheckPopup");
+    TapText("再開する");
+    WaitScene("BattleScene");
+    battle.WaitForMove();
 }
 
 TEST_F(StartupTest, AnInterruptedOnlineBattleIsResumedVoidOrLostAsTheServerSays) {
