@@ -21,6 +21,23 @@ std::string Hex(std::string_view bytes);
 /// The 16 bytes of the digest.
 std::string Md5(std::string_view bytes);
 
+/// A SHA-256 digest of bytes that may arrive in pieces.
+class Sha256 {
+public:
+    Sha256();
+    ~Sha256();
+    Sha256(const Sha256&) = delete;
+    Sha256& operator=(const Sha256&) = delete;
+
+    void Add(std::string_view bytes);
+    /// The 32 bytes of the digest of all that was added.
+    std::string Finish();
+
+private:
+    struct Context;
+    Context* _context;
+};
+
 /// AES-128 in ECB mode with PKCS#7 padding; the key has 16 bytes.
 std::string AesEncrypt(std::string_view key, std::string_view bytes);
 std::string AesDecrypt(std::string_view key, std::string_view bytes);

@@ -102,10 +102,12 @@ void DownloadSceneManager::OpenErrorPopup() {
         popup = CommonPopup::Create("端末容量が不足しています。\n端末の空き容量をご確認ください。\n\n必要容量\n" +
                                     SizeText(*_fileDownloader));
     } else {
-        const auto question = CommonButtonPopup::Create(
+        const std::string text =
             error == DownloadError::kStorage ? StorageFailureText(_fileDownloader->StorageFailure(), true)
-                                             : "通信エラーが発生しました。\n再接続しますか？",
-            "リトライ");
+            : error == DownloadError::kDamaged ? "受信したデータが途中で壊れていたため、\n保存しませんでした。\n\n通信"
+                                                 "環境の良い場所で\nリトライしてください。"
+                                               : "通信エラーが発生しました。\n再接続しますか？";
+        const auto question = CommonButtonPopup::Create(text, "リトライ");
         question->SetPopupButtonCallback([question, retry = Bind(&DownloadSceneManager::StartDownload)] {
             question->SetCloseEndCallback(retry);
             question->Close();

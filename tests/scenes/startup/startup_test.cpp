@@ -11,8 +11,11 @@
 #include "engine/core/time.h"
 #include "engine/draw/text_mesh.h"
 #include "engine/scene/scenes.h"
+#include "engine/storage/files.h"
 #include "engine/storage/storage.h"
 #include "engine/ui/html_view.h"
+#include "net/asset_bundle_manager.h"
+#include "net/file_utils.h"
 #include "net/user_agent.h"
 #include "online/versus_manager.h"
 #include "scenes/home/home_scene_manager.h"
@@ -435,6 +438,40 @@ TEST_F(StartupTest, AManifestThatCannotBeWrittenIsToldAsLocalAndTheCacheClearMen
     CloseMessage("キャッシュクリアが完了");
     TouchTitle();
     GoOnToHome();
+}
+
+// A file of the right length used to be stored as good however it had been spoilt on its way, and was read as such
+// ever after.
+TEST_F(StartupTest, ADownloadSpoiltOnItsWayIsNotStoredAndTheRetryFetchesItWhole) {
+    constexpr auto kData = FileUtils::FileType::kData;
+    StartAsVeteran("TitleScene");
+    TouchTitle();
+    GoOnToHome();
+    // One bundle goes missing again.
+    Json manifest = AssetBundleManifest::GetLocalManifestJson();
+    ASSERT_FALSE(manifest.empty());
+    const std::string uuid = manifest.begin().key();
+    manifest.erase(uuid);
+    FileUtils::SaveFromJson(AssetBundleManifest::GetManifestPath(), manifest, kData);
+    FileUtils::DeleteFile(AssetBundleManager::GetRevisionPath(), kData);
+    const std::string stored = "AssetBundle/" + AssetBundleManager::GetPlatformPath() + uuid;
+    FileUtils::DeleteFile(stored, kData);
+    const std::string whole = files::Read(Storage::ContentPath() + "/server/bundles/" + uuid).value_or("");
+    ASSERT_FALSE(whole.empty());
+    std::string spoilt = whole;
+    spoilt[spoilt.size() / 2] ^= 0x20;
+    Server().Inject("/asset_bundle/download.php", server::Fault::Raw(spoilt));
+
+    Start("TitleScene");
+    TouchTitle();
+    Tap(kDownload);
+    WaitText("受信したデータが途中で壊れていたため、");
+    Frames(30);
+    Snap("download-spoilt");
+    EXPECT_FALSE(FileUtils::IsFileExists(stored, kData));
+    TapText("リトライ");
+    GoOnToHome();
+    EXPECT_EQ(FileUtils::LoadToBytes(stored, kData), whole);
 }
 
 TEST_F(StartupTest, AnInterruptedBattleIsOfferedUntilItIsGivenUp) {
