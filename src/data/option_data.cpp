@@ -1,6 +1,9 @@
 #include "data/option_data.h"
 
 #include "data/user/user_setting.h"
+#include "engine/base/log.h"
+#include "engine/storage/storage_errors.h"
+#include "framework/popup/common_popups.h"
 #include "net/file_utils.h"
 #include "net/notification.h"
 #include "sound/sound_manager.h"
@@ -27,6 +30,19 @@ constexpr Channel kChannels[] = {{Param::kBGM, Param::kBGMSave, SoundKind::kBGM}
 
 UserSettingValue& Setting() { return *UserSetting::Instance().GetValue(); }
 
+void TellNotKept(std::error_code error) {
+    const bool isFull = files::IsOutOfRoom(error);
+    const std::string text = fmt::format(
+        "{}\n設定を保存できませんでした。\n\n変更した設定は、アプリを終了すると\n元に戻ります。{}",
+        isFull ? "端末の空き容量が足りないため、" : "データフォルダに書き込めないため、",
+        isFull ? "空き容量を増やしてから\nもう一度設定してください。" : "フォルダの書き込み権限を\n確かめてください。");
+    const Ref<CommonButtonPopup> popup = CommonButtonPopup::Create(text, "");
+    popup->DeleteAddButton();
+    popup->SetSortingLayerAllChildren(SortingLayerKind::kSystemUILayer);
+    popup->SetLayerAllChildren(LayerKind::kSystemUI);
+    popup->Open();
+}
+
 }  // namespace
 
 std::string OptionData::GetParamName(Param kind) {
@@ -45,7 +61,8 @@ float OptionData::GetParamValue(Param kind, float defaultValue) const {
 
 void OptionData::GetOptionData() {
     _value = FileUtils::LoadToJson(kFileName, FileUtils::FileType::kData);
-    if (!_value.is_object() || _value.empty()) ResetValues();
+    if (!_value.is_object() || _value.empty()) return ResetValues();
+    _savedText = DumpJson(_value);
 }
 
 void OptionData::ResetValues() {
@@ -101,7 +118,17 @@ void OptionData::SetAccountFlag(uint32_t& flag, bool flg) {
     flag = flg ? 1 : 0;
 }
 
-void OptionData::SaveOption() const { FileUtils::SaveFromJson(kFileName, _value, FileUtils::FileType::kData); }
+void OptionData::SaveOption() {
+    const std::string text = DumpJson(_value);
+    if (text == _savedText && FileUtils::IsFileExists(kFileName, FileUtils::FileType::kData)) return;
+    try {
+        FileUtils::Save(kFileName, text, FileUtils::FileType::kData);
+        _savedText = text;
+    } catch (const std::system_error& error) {
+        Log::Warning("The options cannot be kept: {}", error.what());
+        TellNotKept(error.code());
+    }
+}
 
 void OptionData::SaveOptionAndSetting() {
     SaveOption();

@@ -52,7 +52,9 @@ public:
 
     /// Resets the device's options, audibly, and with `isInitUserSetting` the account's flags too.
     void CreateDefaultOptionData(bool isInitUserSetting);
-    void SaveOption() const;
+    /// Writes the options if they changed. When the file cannot be written the player is told, and the options stay
+    /// in effect until the game ends.
+    void SaveOption();
     /// Also sends the account's flags if any was set since the last save.
     void SaveOptionAndSetting();
 
@@ -65,6 +67,8 @@ private:
     void SetAccountFlag(uint32_t& flag, bool flg);
 
     Json _value = Json::object();
+    /// What the file holds, as far as this run knows.
+    std::string _savedText;
     bool _settingUpdate = false;
 };
 

@@ -37,7 +37,8 @@ AssetBundleManifest::AssetBundleManifest(const Json& entry)
       _name(TextOf(entry.at("name"))),
       _dependencies(SplitNames(TextOf(entry.at("dependencies")))),
       _fileSize(HasMember(entry, "filesize") ? NumberAt<int64_t>(entry, "filesize") : 0),
-      _updateTime(DateTime::Parse(TextAt(entry, "update_time"))) {}
+      _updateTime(DateTime::Parse(TextAt(entry, "update_time"))),
+      _digest(DigestAt(entry)) {}
 
 void AssetBundleManifest::SaveManifest() {
     const Json stored = GetLocalManifestJson();

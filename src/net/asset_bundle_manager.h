@@ -25,6 +25,7 @@ public:
     explicit AssetBundleManifest(const Json& entry);
 
     int64_t FileSize() const override { return _fileSize; }
+    std::string Digest() const override { return _digest; }
     std::string UUID() const override { return _uuid; }
     std::string Name() const override { return _name; }
     /// Also removes older entries of this name.
@@ -47,6 +48,7 @@ private:
     std::vector<std::string> _dependencies;
     int64_t _fileSize;
     DateTime _updateTime;
+    std::string _digest;
 };
 
 /// Opens downloaded bundles on demand, and decides which ones must be downloaded.

@@ -2,6 +2,7 @@
 
 #include "engine/base/action.h"
 #include "engine/base/log.h"
+#include "engine/crypto/crypto.h"
 #include "engine/runtime/background_work.h"
 #include "engine/storage/files.h"
 #include "engine/storage/storage.h"
@@ -14,8 +15,24 @@ namespace veltrune {
 namespace {
 
 constexpr float kBytesPerMiB = 1024 * 1024;
+constexpr size_t kDigestDigits = 64;
+
+struct DamagedFile : std::runtime_error {
+    using runtime_error::runtime_error;
+};
 
 }  // namespace
+
+std::string IManifest::DigestAt(const Json& entry) {
+    if (!HasMember(entry, "sha256")) return {};
+    const std::string digest = TextOf(entry.at("sha256"));
+    if (digest.size() != kDigestDigits || !std::ranges::all_of(digest, [](char digit) {
+            return (digit >= '0' && digit <= '9') || (digit >= 'a' && digit <= 'f');
+        })) {
+        throw FormatError("not a SHA-256 digest: \"" + digest + "\"");
+    }
+    return digest;
+}
 
 FileDownload::FileDownload(std::shared_ptr<IManifest> manifest, std::string requestAddress, std::string requestData,
                            std::string writeFileName)
@@ -40,12 +57,15 @@ void FileDownload::Fetch(const RSACrypto& rsaCrypto, const std::string& userAgen
 
     files::PendingFile file(FileUtils::GetFilePath(_writeFileName, FileUtils::FileType::kData));
     const int64_t expected = _manifest->FileSize();
+    const std::string digest = _manifest->Digest();
+    crypto::Sha256 arrived;
     int64_t received = 0;
     // The transfer reports only that it was cut; the folder's reason is what the player must hear.
     std::optional<std::system_error> refused;
     const auto write = [&](std::string_view bytes) {
         received += std::ssize(bytes);
         if (expected > 0 && received > expected) throw std::runtime_error("the file is too long");
+        if (!digest.empty()) arrived.Add(bytes);
         try {
             file.Append(bytes);
         } catch (const std::system_error& error) {
@@ -62,6 +82,8 @@ void FileDownload::Fetch(const RSACrypto& rsaCrypto, const std::string& userAgen
     if (refused) throw *refused;
     if (!response.IsOk()) throw std::runtime_error(response.error);
     if (received < expected) throw std::runtime_error("the file is cut short");
+    // A file of the right size may still have been spoilt on its way.
+    if (!digest.empty() && crypto::Hex(arrived.Finish()) != digest) throw DamagedFile("the file is damaged");
     file.Commit();
 }
 
@@ -145,6 +167,9 @@ DownloadError FileDownloader::DoInBackground(const RSACrypto& rsaCrypto, const s
             Log::Warning("The download of {} cannot be stored: {}", job->Manifest().Name(), error.what());
             _storageFailure = error.code().value();
             return error.code() == std::errc::no_space_on_device ? Error::kNotEnoughStorage : Error::kStorage;
+        } catch (const DamagedFile& error) {
+            Log::Warning("The download of {} failed: {}", job->Manifest().Name(), error.what());
+            return Error::kDamaged;
         } catch (const std::exception& error) {
             Log::Warning("The download of {} failed: {}", job->Manifest().Name(), error.what());
             return Error::kOther;

@@ -12,6 +12,8 @@
 #include <system_error>
 #include <thread>
 
+#include "engine/base/json.h"
+
 namespace veltrune {
 
 class RSACrypto;
@@ -23,11 +25,16 @@ public:
 
     /// 0 when unknown.
     virtual int64_t FileSize() const = 0;
+    /// The SHA-256 of the file's bytes in lower-case hex; empty when the server gave none.
+    virtual std::string Digest() const = 0;
     /// The file's identity on the server, and its name on the device.
     virtual std::string UUID() const = 0;
     virtual std::string Name() const = 0;
     /// Records the file as present. Runs on the download thread.
     virtual void SaveManifest() = 0;
+
+    /// An entry's "sha256", checked; empty when it has none. Throws `FormatError` for one that is not a digest.
+    static std::string DigestAt(const Json& entry);
 };
 
 enum class DownloadError {
@@ -35,6 +42,8 @@ enum class DownloadError {
     kNotEnoughStorage,
     /// The data folder refused the file; `FileDownloader::StorageFailure` tells why.
     kStorage,
+    /// The file arrived whole but is not the one that the manifest names: it was spoilt on its way.
+    kDamaged,
     kOther
 };
 

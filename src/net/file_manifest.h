@@ -25,7 +25,8 @@ public:
         : _uuid(TextOf(entry.at("uuid"))),
           _name(TextOf(entry.at("name"))),
           _fileSize(entry.contains("filesize") ? NumberAt<int64_t>(entry, "filesize") : 0),
-          _updateTime(NumberAt<int64_t>(entry, "update_time")) {
+          _updateTime(NumberAt<int64_t>(entry, "update_time")),
+          _digest(IManifest::DigestAt(entry)) {
         if (!files::IsPlainName(_uuid)) throw FormatError("not a file name: \"" + _uuid + "\"");
     }
 
@@ -68,6 +69,7 @@ public:
     }
 
     int64_t FileSize() const override { return _fileSize; }
+    std::string Digest() const override { return _digest; }
     std::string UUID() const override { return _uuid; }
     std::string Name() const override { return _name; }
     int64_t GetUpdateTime() const { return _updateTime; }
@@ -83,6 +85,7 @@ private:
     std::string _name;
     int64_t _fileSize;
     int64_t _updateTime;
+    std::string _digest;
 };
 
 }  // namespace veltrune

@@ -31,7 +31,7 @@ std::optional<std::string> IdOf(const Call& call) {
 /// A reply may carry a device's secrets (a new account's uuid and password, a transfer's), which the server otherwise
 /// keeps only as digests. So a reply is kept sealed under the whole call, which only its caller knows, and the id and
 /// the call themselves only as digests: the file alone opens none of them.
-std::string KeyOf(const std::string& id) { return crypto::Hex(crypto::Sha256("call:" + id)); }
+std::string KeyOf(const std::string& id) { return crypto::Hex(crypto::Sha256Of("call:" + id)); }
 
 /// The call as its client sends it each time: the same path and members, in the same order, whatever the network.
 std::string WholeCall(const std::string& path, const Json& param) { return path + '\n' + DumpJson(param); }
@@ -77,7 +77,7 @@ void CallReplies::Keep(const Json& reply) const {
         _ownId, _ownId, kKeptForEachPlayer);
 }
 
-std::string CallReplies::WholeKey() const { return crypto::Hex(crypto::Sha256("whole:" + _whole)); }
+std::string CallReplies::WholeKey() const { return crypto::Hex(crypto::Sha256Of("whole:" + _whole)); }
 
 std::string CallReplies::SealOf() const { return crypto::Md5("reply:" + _whole); }
 

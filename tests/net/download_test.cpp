@@ -1,3 +1,4 @@
+#include "engine/crypto/crypto.h"
 #include "engine/draw/texture.h"
 #include "engine/resources/resources.h"
 #include "engine/storage/files.h"
@@ -36,13 +37,14 @@ protected:
 
     /// Queues a bundle that the server answers with `body`.
     void Offer(const std::string& uuid, int revision, const std::string& body, int64_t size = -1,
-               const std::string& name = "image_test") {
-        const Json entry = {{"uuid", uuid},
-                            {"revision", revision},
-                            {"name", name},
-                            {"filesize", size < 0 ? std::ssize(body) : size},
-                            {"update_time", "2020-01-01 00:00:00"},
-                            {"dependencies", ""}};
+               const std::string& name = "image_test", const std::string& digest = "") {
+        Json entry = {{"uuid", uuid},
+                      {"revision", revision},
+                      {"name", name},
+                      {"filesize", size < 0 ? std::ssize(body) : size},
+                      {"update_time", "2020-01-01 00:00:00"},
+                      {"dependencies", ""}};
+        if (!digest.empty()) entry["sha256"] = digest;
         AssetBundleManager::MakeDownloadList({{"entry", entry}}, _downloader);
         Server().Inject(kDownloadPath, Fault::Raw(body));
     }
@@ -100,6 +102,29 @@ TEST_F(DownloadTest, ABadUpdateLeavesTheOldBundleAndANewUuidReplacesIt) {
     EXPECT_EQ(Download(), FileDownloader::Error::kNone);
     EXPECT_EQ(Installed(), "moved");
     EXPECT_EQ(AssetBundleManifest::GetLocalManifestJson().size(), 1U);
+}
+
+TEST_F(DownloadTest, AFileUnlikeItsDigestLeavesTheOldOneAndAMalformedDigestIsRefused) {
+    Offer("one", 1, BundleOf("old"));
+    ASSERT_EQ(Download(), FileDownloader::Error::kNone);
+
+    const std::string update = BundleOf("new");
+    crypto::Sha256 digest;
+    digest.Add(update);
+    const std::string hex = crypto::Hex(digest.Finish());
+    std::string spoilt = update;
+    spoilt.back() ^= 1;
+    Offer("one", 2, spoilt, -1, "image_test", hex);
+    EXPECT_EQ(Download(), FileDownloader::Error::kDamaged);
+    EXPECT_EQ(Installed(), "old");
+    Server().Inject(kDownloadPath, Fault::Raw(update));
+    EXPECT_EQ(Download(), FileDownloader::Error::kNone);
+    EXPECT_EQ(Installed(), "new");
+
+    for (const std::string& malformed : {hex.substr(1), "Z" + hex.substr(1), std::string(64, ' ')}) {
+        EXPECT_THROW(Offer("two", 3, BundleOf("never"), -1, "image_test", malformed), FormatError) << malformed;
+    }
+    EXPECT_FALSE(_downloader.NeedsDownload());
 }
 
 TEST_F(DownloadTest, ADownloadedPictureReplacesThePackagedOne) {

@@ -8,7 +8,7 @@
 #include <thread>
 #include <utility>
 
-#include "battle/model/snapshot/battle_snapshot_manager.h"
+#include "battle/model/snapshot/staged_files.h"
 #include "server/player/player.h"
 #include "server/player/player_tables.h"
 #include "server/player/starting_state.h"
@@ -76,15 +76,17 @@ protected:
     }
 
     /// Throws both players out at one moment, as the fall of their server would, and neither can say goodbye. The
-    /// moment is one at which neither device is writing its save: one cut short there is rightly never offered back,
-    /// and a busy machine stretches the writing enough to be hit. False when every moment tried found one writing.
+    /// moment is one at which neither device is writing its save: one cut short there offers the save before it,
+    /// which this journey does not follow, and a busy machine stretches the writing enough to be hit. False when every
+    /// moment tried found one writing.
     bool ThrowOutBetweenSaves(pid_t first, pid_t second) {
         // Nothing here throws while the two are frozen; a folder that cannot be read counts as one being written.
         const auto isSaving = [this] {
             std::error_code error;
             for (std::filesystem::recursive_directory_iterator entry(_folder.Path(), error), end;
                  !error && entry != end; entry.increment(error)) {
-                if (entry->path().filename() == BattleSnapshotManager::kSaveUnfinished) return true;
+                const std::string name = entry->path().filename();
+                if (name == StagedFiles::kCommitList || name.ends_with(StagedFiles::kStagedSuffix)) return true;
             }
             return static_cast<bool>(error);
         };

@@ -171,6 +171,7 @@ TEST_F(SoundTest, OnlyNewerBanksDownloadAndTheyOverrideThePackagedOnes) {
 
     Json offer = Server().Post("/Sound/get_manifest.php", Json::object());
     offer["seMain01.acb"]["uuid"] = offer["bgmMain01.acb"]["uuid"];
+    offer["seMain01.acb"]["sha256"] = offer["bgmMain01.acb"]["sha256"];
     offer["seMain01.acb"].erase("filesize");
     offer["seMain01.acb"]["update_time"] = std::to_string(NumberAt<int64_t>(offer["seMain01.acb"], "update_time") + 1);
     Server().Inject("/Sound/get_manifest.php", server::Fault::Payload(offer));

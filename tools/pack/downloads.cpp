@@ -5,6 +5,7 @@
 
 #include <set>
 
+#include "engine/crypto/crypto.h"
 #include "engine/resources/bundle_file.h"
 
 namespace veltrune::pack {
@@ -18,6 +19,13 @@ const fs::path kBundlesFolder = "server/bundles";
 std::string ManifestName(std::string bundleName) {
     for (char& letter : bundleName) letter = letter == '/' ? '_' : static_cast<char>(std::tolower(letter));
     return bundleName;
+}
+
+/// What the client checks a download against: a file of the right size may still be spoilt on its way.
+std::string DigestOf(const Oven& oven, const fs::path& file) {
+    crypto::Sha256 digest;
+    digest.Add(oven.Read(file));
+    return crypto::Hex(digest.Finish());
 }
 
 /// Emits one bundle and returns its manifest entry.
@@ -52,7 +60,8 @@ ordered_json BakeBundle(Oven& oven, const ordered_json& bundle) {
             {"filesize", oven.SizeOf(file)},
             {"update_time", fmt::format("{:%Y-%m-%d %H:%M:%S}", fmt::gmtime(static_cast<std::time_t>(changedAt)))},
             {"dependencies", fmt::format("{}", fmt::join(dependencies, ":"))},
-            {"tutorial", bundle.value("tutorial", false)}};
+            {"tutorial", bundle.value("tutorial", false)},
+            {"sha256", DigestOf(oven, file)}};
 }
 
 }  // namespace
@@ -64,7 +73,8 @@ ordered_json DownloadFolder::Add(const std::string& name, const std::string& key
     return _manifest[name] = {{"uuid", uuid},
                               {"name", name},
                               {"filesize", _oven.SizeOf(file)},
-                              {"update_time", _oven.ChangedAt(file)}};
+                              {"update_time", _oven.ChangedAt(file)},
+                              {"sha256", DigestOf(_oven, file)}};
 }
 
 void DownloadFolder::EmitManifest() { _oven.Emit(_folder / kManifestName, _manifest.dump(1)); }

@@ -381,6 +381,8 @@ private:
 
     // battle_scene_resume.cpp
     void SetSnapshotCommon();
+    /// Saves, and tells the player when the save fails, once until one succeeds again.
+    void SaveSnapshot(bool isFirst);
     void RestoreHud(PlayerCamp camp);
     Routine ResumeRoutine();
     void OnRoomJoined(SceneState firstState);
@@ -393,6 +395,7 @@ private:
     /// The application was paused before the curtain had opened.
     bool _isTransitionDisconnect = false;
     bool _snapshotDisallow = false;
+    bool _isSaveFailureTold = false;
     bool _resumeEventing = false;
     bool _resumeJoined = false;
 

@@ -10,6 +10,8 @@
 #include "battle/ui/log/battle_log_manager.h"
 #include "battle/ui/log/battle_log_popup.h"
 #include "data/user/user_records.h"
+#include "engine/storage/storage_errors.h"
+#include "framework/popup/common_popups.h"
 
 namespace veltrune {
 
@@ -29,6 +31,17 @@ SceneState SavedPhase() {
     return saved == SceneState::kNone ? SceneState::kPreparation : saved;
 }
 
+/// `canResume`: a whole save of this battle is on the device.
+std::string SaveFailureText(std::error_code error, bool canResume) {
+    const bool isFull = files::IsOutOfRoom(error);
+    return fmt::format("{}\nバトルの途中経過を保存できませんでした。\n\n{}\n{}",
+                       isFull ? "端末の空き容量が足りないため、" : "データフォルダに書き込めないため、",
+                       canResume ? "中断したときは、前に保存できた\nところから再開します。"
+                                 : "いま中断すると、このバトルは\n再開できません。",
+                       isFull ? "空き容量を増やすと、次のターンから\nまた保存します。"
+                              : "フォルダの書き込み権限を\n確かめてください。");
+}
+
 void RestoreBoard() {
     for (const FieldControllerSnapshot& record : Snapshots().GetFieldControllerSnapshot()) {
         if (const auto slot = Field::GetFieldControllerFromFieldIndex(record._fieldIndex)) {
@@ -42,15 +55,35 @@ void RestoreBoard() {
 void BattleSceneManager::InitSnapshot() {
     BattleTotalityManager::Instance().Reset();
     Snapshots().DeleteSnapshot();
-    // What a resume needs besides the records comes first, so that a start cut short leaves no half a battle.
-    if (Battle().IsNPC()) EnemyManager::Instance().SaveAIToFile();
-    const std::string& roomId = UserBattle::Instance().GetValue()->_roomId;
-    if (!roomId.empty()) BattleSnapshotManager::SetRoomId(roomId);
-    if (Versus().IsWatcher()) BattleSnapshotManager::SetWatchingOwnId(Versus().WatchingOwnId());
-
     Snapshots().SetSnapshot(*this);
     SetSnapshotCommon();
-    Snapshots().SaveSnapshotFirstTime();
+    SaveSnapshot(true);
+}
+
+void BattleSceneManager::SaveSnapshot(bool isFirst) {
+    try {
+        if (isFirst) {
+            // What a resume needs besides the records comes first, so that a start cut short leaves no half a battle.
+            if (Battle().IsNPC()) EnemyManager::Instance().SaveAIToFile();
+            const std::string& roomId = UserBattle::Instance().GetValue()->_roomId;
+            if (!roomId.empty()) BattleSnapshotManager::SetRoomId(roomId);
+            if (Versus().IsWatcher()) BattleSnapshotManager::SetWatchingOwnId(Versus().WatchingOwnId());
+            Snapshots().SaveSnapshotFirstTime();
+        } else {
+            Snapshots().SaveSnapshot();
+        }
+        _isSaveFailureTold = false;
+    } catch (const std::system_error& error) {
+        // The battle goes on: only its resume is at stake, and the player must know how much of it.
+        Log::Warning("The battle cannot be saved: {}", error.what());
+        if (std::exchange(_isSaveFailureTold, true)) return;
+        const Ref<CommonButtonPopup> popup =
+            CommonButtonPopup::Create(SaveFailureText(error.code(), Snapshots().IsExistsSnapshot()), "");
+        popup->DeleteAddButton();
+        popup->SetSortingLayerAllChildren(SortingLayerKind::kSystemUILayer);
+        popup->SetLayerAllChildren(LayerKind::kSystemUI);
+        popup->Open();
+    }
 }
 
 void BattleSceneManager::SetSnapshotCommon() {
@@ -68,7 +101,7 @@ void BattleSceneManager::SetSnapshotCommon() {
 void BattleSceneManager::SaveStateCommon() {
     if (_snapshotDisallow) return;
     SetSnapshotCommon();
-    Snapshots().SaveSnapshot();
+    SaveSnapshot(false);
 }
 
 void BattleSceneManager::StartResumeState() {

@@ -68,11 +68,32 @@ std::string Md5(std::string_view bytes) {
     return digest;
 }
 
-std::string Sha256(std::string_view bytes) {
+struct Sha256::Context {
+    decltype(Own(EVP_MD_CTX_new(), EVP_MD_CTX_free)) digest = Own(EVP_MD_CTX_new(), EVP_MD_CTX_free);
+};
+
+Sha256::Sha256() {
+    auto context = std::make_unique<Context>();
+    Require(EVP_DigestInit_ex(context->digest.get(), EVP_sha256(), nullptr) == 1, "SHA-256 is unavailable");
+    _context = context.release();
+}
+
+Sha256::~Sha256() { delete _context; }
+
+void Sha256::Add(std::string_view bytes) {
+    Require(EVP_DigestUpdate(_context->digest.get(), bytes.data(), bytes.size()) == 1, "SHA-256 failed");
+}
+
+std::string Sha256::Finish() {
     std::string digest(32, '\0');
-    Require(EVP_Digest(bytes.data(), bytes.size(), Out(digest), nullptr, EVP_sha256(), nullptr) == 1,
-            "SHA-256 is unavailable");
+    Require(EVP_DigestFinal_ex(_context->digest.get(), Out(digest), nullptr) == 1, "SHA-256 failed");
     return digest;
+}
+
+std::string Sha256Of(std::string_view bytes) {
+    Sha256 digest;
+    digest.Add(bytes);
+    return digest.Finish();
 }
 
 std::string AesEncrypt(std::string_view key, std::string_view bytes) { return Aes(key, bytes, true); }

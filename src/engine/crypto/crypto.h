@@ -20,8 +20,25 @@ std::string Hex(std::string_view bytes);
 
 /// The 16 bytes of the digest.
 std::string Md5(std::string_view bytes);
-/// The 32 bytes of the digest, for what must not be forged by a chosen collision.
-std::string Sha256(std::string_view bytes);
+/// A SHA-256 digest of bytes that may arrive in pieces.
+class Sha256 {
+public:
+    Sha256();
+    ~Sha256();
+    Sha256(const Sha256&) = delete;
+    Sha256& operator=(const Sha256&) = delete;
+
+    void Add(std::string_view bytes);
+    /// The 32 bytes of the digest of all that was added.
+    std::string Finish();
+
+private:
+    struct Context;
+    Context* _context;
+};
+
+/// The 32 bytes of the digest of `bytes`, for what must not be forged by a chosen collision.
+std::string Sha256Of(std::string_view bytes);
 
 /// AES-128 in ECB mode with PKCS#7 padding; the key has 16 bytes.
 std::string AesEncrypt(std::string_view key, std::string_view bytes);

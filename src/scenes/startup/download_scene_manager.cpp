@@ -22,6 +22,17 @@ std::string SizeText(const FileDownloader& downloader) {
     return GameUtils::FormatSize(downloader.DownloadSize(), 1, true);
 }
 
+/// For a download that failed for want of neither room nor time.
+std::string FailureText(const FileDownloader& downloader) {
+    switch (downloader.ErrorKind()) {
+        case DownloadError::kStorage: return StorageFailureText(downloader.StorageFailure(), true);
+        case DownloadError::kDamaged:
+            return "受信したデータが途中で壊れていたため、\n保存しませんでした。\n\n"
+                   "通信環境の良い場所で\nリトライしてください。";
+        default: return "通信エラーが発生しました。\n再接続しますか？";
+    }
+}
+
 }  // namespace
 
 Ref<ConfirmDownloadPopup> ConfirmDownloadPopup::Create(std::shared_ptr<FileDownloader> downloader, Action endCallback) {
@@ -107,10 +118,7 @@ void DownloadSceneManager::OpenErrorPopup() {
         popup = CommonPopup::Create("端末容量が不足しています。\n端末の空き容量をご確認ください。\n\n必要容量\n" +
                                     SizeText(*_fileDownloader));
     } else {
-        const auto question = CommonButtonPopup::Create(
-            error == DownloadError::kStorage ? StorageFailureText(_fileDownloader->StorageFailure(), true)
-                                             : "通信エラーが発生しました。\n再接続しますか？",
-            "リトライ");
+        const auto question = CommonButtonPopup::Create(FailureText(*_fileDownloader), "リトライ");
         // A retry goes on with the jobs still queued, from the progress they have made.
         question->SetPopupButtonCallback([question, retry = Bind(&DownloadSceneManager::Resume)] {
             question->SetCloseEndCallback(retry);

@@ -6,6 +6,7 @@
 #include "battle/model/snapshot/battle_totality_manager.h"
 #include "battle/model/snapshot/player_data_snapshot.h"
 #include "battle/model/snapshot/snapshot_savers.h"
+#include "battle/model/snapshot/staged_files.h"
 #include "data/time_utils.h"
 #include "framework/game_hooks.h"
 #include "net/file_utils.h"
@@ -18,6 +19,7 @@ namespace {
 class SnapshotTest : public PlayerFixture {
 protected:
     static constexpr char kSceneFile[] = "dNEPsGxWqju364Cc6NJu7KaMTawKQB3m.dat";
+    static constexpr char kMyPlayerFile[] = "cyZWVinqgdCsqcyQjqLM6uQDyBGk7Dar.dat";
 
     static BattleSnapshotManager& Snapshots() { return BattleSnapshotManager::Instance(); }
     static BattleTotalityManager& Totality() { return BattleTotalityManager::Instance(); }
@@ -129,24 +131,36 @@ TEST_F(SnapshotTest, DamagedFilesMeanNoSnapshot) {
     }
 }
 
-TEST_F(SnapshotTest, ASaveCutShortIsNotResumedWithTheFilesOfTheSaveBefore) {
+TEST_F(SnapshotTest, ASaveCutShortLeavesTheOneBeforeAndOneCutWhileItIsPutInPlaceIsFinished) {
+    constexpr auto kData = FileUtils::FileType::kData;
+    const std::string staged = std::string(kMyPlayerFile) + StagedFiles::kStagedSuffix;
     PlayAgainst(BattleManager::EnemyType::kNPC);
     Save();
-    // The generator's file cannot be replaced, so the second save stops after the records are new.
-    const std::string random = FileUtils::GetFilePath(RandomStateSnapshotFile::kFileName, FileUtils::FileType::kData);
-    std::filesystem::remove(random);
-    std::filesystem::create_directory(random);
+    const Json before = RecordOf(Me());
+    // The list of the save's files cannot be written, so the second save stops when all its files are written.
+    const std::string list = FileUtils::GetFilePath(StagedFiles::kCommitList, kData);
+    std::filesystem::create_directory(list);
     Me().AddEvolutionCount();
     EXPECT_THROW(Save(), std::system_error);
-    std::filesystem::remove(random);
+    std::filesystem::remove(list);
+    const Json after = RecordOf(Me());
+    ASSERT_NE(after, before);
 
     StartClient();
-    EXPECT_FALSE(Snapshots().IsExistsSnapshot());
-    EXPECT_EQ(Snapshots().GetMyPlayerDataSnapshot(), nullptr);
-    Hooks().deleteBattleSnapshot();
-    Save();
-    StartClient();
-    EXPECT_TRUE(Snapshots().IsExistsSnapshot());
+    ASSERT_TRUE(Snapshots().IsExistsSnapshot());
+    EXPECT_EQ(Json(*Snapshots().GetMyPlayerDataSnapshot()), before);
+    EXPECT_FALSE(FileUtils::IsFileExists(staged, kData));
+
+    // The game ends while a save is written, and then while a whole one is put in place.
+    for (const bool isWhole : {false, true}) {
+        SaveEncryptedText(staged, DumpJson(after));
+        if (isWhole) FileUtils::Save(StagedFiles::kCommitList, kMyPlayerFile, kData);
+        StartClient();
+        ASSERT_TRUE(Snapshots().IsExistsSnapshot());
+        EXPECT_EQ(Json(*Snapshots().GetMyPlayerDataSnapshot()), isWhole ? after : before);
+        EXPECT_FALSE(FileUtils::IsFileExists(staged, kData));
+        EXPECT_FALSE(FileUtils::IsFileExists(StagedFiles::kCommitList, kData));
+    }
 }
 
 TEST_F(SnapshotTest, StatisticsCountTheLocalPlayersCardsUpToADeck) {

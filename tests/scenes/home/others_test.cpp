@@ -13,6 +13,7 @@
 #include "server/master_data.h"
 #include "server/player/player_tables.h"
 #include "server/player/rewards.h"
+#include "support/test_mount.h"
 
 namespace veltrune {
 namespace {
@@ -162,6 +163,42 @@ TEST_F(OthersTabTest, ChangesAndResetsTheSettings) {
     EXPECT_TRUE(OptionData::Instance().IsTurnEnd());
     Tap("EnvironmentSettingUI/BackButton");
     WaitFor("SettingsButton");
+}
+
+// The failure reached only the log, and the page stayed open with its back button dead.
+TEST_F(OthersTabTest, ASettingThatAFullDiskCannotKeepIsToldAndKeptOnceThereIsRoom) {
+    if (const std::string why = TestMount::Unavailable(); !why.empty()) GTEST_SKIP() << why;
+    UseDevice("small");
+    TestMount disk = TestMount::SmallDisk(DataFolder(), 64 << 20);
+    const auto changeTurnEnd = [this](const char* button) {
+        Tap("Footer/Base/Others");
+        Tap("SettingsButton");
+        WaitFor("IsSound/OFFButton");
+        ScrollTo("TurnEnd");
+        Tap(button);
+        Tap("EnvironmentSettingUI/BackButton");
+    };
+    GoHome();
+    disk.Fill();
+    changeTurnEnd("TurnEnd/OFFButton");
+    WaitText("設定を保存できませんでした。");
+    EXPECT_THAT(Text("CommonButtonPopup/Popup/Label"), testing::HasSubstr("端末の空き容量が足りないため"));
+    Frames(30);
+    Snap("setting-not-kept");
+    Tap("CommonButtonPopup/Popup/CloseButton");
+    WaitFor("SettingsButton");
+    // In effect all the same, until the game ends.
+    EXPECT_FALSE(OptionData::Instance().IsTurnEnd());
+
+    // Once there is room, leaving the page again keeps what was changed.
+    Tap("SettingsButton");
+    WaitFor("IsSound/OFFButton");
+    disk.Empty();
+    Tap("EnvironmentSettingUI/BackButton");
+    WaitFor("SettingsButton");
+    EXPECT_EQ(Find("CommonButtonPopup"), nullptr);
+    Relaunch();
+    EXPECT_FALSE(OptionData::Instance().IsTurnEnd());
 }
 
 TEST_F(OthersTabTest, ShowsTheBonusesAndHistoriesAndGoesBackAPageAtATime) {

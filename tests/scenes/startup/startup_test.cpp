@@ -11,8 +11,11 @@
 #include "engine/core/time.h"
 #include "engine/draw/text_mesh.h"
 #include "engine/scene/scenes.h"
+#include "engine/storage/files.h"
 #include "engine/storage/storage.h"
 #include "engine/ui/html_view.h"
+#include "net/asset_bundle_manager.h"
+#include "net/file_utils.h"
 #include "net/user_agent.h"
 #include "online/versus_manager.h"
 #include "scenes/home/home_scene_manager.h"
@@ -23,6 +26,7 @@
 #include "support/game_activity.h"
 #include "support/journey_test.h"
 #include "support/temp_folder.h"
+#include "support/test_mount.h"
 #include "support/tutorial_journey.h"
 
 namespace veltrune {
@@ -436,6 +440,40 @@ TEST_F(StartupTest, AManifestThatCannotBeWrittenIsToldAsLocalAndTheCacheClearMen
     GoOnToHome();
 }
 
+// A file of the right length used to be stored as good however it had been spoilt on its way, and was read as such
+// ever after.
+TEST_F(StartupTest, ADownloadSpoiltOnItsWayIsNotStoredAndTheRetryFetchesItWhole) {
+    constexpr auto kData = FileUtils::FileType::kData;
+    StartAsVeteran("TitleScene");
+    TouchTitle();
+    GoOnToHome();
+    // One bundle goes missing again.
+    Json manifest = AssetBundleManifest::GetLocalManifestJson();
+    ASSERT_FALSE(manifest.empty());
+    const std::string uuid = manifest.begin().key();
+    manifest.erase(uuid);
+    FileUtils::SaveFromJson(AssetBundleManifest::GetManifestPath(), manifest, kData);
+    FileUtils::DeleteFile(AssetBundleManager::GetRevisionPath(), kData);
+    const std::string stored = "AssetBundle/" + AssetBundleManager::GetPlatformPath() + uuid;
+    FileUtils::DeleteFile(stored, kData);
+    const std::string whole = files::Read(Storage::ContentPath() + "/server/bundles/" + uuid).value_or("");
+    ASSERT_FALSE(whole.empty());
+    std::string spoilt = whole;
+    spoilt[spoilt.size() / 2] ^= 0x20;
+    Server().Inject("/asset_bundle/download.php", server::Fault::Raw(spoilt));
+
+    Start("TitleScene");
+    TouchTitle();
+    Tap(kDownload);
+    WaitText("受信したデータが途中で壊れていたため、");
+    Frames(30);
+    Snap("download-spoilt");
+    EXPECT_FALSE(FileUtils::IsFileExists(stored, kData));
+    TapText("リトライ");
+    GoOnToHome();
+    EXPECT_EQ(FileUtils::LoadToBytes(stored, kData), whole);
+}
+
 TEST_F(StartupTest, AnInterruptedBattleIsOfferedUntilItIsGivenUp) {
     BattleDriver battle(*this);
     BattleDriver::LogIn(*this);
@@ -458,6 +496,38 @@ TEST_F(StartupTest, AnInterruptedBattleIsOfferedUntilItIsGivenUp) {
     TapText("再開しない");
     WaitObject(kDownload);
     EXPECT_FALSE(BattleSnapshotManager::Instance().IsExistsSnapshot());
+}
+
+// A save that failed used to leave its mark behind, and with it the battle was gone at the next start; nor was the
+// player told.
+TEST_F(StartupTest, ABattleSaveOnAFullDiskIsToldOnceAndTheLastWholeSaveIsResumed) {
+    if (const std::string why = TestMount::Unavailable(); !why.empty()) GTEST_SKIP() << why;
+    UseDevice("small");
+    TestMount disk = TestMount::SmallDisk(DataFolder(), 64 << 20);
+    BattleDriver battle(*this);
+    BattleDriver::LogIn(*this);
+    battle.Start({});
+    battle.Exchange();
+    battle.WaitForMove();
+
+    disk.Fill();
+    battle.EndTurn();
+    WaitText("バトルの途中経過を保存できませんでした。");
+    EXPECT_THAT(Text("CommonButtonPopup/Popup/Label"), testing::HasSubstr("前に保存できた"));
+    Frames(30);
+    Snap("battle-save-failed");
+    Tap("CommonButtonPopup/Popup/CloseButton");
+    // The opponent's turn cannot be saved either, and the player has been told already.
+    battle.WaitForMove();
+    EXPECT_EQ(Find("CommonButtonPopup"), nullptr);
+
+    disk.Empty();
+    Start("TitleScene");
+    TouchTitle();
+    WaitObject("BattleRestartCheckPopup");
+    TapText("再開する");
+    WaitScene("BattleScene");
+    battle.WaitForMove();
 }
 
 TEST_F(StartupTest, AnInterruptedOnlineBattleIsResumedVoidOrLostAsTheServerSays) {

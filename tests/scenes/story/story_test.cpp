@@ -2,6 +2,7 @@
 #include "data/data_manager.h"
 #include "data/master/story_master.h"
 #include "data/user/user_records.h"
+#include "engine/crypto/crypto.h"
 #include "engine/storage/files.h"
 #include "engine/storage/preferences.h"
 #include "framework/framework.h"
@@ -75,6 +76,9 @@ TEST_F(StoryTest, FetchesEveryChaptersScriptsAndAtTheNextStartOneThatTheServerCh
     const std::string script = "<root><scene><message>  書き直された一行  </message></scene></root>";
     files::Write(scripts / entry.at("uuid").get<std::string>(), script);
     entry["filesize"] = script.size();
+    crypto::Sha256 digest;
+    digest.Add(script);
+    entry["sha256"] = crypto::Hex(digest.Finish());
     entry["update_time"] = entry.at("update_time").get<int64_t>() + 1;
     files::Write(scripts / "Manifest.json", manifest.dump());
 

@@ -127,9 +127,22 @@ void PlayerData::MakeToSnapshot(PlayerDataSnapshot& snapshot) const {
 }
 
 void PlayerData::AddHand(Ref<FieldCardController> card) {
+    if (_isHandDestroyed) return card->DestroySceneObject();
     _hand.push_back(card);
     _handSupportCollection->Accept(*card);
     card->CheckHighlightCard();
+}
+
+void PlayerData::DestroyHand() {
+    _isHandDestroyed = true;
+    // A delayed layout or draw would walk cards that are gone.
+    StopAllRoutines();
+    _handOperationQ.clear();
+    _isOperationEvent = false;
+    _operationCard = nullptr;
+    for (const Ref<FieldCardController>& card : std::exchange(_hand, {})) {
+        if (card) card->DestroySceneObject();
+    }
 }
 
 void PlayerData::RemoveHand(Ref<FieldCardController> card) {

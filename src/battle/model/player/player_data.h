@@ -134,6 +134,9 @@ public:
     /// Null outside the hand.
     Ref<FieldCardController> GetHand(int index) const;
     const CardList& GetHandList() const { return _hand; }
+    /// Once the battle is over: the hand's cards go, and so does all that was still to lay them out, draw or point at
+    /// them. A card still on its way to the hand goes when it arrives.
+    void DestroyHand();
     int GetHandCount() const { return static_cast<int>(_hand.size()); }
     /// -1 for a card that is not in the hand.
     int GetHandIndex(const FieldCardController* card) const;
@@ -252,6 +255,7 @@ private:
     Ref<FieldCardController> _operationCard;
     std::deque<HandOperationEvent> _handOperationQ;
     bool _isOperationEvent = false;
+    bool _isHandDestroyed = false;
     int _evolutionCount = 0;
 };
 

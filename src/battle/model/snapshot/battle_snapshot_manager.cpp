@@ -10,6 +10,7 @@
 #include "battle/model/snapshot/battle_totality_manager.h"
 #include "battle/model/snapshot/player_data_snapshot.h"
 #include "battle/model/snapshot/snapshot_savers.h"
+#include "battle/model/snapshot/staged_files.h"
 #include "battle/scene/battle_scene_manager.h"
 #include "battle/ui/log/battle_log_value.h"
 #include "data/time_utils.h"
@@ -30,9 +31,14 @@ constexpr char kSendMethodCount[] = "ikAN6Fm96w5tEzZmkqqWFh2YT8kWY7cv.dat";
 constexpr char kRoomIdKey[] = "2w7cy3s3j60c71vg88584hen559kqe0puh7j382of827t8920m8zkjgx6de2xil9";
 constexpr char kInterruptTimeKey[] = "un88gm500d7307ld13ogc6522573x4406c0ff0ul60uxo3c3ws48rg6enmucya9t";
 
+/// A side file that cannot be written costs only its figure at a resume; the save proper tells the player.
 template <class Number>
 void SaveNumber(const char* fileName, Number number) {
-    FileUtils::Save(fileName, fmt::format("{}", number), kData);
+    try {
+        FileUtils::Save(fileName, fmt::format("{}", number), kData);
+    } catch (const std::system_error& error) {
+        Log::Warning("{} cannot be written: {}", fileName, error.what());
+    }
 }
 
 template <class Number>
@@ -53,11 +59,24 @@ struct BattleSnapshotManager::Savers {
     std::array<SnapshotSaveGenericBase*, 6> All() {
         return {&battleManager, &scene, &myPlayer, &enemyPlayer, &slots, &log};
     }
+
+    /// Every file that a save writes.
+    std::vector<std::string> FileNames() {
+        std::vector<std::string> names;
+        for (SnapshotSaveGenericBase* saver : All()) names.push_back(saver->GetFileName());
+        for (const char* name :
+             {kSendMethodCount, BattleTotalityManager::kSaveFileName, RandomStateSnapshotFile::kFileName})
+            names.emplace_back(name);
+        return names;
+    }
 };
 
 BattleSnapshotManager::BattleSnapshotManager() : _savers(std::make_unique<Savers>()) {
-    if (FileUtils::IsFileExists(kSaveUnfinished, kData)) {
-        Log::Warning("The last battle save was cut short; there is no battle to resume.");
+    try {
+        StagedFiles::Recover(_savers->FileNames());
+    } catch (const std::system_error& error) {
+        // Some files would be of the last save and some of the one before, which would rebuild a board that never was.
+        Log::Warning("The last battle save cannot be put in place, so there is no battle to resume: {}", error.what());
         return;
     }
     for (SnapshotSaveGenericBase* saver : _savers->All()) saver->LoadFile();
@@ -123,31 +142,35 @@ bool BattleSnapshotManager::IsNpc() const {
 
 bool BattleSnapshotManager::IsWatcher() const { return TryGetWatchingOwnId().value_or(0) != 0; }
 
-void BattleSnapshotManager::SaveSnapshot() {
-    FileUtils::Save(kSaveUnfinished, "", kData);
+void BattleSnapshotManager::SaveSnapshot() { Save(false); }
+
+void BattleSnapshotManager::SaveSnapshotFirstTime() { Save(true); }
+
+void BattleSnapshotManager::Save(bool withScene) {
+    // A save put in place only in part, by a disk that refused a rename, is finished first.
+    StagedFiles::Recover(_savers->FileNames());
     SetInterruptTime();
+    StagedFiles save;
     for (SnapshotSaveGenericBase* saver : _savers->All()) {
-        if (saver != &_savers->scene) saver->SaveFile();
+        if (withScene || saver != &_savers->scene) saver->SaveFile(save);
     }
     const Ref<BattleSceneManager> scene = BattleSceneManager::Current();
-    if (scene && !scene->SnapshotDisallow()) SaveSendMethodCount();
-    BattleTotalityManager::Instance().SaveFile();
-    RandomStateSnapshotFile::Save();
-    FileUtils::DeleteFile(kSaveUnfinished, kData);
-}
-
-void BattleSnapshotManager::SaveSnapshotFirstTime() {
-    FileUtils::Save(kSaveUnfinished, "", kData);
-    _savers->scene.SaveFile();
-    SaveSnapshot();
+    if (scene && !scene->SnapshotDisallow()) {
+        save.Write(kSendMethodCount, fmt::format("{}", VersusManager::Instance().GetSendMethodCnt()));
+    }
+    BattleTotalityManager::Instance().SaveFile(save);
+    RandomStateSnapshotFile::Save(save);
+    save.Commit();
 }
 
 void BattleSnapshotManager::DeleteSnapshot() {
+    // What an unfinished save left goes too, and a whole one is not put in place afterwards.
+    FileUtils::DeleteFile(StagedFiles::kCommitList, kData);
     for (SnapshotSaveGenericBase* saver : _savers->All()) {
         FileUtils::DeleteFile(saver->GetFileName(), kData);
         saver->Clear();
     }
-    FileUtils::DeleteFile(kSaveUnfinished, kData);
+    StagedFiles::Recover(_savers->FileNames());
     DeleteThinkTime();
     DeleteHandChangeTime();
     DeleteWatchingOwnId();
@@ -197,8 +220,8 @@ void BattleSnapshotManager::LoadSendMethodCount() {
 
 void BattleSnapshotManager::DeleteSendMethodCount() { FileUtils::DeleteFile(kSendMethodCount, kData); }
 
-void RandomStateSnapshotFile::Save() {
-    FileUtils::Save(kFileName, AESCrypto::EncryptAes(RandomStateToText(Random::Shared().State())), kData);
+void RandomStateSnapshotFile::Save(StagedFiles& save) {
+    save.Write(kFileName, AESCrypto::EncryptAes(RandomStateToText(Random::Shared().State())));
 }
 
 void RandomStateSnapshotFile::Load() {

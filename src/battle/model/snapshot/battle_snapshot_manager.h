@@ -15,16 +15,13 @@ class BattleLogValue;
 class BattleManager;
 class BattleSceneManager;
 class FieldController;
+class StagedFiles;
 struct PlayerDataSnapshot;
 
 /// Keeps on the device all that is needed to resume an interrupted battle. It reads the files when it is made;
 /// `SetSnapshot` captures into memory and `SaveSnapshot` writes.
 class BattleSnapshotManager : public Singleton<BattleSnapshotManager> {
 public:
-    /// In the data folder from the start of a save to its end. Each file is replaced whole, but a save cut short in
-    /// between leaves files of two saves, which would rebuild a board that never was: such a set is not resumed.
-    static constexpr char kSaveUnfinished[] = "battle_snapshot_unfinished.dat";
-
     BattleSnapshotManager();
     ~BattleSnapshotManager();
 
@@ -50,6 +47,8 @@ public:
     bool IsExistsSnapshot() const;
     bool IsNpc() const;
     bool IsWatcher() const;
+    /// All of a save's files take their place together, or none does: one that fails throws `std::system_error` and
+    /// leaves the last whole save as it was.
     void SaveSnapshot();
     /// The only save that writes the scene's record too.
     void SaveSnapshotFirstTime();
@@ -77,6 +76,8 @@ public:
 private:
     struct Savers;
 
+    void Save(bool withScene);
+
     std::unique_ptr<Savers> _savers;
 };
 
@@ -85,7 +86,8 @@ class RandomStateSnapshotFile {
 public:
     static constexpr char kFileName[] = "2ceaf5c9279447f79319485af5616d52.dat";
 
-    static void Save();
+    /// Into the battle save being written.
+    static void Save(StagedFiles& save);
     /// A missing or damaged file leaves the generator as it is.
     static void Load();
     static void Delete();

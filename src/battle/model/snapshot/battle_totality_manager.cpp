@@ -4,6 +4,7 @@
 
 #include "battle/model/player/field_card_controller.h"
 #include "battle/model/snapshot/snapshot_savers.h"
+#include "battle/model/snapshot/staged_files.h"
 #include "net/file_utils.h"
 #include "online/versus_manager.h"
 
@@ -145,7 +146,7 @@ void BattleTotalityManager::Deserialize(std::string_view data) {
     _combo = Parse(pieces.at(5));
 }
 
-void BattleTotalityManager::SaveFile() const { SaveEncryptedText(kSaveFileName, Serialize()); }
+void BattleTotalityManager::SaveFile(StagedFiles& save) const { save.Write(kSaveFileName, EncryptedText(Serialize())); }
 
 void BattleTotalityManager::LoadFile() {
     if (!LoadEncryptedText(kSaveFileName, [this](const std::string& text) { Deserialize(text); })) Reset();

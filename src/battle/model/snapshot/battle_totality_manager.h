@@ -15,6 +15,7 @@ namespace veltrune {
 
 class CardMasterValue;
 class FieldCardController;
+class StagedFiles;
 
 /// The local player's statistics of one battle, which go to the server with its result. A watcher counts nothing.
 class BattleTotalityManager : public Singleton<BattleTotalityManager> {
@@ -35,7 +36,8 @@ public:
     std::string Serialize() const;
     /// Throws on a malformed text.
     void Deserialize(std::string_view data);
-    void SaveFile() const;
+    /// Into the battle save being written.
+    void SaveFile(StagedFiles& save) const;
     /// A missing or damaged file clears the statistics.
     void LoadFile();
     static void RemoveFile();

@@ -1,13 +1,16 @@
 #include "battle/model/snapshot/snapshot_savers.h"
 
+#include "battle/model/snapshot/staged_files.h"
 #include "engine/base/log.h"
 #include "net/crypto.h"
 #include "net/file_utils.h"
 
 namespace veltrune {
 
+std::string EncryptedText(std::string_view text) { return AESCrypto::EncryptAesBase64(text); }
+
 void SaveEncryptedText(const std::string& fileName, std::string_view text) {
-    FileUtils::Save(fileName, AESCrypto::EncryptAesBase64(text), FileUtils::FileType::kData);
+    FileUtils::Save(fileName, EncryptedText(text), FileUtils::FileType::kData);
 }
 
 bool LoadEncryptedText(const std::string& fileName, const std::function<void(const std::string&)>& read) {
@@ -30,10 +33,11 @@ void RequireWholeNumbers(const Json& record) {
     }
 }
 
-void SnapshotSaveGenericBase::SaveFile() {
+void SnapshotSaveGenericBase::SaveFile(StagedFiles& save) {
     const Json json = ToJson();
     if (json.is_null()) return;
-    SaveEncryptedText(_fileName, DumpJson(json));
+    save.Write(_fileName, EncryptedText(DumpJson(json)));
+    // Should the save fail, the file in place is the earlier one, which was written or read whole as well.
     _isReadable = true;
 }
 

@@ -11,6 +11,10 @@
 
 namespace veltrune {
 
+class StagedFiles;
+
+/// A text encrypted and in Base64, as the files below hold it.
+std::string EncryptedText(std::string_view text);
 /// Writes a text, encrypted and in Base64, into the player's data folder.
 void SaveEncryptedText(const std::string& fileName, std::string_view text);
 /// Hands the text of such a file to `read`. False when the file is missing, damaged or refused by an exception.
@@ -26,7 +30,8 @@ public:
     explicit SnapshotSaveGenericBase(std::string fileName) : _fileName(std::move(fileName)) {}
 
     const std::string& GetFileName() const { return _fileName; }
-    void SaveFile();
+    /// Into the save being written.
+    void SaveFile(StagedFiles& save);
     /// A missing or damaged file clears the records.
     void LoadFile();
     virtual void Clear() = 0;

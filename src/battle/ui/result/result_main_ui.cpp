@@ -40,18 +40,10 @@ uint32_t WinStreak(BattleKind kind) {
     return victory ? victory->_winCnt : 0;
 }
 
-void DestroyHand() {
-    const Ref<PlayerData> player = PlayerData::GetPlayerData(PlayerCamp::kMy);
-    if (!player) return;
-    for (const Ref<FieldCardController>& card : player->GetHandList()) {
-        if (card) card->DestroySceneObject();
-    }
-}
-
 }  // namespace
 
 Ref<ResultMainUI> ResultMainUI::Create(std::shared_ptr<const InitParam> initParam) {
-    DestroyHand();
+    if (const Ref<PlayerData> player = PlayerData::GetPlayerData(PlayerCamp::kMy)) player->DestroyHand();
     const auto screen = WidgetManager::CreateTemplate<ResultMainUI>("UI/Scenes/BattleScene/ResultMainUI");
     screen->Init(std::move(initParam));
     return screen;
