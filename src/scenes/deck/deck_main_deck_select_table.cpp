@@ -67,7 +67,9 @@ Ref<DeckMainDeckSelectTable> DeckMainDeckSelectTable::Create(SceneObject scrollV
 }
 
 bool DeckMainDeckSelectTable::RefuseTouch(int cellIndex) {
-    const UserDeckValue& deck = *UserDeck::Instance().GetSortIdAsk().at(cellIndex);
+    // The list is of copies, which last only as long as it is held.
+    const UserDeck::RowPtr held = UserDeck::Instance().GetSortIdAsk().at(cellIndex);
+    const UserDeckValue& deck = *held;
     if (deck.IsEmpty()) return false;
     std::string why;
     if (_isNotUseBattleCellTouchRemove && !deck.IsUseBattle()) {
