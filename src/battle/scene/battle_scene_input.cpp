@@ -116,7 +116,11 @@ void BattleSceneManager::OnTouchEndedActiveState(Vec3 point) {
     if (_selectedFieldCharacter) {
         if (OnTouchEndedActiveStateCharacter(point)) return;
     } else if (_touchClassButton) {
-        if (_evolutionTargetField) EvolutionCharacter();
+        if (_evolutionTargetField) {
+            EvolutionCharacter();
+        } else {
+            RefuseEvolution(point);
+        }
         ReleaseClassButton();
         return TouchReset();
     } else if (_turnEndButton) {
@@ -134,7 +138,7 @@ void BattleSceneManager::OnTouchEndedActiveState(Vec3 point) {
 void BattleSceneManager::DragCard(Vec3 point) {
     FieldCardController& card = *_selectedFieldCard;
     if (!std::ranges::count(_availableCardList, _selectedFieldCard)) {
-        OpenSystemMessage(WhyUnplayable(card));
+        RefuseCard(card);
         return TouchReset();
     }
     if (_movedPos.empty()) {
@@ -154,6 +158,14 @@ void BattleSceneManager::DragCard(Vec3 point) {
         card.SetRotate(lean.z, 0, lean.x);
     }
     if (card.IsCharacter()) AimUnitCard(point);
+}
+
+void BattleSceneManager::RefuseCard(const FieldCardController& card) {
+    const SystemMessage why = WhyUnplayable(card);
+    if (why != SystemMessage::kUseCardOver) return OpenSystemMessage(why);
+    // The fixed words do not say where the limit lies.
+    OpenSystemMessageSaying(why, fmt::format("これ以上カードを使用できません。\n1ターンに使えるカードは{}枚までです。",
+                                             PlayerData::kMaxConsumeCardCount));
 }
 
 void BattleSceneManager::AimUnitCard(Vec3 point) {
@@ -318,6 +330,22 @@ void BattleSceneManager::EvolutionTargetPlay(Vec3 tipsPos) {
     if (!slot) return;
     _evolutionTargetDetail = FieldCardDetail::CreateFromFieldCharacterController(slot->GetFieldCharacter());
     _evolutionTargetDetail->SetForeFront();
+}
+
+void BattleSceneManager::RefuseEvolution(Vec3 point) {
+    if (_touchClassButton->GetPlayerCamp() != kMy || Player(kMy).GetDeckClass() != CardClass::kLume) return;
+    using enum SystemMessage;
+    // The number on the button counts these turns down.
+    if (const int turns = _touchClassButton->GetTurnsBeforeEvolution(); turns > 0) {
+        return OpenSystemMessageSaying(kEvolutionNotYet, fmt::format("あと{}ターンで進化できます。", turns));
+    }
+    if (_touchClassButton->GetRestEvolutionCount() == 0) return OpenSystemMessage(kEvolutionUsedUp);
+    if (!_myEvolutionFlg) return OpenSystemMessage(kEvolutionOncePerTurn);
+    const auto canEvolve = [](const Ref<FieldController>& slot) { return slot && slot->AvailableEvolution(); };
+    if (std::ranges::none_of(Side(kMy).GetFieldAll(), canEvolve)) return OpenSystemMessage(kNoEvolvableUnit);
+    if (const Ref<FieldController> slot = Side(kMy).GetFieldDataFromRaycast(point); slot && slot->IsSummon()) {
+        OpenSystemMessage(kNotEvolvableUnit);
+    }
 }
 
 void BattleSceneManager::EvolutionCharacter() {

@@ -352,12 +352,15 @@ private:
 
     // battle_scene_input.cpp
     void DragCard(Vec3 point);
+    void RefuseCard(const FieldCardController& card);
     void AimUnitCard(Vec3 point);
     void DragAttack(Vec3 point);
     bool TargetPlay(Vec3 startPos, Vec3 tipsPos);
     void MoveAttackFrame(Ref<FieldCharacterController> target);
     bool AvailableEvolution() const;
     void EvolutionTargetPlay(Vec3 tipsPos);
+    /// Says why the class button let go at `point` evolves nothing.
+    void RefuseEvolution(Vec3 point);
     void EvolutionCharacter();
     void Evolve(uint32_t evolutionCardId, int fieldIndex, int targetFieldIndex);
     void CloseEvolutionDetail();

@@ -169,6 +169,7 @@ void BattleClassButton::RestoreEvolutionCounter() {
 
 void BattleClassButton::SetAvailableRevolutionTurnCount(int count) {
     if (_playerClass != CardClass::kLume || count < 0) return;
+    _turnsBeforeEvolution = count;
     GetChildren("Turn").SetActive(count > 0);
     if (count > 0) {
         const std::string digit = fmt::format("Image/Battle/ClassButton/Lume/{}", count);

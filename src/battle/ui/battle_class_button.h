@@ -46,8 +46,10 @@ public:
     // Each of these belongs to one class, and does nothing on another's button.
     void AnimationCombo();
     bool GetAvailableEvolution() const { return _availableEvolution; }
-    /// The turns left until evolution; at 0 it becomes available.
+    /// The turns left until evolution, which the button shows; at 0 it becomes available.
     void SetAvailableRevolutionTurnCount(int count);
+    int GetTurnsBeforeEvolution() const { return _turnsBeforeEvolution; }
+    int GetRestEvolutionCount() const { return _restEvolutionCnt; }
     void DownRestEvolutionNum();
     void PlayChargeVfx(int chargedCount);
     /// `chargedCount` is the count before the points were spent.
@@ -70,6 +72,7 @@ private:
     std::set<Ref<FieldCharacterController>> _classSupportInFieldCharacters;
     bool _availableEvolution = false;
     int _restEvolutionCnt = 0;
+    int _turnsBeforeEvolution = 0;
     std::unique_ptr<Strategy> _strategy;
 };
 

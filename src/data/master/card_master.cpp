@@ -23,6 +23,7 @@ constexpr int kCommentLineLength = 16;
 /// Pack numbers up to this one stand for prizes.
 constexpr int kLastPrizePack = 1;
 constexpr int kPacksPerCode = 10;
+constexpr char kNoAbilityComment[] = "このユニットは能力を持ちません。";
 
 std::string ToBBCode(const std::string& tagged) {
     return ReplaceAll(ReplaceAll(ReplaceAll(tagged, "<color=#", "["), ">", "]"), "</color", "[-");
@@ -38,6 +39,8 @@ void CardMasterValue::InitMember() {
         GameUtils::StringAutoNewLine(StringExtension::ReplaceNewLine(_comment), kCommentLineLength, false);
     _viewComment = BattleTerminologyMaster::Instance().Highlight(_inNewLineComment);
     _viewCommentBBCode = _viewComment == _inNewLineComment ? _viewComment : ToBBCode(_viewComment);
+    // A unit without an ability would show an empty detail; it says so instead. Its words hold no term to touch.
+    if (_comment.empty() && IsCharacter()) _viewComment = _viewCommentBBCode = kNoAbilityComment;
 }
 
 // The pack lays the text out for 16 columns with plain line breaks, and leaves the author's own as "#n".

@@ -29,7 +29,7 @@ constexpr std::string_view kMusicNames[] = {"None",     "Stop",     "Title",    
 constexpr SoundKind kPausedSounds[] = {SoundKind::kBGM, SoundKind::kVoice, SoundKind::kQueVoice, SoundKind::kLoopSE};
 
 struct SystemMessageStyle {
-    const char* text;
+    std::string text;
     /// Blinks until it is closed, where the others close themselves.
     bool isLasting = false;
 };
@@ -51,6 +51,11 @@ SystemMessageStyle StyleOf(SystemMessage message) {
         case kDisconnectEnemy: return {"相手プレイヤーの通信応答を待っています。", true};
         case kEnemyPreparationSelecting: return {"相手が手札を選択中　・・・", true};
         case kNotUseAndroidBackKey: return {"このページではバックキーは使用できません。"};
+        case kEvolutionNotYet: return {"まだ進化できません。"};
+        case kEvolutionOncePerTurn: return {"進化できるのは1ターンに1回までです。"};
+        case kEvolutionUsedUp: return {"このバトルではもう進化できません。"};
+        case kNoEvolvableUnit: return {"進化できるユニットがいません。"};
+        case kNotEvolvableUnit: return {"このユニットは進化できません。"};
         case kNone: break;
     }
     return {""};
@@ -302,15 +307,23 @@ void SceneBase::ClearPopup() {
 
 // System messages
 
+// Past the override of the other, which has passed the message already.
 void SceneBase::OpenSystemMessage(SystemMessage message) {
-    if (message == _prevSystemMessage) return;
+    SceneBase::OpenSystemMessageSaying(message, StyleOf(message).text);
+}
+
+void SceneBase::OpenSystemMessageSaying(SystemMessage message, const std::string& text) {
+    if (message == _prevSystemMessage && text == _prevSystemMessageText) return;
     if (message != SystemMessage::kNotUseAndroidBackKey && Hooks().isBattleResultShown()) return;
-    if (IsSystemWindowOpen()) return CloseSystemMessage(Bind(&SceneBase::OpenSystemMessage, message));
+    if (IsSystemWindowOpen()) {
+        return CloseSystemMessage(Bind([this, message, text] { SceneBase::OpenSystemMessageSaying(message, text); }));
+    }
 
     _prevSystemMessage = message;
+    _prevSystemMessageText = text;
     if (message == SystemMessage::kNone) return;
     const SystemMessageStyle style = StyleOf(message);
-    _systemMessageWindow = UIMessageWindow::Create(style.text, !style.isLasting, style.isLasting);
+    _systemMessageWindow = UIMessageWindow::Create(text, !style.isLasting, style.isLasting);
     _systemMessageWindow->SetCallback(Bind(&SceneBase::ForgetSystemMessage));
 }
 
@@ -328,6 +341,7 @@ void SceneBase::CloseSystemMessage(Action closeCallback) {
 void SceneBase::ForgetSystemMessage() {
     _systemMessageWindow = nullptr;
     _prevSystemMessage = SystemMessage::kNone;
+    _prevSystemMessageText.clear();
 }
 
 }  // namespace veltrune

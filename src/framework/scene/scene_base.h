@@ -33,6 +33,12 @@ enum class SystemMessage {
     kDisconnectEnemy,
     kEnemyPreparationSelecting,
     kNotUseAndroidBackKey,
+    // Why an evolution is refused.
+    kEvolutionNotYet,
+    kEvolutionOncePerTurn,
+    kEvolutionUsedUp,
+    kNoEvolvableUnit,
+    kNotEvolvableUnit,
 };
 
 /// The manager of a screen; every scene has one. It lays the scene out behind the curtain, pumps the network and the
@@ -90,6 +96,8 @@ public:
     // System messages, of which one shows at a time
 
     virtual void OpenSystemMessage(SystemMessage message);
+    /// The same with words of the moment, such as a count. The same kind with other words replaces the one showing.
+    virtual void OpenSystemMessageSaying(SystemMessage message, const std::string& text);
     /// When none is showing, `closeCallback` does not run.
     void CloseSystemMessage(Action closeCallback = nullptr);
     /// Tells the player that the back key has no meaning here.
@@ -150,6 +158,7 @@ private:
     BackGroundMusicDefine _bgm = BackGroundMusicDefine::kNone;
     Ref<UIMessageWindow> _systemMessageWindow;
     SystemMessage _prevSystemMessage = SystemMessage::kNone;
+    std::string _prevSystemMessageText;
     std::vector<Ref<Object>> _backkeyOverrideObjects;
     std::map<Ref<Object>, TouchBase::KeyDownDelegate> _backkeyOverrideCallbacks;
     std::vector<Ref<PopupBase>> _popups;

@@ -140,8 +140,9 @@ void CommonTableView::AddCell() {
     widget->SetAutoResizeCollider(false);
     object.GetComponent<BoxCollider>()->SetSize({_grid->CellWidth(), _grid->CellHeight(), 0});
     if (_cellButtonKind == CellButtonKind::kButtonMotion) {
-        cell->SetCellTouchCallback(
-            Bind([this](CommonTableCell& tapped, int at) { Call(_cellTouchCallback, tapped, at); }));
+        cell->SetCellTouchCallback(Bind([this](CommonTableCell& tapped, int at) {
+            if (!RefuseTouch(at)) Call(_cellTouchCallback, tapped, at);
+        }));
     }
 
     _cellList.push_back(cell);

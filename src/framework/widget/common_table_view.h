@@ -95,6 +95,9 @@ public:
     void OnCreate() override;
 
 protected:
+    /// A table whose cells may be shown but not picked says why here, and the owner's callback does not run.
+    virtual bool RefuseTouch(int /*cellIndex*/) { return false; }
+
     Ref<CommonScrollBar> _scrollBar;
     std::vector<Ref<CommonTableCell>> _cellList;
     Ref<Grid> _grid;

@@ -7,6 +7,7 @@
 #include "battle/ui/result/result_widgets.h"
 #include "data/master/class_master.h"
 #include "data/master/cosmetic_masters.h"
+#include "engine/draw/line_breaks.h"
 #include "framework/framework.h"
 #include "framework/widget/rank_icon.h"
 #include "sound/battle_sound_manager.h"
@@ -25,7 +26,7 @@ constexpr Half kPlayerHalf{2, 3, 6};
 constexpr Half kEnemyHalf{0, 1, 4};
 constexpr int kCoinSlot = 10;
 constexpr const char* kFolder = "Preparation";
-constexpr size_t kTalkLineLength = 10;
+constexpr int kTalkLineLength = 11;
 constexpr uint32_t kShortestStreak = 2;
 constexpr float kRankIconScale = 0.8f;
 
@@ -48,12 +49,14 @@ void FillNamePanel(SceneObject panel, PlayerCamp camp, uint32_t rankId) {
     }
 }
 
+// The bubble has a label for each of its two lines; a longer phrase breaks where Japanese may break.
 void FillBubble(SceneObject bubble, const std::string& phrase) {
-    const std::u16string text = ToUtf16(phrase);
+    const std::string broken = BreakIntoColumns(phrase, kTalkLineLength, LineBreaking::kJapanese);
+    const size_t lineEnd = broken.find('\n');
     const Ref<Label> secondLine = bubble.GetChildren<Label>("Label");
-    bubble.GetComponent<Label>()->SetText(ToUtf8(text.substr(0, kTalkLineLength)));
-    if (text.size() > kTalkLineLength) {
-        secondLine->SetText(ToUtf8(text.substr(kTalkLineLength)));
+    bubble.GetComponent<Label>()->SetText(broken.substr(0, lineEnd));
+    if (lineEnd != std::string::npos) {
+        secondLine->SetText(ReplaceAll(broken.substr(lineEnd + 1), "\n", ""));
     } else {
         secondLine->GetObject().SetActive(false);
         // The frame is authored around two lines.

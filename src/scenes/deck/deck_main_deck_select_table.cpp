@@ -7,6 +7,7 @@
 #include "engine/ui/widget.h"
 #include "framework/color_utils.h"
 #include "framework/framework.h"
+#include "framework/popup/common_popups.h"
 #include "framework/widget/button_motion.h"
 #include "framework/widget/leader_skin.h"
 
@@ -45,10 +46,8 @@ void ShowDeck(CommonTableCell& cell, const UserDeckValue& deck) {
     if (deck._matId != 0) cell.ReplaceTexture("Mat", MatMaster::GetDeckTexturePath(deck._matId));
 }
 
-void Refuse(CommonTableCell& cell) {
-    cell.RemoveComponent<ButtonMotion>();
-    DeckMainDeckSelectTable::ChangeColorDisabled(cell);
-}
+// Greyed, but still touchable: the table says why the deck may not be picked.
+void Refuse(CommonTableCell& cell) { DeckMainDeckSelectTable::ChangeColorDisabled(cell); }
 
 }  // namespace
 
@@ -65,6 +64,26 @@ Ref<DeckMainDeckSelectTable> DeckMainDeckSelectTable::Create(SceneObject scrollV
     // The list's parent is laid out for the bar to stand here, at the list's right edge.
     table->SetScrollBarLocalPosition(kScrollBarPosition.x, kScrollBarPosition.y, kScrollBarPosition.z);
     return table;
+}
+
+bool DeckMainDeckSelectTable::RefuseTouch(int cellIndex) {
+    // The list is of copies, which last only as long as it is held.
+    const UserDeck::RowPtr held = UserDeck::Instance().GetSortIdAsk().at(cellIndex);
+    const UserDeckValue& deck = *held;
+    if (deck.IsEmpty()) return false;
+    std::string why;
+    if (_isNotUseBattleCellTouchRemove && !deck.IsUseBattle()) {
+        why = fmt::format(
+            "バトルに使えるのは{0}枚のデッキです。\nこのデッキは{1}枚です。\nデッキを編集して{0}枚にしてください。",
+            SettingMax::kBattleDeckCard, deck.GetBattleCardIds().size());
+    } else if (_isSelectedClass && deck.GetDeckClass() != _selectedClass) {
+        why = fmt::format("このクラスのデッキは選べません。\n{}のデッキを選んでください。",
+                          ClassUtils::GetClassName(_selectedClass, ClassUtils::NameKind::kFull));
+    } else {
+        return false;
+    }
+    CommonPopup::Create(why)->Open();
+    return true;
 }
 
 void DeckMainDeckSelectTable::CreateCellCallback(CommonTableCell& cell, int cellIndex) {

@@ -11,10 +11,11 @@ struct UserDeckValue;
 /// All the player's deck slots, in the player's order, wherever a deck is shown or picked. The owner handles touches.
 class DeckMainDeckSelectTable : public CommonTableView {
 public:
-    /// With `isNotUseBattleCellTouchRemove`, only decks that can go into battle take touches.
+    /// With `isNotUseBattleCellTouchRemove`, only decks that can go into battle may be picked; a touch on another says
+    /// why it may not.
     static Ref<DeckMainDeckSelectTable> Create(SceneObject scrollView, bool isNotUseBattleCellTouchRemove = false,
                                                bool isSelectedClass = false, CardClass selectedClass = CardClass::kSev);
-    /// Only complete decks of that class take touches.
+    /// Only complete decks of that class may be picked.
     static Ref<DeckMainDeckSelectTable> Create(SceneObject scrollView, CardClass selectedClass) {
         return Create(scrollView, true, true, selectedClass);
     }
@@ -28,6 +29,9 @@ public:
     static Ref<CommonTableCell> CreateCell(const UserDeckValue& deckData);
     static Ref<CommonTableCell> CreateCell(const AutoDeckMasterValue& deckData);
     static void ChangeColorDisabled(CommonTableCell& cell);
+
+protected:
+    bool RefuseTouch(int cellIndex) override;
 
 private:
     void CreateCellCallback(CommonTableCell& cell, int cellIndex);

@@ -230,9 +230,8 @@ void CosmeticShopUI::SetBuyButton(const CosmeticItem& item) {
     if (item.gameMoney != 0) {
         const uint32_t price = item.Price(BuyKind::kGame);
         ReplaceTextString(credits.GetChildren("PriceLabel"), Grouped(price));
-        const bool canAfford = std::cmp_greater_equal(Balance(BuyKind::kGame), price);
-        SetButtonEnabled(credits, canAfford);
-        credits.GetChildren("BlackMaskSprite").SetActive(!canAfford);
+        // Greyed when the credits are short, but still touchable: the tap says so.
+        credits.GetChildren("BlackMaskSprite").SetActive(std::cmp_less(Balance(BuyKind::kGame), price));
         SetButtonMotionAndCallback(credits, Bind(&CosmeticShopUI::BuyGameMoney, item));
         if (item.realMoney != 0) {
             offerDiamonds(-kBuyButtonX);
@@ -253,15 +252,19 @@ void CosmeticShopUI::SetBuyButton(const CosmeticItem& item) {
     }
 }
 
-void CosmeticShopUI::BuyGameMoney(const CosmeticItem& item) { OpenBuyPopup(item, BuyKind::kGame); }
+void CosmeticShopUI::BuyGameMoney(const CosmeticItem& item) { BuyIfAffordable(item, BuyKind::kGame); }
 
-void CosmeticShopUI::BuyRealMoney(const CosmeticItem& item) {
+void CosmeticShopUI::BuyRealMoney(const CosmeticItem& item) { BuyIfAffordable(item, BuyKind::kReal); }
+
+void CosmeticShopUI::BuyIfAffordable(const CosmeticItem& item, BuyKind kind) {
     if (!IsStillOnSale(item)) return;
-    if (std::cmp_less(Balance(BuyKind::kReal), item.Price(BuyKind::kReal))) {
-        NotEnoughMoneyPopup::Create(NotEnoughMoneyPopup::Kind::kDefault);
+    if (std::cmp_less(Balance(kind), item.Price(kind))) {
+        NotEnoughMoneyPopup::Create(NotEnoughMoneyPopup::Kind::kDefault, kind == BuyKind::kReal
+                                                                             ? NotEnoughMoneyPopup::Currency::kDiamond
+                                                                             : NotEnoughMoneyPopup::Currency::kCredit);
         return;
     }
-    OpenBuyPopup(item, BuyKind::kReal);
+    OpenBuyPopup(item, kind);
 }
 
 void CosmeticShopUI::GetFree(const CosmeticItem& item) { OpenBuyPopup(item, BuyKind::kFree); }

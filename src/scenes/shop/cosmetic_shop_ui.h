@@ -70,6 +70,8 @@ private:
     void SetBuyButton(const CosmeticItem& item);
     void BuyGameMoney(const CosmeticItem& item);
     void BuyRealMoney(const CosmeticItem& item);
+    /// Opens the purchase, or says that the money is short.
+    void BuyIfAffordable(const CosmeticItem& item, BuyKind kind);
     void GetFree(const CosmeticItem& item);
     bool IsStillOnSale(const CosmeticItem& item);
     void OpenBuyPopup(const CosmeticItem& item, BuyKind kind);

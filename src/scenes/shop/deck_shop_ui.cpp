@@ -205,15 +205,16 @@ void DeckShopCell::SetPriceButton(const SceneObject& button, const DeckOffer& of
     const SceneObject price = button.GetChildren("Label");
     ReplaceTextString(price, Grouped(offer.Price(kind)));
     ReplaceTextColor(price, TextColor(offer));
-    const bool canAfford = std::cmp_greater_equal(Balance(kind), offer.Price(kind));
-    button.GetChildren("Mask").SetActive(!canAfford);
-    SetButtonEnabled(button, canAfford);
-    if (canAfford) SetButtonMotionAndCallback(button, Bind(&DeckShopCell::Buy, offer.row->_itemId, kind));
+    // Greyed when the money is short, but still touchable: the tap says so.
+    button.GetChildren("Mask").SetActive(std::cmp_less(Balance(kind), offer.Price(kind)));
+    SetButtonMotionAndCallback(button, Bind(&DeckShopCell::Buy, offer.row->_itemId, kind));
 }
 
 void DeckShopCell::Buy(uint32_t itemId, BuyKind kind) {
-    if (kind == BuyKind::kReal && std::cmp_less(Balance(kind), DeckOffer(itemId).Price(kind))) {
-        NotEnoughMoneyPopup::Create(NotEnoughMoneyPopup::Kind::kDefault);
+    if (std::cmp_less(Balance(kind), DeckOffer(itemId).Price(kind))) {
+        NotEnoughMoneyPopup::Create(NotEnoughMoneyPopup::Kind::kDefault, kind == BuyKind::kReal
+                                                                             ? NotEnoughMoneyPopup::Currency::kDiamond
+                                                                             : NotEnoughMoneyPopup::Currency::kCredit);
         return;
     }
     const auto popup = DeckBuyPopup::Create(itemId, kind);

@@ -124,5 +124,25 @@ TEST_F(BattleLogPopupTest, ShowsAnEntryAndItsCardsAndFollowsTheScrolling) {
     EXPECT_TRUE(Buttons().empty());
 }
 
+TEST_F(BattleLogPopupTest, AUnitWithoutAnAbilitySaysSoOnItsCard) {
+    SignIn();
+    const auto plain = CardMaster::Instance().FindFirst(
+        [](const CardMasterValue& card) { return card.IsCharacter() && card._comment.empty(); });
+    ASSERT_TRUE(plain);
+    const Ref<BattleLogPopup> popup = BattleLogPopup::Create(kMy);
+    TheLog().SetCallbackLogPush([popup] { popup->UpdateCell(); });
+    TheLog().SetTmpLog(EventKind::kCombo);
+    TheLog().SetTmpLogFromCard(kMy, plain->_cardId, 2, 2);
+    TheLog().SetTmpLogToCard(kEnemy, 21000, 2, -1, false, true, 8);
+    TheLog().PushLog();
+    popup->OpenAlready();
+    Tap("BattleLogActionCell");
+    EXPECT_EQ(Text("From/CardUnit/Frame/Detail"), "このユニットは能力を持ちません。");
+    Tap("From/CardUnit");
+    Frames(15);
+    Snap("plain-focus");
+    EXPECT_EQ(Text("Card/CardUnit/Frame/Detail"), "このユニットは能力を持ちません。");
+}
+
 }  // namespace
 }  // namespace veltrune

@@ -1,7 +1,16 @@
 #include <gtest/gtest.h>
 
 #include "battle/model/snapshot/battle_snapshot_manager.h"
+#include "battle/ui/battle_3d_ui.h"
+#include "battle/ui/battle_class_button.h"
+#include "battle/ui/battle_emotion.h"
+#include "data/master/cosmetic_masters.h"
+#include "engine/draw/text_mesh.h"
 #include "engine/tween/tween.h"
+#include "engine/ui/label.h"
+#include "engine/ui/ui_events.h"
+#include "engine/ui/ui_root.h"
+#include "engine/ui/widget.h"
 #include "support/battle_journey.h"
 
 namespace veltrune {
@@ -11,6 +20,23 @@ using namespace shorthands;
 
 class SoloBattleTest : public BattleJourney {
 protected:
+    /// What a part of that size, centred on the object in its own plane, covers on the screen, in UI units.
+    static Rect ShownArea(const Object& part, Vec2 size) {
+        Vec2 low(std::numeric_limits<float>::max());
+        Vec2 high(std::numeric_limits<float>::lowest());
+        for (const float x : {-0.5f, 0.5f}) {
+            for (const float y : {-0.5f, 0.5f}) {
+                const Vec2 corner = UiRoot::ScreenToUi(*UiEvents::LocalToScreen(part, Vec3(x * size.x, y * size.y, 0)));
+                low = glm::min(low, corner);
+                high = glm::max(high, corner);
+            }
+        }
+        return {low.x, low.y, high.x - low.x, high.y - low.y};
+    }
+    static bool Overlap(const Rect& one, const Rect& other) {
+        return one.x < other.Right() && other.x < one.Right() && one.y < other.Top() && other.y < one.Top();
+    }
+
     /// The player holds plain units, against a computer that has no card it could play.
     void StartQuietBattle(CardClass myClass = CardClass::kSev) {
         const uint32_t idleCard = CardWhere([](const CardMasterValue& card) {
@@ -112,6 +138,112 @@ TEST_F(SoloBattleTest, SaysWhyAMoveIsRefusedAndChangesNothing) {
     battle.Attack(3, 9);
     battle.WaitForMove();
     EXPECT_TRUE(!UnitOn(9) || UnitOn(9)->GetNowSoul() < soul);
+}
+
+TEST_F(SoloBattleTest, AFourthCardSaysThatThreeIsTheLimitAndLeavesSoulAndLogInSight) {
+    StartQuietBattle();
+    for (const int slot : {0, 1, 2}) {
+        battle.PlayCard(0, slot);
+        battle.WaitForMove();
+    }
+    battle.PlayCard(0, 3);
+    WaitText("1ターンに使えるカードは3枚までです。");
+    Frames(8);
+    Snap("fourth-card");
+    EXPECT_THAT(Text("TextArea/Background/Text"), testing::StartsWith("これ以上カードを使用できません。"));
+    const Ref<Object> background = Find("TextArea/Background");
+    const Rect band = ShownArea(*background, background->GetComponent<Widget>()->Size());
+    // Both sides' soul, on the board, and the buttons beside it.
+    const std::pair<const char*, Vec2> uncovered[] = {{"SoulPlatePlayer", {5.2f, 6}},
+                                                      {"SoulPlateEnemy", {5.2f, 6}},
+                                                      {"BattleLogButton", {}},
+                                                      {"BattleLogButton/Caption", {}},
+                                                      {"OptionButton", {}}};
+    for (const auto& [path, size] : uncovered) {
+        const Ref<Object> part = Find(path);
+        ASSERT_TRUE(part) << path;
+        const Rect shown = ShownArea(*part, size == Vec2() ? part->GetComponent<Widget>()->Size() : size);
+        EXPECT_FALSE(Overlap(band, shown)) << path;
+    }
+    EXPECT_FALSE(UnitOn(3));
+}
+
+TEST_F(SoloBattleTest, AnEvolutionThatCannotBeMadeSaysWhy) {
+    StartQuietBattle(CardClass::kLume);
+    const uint32_t unit = CardWhere([](const CardMasterValue& card) {
+        return card.IsCharacter() && card.GetCharacterData()->GetSupportIdFromTrigger(
+                                         false, CharacterTrigger::kEvolution, CardCategory::kNone);
+    });
+    const auto expectRefusal = [this](int slot, const std::string& words) {
+        const std::string before = BattleDriver::Describe();
+        battle.Evolve(slot);
+        WaitText(words);
+        Frames(8);
+        Snap("evolution-refused");
+        battle.WaitForMove();
+        EXPECT_EQ(BattleDriver::Describe(), before) << words;
+    };
+    // A unit that cannot evolve has no arrow: the finger lets go over a plain one.
+    Place(PlainUnit(), 0);
+    expectRefusal(0, "あと3ターンで進化できます。");
+    EXPECT_EQ(Battle3DUI::GetInstance()->GetClassButton(kMy)->GetTurnsBeforeEvolution(), 3);
+    while (Battle().GetTurnCnt() < BattleManager::kAvailableRevolutionTurn) {
+        battle.EndTurn();
+        battle.WaitForMove();
+    }
+    expectRefusal(0, "進化できるユニットがいません。");
+    for (const int slot : {1, 2}) Place(unit, slot);
+    expectRefusal(0, "このユニットは進化できません。");
+    battle.Evolve(1);
+    battle.WaitForMove();
+    ASSERT_TRUE(UnitOn(1)->IsEvolutioned());
+    expectRefusal(2, "進化できるのは1ターンに1回までです。");
+}
+
+TEST_F(SoloBattleTest, AUnitWithoutAnAbilitySaysSoInItsDetail) {
+    StartQuietBattle();
+    const auto detailText = [] {
+        return SceneObject(Find("CardDetail")).GetChildren<TextMesh>("Controller/Detail/Text")->Text();
+    };
+    const uint32_t plain = CardWhere([](const CardMasterValue& card) {
+        return card.IsCharacter() && card._comment.empty() && card.GetCharacterData()->GetSupportIds().empty();
+    });
+    const int held = Give(plain);
+    battle.TapCard(held);
+    WaitObject("CardDetail");
+    Frames(20);
+    Snap("plain-card-detail");
+    EXPECT_EQ(detailText(), "このユニットは能力を持ちません。");
+    battle.TapBesideBoard();
+    WaitGone("CardDetail");
+    battle.PlayCard(held, 0);
+    battle.WaitForMove();
+    ASSERT_EQ(UnitOn(0)->GetCardId(), plain);
+    battle.TapSlot(0);
+    WaitObject("CardDetail");
+    Frames(20);
+    Snap("plain-unit-detail");
+    EXPECT_EQ(detailText(), "このユニットは能力を持ちません。");
+}
+
+TEST_F(SoloBattleTest, TheVersusGreetingBreaksWhereJapaneseMayBreak) {
+    // The leader's greeting is eleven characters and ends in a closing mark, which keeps to its line.
+    ASSERT_EQ(BattleEmotion::GetMessage(LeaderSkinMaster::Instance().GetDefaultSkinID(CardClass::kGesh),
+                                        BattleEmotion::EmotionKind::kBattleStartHello),
+              "るーれっと、すたーと！");
+    std::optional<std::pair<std::string, bool>> greeting;
+    Watch([&] {
+        const Ref<Object> talk = Find("PlayerTalk");
+        if (greeting || !talk || SceneObject(talk).GetLocalScale().x < 1) return;
+        const Ref<Object> second = SceneObject(talk).GetChildren("Label");
+        greeting = {talk->GetComponent<Label>()->Text(), second && second->IsActiveSelf()};
+        Snap("versus-greeting");
+    });
+    battle.Start({.myClass = CardClass::kGesh});
+    Watch(nullptr);
+    ASSERT_TRUE(greeting);
+    EXPECT_EQ(greeting->first, "るーれっと、すたーと！");
+    EXPECT_FALSE(greeting->second);
 }
 
 TEST_F(SoloBattleTest, AChoiceThatIsGivenUpLeavesTheCardInTheHand) {

@@ -252,11 +252,14 @@ TEST_F(CardBookTest, SellsTheSurplusForThePreviewedEther) {
     Frames(5);
     Snap("curl");
     Frames(40);
+    // The player's ether is grouped by thousands, as every other amount is.
+    ASSERT_GE(UserData::Instance().GetCardPoint(), 1000);
+    EXPECT_EQ(Text("CardPointFrame/Label"), Grouped(UserData::Instance().GetCardPoint()));
     TapInBook("ModeButtons/DisassemblyButton");
     Snap("surplus");
     const int ether = UserData::Instance().GetCardPoint() + std::stoi(Text("TotalPointFrame/Point"));
     TapInBook("AllSellUI/DisassemblyButton");
-    WaitUntil([&] { return Text("CardPointFrame/Label") == std::to_string(ether); }, "the count-up");
+    WaitUntil([&] { return Text("CardPointFrame/Label") == Grouped(ether); }, "the count-up");
     WaitIdle();
     Snap("sold");
     EXPECT_EQ(UserData::Instance().GetCardPoint(), ether);
@@ -375,12 +378,17 @@ TEST_F(CardBookTest, OpensASpecialBoxWithATicket) {
     WaitText("SPカードボックス購入");
     EXPECT_EQ(CopiesOwned(), copies + 1);
 
-    // That was the only ticket: it is gone, and the box cannot be opened with one again.
+    // That was the only ticket: it is gone, and a touch on the greyed button says that there is none.
     EXPECT_FALSE(UserItem::Instance().ContainsFromPrimaryKey(kSpecialTicket));
     WaitIdle();
     Snap("no-ticket");
-    EXPECT_FALSE(CanTap("Contents/TicketOpenButton"));
     EXPECT_TRUE(Find("Contents/TicketOpenButton/BlackMaskSprite")->IsActiveSelf());
+    Tap("Contents/TicketOpenButton");
+    WaitObject("NotEnoughMoneyPopup");
+    WaitIdle();
+    Snap("no-ticket-notice");
+    EXPECT_EQ(Text("NotEnoughMoneyPopup/Popup/Label1"), "このカードボックスのチケットがありません。");
+    EXPECT_FALSE(Find("CardBoxBuyPopup"));
 }
 
 TEST_F(CardBookTest, PaysDiamondsAtHalfPriceUntilTheCampaignsLimit) {
@@ -438,11 +446,12 @@ TEST_F(CardBookTest, PaysDiamondsAtHalfPriceUntilTheCampaignsLimit) {
     EXPECT_EQ(UserData::Instance().GetRealMoneyPoint(), diamonds - 250);
 }
 
-TEST_F(CardBookTest, DiamondButtonsTooDearAreGreyedAndSayWhyWhenTouched) {
+TEST_F(CardBookTest, ButtonsTooDearAreGreyedAndSayWhatIsShortWhenTouched) {
     SignIn();
     Server().With([](server::Context& context) {
         server::Call call{context, context.db, context.Now(), Json::object()};
-        server::Player(call, DataManager::Instance().GetOwnId()).Set(server::kUserData, {}, {{"real_money_point", 1}});
+        server::Player(call, DataManager::Instance().GetOwnId())
+            .Set(server::kUserData, {}, {{"real_money_point", 1}, {"game_money", 1}});
     });
     DataManager::Instance().RegistConfRequest();
     ASSERT_TRUE(FinishRequests());
@@ -456,18 +465,23 @@ TEST_F(CardBookTest, DiamondButtonsTooDearAreGreyedAndSayWhyWhenTouched) {
     Snap("too-dear");
     // The box is on offer at one of its two diamond prices: half while its campaign lasts, else full.
     int shown = 0;
-    for (const char* button : {"Contents/RealHalfMoneyBuyButton", "Contents/RealMoneyBuyButton"}) {
+    for (const auto& [button, words] : {std::pair{"Contents/RealHalfMoneyBuyButton", "ダイヤが足りません。"},
+                                        {"Contents/RealMoneyBuyButton", "ダイヤが足りません。"},
+                                        {"Contents/GameMoneyBuyButton", "クレジットが足りません。"}}) {
         const Ref<Object> shownButton = Find(button);
         if (!shownButton || !shownButton->IsActiveInHierarchy()) continue;
         ++shown;
         EXPECT_TRUE(Find(std::string(button) + "/BlackMaskSprite")) << button;
         Tap(button);
         WaitObject("NotEnoughMoneyPopup");
+        WaitIdle();
+        Snap("too-dear-notice");
+        EXPECT_EQ(Text("NotEnoughMoneyPopup/Popup/Label1"), words);
         EXPECT_FALSE(Find("CardBoxBuyPopup")) << button;
         Back();
         WaitGone("NotEnoughMoneyPopup");
     }
-    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(shown, 2);
 }
 
 TEST_F(CardBookTest, ACardOnOfferTurnsOverAndShowsItsEvolvedForm) {

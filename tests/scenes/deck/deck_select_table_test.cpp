@@ -44,7 +44,8 @@ protected:
     UserDeckValue::Ptr _otherClass;
 };
 
-TEST_F(DeckSelectTableTest, OnlyTheDecksThatMayBeUsedTakeTouches) {
+// A deck that may not be used is greyed but still takes touches, so that the table can say why it is refused.
+TEST_F(DeckSelectTableTest, OnlyFreeSlotsOfARestrictedListIgnoreTouches) {
     struct Case {
         const char* name;
         const UserDeckValue::Ptr& deck;
@@ -59,10 +60,10 @@ TEST_F(DeckSelectTableTest, OnlyTheDecksThatMayBeUsedTakeTouches) {
         {"free slot, no restriction", _empty, false, false, true, false, nullptr},
         {"incomplete, no restriction", _incomplete, false, false, true, false, "Icon2"},
         {"free slot, battle only", _empty, true, false, false, false, nullptr},
-        {"incomplete, battle only", _incomplete, true, false, false, true, "Icon2"},
+        {"incomplete, battle only", _incomplete, true, false, true, true, "Icon2"},
         {"complete, battle only", _complete, true, false, true, false, nullptr},
-        {"other class", _otherClass, true, true, false, true, "Icon3"},
-        {"incomplete of the class", _incomplete, true, true, false, true, "Icon2"},
+        {"other class", _otherClass, true, true, true, true, "Icon3"},
+        {"incomplete of the class", _incomplete, true, true, true, true, "Icon2"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -124,9 +124,14 @@ TEST_F(BattleMenuTest, ReceivesQuestsAndSwapsADailyOne) {
     Tap("QuestButton");
     Frames(60);
     Look("daily");
+    // No bare "-- : --": while a quest may be changed, the line says so; after the change it counts down to the next.
+    EXPECT_EQ(Text("UpdateTime/Caption"), "クエストを1つ変更できます");
+    EXPECT_EQ(Text("UpdateTime/Value"), "");
     Tap("NormalFrame/Button");
     Tap("OKButton");
-    WaitUntil([] { return Text("UpdateTime/Value") != "-- : --"; }, "the countdown");
+    WaitUntil([] { return Text("UpdateTime/Caption") == "次に変更できるまで"; }, "the countdown");
+    EXPECT_THAT(Text("UpdateTime/Value"), testing::MatchesRegex("[0-9][0-9]:[0-9][0-9]|[0-9]+日"));
+    Look("daily-changed");
 
     Tap("Tabs/Special");
     Look("special");

@@ -104,6 +104,17 @@ protected:
         Frames(30);
     }
 
+    /// The notice is up in place of the purchase, says what is short, and goes with the back key.
+    void ExpectShortfall(std::string_view words, const char* purchase) {
+        WaitObject("NotEnoughMoneyPopup");
+        WaitIdle();
+        Snap("shortfall");
+        EXPECT_EQ(Text("NotEnoughMoneyPopup/Popup/Label1"), words);
+        EXPECT_FALSE(Find(purchase)) << words;
+        Back();
+        WaitGone("NotEnoughMoneyPopup");
+    }
+
     static constexpr char kSleeves[] = "SleeveUI/SelectUI/SelectScroll";
     static constexpr char kDecks[] = "DeckUI/SelectUI/DeckScrollView";
 };
@@ -254,8 +265,10 @@ TEST_F(ShopTest, BackKeyLeadsOutOfPreviewsStepByStep) {
 TEST_F(ShopTest, ChargesAPartlyOwnedSetForWhatIsMissingAndSetsANewSkinAtOnce) {
     OpenShop("ShopTopUI/LeaderSkinButton");
     Tap(*Find("LeaderSkinUI/SelectUI/SelectScroll")->Children().at(1));
-    Visit({"LeaderSkinUI/DetailUI/RealMoneyBuyButton", "Popup/BuyButton", "Popup/Single/ChangeButton",
-           "Popup/ConsentButton", "ItemSetConfirmPopup/Popup/CloseButton"});
+    Visit({"LeaderSkinUI/DetailUI/RealMoneyBuyButton", "Popup/BuyButton"});
+    // The skin is bought: beside setting it, the other button only closes, and must not read as undoing it.
+    EXPECT_EQ(Text("LeaderSkinBuyEndPopup/Popup/Single/CloseButton"), "閉じる");
+    Visit({"Popup/Single/ChangeButton", "Popup/ConsentButton", "ItemSetConfirmPopup/Popup/CloseButton"});
     EXPECT_EQ(UserClass::Instance().GetValueFromPrimaryKey(1)->_skinId, 101u);
 
     const int before = Balance(BuyKind::kReal);
@@ -281,20 +294,20 @@ TEST_F(ShopTest, OffersNothingThatThePlayerCannotPayForOrAlreadyOwns) {
     EXPECT_EQ(Find(kSleeves)->Children().size(), items - 1);
     EXPECT_THROW(PostAsMe("/shop/sleeve/conf.php", {{"item_id", 2001}, {"kind", 3}}), server::Refusal);
 
-    // The set is too dear in both currencies: both buttons are masked, the credit one is dead, and diamonds lead to
-    // the notice.
+    // The set is too dear in both currencies: both buttons are masked, and each leads to the notice of what is short.
     EXPECT_EQ(SpriteOf("SleeveUI/DetailUI/GameMoneyBuyButton"), "Button4");
     EXPECT_TRUE(Find("SleeveUI/DetailUI/GameMoneyBuyButton/BlackMaskSprite"));
     EXPECT_TRUE(Find("SleeveUI/DetailUI/RealMoneyBuyButton/BlackMaskSprite"));
-    EXPECT_FALSE(CanTap("SleeveUI/DetailUI/GameMoneyBuyButton"));
     // With both prices, diamonds stand on the left and credits on the right.
     EXPECT_EQ(LocalX("SleeveUI/DetailUI/RealMoneyBuyButton"), -240);
     EXPECT_EQ(LocalX("SleeveUI/DetailUI/GameMoneyBuyButton"), 240);
-    Visit({"SleeveUI/DetailUI/RealMoneyBuyButton"});
-    EXPECT_TRUE(Find("NotEnoughMoneyPopup"));
-    EXPECT_FALSE(Find("SleeveBuyPopup"));
-    Back();
-    WaitGone("NotEnoughMoneyPopup");
+    Server().RecordRequests();
+    for (const auto& [button, words] : {std::pair{"SleeveUI/DetailUI/RealMoneyBuyButton", "ダイヤが足りません。"},
+                                        {"SleeveUI/DetailUI/GameMoneyBuyButton", "クレジットが足りません。"}}) {
+        Visit({button});
+        ExpectShortfall(words, "SleeveBuyPopup");
+    }
+    EXPECT_TRUE(Server().Requests().empty());
     EXPECT_THROW(PostAsMe("/shop/sleeve/conf.php", {{"item_id", 2002}, {"kind", 1}}), server::Refusal);
     EXPECT_EQ(Balance(BuyKind::kReal), 100);
 
@@ -304,14 +317,19 @@ TEST_F(ShopTest, OffersNothingThatThePlayerCannotPayForOrAlreadyOwns) {
     EXPECT_TRUE(CanTap("SleeveUI/DetailUI/GameMoneyBuyButton"));
 
     Visit({"SleeveShopUI/BackButton", "ShopTopUI/DeckButton"});
-    // Diamonds on the left, credits on the right, both masked and dead.
-    for (const auto& [button, picture] : {std::pair{"LeftButton", "Button1"}, {"RightButton", "Button2"}}) {
+    // Diamonds on the left, credits on the right, both masked, and each says what is short.
+    const struct {
+        const char* button;
+        const char* picture;
+        const char* words;
+    } dearDeck[] = {{"LeftButton", "Button1", "ダイヤが足りません。"},
+                    {"RightButton", "Button2", "クレジットが足りません。"}};
+    for (const auto& [button, picture, words] : dearDeck) {
         const SceneObject dear = SceneObject(Find(kDecks)->Children().at(1)).GetChildren(button);
         EXPECT_EQ(dear.GetComponent<SpriteWidget>()->SpriteName(), picture);
         EXPECT_TRUE(dear.GetChildren("Mask").GetActive()) << button;
         TapAt(PointOf(*dear));
-        Frames(30);
-        EXPECT_FALSE(Find("DeckBuyPopup")) << button;
+        ExpectShortfall(words, "DeckBuyPopup");
     }
 }
 

@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "data/data_manager.h"
 #include "data/user/user_class.h"
+#include "data/user/user_deck.h"
 #include "scenes/home/home_scene_manager.h"
 #include "scenes/story/practice_scene_manager.h"
+#include "server/context.h"
+#include "server/player/player.h"
+#include "server/player/player_tables.h"
 #include "support/battle_journey.h"
 
 namespace veltrune {
@@ -79,6 +84,36 @@ TEST_F(PracticeTest, GoesBackAPageAtATimeByButtonAndByKey) {
     WaitPage("デッキ選択");
     Back();
     WaitScene("HomeScene");
+}
+
+TEST_F(PracticeTest, ADeckShortOfCardsSaysWhyItCannotBePicked) {
+    const uint32_t deckNo = UserDeck::Instance().GetSortIdAsk().at(0)->_uId;
+    Server().With([&](server::Context& context) {
+        server::Call call{context, context.db, context.Now(), Json::object()};
+        Json cut;
+        for (int slot = 21; slot <= SettingMax::kDeckCard; ++slot) cut[fmt::format("id{}", slot)] = 0;
+        server::Player(call, DataManager::Instance().GetOwnId()).Set(server::kUserDeck, deckNo, cut);
+    });
+    DataManager::Instance().RegistConfRequest();
+    ASSERT_TRUE(FinishRequests());
+    ASSERT_FALSE(UserDeck::Instance().GetSortIdAsk().at(0)->IsUseBattle());
+
+    PracticeSceneManager::ReplaceScene();
+    WaitScene("PracticeScene");
+    WaitPage("デッキ選択");
+    // The deck and its mark both answer.
+    for (const char* part : {"DeckMainDeckSelectTableCell0", "DeckMainDeckSelectTableCell0/StatusIcon"}) {
+        TapAt(PointOf(*Find(part)));
+        WaitObject("CommonPopup");
+        WaitIdle();
+        Snap("short-deck");
+        EXPECT_THAT(Text("CommonPopup/Popup"), testing::HasSubstr("このデッキは20枚です。")) << part;
+        Tap("CommonPopup/Popup/CloseButton");
+        WaitGone("CommonPopup");
+        EXPECT_EQ(Text("PracticeSceneMainUI/Title"), "デッキ選択");
+    }
+    Tap("DeckMainDeckSelectTableCell1");
+    WaitPage("対戦相手クラス選択");
 }
 
 }  // namespace

@@ -205,6 +205,14 @@ TEST_F(StoryTest, AChapterWithoutADeckIsPlayedWithThePlayers) {
     TapText("第2章 月の番人");
     WaitText("工房の手ほどき");
     Frames(30);
+    // A deck of another class is greyed, and a touch on it says which class to pick.
+    TapText("騎士の心得");
+    WaitObject("CommonPopup");
+    WaitIdle();
+    Snap("other-class");
+    EXPECT_THAT(Text("CommonPopup/Popup"), testing::HasSubstr("ルドヴェリオのデッキを選んでください。"));
+    Tap("CommonPopup/Popup/CloseButton");
+    WaitGone("CommonPopup");
     TapText("工房の手ほどき");
     Tap("StartButton");
     // The scripts were never downloaded, so the scenario ends by itself.

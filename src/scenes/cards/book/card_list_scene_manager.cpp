@@ -27,7 +27,7 @@ constexpr float ToUi(float worldUnits) { return worldUnits * UiRoot::kUnitsPerWo
 
 int32_t ShownPoint(const SceneObject& label, int32_t fallback) {
     const auto text = label.GetComponent<Label>();
-    return text ? TryParse<int32_t>(text->Text()).value_or(fallback) : fallback;
+    return text ? TryParse<int32_t>(ReplaceAll(text->Text(), ",", "")).value_or(fallback) : fallback;
 }
 
 }  // namespace
@@ -157,7 +157,7 @@ void CardListSceneMainUIManager::StopCreatePointRoutine() {
 void CardListSceneMainUIManager::SetUserCreatePoint() {
     StopCreatePointRoutine();
     if (const auto frame = _cardPointFrame.GetComponent<Widget>()) frame->SetAlpha(1);
-    ReplaceTextString(_cardPointLabel, UserData::Instance().GetCardPoint());
+    ReplaceTextString(_cardPointLabel, Grouped(UserData::Instance().GetCardPoint()));
 }
 
 void CardListSceneMainUIManager::SetUserCreatePointGradually() {
@@ -187,14 +187,14 @@ Routine CardListSceneMainUIManager::UpdateCreatePointRoutine() {
             Time::DeltaTime() * static_cast<float>(_toCreatePoint - _fromCreatePoint) * kPointUpTimeFactor);
         const int32_t next = shown + std::max(1, gain);
         if (next >= _toCreatePoint) {
-            ReplaceTextString(_cardPointLabel, _toCreatePoint);
+            ReplaceTextString(_cardPointLabel, Grouped(_toCreatePoint));
             if (frame) frame->SetAlpha(1);
             _particle->SetLoop(false);
             _particle->SetAutoDestroy(true);
             _particle = nullptr;
             co_return;
         }
-        ReplaceTextString(_cardPointLabel, next);
+        ReplaceTextString(_cardPointLabel, Grouped(next));
         co_await NextFrame();
     }
 }

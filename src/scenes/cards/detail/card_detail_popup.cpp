@@ -186,7 +186,7 @@ void CardDetailPopup::Status::SetRaritySprite(CardRare cardRare) const {
 
 void CardDetailPopup::Status::SetUserCreatePoint() const {
     _owner->ReplaceTextString(_transform.GetChildren("CardPointFrame/CardPointLabel"),
-                              UserData::Instance().GetCardPoint());
+                              Grouped(UserData::Instance().GetCardPoint()));
 }
 
 CardDetailPopup::Message::Message(const WidgetBase& owner, SceneObject label) : _owner(&owner), _label(label) {
@@ -287,8 +287,8 @@ void CardDetailPopup::Init(uint32_t cardId, bool readonlyMode, bool grayScale, b
     // It stands on the card's top right corner: a second digit goes out beside the card, not into its picture.
     _number->KeepLeftEnd();
 
-    ReplaceTextString("Popup/CardCreatePointFrame/CreatePointLabel", row->_createPoint);
-    ReplaceTextString("Popup/CardSellPointFrame/SellPointLabel", row->_sellPoint);
+    ReplaceTextString("Popup/CardCreatePointFrame/CreatePointLabel", Grouped(row->_createPoint));
+    ReplaceTextString("Popup/CardSellPointFrame/SellPointLabel", Grouped(row->_sellPoint));
     _packInfo = PackInfo(*this, GetChildren("Popup/PackInfoBase"));
     _packInfo.SetPackName(row->_packIds);
     _packInfo.SetClassName(row->GetClass());

@@ -83,10 +83,8 @@ void CardShopUI::Setup() {
 
     SetButtonMotionAndCallback("Contents/RealMoneyBuyButton", [this] { BuyWithDiamonds(ShownBox()->_realMoney, 0); });
     SetButtonMotionAndCallback("Contents/RealHalfMoneyBuyButton", [this] { BuyAtHalfPrice(); });
-    SetButtonMotionAndCallback("Contents/GameMoneyBuyButton",
-                               [this] { OpenBuyPopup(CardBoxBuyPopup::Kind::kGameMoney, 0); });
-    SetButtonMotionAndCallback("Contents/TicketOpenButton",
-                               [this] { OpenBuyPopup(CardBoxBuyPopup::Kind::kTicket, 0); });
+    SetButtonMotionAndCallback("Contents/GameMoneyBuyButton", [this] { BuyWithCredits(); });
+    SetButtonMotionAndCallback("Contents/TicketOpenButton", [this] { OpenWithTicket(); });
     SetButtonMotionAndCallback("Contents/ViewPercentageButton", [this] { OpenRates(); });
     // The address signs the device in: it goes to the browser and nowhere else.
     SetButtonMotionAndCallback("Contents/ViewDetailButton", [this] {
@@ -193,7 +191,7 @@ void CardShopUI::SetShopView(bool animate) {
 
     const auto tickets = UserItem::Instance().TryGetValue(box->_ticket);
     const uint32_t ticketCount = tickets ? tickets->_num : 0;
-    SetButtonEnabled("Contents/TicketOpenButton", tickets != nullptr);
+    // Greyed without a ticket, but still touchable: the tap says that there is none.
     ReplaceSprite("Contents/TicketOpenButton/NumSprite", std::to_string(std::min(ticketCount, kTicketsShownMax)));
     GetChildren("Contents/TicketOpenButton/BlackMaskSprite").SetActive(tickets == nullptr);
 
@@ -210,10 +208,9 @@ void CardShopUI::ShowPrices(const GachaMasterValue& box) {
     GetChildren("Contents/RealMoneyBuyButton").SetActive(isStandard && !isHalf);
     GetChildren("Contents/RealHalfMoneyBuyButton").SetActive(isHalf);
     GetChildren("Contents/GameMoneyBuyButton").SetActive(isStandard);
-    const bool creditsSuffice = UserData::Instance().GetGameMoneyPoint() >= int64_t{box._gameMoney};
-    SetButtonEnabled("Contents/GameMoneyBuyButton", creditsSuffice);
-    GetChildren("Contents/GameMoneyBuyButton/BlackMaskSprite").SetActive(!creditsSuffice);
-    // Greyed like the credit button, but still touchable: the tap says that the diamonds are short.
+    // Greyed when the money is short, but still touchable: the tap says so.
+    GetChildren("Contents/GameMoneyBuyButton/BlackMaskSprite")
+        .SetActive(UserData::Instance().GetGameMoneyPoint() < int64_t{box._gameMoney});
     const int64_t diamonds = UserData::Instance().GetRealMoneyPoint();
     GetChildren("Contents/RealMoneyBuyButton/BlackMaskSprite").SetActive(diamonds < int64_t{box._realMoney});
     GetChildren("Contents/RealHalfMoneyBuyButton/BlackMaskSprite").SetActive(diamonds < int64_t{box._realMoney / 2});
@@ -267,6 +264,22 @@ void CardShopUI::BuyWithDiamonds(uint32_t price, uint32_t campaignId) {
         return;
     }
     OpenBuyPopup(CardBoxBuyPopup::Kind::kRealMoney, campaignId);
+}
+
+void CardShopUI::BuyWithCredits() {
+    if (UserData::Instance().GetGameMoneyPoint() < int64_t{ShownBox()->_gameMoney}) {
+        NotEnoughMoneyPopup::Create(NotEnoughMoneyPopup::Kind::kDefault, NotEnoughMoneyPopup::Currency::kCredit);
+        return;
+    }
+    OpenBuyPopup(CardBoxBuyPopup::Kind::kGameMoney, 0);
+}
+
+void CardShopUI::OpenWithTicket() {
+    if (!UserItem::Instance().TryGetValue(ShownBox()->_ticket)) {
+        NotEnoughMoneyPopup::Create(NotEnoughMoneyPopup::Kind::kDefault, NotEnoughMoneyPopup::Currency::kTicket);
+        return;
+    }
+    OpenBuyPopup(CardBoxBuyPopup::Kind::kTicket, 0);
 }
 
 void CardShopUI::OpenBuyPopup(CardBoxBuyPopup::Kind kind, uint32_t campaignId) {

@@ -64,6 +64,9 @@ private:
     void ShowPoster(const GachaMasterValue& box, bool animate);
     void BuyAtHalfPrice();
     void BuyWithDiamonds(uint32_t price, uint32_t campaignId);
+    // Each opens the purchase, or says what is short.
+    void BuyWithCredits();
+    void OpenWithTicket();
     void OpenBuyPopup(CardBoxBuyPopup::Kind kind, uint32_t campaignId);
     void OpenRates();
     GachaMasterValue::Ptr ShownBox() const;

@@ -106,7 +106,11 @@ void QuestPopup::LoadDaily(const Action& end) {
             DailyQuestTableView::Create(GetChildren(PagePath(kDaily) + "/TableView"), list, true, _dailyCampaign);
         _dailyTable->SetScrollBarLocalPosition(16, -100, 0);
         _dailyTable->SetUpdateListCallback(Bind(&QuestPopup::DailyUpdateListCallback));
-        _dailyTable->SetChangeButtonCallback(Bind([this](DateTime date) { _dailyQuestNextDate = date; }));
+        _dailyTable->SetChangeButtonCallback(Bind([this](DateTime date) {
+            _dailyQuestNextDate = date;
+            ShowCountdown();
+        }));
+        ShowCountdown();
         ShowTable(_dailyTable, end);
     }));
 }
@@ -171,10 +175,12 @@ void QuestPopup::OnUpdate() {
     if (_dailyQuestNextDate && _dailyTable) ShowCountdown();
 }
 
+// Without a wait there is no time to show, and the caption alone says that a quest may be changed now.
 void QuestPopup::ShowCountdown() {
     const int64_t left = _dailyQuestNextDate->ToUnixTime() - TimeUtils::NowUnixTime();
-    ReplaceTextString("Popup/Values/Daily/UpdateTime/Value",
-                      left > 0 ? TimeUtils::MakeRemainingTimeString(left) : "-- : --");
+    ReplaceTextString("Popup/Values/Daily/UpdateTime/Caption",
+                      left > 0 ? "次に変更できるまで" : "クエストを1つ変更できます");
+    ReplaceTextString("Popup/Values/Daily/UpdateTime/Value", left > 0 ? TimeUtils::MakeRemainingTimeString(left) : "");
     if (left > 0) return;
     _dailyQuestNextDate.reset();
     _dailyTable->SetChangeButtonEnabled(true);

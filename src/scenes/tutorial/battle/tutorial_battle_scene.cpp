@@ -378,4 +378,8 @@ void TutorialBattleSceneManager::OpenSystemMessage(SystemMessage message) {
     }
 }
 
+void TutorialBattleSceneManager::OpenSystemMessageSaying(SystemMessage message, const std::string& text) {
+    if (IsChapter(kBattleThird)) BattleSceneManager::OpenSystemMessageSaying(message, text);
+}
+
 }  // namespace veltrune

@@ -163,6 +163,7 @@ protected:
     void OnTouchEnded(Vec3 touchPos) override;
     void OnTouchKeep(float keepTime) override;
     void OpenSystemMessage(SystemMessage message) override;
+    void OpenSystemMessageSaying(SystemMessage message, const std::string& text) override;
     void InitSnapshot() override {}
     void OptionButtonCallback() override;
     void BattleLogButtonCallback() override;
