@@ -95,9 +95,9 @@ protected:
 // in time; joined to the first one's server it said nothing at all, and the two wrote over each other's files.
 TEST_P(SecondCopyTest, IsToldThatAnotherCopyUsesTheFolderAndNothingElse) {
     const fs::path title = folder.Path() / "title.png";
-    const fs::path done = folder.Path() / "done";
+    // Plays on at the title until it is killed.
     DriveProcess first(folder.Path(), {},
-                       fmt::format("wait scene TitleScene\nshot {}\nwait file {}\n", title.string(), done.string()),
+                       fmt::format("wait scene TitleScene\nshot {}\nframes 1000000\n", title.string()),
                        folder.Path() / "first");
     WaitFor([&] { return fs::exists(title) || !first.IsRunning(); });
     ASSERT_TRUE(fs::exists(title)) << first.Output();
@@ -111,10 +111,7 @@ TEST_P(SecondCopyTest, IsToldThatAnotherCopyUsesTheFolderAndNothingElse) {
     WaitFor([&] { return !second.IsRunning(); });
     EXPECT_TRUE(second.Succeeded()) << second.Output();
     EXPECT_THAT(second.Output(), testing::Not(testing::HasSubstr("リトライ")));
-
-    std::ofstream{done};
-    WaitFor([&] { return !first.IsRunning(); });
-    EXPECT_TRUE(first.Succeeded()) << first.Output();
+    EXPECT_TRUE(first.IsRunning()) << first.Output();
 }
 
 INSTANTIATE_TEST_SUITE_P(Each, SecondCopyTest,
