@@ -66,7 +66,7 @@ void Play(const Arguments& arguments) {
     // Before the built-in server runs, which would keep its records from being read.
     options.dataFolder =
         hold ? ServerFolders::Choose(folder, ownServer, options.profile.publicKey, &EmbeddedServer::KeepsAccount)
-             : folder;
+             : std::filesystem::path(folder);
 
     Window window("Veltrune", size);
     const AudioDevice audio;
