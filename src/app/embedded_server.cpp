@@ -43,4 +43,15 @@ void EmbeddedServer::Prepare(ClientOptions& client) {
     client.profile = {};
 }
 
+std::optional<FolderLock> HoldDataFolder(const std::filesystem::path& folder, ClientOptions& client) {
+    try {
+        return FolderLock(folder);
+    } catch (const std::system_error& error) {
+        fmt::print(stderr, "veltrune: {}\n", error.what());
+        client.scene = ServerFaultSceneManager::Prepare({.cause = error.what(), .error = error.code()});
+        client.profile = {};
+        return std::nullopt;
+    }
+}
+
 }  // namespace veltrune

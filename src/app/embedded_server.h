@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "app/client.h"
+#include "engine/storage/folder_lock.h"
 #include "server/local_server.h"
 
 namespace veltrune {
@@ -31,5 +32,9 @@ private:
     std::function<void(server::LocalServer&)> _onStart;
     std::optional<server::LocalServer> _server;
 };
+
+/// Holds the player's `folder` for this copy of the game, before its server starts or its files are read. While another
+/// copy holds it, nothing: the client then opens on the screen that says so, and joins no server.
+std::optional<FolderLock> HoldDataFolder(const std::filesystem::path& folder, ClientOptions& client);
 
 }  // namespace veltrune

@@ -61,17 +61,19 @@ void Play(const Arguments& arguments) {
     if (!isEmbedded) options.profile = ServerProfile::Load(arguments.profileFile);
     const std::string folder = options.dataFolder.empty() ? DefaultDataFolder() : options.dataFolder;
     const std::string ownServer = folder + "/Server";
+    const std::optional<FolderLock> hold = HoldDataFolder(folder, options);
     // Each server's account is kept apart, so the same folder may join any.
     // Before the built-in server runs, which would keep its records from being read.
     options.dataFolder =
-        ServerFolders::Choose(folder, ownServer, options.profile.publicKey, &EmbeddedServer::KeepsAccount);
+        hold ? ServerFolders::Choose(folder, ownServer, options.profile.publicKey, &EmbeddedServer::KeepsAccount)
+             : std::filesystem::path(folder);
 
     Window window("Veltrune", size);
     const AudioDevice audio;
     // Whatever keeps it from starting is told in the window, which offers what can be done.
     EmbeddedServer embedded(server::ServerOptions{
         .dataFolder = ownServer, .contentFolder = Storage::ContentPath() + "/server", .isDebug = options.isDebug});
-    if (isEmbedded) embedded.Prepare(options);
+    if (isEmbedded && hold) embedded.Prepare(options);
     options.host = &window;
     options.seed = static_cast<int32_t>(std::random_device()());
     Client(options).GetRuntime().Run();

@@ -11,6 +11,7 @@
 #include "net/common_define.h"
 #include "net/http_manager.h"
 #include "net/http_queue.h"
+#include "net/storage_failure.h"
 #include "shared/unknown_device.h"
 
 namespace veltrune {
@@ -20,6 +21,10 @@ constexpr int kMessageSortingOrder = 102;
 constexpr int kMessageDepth = 100;
 
 constexpr char kTimeoutText[] = "通信がタイムアウトしました\n\n通信状態が良い場所でもう一度\nお試しください";
+constexpr char kCutOffText[] = "通信に失敗しました\n\n通信状態が良い場所でもう一度\nお試しください";
+constexpr char kClockText[] =
+    "サーバーの証明書の有効期間が\n端末の日時と合いません\n\n端末の時計がずれている可能性があります\n"
+    "日付と時刻の設定を確かめてから\nもう一度お試しください";
 constexpr char kVersionUpText[] =
     "新しいバージョンの\nアプリケーションが公開\nされています\n\n最新バージョンへ\nアップデートしてください\n"
     "[c][D83119]アップデートボタンを押すと\nストアへ移行します[-][/c]";
@@ -106,6 +111,18 @@ void DropCalls(HttpQueue& queue) {
     while (const auto mark = Object::FindComponentInScene<NowLoading>()) mark->DestroySceneObject();
 }
 
+/// For a call that may still go through: lost on its way, or not kept by the device. Empty for any other.
+std::string RetryText(const HttpData& call) {
+    if (call.returnCode == ServerReturnCode::kTimeout) return kTimeoutText;
+    switch (call.fault) {
+        case CallFault::kCutOff: return kCutOffText;
+        case CallFault::kClock: return kClockText;
+        case CallFault::kStorage: return StorageFailureText(call.storageFailure, false);
+        case CallFault::kNone: return {};
+    }
+    return {};
+}
+
 void GiveUpAfterTimeout(HttpQueue& queue) {
     DropCalls(queue);
     if (!IsOnTitle()) return Hooks().goToLogo(true);
@@ -117,7 +134,7 @@ void GiveUpAfterTimeout(HttpQueue& queue) {
 void HttpManager::OfferRetry() {
     if (!HasScreen()) return _queue->DropAll();
     _queue->Suspend();
-    _retryMessage = CreateSystemPopup(kTimeoutText, "リトライ");
+    _retryMessage = CreateSystemPopup(_retryText, "リトライ");
     _retryMessage->SetCloseEndCallback([queue = _queue] { GiveUpAfterTimeout(*queue); });
     _retryMessage->SetPopupButtonCallback([message = _retryMessage, queue = _queue] {
         message->SetCloseEndCallback([queue] { queue->Request(); });
@@ -128,7 +145,10 @@ void HttpManager::OfferRetry() {
 
 void HttpManager::ResponseCodeError(const HttpData& call) {
     Call(call.errorCallback);
-    if (call.returnCode == ServerReturnCode::kTimeout) return OfferRetry();
+    if (std::string text = RetryText(call); !text.empty()) {
+        _retryText = std::move(text);
+        return OfferRetry();
+    }
     // The alternate host has nowhere further to send us, so from there this code is an error like any other.
     if (call.returnCode == ServerReturnCode::kApplication && !CommonDefine::IsAlternateServer()) {
         CommonDefine::ChangeServerSetting();

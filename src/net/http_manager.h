@@ -50,11 +50,14 @@ private:
     /// False while no screen runs: calls then show no mark and no message.
     static bool HasScreen();
     void ResponseCodeError(const HttpData& call);
+    /// Holds the queue under a message that says `_retryText`, until the player retries or gives up.
     void OfferRetry();
 
     /// Shared with the workers, which may outlive this object.
     std::shared_ptr<HttpQueue> _queue;
     Ref<CommonButtonPopup> _retryMessage;
+    /// What the retry's message says, for as long as the queue waits.
+    std::string _retryText;
 };
 
 }  // namespace veltrune

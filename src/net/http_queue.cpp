@@ -2,6 +2,7 @@
 
 #include "engine/base/log.h"
 #include "engine/crypto/crypto.h"
+#include "engine/storage/storage_errors.h"
 #include "engine/transport/https.h"
 #include "net/common_define.h"
 #include "net/reply_envelope.h"
@@ -17,11 +18,41 @@ constexpr char kTag[] = "<color=#550055>HttpManager</color>：";
 struct Outcome {
     ServerReturnCode code;
     std::string text = {};
+    CallFault fault = CallFault::kNone;
+    std::error_code storageFailure = {};
 };
 
-Outcome Fail(std::string_view reason, ServerReturnCode code = ServerReturnCode::kError) {
+Outcome Fail(std::string_view reason, ServerReturnCode code = ServerReturnCode::kError,
+             CallFault fault = CallFault::kNone) {
     Log::Warning("{}{}", kTag, reason);
-    return {code};
+    return {code, {}, fault};
+}
+
+/// Lost on its way, a call may still have been applied, and may go through when it is tried again.
+Outcome FailInTransport(const https::Response& response) {
+    Log::Warning("HttpClient Bad Status : {}", response.error);
+    const std::string reason = "Bad Status. Status is " + response.error;
+    switch (response.failure) {
+        case https::Failure::kTimeout: return Fail("Request Timeout.", ServerReturnCode::kTimeout);
+        case https::Failure::kConnect:
+        case https::Failure::kCut:
+        case https::Failure::kTrust: return Fail(reason, ServerReturnCode::kError, CallFault::kCutOff);
+        case https::Failure::kTrustDates: return Fail(reason, ServerReturnCode::kError, CallFault::kClock);
+        default: return Fail(reason);
+    }
+}
+
+/// A server in trouble, or a machine in front of it, turns calls away for a while; any other status is a fault of the
+/// call or of the server, which a retry would only repeat.
+Outcome FailWithStatus(int status) {
+    Log::Warning("HttpClient Protocol Error : {}", status);
+    if (status == 408) return Fail("Request Timeout.", ServerReturnCode::kTimeout);
+    const bool isPassing = status == 429 || (status >= 500 && status < 600);
+    return Fail("Response is empty.", ServerReturnCode::kError, isPassing ? CallFault::kCutOff : CallFault::kNone);
+}
+
+bool IsStorageFault(std::error_code error) {
+    return files::IsOutOfRoom(error) || files::IsWriteRefused(error) || error == std::errc::io_error;
 }
 
 Outcome OpenReply(const std::string& body, const RSACrypto& rsa) {
@@ -44,26 +75,30 @@ Outcome Exchange(const HttpData& call, const RSACrypto& rsa, const std::string& 
                                                   .userAgent = userAgent,
                                                   .form = "data=" + DumpJson(rsa.Encrypt(DumpJson(param))),
                                                   .stop = ThreadManager::StopToken()});
-    if (response.failure != https::Failure::kNone) {
-        Log::Warning("HttpClient Bad Status : {}", response.error);
-        if (response.failure == https::Failure::kTimeout) return Fail("Request Timeout.", ServerReturnCode::kTimeout);
-        return Fail("Bad Status. Status is " + response.error);
-    }
-    if (!response.IsOk()) Log::Warning("HttpClient Protocol Error : {}", response.status);
-    if (!response.IsOk() || response.body.empty()) return Fail("Response is empty.");
+    if (response.failure != https::Failure::kNone) return FailInTransport(response);
+    if (!response.IsOk()) return FailWithStatus(response.status);
+    if (response.body.empty()) return Fail("Response is empty.");
     return OpenReply(response.body, rsa);
 }
 
-bool RunHandler(const HttpData& call) {
+/// A failed handler's outcome: the device's own disk is at fault, or the handler refused the reply.
+Outcome RunHandler(const HttpData& call) {
     try {
         const std::optional<Json> reply = ParseJson(call.responseData);
         if (!reply || !reply->is_structured()) throw FormatError("the reply is not a JSON object");
-        if (!call.callback || call.callback(*reply)) return true;
+        if (!call.callback || call.callback(*reply)) return {ServerReturnCode::kSuccess};
         Log::Warning("{}Callback Error.", kTag);
+    } catch (const std::system_error& error) {
+        // The reply was good; the player can make room and try again.
+        if (IsStorageFault(error.code())) {
+            Log::Warning("{}Callback Error {}", kTag, error.what());
+            return {ServerReturnCode::kError, {}, CallFault::kStorage, error.code()};
+        }
+        Log::Error("{}Callback Error {}", kTag, error.what());
     } catch (const std::exception& error) {
         Log::Error("{}Callback Error {}", kTag, error.what());
     }
-    return false;
+    return {ServerReturnCode::kError};
 }
 
 }  // namespace
@@ -90,7 +125,9 @@ HttpQueue::CallPointer HttpQueue::TakeOutcome() {
 }
 
 void HttpQueue::Response(const CallPointer& call) {
-    if (!RunHandler(*call)) return Publish(*call, ServerReturnCode::kError, {});
+    if (Outcome failure = RunHandler(*call); failure.code != ServerReturnCode::kSuccess) {
+        return Publish(*call, failure.code, {}, failure.fault, failure.storageFailure);
+    }
     std::unique_lock lock(_mutex);
     _httpDataList.pop_front();
     if (_httpDataList.empty()) {
@@ -131,13 +168,16 @@ void HttpQueue::Send(const CallPointer& call, const RSACrypto& rsa, const std::s
     } catch (const std::exception& error) {
         Log::Warning("<color=#550055>HttpManager Exception</color>：{}", error.what());
     }
-    Publish(*call, outcome.code, std::move(outcome.text));
+    Publish(*call, outcome.code, std::move(outcome.text), outcome.fault);
 }
 
-void HttpQueue::Publish(HttpData& call, ServerReturnCode code, std::string text) {
+void HttpQueue::Publish(HttpData& call, ServerReturnCode code, std::string text, CallFault fault,
+                        std::error_code storageFailure) {
     const std::scoped_lock lock(_mutex);
     call.returnCode = code;
     call.responseData = std::move(text);
+    call.fault = fault;
+    call.storageFailure = storageFailure;
     call.hasOutcome = true;
 }
 

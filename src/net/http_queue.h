@@ -4,12 +4,26 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <system_error>
 
 #include "net/crypto.h"
 #include "net/http_manager.h"
 #include "shared/php_define.h"
 
 namespace veltrune {
+
+/// What the device found wrong with a call that it failed itself: the player is told of it, and offered a retry.
+/// Each call goes with its id, and the server keeps the reply of one that changed something, so a retry is safe.
+enum class CallFault {
+    kNone,
+    /// Lost on its way: refused, reset or cut short, its certificate refused, or turned away by a server in trouble.
+    /// Like a time-out, it may have been applied.
+    kCutOff,
+    /// The server's certificate is not valid at the device's time.
+    kClock,
+    /// The device could not keep what the reply brought: its disk is full, or refuses the write.
+    kStorage,
+};
 
 /// One API call.
 struct HttpData {
@@ -26,6 +40,10 @@ struct HttpData {
 
     ServerReturnCode returnCode = ServerReturnCode::kSuccess;
     std::string responseData;
+    /// With -1 or -2, where the device itself failed the call.
+    CallFault fault = CallFault::kNone;
+    /// Why the disk refused what the reply brought, with `CallFault::kStorage`.
+    std::error_code storageFailure;
     /// Set with the outcome, and cleared by whoever takes it up, so that each outcome is handled once.
     bool hasOutcome = false;
 };
@@ -54,7 +72,8 @@ public:
 
 private:
     void Send(const CallPointer& call, const RSACrypto& rsa, const std::string& userAgent);
-    void Publish(HttpData& call, ServerReturnCode code, std::string text);
+    void Publish(HttpData& call, ServerReturnCode code, std::string text, CallFault fault = CallFault::kNone,
+                 std::error_code storageFailure = {});
     void DropFrom(size_t index);
 
     mutable std::mutex _mutex;

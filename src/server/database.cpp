@@ -141,6 +141,9 @@ void Database::Check(int result) const {
         case SQLITE_READONLY:
         case SQLITE_PERM:
             throw std::system_error(error ? error : EROFS, std::generic_category(), sqlite3_errmsg(_handle));
+        case SQLITE_BUSY:
+            // Another process holds the file: a second server on the same folder.
+            throw std::system_error(std::make_error_code(std::errc::device_or_resource_busy), sqlite3_errmsg(_handle));
         case SQLITE_IOERR:
         case SQLITE_CANTOPEN:
             if (error) throw std::system_error(error, std::generic_category(), sqlite3_errmsg(_handle));

@@ -92,13 +92,14 @@ HttpReply Dispatcher::Answer(const HttpRequest& request, RequestRecord& record) 
     if (!request.isPost) return RunGet(record.path, record.param);
     Json reply = RunApi(record.path, record.param, request.address);
     lock.unlock();
-    // A reply that is lost on its way is made all the same: the call has been applied.
-    if (fault && fault->isApplied) {
-        record.reply = std::move(reply);
-        return *fault->reply;
-    }
     HttpReply envelope = Envelope(ServerReturnCode::kSuccess, DumpJson(reply));
     record.reply = std::move(reply);
+    // A reply that is lost on its way is made all the same: the call has been applied.
+    if (fault && fault->isApplied) {
+        if (!fault->reply->isCutShort) return *fault->reply;
+        envelope.isCutShort = true;
+        return envelope;
+    }
     if (fault) {
         // Blanks after the envelope leave it as it reads.
         envelope.body.append(fault->slow->blanks, ' ');

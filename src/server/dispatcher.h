@@ -30,6 +30,10 @@ struct Fault {
     static Fault Stall() { return {.reply = HttpReply{.isWithheld = true}}; }
     /// The call is handled, and then no answer goes back: its reply is lost on the way. A refusal still goes back.
     static Fault LoseReply() { return {.reply = HttpReply{.isWithheld = true}, .isApplied = true}; }
+    /// The call is handled, and then its connection is reset before a byte of the reply has gone.
+    static Fault Reset() { return {.reply = HttpReply{.isReset = true}, .isApplied = true}; }
+    /// The call is handled, and its reply is cut off halfway by a reset.
+    static Fault CutShort() { return {.reply = HttpReply{.isCutShort = true}, .isApplied = true}; }
     /// A long reply that comes a byte at a time, so that the connection is never silent for long.
     static Fault Trickle(std::chrono::milliseconds pace) {
         return {.reply = HttpReply{.body = std::string(4096, ' '), .tricklePace = pace}};

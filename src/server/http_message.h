@@ -25,6 +25,9 @@ struct HttpReply {
     std::string body;
     /// Nothing is sent, and the connection stays open until the client gives up.
     bool isWithheld = false;
+    /// The connection is reset: at once, or once the head and half the body have gone.
+    bool isReset = false;
+    bool isCutShort = false;
     /// Sends the head at once and then `trickleStep` bytes of the body each time this has passed.
     std::optional<std::chrono::milliseconds> tricklePace = {};
     size_t trickleStep = 1;

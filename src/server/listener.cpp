@@ -105,6 +105,18 @@ asio::awaitable<void> Trickle(Stream& stream, const std::string& bytes, std::chr
     }
 }
 
+/// Sends the head and half the body of a reply that is to be cut short, and resets the connection.
+asio::awaitable<void> Reset(Stream& stream, const HttpReply& reply) {
+    if (reply.isCutShort) {
+        const std::string bytes = ToBytes(reply);
+        const size_t head = bytes.find("\r\n\r\n") + 4;
+        co_await asio::async_write(stream, asio::buffer(bytes.data(), head + reply.body.size() / 2), use_awaitable);
+    }
+    beast::error_code ignored;
+    beast::get_lowest_layer(stream).socket().set_option(asio::socket_base::linger(true, 0), ignored);
+    beast::get_lowest_layer(stream).close();
+}
+
 /// Reads on until the client closes: closing first, over unread bytes, could reset the connection and lose the reply.
 asio::awaitable<void> AwaitClose(Stream& stream) {
     stream.next_layer().expires_after(kRequestTime);
@@ -335,6 +347,10 @@ private:
             reply = _handler(ToRequest(parser.release(), address));
         }
 
+        if (reply.isReset || reply.isCutShort) {
+            co_await Reset(stream, reply);
+            co_return;
+        }
         if (reply.tricklePace) {
             co_await Trickle(stream, ToBytes(reply), *reply.tricklePace, std::max<size_t>(reply.trickleStep, 1));
         } else if (!reply.isWithheld) {

@@ -1,7 +1,11 @@
+#include <set>
+
+#include "engine/crypto/certificate.h"
 #include "engine/platform/device.h"
 #include "engine/scene/scenes.h"
 #include "engine/scene/template.h"
 #include "engine/scene/template_registry.h"
+#include "engine/transport/https.h"
 #include "framework/game_hooks.h"
 #include "framework/scene/scene_base.h"
 #include "framework/widget/now_loading.h"
@@ -94,7 +98,7 @@ TEST_F(HttpErrorsTest, EachFailureShowsItsTextDropsTheQueueAndLeadsToTheTitle) {
         {Fault::Raw(R"({"r":"","h":"","c":1})"), kUnexpected, {"title!"}},
         {Fault::Raw(R"({"r":"*","h":"*","c":1})"), kUnexpected, {"title!"}},
         {Fault::Raw("<html>"), kUnexpected, {"title!"}},
-        {Fault::Raw("", 503), kUnexpected, {"title!"}},
+        {Fault::Raw("", 404), kUnexpected, {"title!"}},
     };
     for (const auto& [fault, text, events] : kCases) {
         SCOPED_TRACE(text);
@@ -133,6 +137,50 @@ TEST_F(HttpErrorsTest, ATimeOutIsRetriedWithItsQueueOrGivenUpForTheLogo) {
     EXPECT_NE(ids[2], ids[0]);
 
     Fail(Fault::Stall(), "タイムアウト");
+    Dismiss();
+    EXPECT_THAT(_events, ElementsAre("logo!"));
+}
+
+// Each of these used to end in 「予期せぬエラー」 with only 閉じる, though the call may well have been applied.
+TEST_F(HttpErrorsTest, ACallLostOnItsWayIsOfferedARetryAsATimeOutIsAndGoesAsTheSameCall) {
+    const https::Settings trusted = https::CurrentSettings();
+    https::Settings stranger = trusted;
+    stranger.rootCertificate = crypto::MakeRootCertificate("another authority").certificate;
+    const auto inject = [this](Fault fault) { return [this, fault] { Server().Inject(kPath, fault); }; };
+    const struct {
+        const char* what;
+        std::function<void()> spoil;
+        std::function<void()> mend = [] {};
+    } kCases[] = {
+        {"reset once applied", inject(Fault::Reset())},
+        {"cut short", inject(Fault::CutShort())},
+        {"status 500", inject(Fault::Raw("", 500))},
+        {"status 503", inject(Fault::Raw("busy", 503))},
+        {"refused", [this] { Server().Halt(); }, [this] { Server().Resume(); }},
+        {"certificate refused", [&] { https::Configure(stranger); }, [&] { https::Configure(trusted); }},
+    };
+    Server().RecordRequests();
+    for (const auto& [what, spoil, mend] : kCases) {
+        SCOPED_TRACE(what);
+        _events.clear();
+        spoil();
+        Post("first");
+        Post("second");
+        _ui.WaitText("通信に失敗しました");
+        ExpectErrors("cut off on its way");
+        mend();
+        Dismiss("Popup/AddButton");
+        EXPECT_THAT(_events, ElementsAre("first", "second"));
+    }
+    // Each retry went with the id of the call that it repeats.
+    std::vector<std::string> ids;
+    for (const auto& request : Server().Requests()) {
+        if (request.path == kPath) ids.push_back(TextAt(request.param, "request_id"));
+    }
+    const std::set<std::string> distinct(ids.begin(), ids.end());
+    EXPECT_EQ(distinct.size(), 2 * std::size(kCases));
+
+    Fail(Fault::Reset(), "通信に失敗しました");
     Dismiss();
     EXPECT_THAT(_events, ElementsAre("logo!"));
 }

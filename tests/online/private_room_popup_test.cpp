@@ -162,6 +162,22 @@ TEST_F(PrivateRoomPopupTest, ARoomAskedForWhileTheServerIsDownEndsInOneMessageAn
     WaitScene("TitleScene");
 }
 
+// A room whose link dropped used to end in 「予期せぬエラー」, though only the network was at fault.
+TEST_F(PrivateRoomPopupTest, ARoomWhoseLinkDropsSaysSoAndLeadsToTheTitle) {
+    MakeRoom();
+    Server().Halt();
+    // Leaving the room is a call too, and it waits for the server.
+    WaitText("通信に失敗しました");
+    ExpectErrors("cut off on its way");
+    Server().Resume();
+    TapText("リトライ");
+    WaitText("通信が切断されました。");
+    Frames(Time::kFrameRate);
+    Snap("private_room_link_lost");
+    TapText("閉じる");
+    WaitScene("TitleScene");
+}
+
 TEST_F(PrivateRoomPopupTest, ARoomPasswordMustHaveTheFieldsLengthAndTheSearchFindsARoom) {
     OpenPopup();
     Tap("Popup/Tabs/RoomCreate");

@@ -11,8 +11,8 @@
 namespace veltrune {
 
 DriveProcess::DriveProcess(const std::filesystem::path& dataFolder, const std::filesystem::path& profile,
-                           const std::string& script)
-    : _folder(dataFolder) {
+                           const std::string& script, const std::filesystem::path& workFolder)
+    : _folder(workFolder.empty() ? dataFolder : workFolder) {
     const std::filesystem::path scriptFile = _folder / "script.txt";
     std::filesystem::create_directories(_folder);
     std::ofstream(scriptFile) << script;

@@ -12,9 +12,9 @@ namespace veltrune {
 class DriveProcess {
 public:
     /// `dataFolder` holds the player's account; `profile` is the server's "profile.json", or empty for the folder's
-    /// own server.
+    /// own server. The script and what the process writes are kept in `workFolder`, by default the data folder.
     DriveProcess(const std::filesystem::path& dataFolder, const std::filesystem::path& profile,
-                 const std::string& script);
+                 const std::string& script, const std::filesystem::path& workFolder = {});
     ~DriveProcess();
     DriveProcess(const DriveProcess&) = delete;
     DriveProcess& operator=(const DriveProcess&) = delete;

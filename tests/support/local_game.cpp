@@ -120,6 +120,16 @@ std::filesystem::path LocalGame::CopyServerContent(const std::vector<std::string
 void LocalGame::Start(const std::string& scene) {
     Quit();
     _options.scene = scene;
+    if (!_hold || _heldFolder != _device) {
+        _hold.reset();
+        _hold = HoldDataFolder(_device, _options);
+        _heldFolder = _device;
+    }
+    if (!_hold) {
+        _options.dataFolder = _device;
+        _client.emplace(_options);
+        return;
+    }
     _options.dataFolder = ServerFolders::Choose(_device, _folder / "Server", _profile ? _profile->publicKey : "",
                                                 &EmbeddedServer::KeepsAccount);
     if (_profile) {

@@ -75,6 +75,9 @@ private:
     int64_t _clockShift;
     std::optional<std::filesystem::path> _serverContent;
     ClientOptions _options;
+    /// The device's folder while this game holds it, as a copy of the game holds its folder.
+    std::optional<FolderLock> _hold;
+    std::filesystem::path _heldFolder;
     std::optional<EmbeddedServer> _server;
     /// The port that the next server listens on; 0 takes a free one.
     int _serverPort = 0;

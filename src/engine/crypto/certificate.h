@@ -1,5 +1,6 @@
 #pragma once
 
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -11,10 +12,12 @@ struct Credentials {
     std::string privateKey;
 };
 
-/// A self-signed authority for clients to trust.
-Credentials MakeRootCertificate(const std::string& name);
+/// A self-signed authority for clients to trust. Certificates are valid from well before `madeAt`, the time by the
+/// clock of the machine that makes them.
+Credentials MakeRootCertificate(const std::string& name, std::time_t madeAt = std::time(nullptr));
 
 /// A TLS server certificate for the given host names and addresses.
-Credentials IssueServerCertificate(const Credentials& root, const std::vector<std::string>& hosts);
+Credentials IssueServerCertificate(const Credentials& root, const std::vector<std::string>& hosts,
+                                   std::time_t madeAt = std::time(nullptr));
 
 }  // namespace veltrune::crypto

@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 #include <fmt/format.h>
+#include <openssl/x509_vfy.h>
 
 #include <array>
 #include <cctype>
@@ -30,6 +31,11 @@ Failure FailureOf(CURLcode code) {
         case CURLE_ABORTED_BY_CALLBACK: return Failure::kCancelled;
         case CURLE_COULDNT_RESOLVE_HOST:
         case CURLE_COULDNT_CONNECT: return Failure::kConnect;
+        case CURLE_SSL_CONNECT_ERROR:
+        case CURLE_SEND_ERROR:
+        case CURLE_RECV_ERROR:
+        case CURLE_GOT_NOTHING:
+        case CURLE_PARTIAL_FILE: return Failure::kCut;
         case CURLE_PEER_FAILED_VERIFICATION:
         case CURLE_SSL_CACERT_BADFILE: return Failure::kTrust;
         default: return Failure::kOther;
@@ -75,6 +81,7 @@ public:
     Response Run() {
         const CURLcode code = Transfer();
         _response.failure = FailureOf(code);
+        if (_response.failure == Failure::kTrust && IsRefusedForDates()) _response.failure = Failure::kTrustDates;
         _response.status = Status();
         if (_response.IsOk() || !_response.error.empty()) return std::move(_response);
         _response.error = code == CURLE_OK ? fmt::format("HTTP status {}", Status()) : curl_easy_strerror(code);
@@ -140,6 +147,12 @@ private:
         _spellStarted = now;
         _heardInSpell = 0;
         return false;
+    }
+
+    bool IsRefusedForDates() const {
+        long result = X509_V_OK;
+        curl_easy_getinfo(_easy.get(), CURLINFO_SSL_VERIFYRESULT, &result);
+        return result == X509_V_ERR_CERT_NOT_YET_VALID || result == X509_V_ERR_CERT_HAS_EXPIRED;
     }
 
     int Status() const {

@@ -10,7 +10,20 @@
 /// HTTPS with chain and host-name checks: one connection for each request, no proxy, cookies or redirects.
 namespace veltrune::https {
 
-enum class Failure { kNone, kTimeout, kCancelled, kConnect, kTrust, kOther };
+enum class Failure {
+    kNone,
+    kTimeout,
+    kCancelled,
+    /// No connection could be made: the host is unknown, or nothing listens there.
+    kConnect,
+    /// The connection broke off before the reply had come whole: reset, closed, or cut short.
+    kCut,
+    /// The server's certificate was refused.
+    kTrust,
+    /// The server's certificate is not valid at the device's time: one of the two clocks is wrong.
+    kTrustDates,
+    kOther
+};
 
 struct Request {
     std::string url;

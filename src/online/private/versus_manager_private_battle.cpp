@@ -70,7 +70,7 @@ void VersusManager::DisconnectPrivateBattleClient() {
 void VersusManager::PrivateBattleUnexpectedLeave() {
     PrivateBattleLeave([] {
         const Ref<CommonButtonPopup> popup =
-            CommonButtonPopup::Create("予期せぬエラーが発生しました。\n\nタイトル画面に戻ります。", "");
+            CommonButtonPopup::Create("通信が切断されました。\n\nタイトル画面に戻ります。", "");
         popup->DeleteAddButton();
         popup->SetCloseEndCallback([] { TitleSceneManager::ForceReplaceScene(); });
         popup->Open();

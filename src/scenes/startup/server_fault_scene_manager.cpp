@@ -1,6 +1,7 @@
 #include "scenes/startup/server_fault_scene_manager.h"
 
 #include "engine/runtime/runtime.h"
+#include "engine/storage/folder_lock.h"
 #include "engine/storage/storage_errors.h"
 #include "framework/framework.h"
 #include "scenes/startup/chained_popup.h"
@@ -13,6 +14,11 @@ constexpr char kKeysText[] =
     "サーバーの鍵ファイルが壊れているため、\nゲームを始められません。\n\n鍵を作り直すと、このフォルダの\n"
     "アカウントはそのまま遊べます。\nこのサーバーに参加している\nほかの端末には、新しい\n"
     "profile.jsonを渡し直してください。";
+
+// Restoring files from a copy here would take the running copy's account back in time, so nothing more is said.
+constexpr char kInUseText[] =
+    "このデータフォルダは、\n別に起動しているゲームが\n使っています。\n\nそちらを終了してから\n"
+    "もう一度起動してください。";
 
 ServerFault fault;
 
@@ -53,6 +59,10 @@ void ServerFaultSceneManager::SceneTransitionFinish() { Tell(); }
 void ServerFaultSceneManager::SceneAndroidBackKey() { Runtime::Quit(); }
 
 void ServerFaultSceneManager::Tell() {
+    if (FolderLock::IsInUse(fault.error)) {
+        OpenMessagePopup(kInUseText, Runtime::Quit);
+        return;
+    }
     if (fault.renewKeys) return Offer(kKeysText, "作り直す", fault.renewKeys);
     if (const std::string text = MendableText(fault); !text.empty()) return Offer(text, "リトライ", fault.restart);
     OpenMessagePopup(CauseText(fault.cause), Runtime::Quit);

@@ -8,12 +8,12 @@
 
 namespace veltrune {
 
-/// Why the built-in server would not start, and what can be done about it.
+/// Why the built-in server would not start, or the game may not use its folder, and what can be done about it.
 struct ServerFault {
     /// The server's own line.
     std::string cause;
     /// What the system said of the file that failed, if anything: a full disk or a folder that refuses writes is
-    /// for the player to mend, and then to try again.
+    /// for the player to mend, and then to try again; a folder in use is another copy's.
     std::error_code error;
     /// Starts the server again, for the client to join it. Throws with a line fit to show.
     std::function<void()> restart;

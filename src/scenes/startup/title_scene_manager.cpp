@@ -15,6 +15,7 @@
 #include "net/common_define.h"
 #include "net/http_manager.h"
 #include "net/notification.h"
+#include "net/storage_failure.h"
 #include "online/presence/socket_io_service.h"
 #include "online/versus_manager.h"
 #include "scenes/home/home_scene_manager.h"
@@ -78,6 +79,16 @@ void TellUnwritable(const std::string& file) {
         fmt::format("データを保存できません。\n\n{}に書き込めないため\nゲームを始められません。\n\n"
                     "データフォルダの書き込み権限と\n空き容量を確かめてから、\nもう一度タップしてください。",
                     file));
+}
+
+/// Every call after the login carries the installation's id, which is made and kept at its first use.
+std::error_code KeepDeviceId() {
+    try {
+        Storage::DeviceId();
+        return {};
+    } catch (const std::system_error& error) {
+        return error.code();
+    }
 }
 
 constexpr char kLostAccountText[] =
@@ -157,6 +168,7 @@ Routine TitleSceneManager::AwaitRequests() {
 
 Routine TitleSceneManager::RegistConfRequest() {
     if (const std::optional<std::string> file = FindUnwritableAccountFile()) co_return TellUnwritable(*file);
+    if (const std::error_code error = KeepDeviceId()) co_return OfferRetryAfter(StorageFailureText(error, false));
     // A new account would hide the old one for good, so the player chooses.
     if (DataManager::Instance().IsNewBie() && ProtectedStorage::IsLost()) co_return AskAboutLostAccount();
     SetBackKeyEnable(false);
@@ -169,6 +181,15 @@ Routine TitleSceneManager::RegistConfRequest() {
         if (HaveRequestsFailed()) co_return SetBackKeyEnable(true);
     }
     co_await CheckToStartGame();
+}
+
+void TitleSceneManager::OfferRetryAfter(const std::string& text) {
+    const Ref<CommonButtonPopup> popup = CommonButtonPopup::Create(text, "リトライ");
+    popup->SetPopupButtonCallback([popup, retry = Bind([this] { StartRoutine(RegistConfRequest()); })] {
+        popup->SetCloseEndCallback(retry);
+        popup->Close();
+    });
+    popup->Open();
 }
 
 void TitleSceneManager::AskAboutLostAccount() {

@@ -51,6 +51,8 @@ private:
     static void SetAccessData();
     void AskAboutInterruptedBattle();
     /// Before a new account replaces one whose stored identity could not be read.
+    /// Says what stopped the login, and starts it again at リトライ.
+    void OfferRetryAfter(const std::string& text);
     void AskAboutLostAccount();
     void CreatePlayerNameInputPopup();
     void OpenPlayerNameInputPopup(const std::string& initPlayerName);

@@ -50,6 +50,10 @@ protected:
         Tap("ShopTopUI/CardBoxButton");
     }
 
+    /// From the box's page, buys a pack with credits, whose first reply the fault takes away, and retries: the pack is
+    /// opened and charged once.
+    void BuyWithTheReplyLost(const server::Fault& fault, const std::string& message, const std::string& shot);
+
     void OpenBook() {
         GoHome();
         Tap("Base/Book");
@@ -170,14 +174,31 @@ TEST_F(CardBookTest, APackWhoseReplyWasLostIsBoughtOnceWhenRetried) {
     OpenBoxes();
     Tap("CardBoxButton");
     WaitIdle();
+    BuyWithTheReplyLost(server::Fault::LoseReply(), "通信がタイムアウトしました", "lost");
+}
+
+// The player used to be sent to the title with 「予期せぬエラー」, charged and given the cards but never shown them.
+TEST_F(CardBookTest, APackWhoseReplyWasCutOffIsBoughtOnceAndShownWhenRetried) {
+    OpenBoxes();
+    Tap("CardBoxButton");
+    WaitIdle();
+    BuyWithTheReplyLost(server::Fault::Reset(), "通信に失敗しました", "reset");
+    Back();
+    WaitScene("HomeScene");
+    WaitIdle();
+    BuyWithTheReplyLost(server::Fault::CutShort(), "通信に失敗しました", "cut-short");
+}
+
+void CardBookTest::BuyWithTheReplyLost(const server::Fault& fault, const std::string& message,
+                                       const std::string& shot) {
     const uint32_t copies = CopiesOwned();
     const int credits = UserData::Instance().GetGameMoneyPoint();
-    Server().Inject("/gacha/conf.php", server::Fault::LoseReply());
+    Server().Inject("/gacha/conf.php", fault);
     Tap("Contents/GameMoneyBuyButton");
     Tap("Popup/BuyButton");
-    WaitText("通信がタイムアウトしました");
-    ExpectErrors("failed with return code -2");
-    Snap("lost");
+    WaitText(message);
+    ExpectErrors("failed with return code");
+    Snap(shot);
     TapText("リトライ");
     WaitScene("CardPackStageScene");
     Frames(15);

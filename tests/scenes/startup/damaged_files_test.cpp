@@ -29,6 +29,7 @@ const Kept kKeptFiles[] = {
     {"protected preferences", "Protected\\.json"},
     {"protected preferences copy", "Protected\\.json\\.last"},
     {"device id", "DeviceId"},
+    {"folder lock", "InUse\\.lock"},
     {"owner of the folder's account", "Servers/Owner"},
     {"battle scene snapshot", "dNEPsGxWqju364Cc6NJu7KaMTawKQB3m\\.dat"},
     {"battle manager snapshot", "fVM7Yu75v35T9CwJyvQdNKXhjrCn2tnv\\.dat"},

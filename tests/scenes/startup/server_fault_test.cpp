@@ -80,6 +80,44 @@ TEST(DamagedKeysTest, AreSetAsideAndMadeAnewAndThePlayerGoesOnWithTheSameFolder)
     EXPECT_EQ(std::ifstream(keys).get(), '{');
 }
 
+/// Where the second copy of the game is pointed: at the folder's own server, or at the first copy's as a shared one.
+struct SecondCopy {
+    const char* what;
+    bool isJoiningTheFirst;
+};
+
+class SecondCopyTest : public testing::TestWithParam<SecondCopy> {
+protected:
+    TempFolder folder;
+};
+
+// The second copy used to blame the folder and advise restoring files, which would take the first one's account back
+// in time; joined to the first one's server it said nothing at all, and the two wrote over each other's files.
+TEST_P(SecondCopyTest, IsToldThatAnotherCopyUsesTheFolderAndNothingElse) {
+    const fs::path title = folder.Path() / "title.png";
+    // Plays on at the title until it is killed.
+    DriveProcess first(folder.Path(), {},
+                       fmt::format("wait scene TitleScene\nshot {}\nframes 1000000\n", title.string()),
+                       folder.Path() / "first");
+    WaitFor([&] { return fs::exists(title) || !first.IsRunning(); });
+    ASSERT_TRUE(fs::exists(title)) << first.Output();
+
+    const char* shots = std::getenv("VELTRUNE_SHOTS");
+    const fs::path shot = (shots ? fs::path(shots) : folder.Path()) / fmt::format("SecondCopy-{}.png", GetParam().what);
+    const fs::path profile = GetParam().isJoiningTheFirst ? folder.Path() / "Server" / "profile.json" : fs::path();
+    DriveProcess second(folder.Path(), profile,
+                        fmt::format("wait text 別に起動しているゲーム\nframes 30\nshot {}\nbuttons\n", shot.string()),
+                        folder.Path() / "second");
+    WaitFor([&] { return !second.IsRunning(); });
+    EXPECT_TRUE(second.Succeeded()) << second.Output();
+    EXPECT_THAT(second.Output(), testing::Not(testing::HasSubstr("リトライ")));
+    EXPECT_TRUE(first.IsRunning()) << first.Output();
+}
+
+INSTANTIATE_TEST_SUITE_P(Each, SecondCopyTest,
+                         testing::Values(SecondCopy{"own_server", false}, SecondCopy{"first_copys_server", true}),
+                         [](const testing::TestParamInfo<SecondCopy>& info) { return std::string(info.param.what); });
+
 enum class Blocker { kReadOnly, kFullDisk };
 /// What an earlier start left in the server's folder.
 enum class Left { kNothing, kKeys, kEverything };

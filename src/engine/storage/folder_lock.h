@@ -1,0 +1,24 @@
+#pragma once
+
+#include <filesystem>
+
+namespace veltrune {
+
+/// Keeps other processes off a folder for as long as it lives: two copies of the game on one data folder would each
+/// write over what the other keeps. The system lets go of it when the process ends, however it ends.
+class FolderLock {
+public:
+    /// Throws `std::system_error` with `std::errc::device_or_resource_busy` while another process holds the folder.
+    /// A folder that cannot take the lock's file is not held, and is for the writes that follow to refuse.
+    explicit FolderLock(const std::filesystem::path& folder);
+    ~FolderLock();
+    FolderLock(FolderLock&& other) noexcept;
+    FolderLock& operator=(FolderLock&& other) noexcept;
+
+    static bool IsInUse(const std::error_code& error) { return error == std::errc::device_or_resource_busy; }
+
+private:
+    int _descriptor = -1;
+};
+
+}  // namespace veltrune
