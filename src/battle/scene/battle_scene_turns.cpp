@@ -60,7 +60,7 @@ void BattleSceneManager::LeaveTurn() {
 }
 
 void BattleSceneManager::PassTurn() {
-    _toEndFlg = _endFlg = _proxyEndFlg = _lotteryRunFlg = false;
+    _toEndFlg = _endFlg = _proxyEndFlg = _lotteryRunFlg = _wasAwayInTurn = false;
     _messages->ResetReceivedMethod();
     ThreadManager::Instance().RemoveThread(ThreadManager::ThreadKind::kEnemyAI);
     EnemyManager::Instance().Reset();
