@@ -74,6 +74,12 @@ std::string DescribeOnlineBoard() {
 
 namespace {
 
+/// Milliseconds on the machine's steady clock, which every process reads alike.
+int64_t SteadyMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
 const char* ResultName(BattleResult result) {
     return result == BattleResult::kWin ? "win" : result == BattleResult::kLose ? "lose" : "draw";
 }
@@ -102,6 +108,7 @@ public:
                 _driver.Retire();
             }
         }
+        if (BattleDriver::IsGivenUp()) return TakeVerdictInBattle();
         if (Battle().GetBattleKind() == BattleKind::kFriend) return ReturnToRoom();
         FinishResult();
         const auto rank = UserRank::Instance().GetValue();
@@ -143,6 +150,23 @@ private:
         }
         throw DriveError("the result screen shows no way out");
     }
+
+    /// The battle could not go on: the server's verdict is up over the board, and then the player goes home.
+    void TakeVerdictInBattle() {
+        _ui.WaitUntil([] { return UiDriver::CanTap("NogamePopup/Popup/CloseButton"); }, "the verdict",
+                      kMatchFrameLimit);
+        Write(fmt::format("verdict at {}", SteadyMs()));
+        Write("result none");
+        _ui.WaitIdle();
+        SnapSide("verdict-in-battle");
+        _ui.Tap("NogamePopup/Popup/CloseButton");
+        _ui.WaitScene("HomeScene");
+        _ui.WaitIdle();
+        Write("home");
+    }
+
+    /// Both sides' pictures land in one folder.
+    void SnapSide(std::string_view name) { _ui.Snap(fmt::format("{}-{}", _side.folder.filename().string(), name)); }
 
     void LogIn(const std::string& scene) {
         _game.Start(scene);
@@ -349,6 +373,17 @@ private:
         Listen();
         const Ref<BattleSceneManager> scene = BattleSceneManager::Current();
         if (!scene || !scene->IsBooted() || scene->IsOver()) return;
+        // Pictures of the messages once they are fully in.
+        constexpr int kShownFrames = 30;
+        if (scene->GetSystemMessage() == SystemMessage::kDisconnectEnemy) {
+            if (_enemyLostFrames == 0) {
+                Write(fmt::format("enemy lost at {} {}", SteadyMs(), Battle().IsMyTurn() ? "own turn" : "other turn"));
+            }
+            if (++_enemyLostFrames == kShownFrames) SnapSide("enemy-lost");
+        }
+        if (scene->GetSystemMessage() == SystemMessage::kDisconnectPlayer && ++_linkOutFrames == kShownFrames) {
+            SnapSide("link-out");
+        }
         const int turn = Battle().GetTurnCnt();
         const bool isSettled = !Events().IsEvent();
         // While the link is away, while a resumed battle loads and while it replays, the board is behind the other
@@ -386,6 +421,7 @@ private:
                                          [](const Json&) { return true; });
             _isRetireDue = true;
         } else if (_side.fault == OnlineSide::Fault::kKill && IsKillTime(*scene)) {
+            Write(fmt::format("kill at {}", SteadyMs()));
             Write(fmt::format("killed {}", DescribeOnlineBoard()));
             // Nothing is closed or said goodbye to: the room learns of it from the dead socket.
             raise(SIGKILL);
@@ -420,6 +456,9 @@ private:
     int _methodCntAtCut = 0;
     bool _hasRetired = false;
     bool _isRetireDue = false;
+    /// Frames since the message that the other's link is lost first showed, and frames that this side's own showed.
+    int _enemyLostFrames = 0;
+    int _linkOutFrames = 0;
     Ref<OnlineMultiClient> _heardClient;
 };
 
@@ -458,6 +497,15 @@ OnlineReport OnlineReport::Read(const std::filesystem::path& folder) {
                 report.heardMoves.emplace(turn, methodCnt);
         } else if (line == "back in the room") {
             report.isBackInRoom = true;
+        } else if (line.starts_with("kill at ")) {
+            report.killMs = std::stoll(line.substr(8));
+        } else if (line.starts_with("enemy lost at ")) {
+            report.enemyLostMs = std::stoll(line.substr(14));
+            report.isEnemyLostInOwnTurn = line.ends_with("own turn");
+        } else if (line.starts_with("verdict at ")) {
+            report.verdictMs = std::stoll(line.substr(11));
+        } else if (line == "home") {
+            report.isHome = true;
         }
     }
     return report;

@@ -88,6 +88,14 @@ struct OnlineReport {
     /// What reached the side of the other's moves, as (turn, count of the move in its turn), and its retirement.
     std::set<std::pair<int, int>> heardMoves;
     bool hasHeardRetire = false;
+    /// Steady-clock milliseconds, which all processes share: the kill of the side, the first sight of the message
+    /// that the other's link is lost, and the server's verdict on a battle that could not go on; 0 when not seen.
+    int64_t killMs = 0;
+    int64_t enemyLostMs = 0;
+    bool isEnemyLostInOwnTurn = false;
+    int64_t verdictMs = 0;
+    /// The side reached the home screen after the battle.
+    bool isHome = false;
     /// Errors the side logged, and what stopped it.
     std::vector<std::string> faults;
 
