@@ -373,8 +373,8 @@ private:
         Listen();
         const Ref<BattleSceneManager> scene = BattleSceneManager::Current();
         if (!scene || !scene->IsBooted() || scene->IsOver()) return;
-        // Pictures of the messages once they are fully in.
-        constexpr int kShownFrames = 30;
+        // Pictures of the messages once they are in and their blinking words are back at full strength.
+        constexpr int kShownFrames = 60;
         if (scene->GetSystemMessage() == SystemMessage::kDisconnectEnemy) {
             if (_enemyLostFrames == 0) {
                 Write(fmt::format("enemy lost at {} {}", SteadyMs(), Battle().IsMyTurn() ? "own turn" : "other turn"));

@@ -70,7 +70,10 @@ void BattleConnectionWatch::OnRoomRefused() {
     if (_scene.IsOver() || std::exchange(_isVerdictAsked, true)) return;
     const auto onVerdict = [this](BattleRestartState verdict) {
         _isVerdictAsked = false;
-        if (verdict != BattleRestartState::kRestart) _scene.GiveUp(verdict);
+        if (verdict == BattleRestartState::kRestart) return;
+        // Nobody is waited for any more: the server has let the battle go.
+        _enemyInterruptRoutine.Stop();
+        _scene.GiveUp(verdict);
     };
     Versus().RestartCheck(Bind(onVerdict), Bind([this] { _isVerdictAsked = false; }));
 }

@@ -90,6 +90,7 @@ void BattleSceneManager::StartActiveState() {
 }
 
 void BattleSceneManager::UpdateActiveState() {
+    if (_isGivenUp) return;
     const bool isTimeUp =
         !_resumeEventing && (Battle().IsEndTime() || _turnAbortFlg) && !_toEndFlg && !Versus().IsWatcher();
 
@@ -232,6 +233,7 @@ void BattleSceneManager::StopHighlights() {
 // The opponent's turn
 
 void BattleSceneManager::UpdateReceiveState() {
+    if (_isGivenUp) return;
     if (Battle().IsEndTimeToEnemy()) EndVanishedEnemysTurn();
     if (Events().IsEvent()) return Events().EventStart();
     if (_resumeEventing && !_resumeJoined) return;
