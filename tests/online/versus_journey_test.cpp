@@ -265,26 +265,34 @@ TEST_F(VersusJourneyTest, AKilledClientThatStaysAwayLosesOnceTheOtherHasWaitedIt
 
 TEST_F(VersusJourneyTest, AnOpponentWhoseGameDiesInThePlayersTurnIsShownAsAwayAtOnceAndThenLoses) {
     Side host = NewSide("host", 51), guest = NewSide("guest", 52);
-    guest.side.fault = OnlineSide::Fault::kKill;
-    guest.side.isFaultInOtherTurn = true;
+    // The host thinks a while before each move, and the guest's game dies while the host thinks in its second turn.
+    host.side.thinkFrames = 750;
     const pid_t first = Spawn(host.side);
     const pid_t second = Spawn(guest.side);
-    EXPECT_FALSE(AwaitOnlineSide(second)) << "the guest was killed";
-    const auto killed = std::chrono::steady_clock::now();
-    while (!IsNotedAway(guest.identity.ownId) && std::chrono::steady_clock::now() - killed < 60s) {
+    const auto start = std::chrono::steady_clock::now();
+    while (OnlineReport::Read(host.side.folder).thinkingTurn < 2 && std::chrono::steady_clock::now() - start < 120s) {
+        std::this_thread::sleep_for(20ms);
+    }
+    ASSERT_GE(OnlineReport::Read(host.side.folder).thinkingTurn, 2) << "the host never reached its second turn";
+    kill(second, SIGKILL);
+    const int64_t killed =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    AwaitOnlineSide(second);
+    const auto gone = std::chrono::steady_clock::now();
+    while (!IsNotedAway(guest.identity.ownId) && std::chrono::steady_clock::now() - gone < 60s) {
         std::this_thread::sleep_for(50ms);
     }
     ASSERT_TRUE(IsNotedAway(guest.identity.ownId)) << "the host never reported the guest gone";
     _game.Server().AdvanceClock(server::kRestartLimitSeconds);
     ASSERT_TRUE(AwaitOnlineSide(first));
 
-    const OnlineReport a = OnlineReport::Read(host.side.folder), b = OnlineReport::Read(guest.side.folder);
+    const OnlineReport a = OnlineReport::Read(host.side.folder);
     EXPECT_THAT(a.faults, testing::IsEmpty());
-    ASSERT_GT(b.killMs, 0);
     ASSERT_GT(a.enemyLostMs, 0) << "the host was never told that the guest's link is lost";
     EXPECT_TRUE(a.isEnemyLostInOwnTurn) << "told in its own turn, which it may play on, not only once it waits";
-    std::printf("The host was told %.2f s after the guest's game died\n", (a.enemyLostMs - b.killMs) / 1000.0);
-    RecordProperty("ms_to_enemy_lost", static_cast<int>(a.enemyLostMs - b.killMs));
+    std::printf("The host was told %.2f s after the guest's game died\n", (a.enemyLostMs - killed) / 1000.0);
+    RecordProperty("ms_to_enemy_lost", static_cast<int>(a.enemyLostMs - killed));
     EXPECT_EQ(a.result, "win");
     EXPECT_EQ(Results().at(host.identity.ownId), 1) << "the host wins once the guest has stayed away its limit";
 }
@@ -335,6 +343,7 @@ TEST_F(VersusJourneyTest, AServerRestartInTheMiddleOfABattleLetsBothPlayersHomeA
 
 TEST_F(VersusJourneyTest, AServerThatComesBackWithoutTheRoomGivesBothPlayersItsVerdictOverTheBoard) {
     Side host = NewSide("host", 91), guest = NewSide("guest", 92);
+    host.side.isRealPaceOnceAway = guest.side.isRealPaceOnceAway = true;
     const pid_t first = Spawn(host.side);
     const pid_t second = Spawn(guest.side);
     const auto start = std::chrono::steady_clock::now();
@@ -354,7 +363,8 @@ TEST_F(VersusJourneyTest, AServerThatComesBackWithoutTheRoomGivesBothPlayersItsV
         const OnlineReport report = OnlineReport::Read(side->side.folder);
         const char* name = side == &host ? "host" : "guest";
         EXPECT_THAT(report.faults, testing::IsEmpty()) << name;
-        ASSERT_GT(report.verdictMs, 0) << name << " was not given the verdict over the board";
+        ASSERT_GT(report.verdictMs, 0) << name << " was not given the verdict";
+        EXPECT_EQ(report.verdictScene, "BattleScene") << name << " was given the verdict only after a time-out";
         EXPECT_EQ(report.result, "none") << name;
         EXPECT_TRUE(report.isHome) << name;
         std::printf("The %s had the verdict %.2f s after the server was back\n", name,
