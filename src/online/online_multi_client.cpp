@@ -433,12 +433,28 @@ bool OnlineMultiClient::AnswerRoomJoined() {
 bool OnlineMultiClient::AnswerRoomJoinFailed() {
     _isActiveReconnecting = true;
     if (_reconnectionState == ReconnectionState::kTimeOut) return true;
+    if (const Action refused = _roomRefusedCallback) {
+        refused();
+        if (_reconnectionState == ReconnectionState::kTimeOut) return true;
+    }
     if (_reconnetCount++ < kTryReconnectCount) {
         DelayMethod(Bind([this] { ChangeState(ReconnectionState::kReconnectedServer); }), kTryReconnectDelay);
     } else {
         TimeOut(true);
     }
     return true;
+}
+
+void OnlineMultiClient::EndReconnection() {
+    _reconnectionState = ReconnectionState::kTimeOut;
+    _flushCallback = nullptr;
+    _roomJoinCallback = nullptr;
+    _roomJoinFailureCallback = nullptr;
+    _lobbyJoinCallback = nullptr;
+    _connectFailureCallback = nullptr;
+    _timeOutCallback = nullptr;
+    _roomRefusedCallback = nullptr;
+    DisConnect();
 }
 
 void OnlineMultiClient::TimeOut(bool withDestroyClient) {
@@ -449,6 +465,7 @@ void OnlineMultiClient::TimeOut(bool withDestroyClient) {
     _roomJoinFailureCallback = nullptr;
     _lobbyJoinCallback = nullptr;
     _connectFailureCallback = nullptr;
+    _roomRefusedCallback = nullptr;
     DisConnect();
     if (const Action timeOut = std::exchange(_timeOutCallback, nullptr)) timeOut();
     if (wasTimeOut) return;

@@ -94,6 +94,9 @@ public:
     void RemoveDisConnectCallback() { _disconnectCallback = nullptr; }
     void SetConnectionOutCallback(Action callback) { _connectionOutCallback = std::move(callback); }
     void SetReconnectCallback(Action callback) { _reconnectCallback = std::move(callback); }
+    /// Runs each time the room turns a reconnection away. The reconnection tries on until its limits, unless the
+    /// action finds that the room is gone for good and ends it.
+    void SetRoomRefusedCallback(Action callback) { _roomRefusedCallback = std::move(callback); }
 
     /// Subscribers of `OnReceivedMessage`; the handle removes one.
     int AddReceivedMessageHandler(ReceivedMessageHandler handler);
@@ -117,6 +120,9 @@ public:
     void SetReceiveWaitState();
     void ResumeReceiveWaitState();
     void TimeOut(bool withDestroyClient);
+    /// Ends a reconnection that cannot succeed, as a time-out does but without its message: whoever ends it tells the
+    /// player why.
+    void EndReconnection();
 
     /// Runs `done` once the room holds every buffered call sent in it, after the reconnection that a silent link
     /// needs; at once outside a room. A client that times out never runs it.
@@ -175,6 +181,7 @@ private:
     Action _connectionOutCallback;
     Action _reconnectCallback;
     Action _timeOutCallback;
+    Action _roomRefusedCallback;
     std::deque<ReceiveData> _waitReceiveList;
     std::vector<std::pair<int, ReceivedMessageHandler>> _onReceivedMessage;
     int _nextHandlerHandle = 1;

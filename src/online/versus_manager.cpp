@@ -386,8 +386,15 @@ bool VersusManager::CallbackCancel(bool withDestroyClient) {
     return true;
 }
 
-void VersusManager::SetBattleDisConnectCallback(Action connectionOutCallback, Action reconnectCallback) {
+void VersusManager::EndReconnection() {
+    if (_onlinemultiClient) _onlinemultiClient->EndReconnection();
+    DestroyClient();
+}
+
+void VersusManager::SetBattleDisConnectCallback(Action connectionOutCallback, Action reconnectCallback,
+                                                Action roomRefusedCallback) {
     if (!_onlinemultiClient) return;
+    if (!IsWatcher()) _onlinemultiClient->SetRoomRefusedCallback(std::move(roomRefusedCallback));
     _onlinemultiClient->SetDisConnectCallback([this] { return DisconnectCallback(); });
     _onlinemultiClient->SetConnectionOutCallback([this, connectionOutCallback] {
         if (_onlinemultiClient) _onlinemultiClient->SetIsCanReceive(false);

@@ -174,7 +174,11 @@ public:
     /// Posts the report, and again while the server waits for the other player's.
     void PostBattleEnd(Json body, BattleEndDelegate callback);
     bool CallbackCancel(bool withDestroyClient);
-    void SetBattleDisConnectCallback(Action connectionOutCallback, Action reconnectCallback);
+    /// `roomRefusedCallback` runs each time the room turns the reconnection of a player away.
+    void SetBattleDisConnectCallback(Action connectionOutCallback, Action reconnectCallback,
+                                     Action roomRefusedCallback = nullptr);
+    /// Ends a reconnection that no retry can bring back into its room, and the client with it.
+    void EndReconnection();
     void RestartCheck(std::function<void(BattleRestartState)> callback, Action errorCallback);
     void Restart(const std::string& roomId, std::function<void(bool canRestart)> callback, Action errorCallback);
     void RestartJoin(Action callback, Action failureCallback);

@@ -124,13 +124,14 @@ protected:
         return std::nullopt;
     }
 
-    /// The rival summons a unit of its hand into its first slot, which travels as the receiver numbers it.
-    void RivalSummons() {
+    /// The rival summons a unit of its hand into a slot of its own, which travels as the receiver numbers it: by
+    /// default its first.
+    void RivalSummons(int fieldIndex = Field::kFieldObjectMax) {
         const auto unit = UnitInHand(kEnemy);
         ASSERT_TRUE(unit) << "the rival holds a unit";
         RivalMoves("RecieveSendSummonEvent", {{"hand_index", *unit},
                                               {"card_id", Player(kEnemy).GetHand(*unit)->GetCardId()},
-                                              {"field_index", Field::kFieldObjectMax},
+                                              {"field_index", fieldIndex},
                                               {"selected_index", -1},
                                               {"selected_field_index", -1}});
     }
@@ -151,28 +152,40 @@ protected:
         _sentCount = 0;
     }
 
-    /// The rival's move was refused: the server has this client's report of it, and the player is told.
-    void ExpectRefusedAndReported(const std::string& boardBefore = {}, bool isOwnTurnKept = false) {
+    /// The rival's move was refused: the server has this client's report of it, and the player is told. A rival that
+    /// reports claims the win; one that does not holds nobody up.
+    void ExpectRefusedAndReported(const std::string& boardBefore = {}, bool isOwnTurnKept = false,
+                                  bool doesRivalReport = true) {
         WaitUntilInRealTime([] { return CanTap("CommonPopup/Popup/CloseButton"); }, "the message");
         EXPECT_EQ(Text("CommonPopup/Popup/Label"), kRefusedText);
         if (!boardBefore.empty()) EXPECT_EQ(BattleDriver::Describe(), boardBefore) << "the move changed nothing";
         if (isOwnTurnKept) EXPECT_TRUE(Battle().IsMyTurn()) << "the turn did not pass";
         Snap("refused");
         const Json reports = Server().With([&](server::Context& context) {
-            return context.db.Rows("SELECT reporter, offender FROM versus_violation WHERE room_id = ?", _roomId);
+            return context.db.Rows("SELECT reporter, offender, reason FROM versus_violation WHERE room_id = ?",
+                                   _roomId);
         });
         ASSERT_EQ(reports.size(), 1u);
+        _refusal = TextAt(reports[0], "reason");
         EXPECT_EQ(reports[0]["reporter"], DataManager::Instance().GetOwnId());
         EXPECT_EQ(reports[0]["offender"], _rival.ownId);
         Tap("CommonPopup/Popup/CloseButton");
         EXPECT_TRUE(BattleDriver::IsOver());
         // The cheat claims the win; the two reports disagree, so the battle counts for nobody and the wait ends.
-        Server().Post("/battle/battle_end.php",
-                      {{"uuid", _rival.uuid}, {"result", static_cast<int>(BattleResult::kWin)}, {"class_id", 1}});
-        WaitUntilInRealTime([] { return CanTap("CommonPopup/Popup/CloseButton"); }, "the verdict");
+        const auto claimWin = [this] {
+            return Server().Post(
+                "/battle/battle_end.php",
+                {{"uuid", _rival.uuid}, {"result", static_cast<int>(BattleResult::kWin)}, {"class_id", 1}});
+        };
+        if (doesRivalReport) claimWin();
+        // Without its word, the battle is settled as soon as the player's client reports.
+        WaitUntilInRealTime([] { return CanTap("CommonPopup/Popup/CloseButton"); }, "the verdict", 10);
         EXPECT_EQ(Text("CommonPopup/Popup/Label"), "このバトルは無効試合となりました。\n戦績には記録されません。");
+        Snap("no-result");
         Tap("CommonPopup/Popup/CloseButton");
         WaitUntilInRealTime([] { return Scenes::CurrentName() != "BattleScene"; }, "the way out of the battle");
+        // A claim that comes later changes nothing.
+        if (!doesRivalReport) EXPECT_EQ(NumberAt(claimWin(), "no_result"), 1);
     }
 
     /// The client rejoined the room by itself, told the rival, and plays on from the board it had; the rival came back
@@ -205,6 +218,8 @@ protected:
     std::string _roomId;
     std::optional<RelayPeer> _peer;
     int _sentCount = 0;
+    /// The reason that the client gave the server for the last refusal.
+    std::string _refusal;
     BattleDriver battle{*this};
 };
 
@@ -295,6 +310,68 @@ TEST_F(PeerBattleTest, ALinkThatFallsSilentComesBackOnceTheNetworkDoes) {
         },
         "the network's return", 30);
     ExpectBackInTheBattle(cut, board);
+}
+
+TEST_F(PeerBattleTest, AFourthCardInOneTurnIsRefusedForWhatItIs) {
+    Match(/*isRivalFirst=*/true);
+    RivalExchanges();
+    battle.Exchange();
+    WaitForRivalsTurn();
+    for (int played = 0; played < PlayerData::kMaxConsumeCardCount; ++played) {
+        RivalSummons(Field::kFieldObjectMax + played);
+        WaitUntilInRealTime(
+            [played] {
+                return Side(kEnemy).SelectFieldControllersWhereSummoned().size() == played + 1u && !Events().IsEvent();
+            },
+            "the rival's unit");
+    }
+    ASSERT_TRUE(Side(kEnemy).AvailableSummon()) << "a slot is free for the fourth";
+    const std::string board = BattleDriver::Describe();
+    RivalSummons(Field::kFieldObjectMax + PlayerData::kMaxConsumeCardCount);
+    // The rival never reports the battle: the player is not kept waiting for it.
+    ExpectRefusedAndReported(board, /*isOwnTurnKept=*/false, /*doesRivalReport=*/false);
+    EXPECT_THAT(_refusal, testing::HasSubstr("a fourth card in one turn"));
+}
+
+TEST_F(PeerBattleTest, TheRivalMayEndThePlayersTurnOnlyOnceThePlayerHasBeenAway) {
+    Match(/*isRivalFirst=*/false);
+    Begin();
+    battle.WaitForMove();
+    const uint32_t me = DataManager::Instance().GetOwnId();
+
+    // The player's link resets and comes back: the rival may have found it gone and its time up.
+    const std::string board = BattleDriver::Describe();
+    Server().Halt();
+    const auto reset = std::chrono::steady_clock::now();
+    WaitUntilInRealTime([] { return Versus().Client() && Versus().Client()->IsConnectionOut(); },
+                        "the reconnection to start", 10);
+    WaitUntilInRealTime([&] { return std::chrono::steady_clock::now() - reset > 1s; }, "the server's pause");
+    Server().Resume();
+    ExpectBackInTheBattle(reset, board);
+    RivalMoves("RecieveSendTurnAbort", {{"turn_player", me}});
+    WaitForRivalsTurn();
+    EXPECT_TRUE(Server().With([&](server::Context& context) {
+        return context.db.Rows("SELECT reason FROM versus_violation WHERE room_id = ?", _roomId).empty();
+    })) << "nothing was refused";
+
+    // In its next turn the player is there all along, and its time has far to run.
+    RivalMoves("RecieveSendTurnEnd");
+    battle.WaitForMove();
+    ASSERT_TRUE(Battle().IsMyTurn());
+    _sentCount = 0;
+    RivalMoves("RecieveSendTurnAbort", {{"turn_player", me}});
+    ExpectRefusedAndReported(BattleDriver::Describe(), /*isOwnTurnKept=*/true, /*doesRivalReport=*/false);
+    EXPECT_THAT(_refusal, testing::HasSubstr("the end of this side's turn"));
+}
+
+TEST_F(PeerBattleTest, AWinByThePlayersAbsenceIsRefusedWhileThePlayerIsThere) {
+    Match(/*isRivalFirst=*/false);
+    Begin();
+    battle.WaitForMove();
+    _peer->Call(kOtherBuffered, "ReceiveRestartLimitOver",
+                {{"sender_id", _rival.ownId}, {"turn_cnt", Battle().GetTurnCnt()}});
+    ExpectRefusedAndReported(BattleDriver::Describe(), /*isOwnTurnKept=*/true, /*doesRivalReport=*/false);
+    EXPECT_THAT(_refusal, testing::HasSubstr("absence"));
 }
 
 }  // namespace

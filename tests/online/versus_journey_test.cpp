@@ -3,6 +3,7 @@
 #include <signal.h>
 #include <sys/wait.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <thread>
@@ -264,6 +265,40 @@ TEST_F(VersusJourneyTest, AKilledClientThatStaysAwayLosesOnceTheOtherHasWaitedIt
     EXPECT_EQ(Results().at(guest.identity.ownId), 2);
 }
 
+TEST_F(VersusJourneyTest, AnOpponentWhoseGameDiesInThePlayersTurnIsShownAsAwayAtOnceAndThenLoses) {
+    Side host = NewSide("host", 51), guest = NewSide("guest", 52);
+    // The host thinks a while before each move, and the guest's game dies while the host thinks in its second turn.
+    host.side.thinkFrames = 750;
+    const pid_t first = Spawn(host.side);
+    const pid_t second = Spawn(guest.side);
+    const auto start = std::chrono::steady_clock::now();
+    while (OnlineReport::Read(host.side.folder).thinkingTurn < 2 && std::chrono::steady_clock::now() - start < 120s) {
+        std::this_thread::sleep_for(20ms);
+    }
+    ASSERT_GE(OnlineReport::Read(host.side.folder).thinkingTurn, 2) << "the host never reached its second turn";
+    kill(second, SIGKILL);
+    const int64_t killed =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    AwaitOnlineSide(second);
+    const auto gone = std::chrono::steady_clock::now();
+    while (!IsNotedAway(guest.identity.ownId) && std::chrono::steady_clock::now() - gone < 60s) {
+        std::this_thread::sleep_for(50ms);
+    }
+    ASSERT_TRUE(IsNotedAway(guest.identity.ownId)) << "the host never reported the guest gone";
+    _game.Server().AdvanceClock(server::kRestartLimitSeconds);
+    ASSERT_TRUE(AwaitOnlineSide(first));
+
+    const OnlineReport a = OnlineReport::Read(host.side.folder);
+    EXPECT_THAT(a.faults, testing::IsEmpty());
+    ASSERT_GT(a.enemyLostMs, 0) << "the host was never told that the guest's link is lost";
+    EXPECT_TRUE(a.isEnemyLostInOwnTurn) << "told in its own turn, which it may play on, not only once it waits";
+    std::printf("The host was told %.2f s after the guest's game died\n", (a.enemyLostMs - killed) / 1000.0);
+    RecordProperty("ms_to_enemy_lost", static_cast<int>(a.enemyLostMs - killed));
+    EXPECT_EQ(a.result, "win");
+    EXPECT_EQ(Results().at(host.identity.ownId), 1) << "the host wins once the guest has stayed away its limit";
+}
+
 TEST_F(VersusJourneyTest, AWinThatAModifiedClientReportsMidBattleCountsForNobodyAndBothSeeIt) {
     Side cheat = NewSide("host", 71), honest = NewSide("guest", 72);
     cheat.side.fault = OnlineSide::Fault::kForgeWinAndRetire;
@@ -301,6 +336,42 @@ TEST_F(VersusJourneyTest, AServerRestartInTheMiddleOfABattleLetsBothPlayersHomeA
         const OnlineReport report = OnlineReport::Read(side->side.folder);
         EXPECT_THAT(report.faults, testing::IsEmpty());
         EXPECT_EQ(report.result, "none") << "the battle counts for nobody, and the player is home";
+    }
+    const int64_t open = _game.Server().With([](server::Context& context) {
+        return context.db.Value<int64_t>("SELECT COUNT(*) FROM versus_battle WHERE state = 3").value_or(0);
+    });
+    EXPECT_EQ(open, 0) << "no battle is left to resume";
+}
+
+TEST_F(VersusJourneyTest, AServerThatComesBackWithoutTheRoomGivesBothPlayersItsVerdictOverTheBoard) {
+    Side host = NewSide("host", 91), guest = NewSide("guest", 92);
+    host.side.isRealPaceOnceAway = guest.side.isRealPaceOnceAway = true;
+    const pid_t first = Spawn(host.side);
+    const pid_t second = Spawn(guest.side);
+    const auto start = std::chrono::steady_clock::now();
+    while (!OnlineReport::Read(host.side.folder).turns.contains(2) && std::chrono::steady_clock::now() - start < 120s) {
+        std::this_thread::sleep_for(50ms);
+    }
+    ASSERT_TRUE(OnlineReport::Read(host.side.folder).turns.contains(2)) << "the battle never reached its second turn";
+    // Both games stay up while the server is away a few seconds and comes back on its data, without its rooms.
+    _game.RestartServer(4s);
+    const int64_t back =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    ASSERT_TRUE(AwaitOnlineSide(first));
+    ASSERT_TRUE(AwaitOnlineSide(second));
+
+    for (const Side* side : {&host, &guest}) {
+        const OnlineReport report = OnlineReport::Read(side->side.folder);
+        const char* name = side == &host ? "host" : "guest";
+        EXPECT_THAT(report.faults, testing::IsEmpty()) << name;
+        ASSERT_GT(report.verdictMs, 0) << name << " was not given the verdict";
+        EXPECT_EQ(report.verdictScene, "BattleScene") << name << " was given the verdict only after a time-out";
+        EXPECT_EQ(report.result, "none") << name;
+        EXPECT_TRUE(report.isHome) << name;
+        std::printf("The %s had the verdict %.2f s after the server was back\n", name,
+                    (report.verdictMs - back) / 1000.0);
+        RecordProperty(fmt::format("{}_ms_to_verdict", name), static_cast<int>(report.verdictMs - back));
     }
     const int64_t open = _game.Server().With([](server::Context& context) {
         return context.db.Value<int64_t>("SELECT COUNT(*) FROM versus_battle WHERE state = 3").value_or(0);

@@ -122,6 +122,8 @@ bool BattleDriver::IsChoosingOption() { return Events().IsSelectEvent() && CardC
 
 bool BattleDriver::IsOver() { return BattleSceneManager::Current()->IsOver(); }
 
+bool BattleDriver::IsGivenUp() { return BattleSceneManager::Current()->IsGivenUp(); }
+
 std::string BattleDriver::Describe() {
     std::string text = fmt::format("turn {}", Battle().GetTurnCnt());
     for (const PlayerCamp camp : kBothCamps) {
@@ -138,7 +140,10 @@ std::string BattleDriver::Describe() {
 
 void BattleDriver::WaitForMove() {
     _ui.WaitUntil(
-        [] { return IsOver() || IsExchanging() || IsWaitingForMove() || IsChoosingSlot() || IsChoosingOption(); },
+        [] {
+            return IsOver() || IsGivenUp() || IsExchanging() || IsWaitingForMove() || IsChoosingSlot() ||
+                   IsChoosingOption();
+        },
         "the player's move", kTurnFrameLimit);
 }
 

@@ -42,6 +42,8 @@ public:
     static bool IsChoosingSlot();
     static bool IsChoosingOption();
     static bool IsOver();
+    /// The battle has ended without a result, on the server's verdict.
+    static bool IsGivenUp();
     /// Both boards, hands and decks, for comparing two moments or two runs.
     static std::string Describe();
 

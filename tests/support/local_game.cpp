@@ -8,6 +8,7 @@
 #include <ctime>
 #include <random>
 #include <stdexcept>
+#include <thread>
 
 #include "data/data_manager.h"
 #include "engine/scene/scenes.h"
@@ -77,9 +78,10 @@ void LocalGame::PrepareServer() {
     });
 }
 
-void LocalGame::RestartServer() {
+void LocalGame::RestartServer(std::chrono::milliseconds downtime) {
     _serverPort = Server().Port();
     _server.reset();
+    std::this_thread::sleep_for(downtime);
     Server();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -25,8 +26,8 @@ public:
     /// Started on first use; throws when it cannot start.
     server::LocalServer& Server();
     /// Stops the server and starts it again on the same port and data, as a restart of its machine would: whatever
-    /// it held only in memory is gone.
-    void RestartServer();
+    /// it held only in memory is gone. It stays down for `downtime` in between.
+    void RestartServer(std::chrono::milliseconds downtime = {});
     /// Restarts the server with its database thrown away and its keys kept, as a machine whose disk was replaced:
     /// its players' devices are strangers to it.
     void LoseServerData();

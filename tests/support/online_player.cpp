@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 #include <thread>
 
 #include "battle/model/battle_manager.h"
@@ -23,6 +24,7 @@
 #include "data/user/user_records.h"
 #include "engine/base/log.h"
 #include "engine/core/random.h"
+#include "engine/core/time.h"
 #include "engine/scene/scenes.h"
 #include "net/http_manager.h"
 #include "online/versus_manager.h"
@@ -74,6 +76,12 @@ std::string DescribeOnlineBoard() {
 
 namespace {
 
+/// Milliseconds on the machine's steady clock, which every process reads alike.
+int64_t SteadyMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
 const char* ResultName(BattleResult result) {
     return result == BattleResult::kWin ? "win" : result == BattleResult::kLose ? "lose" : "draw";
 }
@@ -96,12 +104,13 @@ public:
         }
         if (Scenes::CurrentName() != "BattleScene") return;
         BattleBot bot(_driver, _side.seed);
-        while (bot.Move()) {
+        while (Think(), bot.Move()) {
             if (IsRetireTime()) {
                 Write(fmt::format("retired {} {}", Battle().GetTurnCnt(), Versus().GetSendMethodCnt()));
                 _driver.Retire();
             }
         }
+        if (BattleDriver::IsGivenUp()) return TakeVerdictInBattle();
         if (Battle().GetBattleKind() == BattleKind::kFriend) return ReturnToRoom();
         FinishResult();
         const auto rank = UserRank::Instance().GetValue();
@@ -143,6 +152,30 @@ private:
         }
         throw DriveError("the result screen shows no way out");
     }
+
+    /// The battle could not go on: the server's verdict is up over the board, and then the player goes home.
+    void TakeVerdictInBattle() {
+        _ui.WaitUntil([] { return UiDriver::CanTap("NogamePopup/Popup/CloseButton"); }, "the verdict",
+                      kMatchFrameLimit);
+        Write(fmt::format("verdict at {} {}", SteadyMs(), Scenes::CurrentName()));
+        Write("result none");
+        _ui.WaitIdle();
+        SnapSide("verdict-in-battle");
+        _ui.Tap("NogamePopup/Popup/CloseButton");
+        _ui.WaitScene("HomeScene");
+        _ui.WaitIdle();
+        Write("home");
+    }
+
+    void Think() {
+        if (_side.thinkFrames > 0 && Battle().IsMyTurn() && BattleDriver::IsWaitingForMove()) {
+            Write(fmt::format("thinking {}", Battle().GetTurnCnt()));
+            _ui.Frames(_side.thinkFrames);
+        }
+    }
+
+    /// Both sides' pictures land in one folder.
+    void SnapSide(std::string_view name) { _ui.Snap(fmt::format("{}-{}", _side.folder.filename().string(), name)); }
 
     void LogIn(const std::string& scene) {
         _game.Start(scene);
@@ -337,7 +370,9 @@ private:
     }
 
     void Step() {
-        std::this_thread::sleep_until(_lastFrame + _side.frameTime);
+        const auto realPace =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::duration<double>(Time::kStep));
+        std::this_thread::sleep_until(_lastFrame + (_isRealPace ? realPace : _side.frameTime));
         _lastFrame = std::chrono::steady_clock::now();
         _game.Step();
         Observe();
@@ -349,6 +384,24 @@ private:
         Listen();
         const Ref<BattleSceneManager> scene = BattleSceneManager::Current();
         if (!scene || !scene->IsBooted() || scene->IsOver()) return;
+        // A link of its own that went out paces the rest; one of the other's only until the player has been told.
+        _isAwayForGood |= _side.isRealPaceOnceAway && Versus().IsConnectionOut();
+        _isRealPace =
+            _isAwayForGood || (_side.isRealPaceOnceAway && Versus().IsEnemyInterrupt() && _enemyLostFrames == 0);
+        // Pictures of the messages once they are in and their blinking words are back at full strength.
+        constexpr int kShownFrames = 60;
+        if (Versus().IsEnemyInterrupt() && !std::exchange(_isEnemyInterruptNoted, true)) {
+            Write(fmt::format("enemy gone at {}", SteadyMs()));
+        }
+        if (scene->GetSystemMessage() == SystemMessage::kDisconnectEnemy) {
+            if (_enemyLostFrames == 0) {
+                Write(fmt::format("enemy lost at {} {}", SteadyMs(), Battle().IsMyTurn() ? "own turn" : "other turn"));
+            }
+            if (++_enemyLostFrames == kShownFrames) SnapSide("enemy-lost");
+        }
+        if (scene->GetSystemMessage() == SystemMessage::kDisconnectPlayer && ++_linkOutFrames == kShownFrames) {
+            SnapSide("link-out");
+        }
         const int turn = Battle().GetTurnCnt();
         const bool isSettled = !Events().IsEvent();
         // While the link is away, while a resumed battle loads and while it replays, the board is behind the other
@@ -386,6 +439,7 @@ private:
                                          [](const Json&) { return true; });
             _isRetireDue = true;
         } else if (_side.fault == OnlineSide::Fault::kKill && IsKillTime(*scene)) {
+            Write(fmt::format("kill at {}", SteadyMs()));
             Write(fmt::format("killed {}", DescribeOnlineBoard()));
             // Nothing is closed or said goodbye to: the room learns of it from the dead socket.
             raise(SIGKILL);
@@ -420,6 +474,12 @@ private:
     int _methodCntAtCut = 0;
     bool _hasRetired = false;
     bool _isRetireDue = false;
+    /// Frames since the message that the other's link is lost first showed, and frames that this side's own showed.
+    bool _isRealPace = false;
+    bool _isAwayForGood = false;
+    bool _isEnemyInterruptNoted = false;
+    int _enemyLostFrames = 0;
+    int _linkOutFrames = 0;
     Ref<OnlineMultiClient> _heardClient;
 };
 
@@ -458,6 +518,18 @@ OnlineReport OnlineReport::Read(const std::filesystem::path& folder) {
                 report.heardMoves.emplace(turn, methodCnt);
         } else if (line == "back in the room") {
             report.isBackInRoom = true;
+        } else if (line.starts_with("thinking ")) {
+            report.thinkingTurn = std::stoi(line.substr(9));
+        } else if (line.starts_with("kill at ")) {
+            report.killMs = std::stoll(line.substr(8));
+        } else if (line.starts_with("enemy lost at ")) {
+            report.enemyLostMs = std::stoll(line.substr(14));
+            report.isEnemyLostInOwnTurn = line.ends_with("own turn");
+        } else if (line.starts_with("verdict at ")) {
+            std::istringstream words(line.substr(11));
+            words >> report.verdictMs >> report.verdictScene;
+        } else if (line == "home") {
+            report.isHome = true;
         }
     }
     return report;
@@ -475,6 +547,8 @@ void WriteSide(const ServerProfile& profile, const OnlineSide& side) {
                               {"fault_turn", side.faultTurn},
                               {"is_fault_in_other_turn", side.isFaultInOtherTurn},
                               {"frame_ms", side.frameTime.count()},
+                              {"real_pace_once_away", side.isRealPaceOnceAway},
+                              {"think_frames", side.thinkFrames},
                               {"meeting", side.meeting.string()},
                               {"start_after", side.startAfter}};
     std::ofstream(side.folder / kSideName) << DumpJson(description);
@@ -492,6 +566,8 @@ OnlineSide ReadSide(const std::filesystem::path& folder) {
             .faultTurn = description.at("fault_turn").get<int>(),
             .isFaultInOtherTurn = description.at("is_fault_in_other_turn").get<bool>(),
             .frameTime = std::chrono::milliseconds(description.at("frame_ms").get<int64_t>()),
+            .isRealPaceOnceAway = description.at("real_pace_once_away").get<bool>(),
+            .thinkFrames = description.at("think_frames").get<int>(),
             .meeting = description.at("meeting").get<std::string>(),
             .startAfter = description.at("start_after").get<std::string>()};
 }

@@ -58,6 +58,11 @@ struct OnlineSide {
     /// The pace of its frames, quicker than a real screen's 16 ms, yet slow enough on one machine for the room's
     /// heartbeat to keep up.
     std::chrono::milliseconds frameTime{4};
+    /// Once its own link has gone out, and while the other's is lost and the player not yet told, its frames come at
+    /// a real screen's pace, so that what follows takes the time that a player would see.
+    bool isRealPaceOnceAway = false;
+    /// Frames that it waits before each move of its own turn, as a player who thinks.
+    int thinkFrames = 0;
     /// The two sides of a private room tell each other here how far they are.
     std::filesystem::path meeting = {};
     /// When set, a private room's side waits at home until this file shows in the meeting folder.
@@ -88,6 +93,18 @@ struct OnlineReport {
     /// What reached the side of the other's moves, as (turn, count of the move in its turn), and its retirement.
     std::set<std::pair<int, int>> heardMoves;
     bool hasHeardRetire = false;
+    /// Steady-clock milliseconds, which all processes share: the kill of the side, the first sight of the message
+    /// that the other's link is lost, and the server's verdict on a battle that could not go on; 0 when not seen.
+    int64_t killMs = 0;
+    /// The last turn in which the side began to think before a move of its own.
+    int thinkingTurn = 0;
+    int64_t enemyLostMs = 0;
+    bool isEnemyLostInOwnTurn = false;
+    int64_t verdictMs = 0;
+    /// Where the verdict was given.
+    std::string verdictScene;
+    /// The side reached the home screen after the battle.
+    bool isHome = false;
     /// Errors the side logged, and what stopped it.
     std::vector<std::string> faults;
 

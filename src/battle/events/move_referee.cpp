@@ -17,6 +17,8 @@ namespace {
 
 /// A unit of this kind is summoned into the other side's slots.
 constexpr int kSummonsOnOpponentSide = 1;
+/// How much sooner than this side's own clock the other's may find this side's turn over.
+constexpr float kTurnAbortLeeway = 10;
 
 /// What the referee knows of the battle under way; a restart of the client clears it with the other singletons.
 struct Judging : Singleton<Judging> {
@@ -36,6 +38,24 @@ bool IsItsTurn(PlayerCamp camp) {
     const BattleManager& battle = BattleManager::Instance();
     using enum BattleManager::SceneState;
     return battle.GetNowPlayerCamp() == camp && !battle.IsSceneState(kPreparation) && !battle.IsSceneState(kResult);
+}
+
+/// Why no card could be found for a play: the first of the turn's limits that it breaks.
+std::string WhyUnplayable(const UseCardEventModel& play) {
+    const uint32_t cardId = play.GetCardMaster()->_cardId;
+    const PlayerData& player = *PlayerData::GetPlayerData(play.GetPlayerCamp());
+    if (!player.AvailableUseCardCnt()) {
+        return fmt::format("card {} played as a fourth card in one turn, beyond the {} allowed", cardId,
+                           PlayerData::kMaxConsumeCardCount);
+    }
+    const Ref<FieldCardController> held = player.GetHand(play.GetHandIndex());
+    if (!held) return fmt::format("card {} played from place {} in hand, which is empty", cardId, play.GetHandIndex());
+    if (held->GetCardId() != cardId) {
+        return fmt::format("card {} played from place {} in hand, which holds card {}", cardId, play.GetHandIndex(),
+                           held->GetCardId());
+    }
+    return fmt::format("card {} played from place {} in hand, though it cannot be played now", cardId,
+                       play.GetHandIndex());
 }
 
 }  // namespace
@@ -71,10 +91,7 @@ MoveReferee::Refusal MoveReferee::JudgePlay(const UseCardEventModel& play, const
     const uint32_t cardId = play.GetCardMaster()->_cardId;
     if (!IsItsTurn(play.GetPlayerCamp()))
         return Because(fmt::format("card {} played in the other player's turn", cardId));
-    if (!card) {
-        return Because(fmt::format("card {} played from place {} in hand, where no such card may be played now", cardId,
-                                   play.GetHandIndex()));
-    }
+    if (!card) return Because(WhyUnplayable(play));
     const bool isChoice = play.GetTargetSelectIndex() >= 0 && card->IsSelectCard();
     if (!card->IsCharacter() || isChoice) return std::nullopt;
 
@@ -114,6 +131,19 @@ MoveReferee::Refusal MoveReferee::JudgeTurnEnd() {
     if (battle.GetNowPlayerCamp() != PlayerCamp::kEnemy || battle.IsSceneState(BattleManager::SceneState::kResult))
         return Because("the end of the other player's turn");
     return std::nullopt;
+}
+
+MoveReferee::Refusal MoveReferee::JudgeTurnAbort(bool wasAway) {
+    // Away, this side cannot know how long the other waited; here, it knows how long its own turn has run, though
+    // the two clocks start a moment apart.
+    const float thinkTime = BattleManager::Instance().GetThinkTime();
+    if (wasAway || thinkTime >= BattleManager::kThinkTimeMax - kTurnAbortLeeway) return std::nullopt;
+    return Because(fmt::format("the end of this side's turn {:.0f} s into it, while this side was there", thinkTime));
+}
+
+MoveReferee::Refusal MoveReferee::JudgeRestartLimitOver(bool wasAway) {
+    if (wasAway) return std::nullopt;
+    return Because("a win by this side's absence, while this side was there");
 }
 
 bool MoveReferee::Refuses(PlayerCamp camp, const std::function<Refusal()>& judge) {

@@ -30,6 +30,11 @@ public:
     static Refusal JudgePlay(const UseCardEventModel& play, const Ref<FieldCardController>& card);
     static Refusal JudgeEvolution(int fieldIndex);
     static Refusal JudgeTurnEnd();
+    /// The other player ends this side's turn, saying that this side is away and its time is up. `wasAway`: this side
+    /// has been away since the turn began.
+    static Refusal JudgeTurnAbort(bool wasAway);
+    /// The other player says that it waited in vain for this side to come back, and so has won.
+    static Refusal JudgeRestartLimitOver(bool wasAway);
 
     /// When the side is judged and `judge` refuses its move: refuses it, and is true.
     static bool Refuses(PlayerCamp camp, const std::function<Refusal()>& judge);

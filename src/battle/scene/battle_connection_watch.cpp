@@ -27,7 +27,8 @@ void BattleConnectionWatch::Watch() {
         Versus().SetOtherPlayerLeaveCallback(Bind(&BattleConnectionWatch::OnPlayerLeft));
     }
     Versus().SetBattleDisConnectCallback(Bind(&BattleConnectionWatch::ConnectionOutCallback),
-                                         Bind(&BattleConnectionWatch::ReconnectCallback));
+                                         Bind(&BattleConnectionWatch::ReconnectCallback),
+                                         Bind(&BattleConnectionWatch::OnRoomRefused));
 }
 
 void BattleConnectionWatch::AskWhoIsAway() {
@@ -46,6 +47,7 @@ void BattleConnectionWatch::ConnectionOutCallback() {
     _scene._snapshotDisallow = true;
     _scene._resumeEventing = true;
     _scene._resumeJoined = false;
+    _scene._wasAwayInTurn = true;
     if (!_scene.IsBooted()) return;
 
     if (_scene._selectedField) _scene._selectedField->PlayFrameIdle();
@@ -60,6 +62,20 @@ void BattleConnectionWatch::ReconnectCallback() {
     _scene._snapshotDisallow = false;
     _scene._resumeJoined = true;
     _scene._messages->CheckEffectiveWaitReceive();
+}
+
+void BattleConnectionWatch::OnRoomRefused() {
+    // The server answers again but turns the way back into the room down: after its restart it no longer has the
+    // room at all, and no retry brings it back. Its word on the battle ends the waiting.
+    if (_scene.IsOver() || std::exchange(_isVerdictAsked, true)) return;
+    const auto onVerdict = [this](BattleRestartState verdict) {
+        _isVerdictAsked = false;
+        if (verdict == BattleRestartState::kRestart) return;
+        // Nobody is waited for any more: the server has let the battle go.
+        _enemyInterruptRoutine.Stop();
+        _scene.GiveUp(verdict);
+    };
+    Versus().RestartCheck(Bind(onVerdict), Bind([this] { _isVerdictAsked = false; }));
 }
 
 void BattleConnectionWatch::OnPlayerLeft(uint32_t ownId) {
@@ -80,20 +96,23 @@ Routine BattleConnectionWatch::RestartLimitRoutine(int limitCount) {
     do {
         co_await NextFrame();
         remaining -= Time::DeltaTime();
-        // The absence only matters to the player while it holds the battle up.
-        if (Battle().IsEnemyTurn() && !_scene.IsOver()) {
-            _scene.OpenSystemMessage(SystemMessage::kDisconnectEnemy);
-        } else if (_scene.GetSystemMessage() == SystemMessage::kDisconnectEnemy) {
-            _scene.CloseSystemMessage();
-        }
         if (_scene.IsOver()) co_return;
+        // The player learns at once that the battle waits for the other's return. In its own turn it may play on,
+        // and what its moves bring to say comes first.
+        if (Battle().IsEnemyTurn() || _scene.GetSystemMessage() == SystemMessage::kNone) {
+            _scene.OpenSystemMessage(SystemMessage::kDisconnectEnemy);
+        }
     } while (remaining > 0);
     CheckEnemyRestart();
 }
 
 void BattleConnectionWatch::CheckEnemyRestart() {
     Versus().EnemyRestartCheck(Bind([this](const Json& reply) {
-        if (_scene.IsOver() || TextAt(reply, "enemy_restart") == "1") return;
+        if (_scene.IsOver()) return;
+        if (TextAt(reply, "enemy_restart") == "1") {
+            if (_scene.GetSystemMessage() == SystemMessage::kDisconnectEnemy) _scene.CloseSystemMessage();
+            return;
+        }
         if (const int limitCount = NumberAt(reply, "limit_count"); limitCount > 0) {
             Versus().SetEnemyInterrupt(true);
             return AwaitEnemy(limitCount);

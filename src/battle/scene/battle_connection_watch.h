@@ -25,6 +25,7 @@ public:
 private:
     void ConnectionOutCallback();
     void ReconnectCallback();
+    void OnRoomRefused();
 
     void OnPlayerLeft(uint32_t ownId);
     void AwaitEnemy(int limitCount);
@@ -38,6 +39,8 @@ private:
     BattleSceneManager& _scene;
     RoutineHandle _enemyInterruptRoutine;
     RoutineHandle _bothPlayerInterruptRoutine;
+    /// The server is being asked what has become of the battle.
+    bool _isVerdictAsked = false;
 };
 
 }  // namespace veltrune

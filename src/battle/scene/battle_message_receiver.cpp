@@ -145,6 +145,11 @@ void BattleMessageReceiver::Deliver(const Receiver& receiver, const Json& param)
 
 // Filters
 
+bool BattleMessageReceiver::HasBeenAway() const {
+    // What is replayed was held while this side was away, though the turns it passes begin anew.
+    return _scene._wasAwayInTurn || _scene.ResumeEventing();
+}
+
 bool BattleMessageReceiver::CheckEffectiveReceive(const Json& param) {
     return CheckEffectiveReceive(SenderOf(param), VersusManager::GetTurnCnt(param),
                                  VersusManager::GetSendMethodCnt(param));
@@ -264,7 +269,9 @@ void BattleMessageReceiver::RecieveSendTurnAbort(const Json& param) {
     if (_scene.ResumeEventing()) {
         methodCnt = 1 + (_receivedMethodCnt.empty() ? Versus().GetSendMethodCnt() : *_receivedMethodCnt.rbegin());
     }
-    if (CheckEffectiveReceive(camp, VersusManager::GetTurnCnt(param), methodCnt)) _scene._turnAbortFlg = true;
+    if (!CheckEffectiveReceive(camp, VersusManager::GetTurnCnt(param), methodCnt)) return;
+    if (MoveReferee::Refuses(kEnemy, [this] { return MoveReferee::JudgeTurnAbort(HasBeenAway()); })) return;
+    _scene._turnAbortFlg = true;
 }
 
 void BattleMessageReceiver::RecieveSendPreparationHandChange(const Json& param) {
@@ -322,6 +329,11 @@ void BattleMessageReceiver::ReceiveRestart(const Json& param) {
     if (camp == kEnemy) _scene._connection->OnEnemyRestarted();
 }
 
-void BattleMessageReceiver::ReceiveRestartLimitOver(const Json& param) { _scene.ForfeitBy(OtherCamp(SenderOf(param))); }
+void BattleMessageReceiver::ReceiveRestartLimitOver(const Json& param) {
+    const PlayerCamp sender = SenderOf(param);
+    const auto judge = [this] { return MoveReferee::JudgeRestartLimitOver(HasBeenAway()); };
+    if (sender == kEnemy && MoveReferee::Refuses(kEnemy, judge)) return;
+    _scene.ForfeitBy(OtherCamp(sender));
+}
 
 }  // namespace veltrune

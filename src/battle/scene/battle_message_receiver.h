@@ -47,6 +47,9 @@ private:
     /// Accepts a counted message of this turn once.
     bool CheckEffectiveReceive(PlayerCamp camp, int turnCnt, int methodCnt);
     bool CheckEffectiveReceive(const Json& param);
+    /// This side has been away since its turn began, or replays what came meanwhile: only then may the other end
+    /// its turn for it or win by its absence.
+    bool HasBeenAway() const;
 
     void RecieveSendSummonEvent(const Json& param);
     void RecieveSendSupportEvent(const Json& param);

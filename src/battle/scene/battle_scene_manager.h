@@ -107,6 +107,8 @@ public:
     /// Ends the battle now, unless it is over.
     void GotoForceResult(BattleResult state, bool isLeaveOfWatcher, bool isOwnRetire, bool isEnemyRetire);
     bool IsOver() const { return _startMethod.GetState() == SceneState::kResult; }
+    /// The battle cannot go on and has no result to show here: the server's verdict on it is up.
+    bool IsGivenUp() const { return _isGivenUp; }
     /// The server has settled the result, and its screen is up.
     bool HasResultScreen() const { return static_cast<bool>(_ssResult); }
     /// `kNone` until the battle is over.
@@ -318,6 +320,10 @@ private:
     void ForfeitBy(PlayerCamp camp);
     /// The other player made a move that the rules refuse: the battle ends as its breach.
     void OnRefusedMove(const std::string& why);
+    /// The battle's room is gone, and with it the battle: nothing more is played, and the server's verdict is shown
+    /// before the player goes home.
+    void GiveUp(BattleRestartState verdict);
+    void ShowVerdict(BattleRestartState verdict);
     void ShowEvolutionCountdown();
 
     // battle_scene_targets.cpp
@@ -421,6 +427,10 @@ private:
     bool _proxyEndFlg = false;
     /// The turn in which this side last ended the other's turn for it, the other being away.
     int _proxyEndedTurnCnt = -1;
+    /// This side has been away since the turn began: its link was out, or it came back into the battle. Only then may
+    /// the other end this side's turn before its time is up.
+    bool _wasAwayInTurn = false;
+    bool _isGivenUp = false;
     /// The computer is thinking, or its decision has yet to be carried out.
     bool _lotteryRunFlg = false;
     /// Events have run since the last idle frame.

@@ -1,3 +1,4 @@
+#include "battle/model/snapshot/battle_snapshot_manager.h"
 #include "battle/scene/battle_scene_manager.h"
 #include "battle/scene/shorthands.h"
 #include "battle/ui/battle_3d_ui.h"
@@ -11,6 +12,8 @@
 #include "fx/cutin/anim2d_manager.h"
 #include "fx/cutin/battle_cutins.h"
 #include "net/thread_manager.h"
+#include "scenes/home/home_scene_manager.h"
+#include "scenes/startup/interrupted_battle_popups.h"
 #include "sound/battle_sound_manager.h"
 #include "sound/sound_manager.h"
 
@@ -187,9 +190,41 @@ void BattleSceneManager::OnRefusedMove(const std::string& why) {
     });
 }
 
+void BattleSceneManager::GiveUp(BattleRestartState verdict) {
+    if (IsOver() || std::exchange(_isGivenUp, true)) return;
+    Versus().EndReconnection();
+    Events().EventCancel();
+    FieldEventManager::DelInstance();
+    Events().SetEventAvailable(false);
+    BattleTurnEndPopup::ForceClose();
+    TouchReset();
+    _canTouch = false;
+    // The message that the link is unstable would lie across the verdict.
+    const Action show = Bind(&BattleSceneManager::ShowVerdict, verdict);
+    IsSystemWindowOpen() ? CloseSystemMessage(show) : show();
+}
+
+void BattleSceneManager::ShowVerdict(BattleRestartState verdict) {
+    // The saved battle goes once the player has taken the verdict in; the title asks again until then.
+    const Action leave = [] {
+        BattleSnapshotManager::Instance().DeleteSnapshot();
+        // The server has taken the battle off the player's row.
+        VersusManager::Instance().LoginCheck();
+        HomeSceneManager::ReplaceScene(FooterKind::kBattle, HomeSceneBattleUI::ViewKind::kVersus);
+    };
+    // A popup closed without the verdict taken would leave the player in a battle that is no more.
+    const Ref<PopupBase> popup = verdict == BattleRestartState::kNogame
+                                     ? Ref<PopupBase>(NogamePopup::Create(leave, /*isBackKeyTaking=*/true))
+                                     : Ref<PopupBase>(BattleForcedDefeatPopup::Create(leave));
+    for (const PlayerCamp camp : kBothCamps) Player(camp).SetHandLayer(LayerKind::kDefault);
+    popup->SetSortingLayerAllChildren(SortingLayerKind::kMainUILayer);
+    popup->SetSortingOrderAllChildren(kMessageSortingOrder);
+    popup->Open();
+}
+
 void BattleSceneManager::GotoForceResult(BattleResult state, bool isLeaveOfWatcher, bool isOwnRetire,
                                          bool isEnemyRetire) {
-    if (IsOver()) return;
+    if (IsOver() || _isGivenUp) return;
     // The computer may be thinking about the board, which the result takes apart.
     ThreadManager::Instance().RemoveThread(ThreadManager::ThreadKind::kEnemyAI);
     Events().EventCancel();

@@ -261,6 +261,7 @@ void BattleSceneManager::PreparationDecision() {
 }
 
 void BattleSceneManager::UpdatePreparationState() {
+    if (_isGivenUp) return;
     if (Versus().IsWatcher()) SetIsTouchActive(false);
     if (_resumeEventing) {
         if (_resumeJoined) _resumeEventing = _messages->RunReceiveFuncQueue();

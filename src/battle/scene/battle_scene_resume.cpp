@@ -123,6 +123,7 @@ void BattleSceneManager::StartResumeState() {
     _myEvolutionFlg = battle._myEvolutionFlg;
     Events().StackEquipments().SetCardIds(battle._stackEquipments);
     _resumeEventing = Battle().IsUser();
+    _wasAwayInTurn = true;
     BattleTotalityManager::Instance().LoadFile();
     StartRoutine(ResumeRoutine());
 }

@@ -60,7 +60,7 @@ void BattleSceneManager::LeaveTurn() {
 }
 
 void BattleSceneManager::PassTurn() {
-    _toEndFlg = _endFlg = _proxyEndFlg = _lotteryRunFlg = false;
+    _toEndFlg = _endFlg = _proxyEndFlg = _lotteryRunFlg = _wasAwayInTurn = false;
     _messages->ResetReceivedMethod();
     ThreadManager::Instance().RemoveThread(ThreadManager::ThreadKind::kEnemyAI);
     EnemyManager::Instance().Reset();
@@ -90,6 +90,7 @@ void BattleSceneManager::StartActiveState() {
 }
 
 void BattleSceneManager::UpdateActiveState() {
+    if (_isGivenUp) return;
     const bool isTimeUp =
         !_resumeEventing && (Battle().IsEndTime() || _turnAbortFlg) && !_toEndFlg && !Versus().IsWatcher();
 
@@ -232,6 +233,7 @@ void BattleSceneManager::StopHighlights() {
 // The opponent's turn
 
 void BattleSceneManager::UpdateReceiveState() {
+    if (_isGivenUp) return;
     if (Battle().IsEndTimeToEnemy()) EndVanishedEnemysTurn();
     if (Events().IsEvent()) return Events().EventStart();
     if (_resumeEventing && !_resumeJoined) return;

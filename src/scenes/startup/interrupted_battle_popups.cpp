@@ -89,7 +89,22 @@ void BattleRestartCheckPopup::OnRestartChecked(BattleRestartState state) {
         return CloseThen([state, noRestart = _cancelCallback] { OpenInterruptedBattlePopup(state, noRestart); });
     }
     const Action removeMark = ShowLoadingMark();
-    VersusManager::Instance().RestartJoin(Bind([this, removeMark] { Restart(removeMark); }), removeMark);
+    VersusManager& versus = VersusManager::Instance();
+    versus.RestartJoin(Bind([this, removeMark] { Restart(removeMark); }), removeMark);
+    // The room may be gone since the check, and no retry would bring it back: the server says what follows.
+    versus.Client()->SetRoomRefusedCallback(Bind([this, removeMark] { OnRoomRefused(removeMark); }));
+}
+
+void BattleRestartCheckPopup::OnRoomRefused(const Action& removeMark) {
+    if (std::exchange(_isVerdictAsked, true)) return;
+    VersusManager::Instance().RestartCheck(Bind([this, removeMark](BattleRestartState state) {
+                                               _isVerdictAsked = false;
+                                               if (state == BattleRestartState::kRestart) return;
+                                               VersusManager::Instance().EndReconnection();
+                                               removeMark();
+                                               OnRestartChecked(state);
+                                           }),
+                                           Bind([this] { _isVerdictAsked = false; }));
 }
 
 void BattleRestartCheckPopup::Restart(const Action& removeMark) {
@@ -131,13 +146,14 @@ void BattleForcedDefeatPopup::Settle() {
                                             Bind([this] { _isSettling = false; }));
 }
 
-Ref<NogamePopup> NogamePopup::Create(Action callback) {
+Ref<NogamePopup> NogamePopup::Create(Action callback, bool isBackKeyTaking) {
     const auto popup = WidgetManager::CreateTemplate<NogamePopup>("UI/Scenes/TitleScene/NogamePopup");
     const Action accept = [popup, callback] {
         Call(callback);
         popup->Close();
     };
     popup->SetButtonMotionAndCallback("Popup/CloseButton", accept, SoundEffectDefine::kNegativeTouch);
+    if (isBackKeyTaking) popup->SetBackKeyCallback(accept);
     return popup;
 }
 

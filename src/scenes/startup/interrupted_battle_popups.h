@@ -20,8 +20,11 @@ private:
     void SetUpForOnline();
     void OnRestartChecked(BattleRestartState state);
     void Restart(const Action& removeMark);
+    void OnRoomRefused(const Action& removeMark);
 
     Action _cancelCallback;
+    /// The server is being asked what has become of the battle, whose room turned the client away.
+    bool _isVerdictAsked = false;
 };
 
 /// Tells that an online battle can no longer be resumed, and has the server settle the defeat.
@@ -39,7 +42,8 @@ private:
 /// Tells that an online battle was void.
 class NogamePopup : public PopupBase {
 public:
-    static Ref<NogamePopup> Create(Action callback);
+    /// With `isBackKeyTaking` the back key runs `callback` too, for a screen that cannot stay once it is closed.
+    static Ref<NogamePopup> Create(Action callback, bool isBackKeyTaking = false);
 };
 
 /// Asks the server, under the loading mark, what has become of the online battle.

@@ -479,6 +479,13 @@ bool MayStillReport(Call& call, VersusBattle& battle, uint32_t ownId) {
     return LimitCount(battle, ownId, call.now) > 0 && Relay(call).HasRoom(battle.roomId);
 }
 
+/// Whether either player of the battle that began at `since` has reported a move of the other's that it refused. A
+/// private room keeps its id from one battle to the next, so earlier battles' reports are left out.
+bool IsAnyMoveRefused(Database& db, const std::string& roomId, int64_t since) {
+    return db.Value<int64_t>("SELECT COUNT(*) FROM versus_violation WHERE room_id = ? AND made >= ?", roomId, since)
+               .value_or(0) > 0;
+}
+
 // Results
 
 /// A battle is settled once, from both reports: when they agree each gets its own, when they differ nobody wins.
@@ -529,6 +536,11 @@ Json BattleEnd(Call& call) {
         return Settle(call, player, battle, claim, cardClass);
     }
     if (MayStillReport(call, battle, otherId)) {
+        // A battle in which a move was refused counts for nobody whatever the other one says: the one who made the
+        // move need not be waited for, and may never report.
+        if (IsAnyMoveRefused(call.db, battle.roomId, std::min(mine.reached, other.reached))) {
+            return noResult("a refused move was reported");
+        }
         if (call.now - mine.claimed >= kClaimWaitSeconds) return noResult("the other one never reported");
         return {{"settle_wait", kClaimPollSeconds}};
     }
