@@ -61,6 +61,7 @@ public:
     }
 
     void OnText(std::string_view text) override {
+        _handler->Vet(text);
         const std::scoped_lock lock(_mutex);
         _handler->OnText(text);
     }
