@@ -112,7 +112,12 @@ HttpReply Dispatcher::Answer(const HttpRequest& request, const std::shared_ptr<U
 
 HttpReply Dispatcher::Pass(const std::shared_ptr<Underway>& call) {
     RequestRecord& record = call->record;
-    std::unique_lock lock(_lock);
+    if (call->slow.HasRun()) {
+        _lock.LockAfterOthers();
+    } else {
+        _lock.lock();
+    }
+    std::unique_lock lock(_lock, std::adopt_lock);
     Json reply;
     try {
         reply = RunApi(record.path, record.param, call->address, &call->slow);

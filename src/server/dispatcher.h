@@ -11,6 +11,7 @@
 #include "engine/base/json.h"
 #include "server/http_message.h"
 #include "server/log_limit.h"
+#include "server/server_lock.h"
 #include "server/slow_work.h"
 #include "shared/php_define.h"
 
@@ -74,7 +75,7 @@ struct RequestRecord {
 /// Everything here but `RunApi` is safe on any thread.
 class Dispatcher {
 public:
-    Dispatcher(Context& context, std::mutex& lock) : _context(context), _lock(lock) {}
+    Dispatcher(Context& context, ServerLock& lock) : _context(context), _lock(lock) {}
 
     /// Takes the lock for the handler only. A reply with `slowWork` is not the last: see `HttpReply`.
     HttpReply Handle(const HttpRequest& request);
@@ -114,7 +115,7 @@ private:
     void NoteRefusal(const std::string& path, const Refusal& refusal, const std::string& address);
 
     Context& _context;
-    std::mutex& _lock;
+    ServerLock& _lock;
     /// Over what follows, which requests note beside the handlers. Never held while waiting for `_lock`.
     std::mutex _notes;
     std::vector<std::pair<std::string, Fault>> _faults;

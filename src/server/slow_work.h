@@ -40,6 +40,9 @@ public:
         return std::any_cast<T>(found->second);
     }
 
+    /// Whether the call has come back from its slow work.
+    bool HasRun() const { return _passes > 0; }
+
     /// Does what the last pass asked for. Safe on any thread, but never beside a pass of the same call. What throws
     /// throws again in the next pass, for the call to answer.
     void Run() {

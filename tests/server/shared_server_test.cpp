@@ -266,8 +266,8 @@ TEST(SharedServerTest, WhatAClientSendsReachesTheLogAsOnePlainLineAndARepeatedLi
     server.Stop();
 
     const std::string log = server.Output();
-    EXPECT_FALSE(Contains(log, "\x1b")) << log;
-    EXPECT_FALSE(Contains(log, "\u202e")) << log;
+    EXPECT_FALSE(Contains(log, "\x1b"));
+    EXPECT_FALSE(Contains(log, "\u202e"));
     for (const std::string& line : Split(log, '\n')) {
         EXPECT_TRUE(line.empty() || line.starts_with("info: ") || line.starts_with("warning: ") ||
                     line.starts_with("Listening on"))
