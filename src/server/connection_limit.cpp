@@ -3,6 +3,7 @@
 #include <malloc.h>
 
 #include <algorithm>
+#include <array>
 
 #include "engine/base/log.h"
 
@@ -14,6 +15,8 @@ constexpr uint64_t kReservedDescriptors = 64;
 constexpr size_t kMostConnections = 1024;
 /// Below this many the memory of connections gone is left to the allocator.
 constexpr size_t kTrimmedPeak = 64;
+/// A player's client speaks at once, but a busy server may take a moment to hear it.
+constexpr auto kNewTime = std::chrono::seconds(1);
 
 }  // namespace
 
@@ -22,7 +25,8 @@ size_t ConnectionLimit::OverallFor(uint64_t descriptors) {
         std::clamp<uint64_t>(descriptors - std::min(descriptors, kReservedDescriptors), 8, kMostConnections));
 }
 
-std::shared_ptr<ConnectionLimit::Slot> ConnectionLimit::Take(const std::string& address, std::function<void()> cut) {
+std::shared_ptr<ConnectionLimit::Slot> ConnectionLimit::Take(const std::string& address, std::function<void()> cut,
+                                                             bool isHeard) {
     std::function<void()> cutOldest;
     std::shared_ptr<Slot> slot;
     {
@@ -60,7 +64,8 @@ std::shared_ptr<ConnectionLimit::Slot> ConnectionLimit::Take(const std::string& 
         ++held;
         _peak = std::max(_peak, ++_open);
         slot.reset(new Slot(*this, address));
-        slot->_waiting = _waiting.insert(_waiting.end(), {slot.get(), std::move(cut)});
+        slot->_waiting =
+            _waiting.insert(_waiting.end(), {slot.get(), std::move(cut), std::chrono::steady_clock::now(), isHeard});
         slot->_isWaiting = true;
     }
     if (cutOldest) cutOldest();
@@ -68,14 +73,21 @@ std::shared_ptr<ConnectionLimit::Slot> ConnectionLimit::Take(const std::string& 
 }
 
 std::list<ConnectionLimit::Waiting>::iterator ConnectionLimit::Victim(const std::string& address) {
-    auto oldest = _waiting.end();
+    // The oldest of each rank: silent for a second, waiting for a second, new and silent, new and waiting. One that
+    // has said nothing for a second is held open on purpose.
+    std::array<std::list<Waiting>::iterator, 4> oldest;
+    oldest.fill(_waiting.end());
+    const auto now = std::chrono::steady_clock::now();
     for (auto entry = _waiting.begin(); entry != _waiting.end(); ++entry) {
         if (!address.empty() && entry->slot->_address != address) continue;
-        // One that has said nothing yet is most likely held open on purpose; a player's client speaks at once.
-        if (!entry->isHeard) return entry;
-        if (oldest == _waiting.end()) oldest = entry;
+        const size_t rank = (now - entry->since < kNewTime ? 2 : 0) + (entry->isHeard ? 1 : 0);
+        if (rank == 0) return entry;
+        if (oldest[rank] == _waiting.end()) oldest[rank] = entry;
     }
-    return oldest;
+    for (const auto entry : oldest) {
+        if (entry != _waiting.end()) return entry;
+    }
+    return _waiting.end();
 }
 
 std::function<void()> ConnectionLimit::Unwait(std::list<Waiting>::iterator victim) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -50,9 +51,10 @@ public:
 
     /// A place for a new connection from `address`, or null. When that address holds its share, the one of its own
     /// connections that has waited longest for its request is cut with its `cut`, to make room; when every place is
-    /// taken, the one of any address. Connections that have not sent a byte go first. When all of them are working,
-    /// the new one is turned away.
-    std::shared_ptr<Slot> Take(const std::string& address, std::function<void()> cut);
+    /// taken, the one of any address. Those that have waited a second go first, those that have not sent a byte
+    /// before the others; of the newer ones, those not heard from go first too, since a crowd that comes straight
+    /// back makes them. When all are working, the new one is turned away. `isHeard`: its client has spoken already.
+    std::shared_ptr<Slot> Take(const std::string& address, std::function<void()> cut, bool isHeard = false);
 
     size_t Open() const;
 
@@ -60,6 +62,7 @@ private:
     struct Waiting {
         Slot* slot;
         std::function<void()> cut;
+        std::chrono::steady_clock::time_point since;
         bool isHeard = false;
     };
 

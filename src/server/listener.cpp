@@ -323,15 +323,21 @@ private:
                 continue;
             }
             std::string address = AddressOf(socket);
+            // A player's client has most often spoken before its connection is taken.
+            const bool isHeard = socket.available(error) > 0;
             const asio::any_io_executor strand = socket.get_executor();
             const auto stream = std::make_shared<Stream>(std::move(socket), _tls);
             std::shared_ptr<ConnectionLimit::Slot> slot =
-                address.empty() ? nullptr : _limit.Take(address, [strand, weak = std::weak_ptr<Stream>(stream)] {
-                    asio::post(strand, [weak] {
-                        if (const std::shared_ptr<Stream> stream = weak.lock())
-                            beast::get_lowest_layer(*stream).close();
-                    });
-                });
+                address.empty() ? nullptr
+                                : _limit.Take(
+                                      address,
+                                      [strand, weak = std::weak_ptr<Stream>(stream)] {
+                                          asio::post(strand, [weak] {
+                                              if (const std::shared_ptr<Stream> stream = weak.lock())
+                                                  beast::get_lowest_layer(*stream).close();
+                                          });
+                                      },
+                                      isHeard);
             // A connection that breaks throws, which ends only its own coroutine.
             if (slot) asio::co_spawn(strand, Serve(stream, std::move(slot), std::move(address)), asio::detached);
         }

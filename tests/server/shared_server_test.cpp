@@ -175,6 +175,8 @@ TEST(SharedServerTest, APlayerIsServedBesideACrowdFromItsOwnAddressThatComesStra
              crowd.Opened() < count && std::chrono::steady_clock::now() < deadline;) {
             std::this_thread::sleep_for(50ms);
         }
+        // Until it holds them: in its first second every connection of the address is new.
+        std::this_thread::sleep_for(1500ms);
         // At least nine calls in ten.
         EXPECT_GE(ServedOf(host, 20), 18);
     }
