@@ -146,11 +146,13 @@ TEST(SharedServerTest, ACrowdOfIdleConnectionsLeavesRoomForAnotherPlayer) {
     EXPECT_THAT(server.Output(), testing::HasSubstr("connections from 127.0.0.2"));
 }
 
-/// How many of `calls`, one each half second, a player had answered.
-int ServedOf(const std::string& host, int calls) {
+/// How many of `calls`, one each half second, a player had answered; `why` gets the reasons of the others.
+int ServedOf(const std::string& host, int calls, std::string& why) {
     int served = 0;
     for (int call = 0; call < calls; ++call) {
-        served += CallClock(host).IsOk() ? 1 : 0;
+        const https::Response response = CallClock(host);
+        served += response.IsOk() ? 1 : 0;
+        if (!response.IsOk()) why += fmt::format("{} {}; ", response.status, response.error);
         std::this_thread::sleep_for(500ms);
     }
     return served;
@@ -178,7 +180,8 @@ TEST(SharedServerTest, APlayerIsServedBesideACrowdFromItsOwnAddressThatComesStra
         // Until it holds them: in its first second every connection of the address is new.
         std::this_thread::sleep_for(1500ms);
         // At least nine calls in ten.
-        EXPECT_GE(ServedOf(host, 20), 18);
+        std::string why;
+        EXPECT_GE(ServedOf(host, 20, why), 18) << why;
     }
     EXPECT_THAT(server.Output(), testing::HasSubstr("connections from 127.0.0.1 that have waited longest"));
 }
