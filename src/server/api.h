@@ -8,6 +8,7 @@
 #include "engine/base/json.h"
 #include "server/context.h"
 #include "server/http_message.h"
+#include "server/slow_work.h"
 #include "shared/php_define.h"
 
 namespace veltrune::server {
@@ -40,6 +41,20 @@ struct Call {
     uint32_t ownId = 0;
     /// The caller's IP address; empty for a call from within the server's own process.
     std::string address;
+    /// Where the slow work of a call that came over the network is done; null does it on the spot.
+    SlowWork* slow = nullptr;
+
+    /// `work()`, done outside the server's lock: see `SlowWork`. `key` names all that it depends on, and `work`, which
+    /// outlives the pass, holds copies of it.
+    template <class T, class Work>
+    T Slowly(const std::string& key, Work&& work) {
+        return slow ? slow->Get<T>(key, std::forward<Work>(work)) : T(work());
+    }
+    /// `make()`, the same in every pass of the call.
+    template <class T, class Make>
+    T Once(const std::string& key, Make&& make) {
+        return slow ? slow->Once<T>(key, std::forward<Make>(make)) : T(make());
+    }
 
     bool Has(const std::string& key) const { return param.contains(key); }
     /// These refuse the request when the member is missing or malformed. Numbers may come as text, and texts as

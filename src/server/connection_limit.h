@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -13,8 +14,11 @@
 namespace veltrune::server {
 
 /// Counts the open connections, overall and by address, so that no one address, nor all of them together, can take
-/// every descriptor. Safe on any thread.
+/// every descriptor. Where one is over its share, a connection of its own gives way to the new one, never another
+/// address's: players behind one router, or on one machine, are not shut out by one of them. Safe on any thread.
 class ConnectionLimit {
+    struct Waiting;
+
 public:
     /// One open connection. Its place is given back when the last share of it goes.
     class Slot {
@@ -23,6 +27,8 @@ public:
         Slot(const Slot&) = delete;
         Slot& operator=(const Slot&) = delete;
 
+        /// Its client has sent its first bytes. Until then it is the first to be cut to make room.
+        void MarkHeard();
         /// From here on the connection is working for its client and is no longer cut to make room.
         void MarkBusy();
 
@@ -33,7 +39,7 @@ public:
         ConnectionLimit& _limit;
         const std::string _address;
         /// Its place among the connections that still wait for their request, oldest first.
-        std::list<std::pair<Slot*, std::function<void()>>>::iterator _waiting;
+        std::list<Waiting>::iterator _waiting;
         bool _isWaiting = false;
     };
 
@@ -43,15 +49,28 @@ public:
     /// listener's own.
     static size_t OverallFor(uint64_t descriptors);
 
-    /// A place for a new connection from `address`, or null when that address holds its share. When every place is
-    /// taken, the connection that has waited longest for its request is cut with its `cut`, to make room; when all are
-    /// working, the new one is turned away.
-    std::shared_ptr<Slot> Take(const std::string& address, std::function<void()> cut);
+    /// A place for a new connection from `address`, or null. When that address holds its share, the one of its own
+    /// connections that has waited longest for its request is cut with its `cut`, to make room; when every place is
+    /// taken, the one of any address. Those that have waited a second go first, those that have not sent a byte
+    /// before the others; of the newer ones, those not heard from go first too, since a crowd that comes straight
+    /// back makes them. When all are working, the new one is turned away. `isHeard`: its client has spoken already.
+    std::shared_ptr<Slot> Take(const std::string& address, std::function<void()> cut, bool isHeard = false);
 
     size_t Open() const;
 
 private:
+    struct Waiting {
+        Slot* slot;
+        std::function<void()> cut;
+        std::chrono::steady_clock::time_point since;
+        bool isHeard = false;
+    };
+
     void Give(Slot& slot);
+    /// The connection to cut for a new one: of `address`, or of any when it is empty. Null when all are working.
+    std::list<Waiting>::iterator Victim(const std::string& address);
+    /// Takes it out of the waiting; its cut is for the caller to run, outside the lock.
+    std::function<void()> Unwait(std::list<Waiting>::iterator victim);
 
     const size_t _overall;
     const size_t _perAddress;
@@ -60,8 +79,8 @@ private:
     /// The most open since memory was last handed back.
     size_t _peak = 0;
     std::map<std::string, size_t> _byAddress;
-    std::list<std::pair<Slot*, std::function<void()>>> _waiting;
-    /// Addresses already reported as pressing on their share, until they ease off.
+    std::list<Waiting> _waiting;
+    /// Addresses already reported as pressing on their share ("cut " or "away " before each), until they ease off.
     std::set<std::string> _reported;
     bool _isFullReported = false;
 };

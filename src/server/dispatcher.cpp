@@ -54,44 +54,78 @@ const char* StorageNotice(std::error_code error) {
 }  // namespace
 
 HttpReply Dispatcher::Handle(const HttpRequest& request) {
-    RequestRecord record{request.host, request.target.substr(0, request.target.find('?')), request.userAgent};
+    const auto call = std::make_shared<Underway>(
+        Underway{.record = {request.host, request.target.substr(0, request.target.find('?')), request.userAgent},
+                 .isPost = request.isPost,
+                 .address = request.address});
+    return Settle(call, [&] { return Answer(request, call); });
+}
+
+HttpReply Dispatcher::Settle(const std::shared_ptr<Underway>& call, const std::function<HttpReply()>& answer) {
+    const std::string& path = call->record.path;
+    const bool isPost = call->isPost;
     HttpReply reply;
     try {
-        reply = Answer(request, record);
+        reply = answer();
     } catch (const Refusal& refusal) {
-        NoteRefusal(record.path, refusal);
-        reply = request.isPost ? Envelope(refusal.code, refusal.text) : HttpReply{.status = 404};
+        NoteRefusal(path, refusal, call->address);
+        reply = isPost ? Envelope(refusal.code, refusal.text) : HttpReply{.status = 404};
     } catch (const std::system_error& error) {
-        Log::Error("The server failed on {}: {}", https::Escape(record.path, "/"), error.what());
+        _log.Error(call->address, "The server failed on {}: {}", https::Escape(path, "/"), Plain(error.what()));
         const char* notice = StorageNotice(error.code());
-        if (request.isPost && notice) {
+        if (isPost && notice) {
             reply = Envelope(ServerReturnCode::kMainte, notice);
         } else {
-            reply = request.isPost ? Envelope(ServerReturnCode::kConnectError, {}) : HttpReply{.status = 500};
+            reply = isPost ? Envelope(ServerReturnCode::kConnectError, {}) : HttpReply{.status = 500};
         }
     } catch (const std::exception& error) {
-        Log::Error("The server failed on {}: {}", https::Escape(record.path, "/"), error.what());
-        reply = request.isPost ? Envelope(ServerReturnCode::kConnectError, {}) : HttpReply{.status = 500};
+        _log.Error(call->address, "The server failed on {}: {}", https::Escape(path, "/"), Plain(error.what()));
+        reply = isPost ? Envelope(ServerReturnCode::kConnectError, {}) : HttpReply{.status = 500};
+    }
+    if (reply.slowWork) {
+        reply.then = [this, call] { return Settle(call, [&] { return Pass(call); }); };
+        return reply;
     }
     const std::scoped_lock lock(_notes);
-    if (_isRecording) _requests.push_back(std::move(record));
+    if (_isRecording) _requests.push_back(std::move(call->record));
     return reply;
 }
 
-HttpReply Dispatcher::Answer(const HttpRequest& request, RequestRecord& record) {
+HttpReply Dispatcher::Answer(const HttpRequest& request, const std::shared_ptr<Underway>& call) {
+    RequestRecord& record = call->record;
     if (const FormRoute* form = request.isPost ? Routes::FindForm(record.path) : nullptr) {
         const std::scoped_lock lock(_lock);
         return RunForm(*form, request);
     }
     record.param = request.isPost ? _context.OpenEnvelope(EnvelopeOf(request.body)) : ParseQuery(request.target);
-    std::optional<Fault> fault = TakeFault(record.path, request.isPost);
+    call->fault = TakeFault(record.path, request.isPost);
+    const std::optional<Fault>& fault = call->fault;
     if (fault && !fault->isApplied && !fault->slow) {
         return fault->reply ? *fault->reply : Envelope(fault->code, fault->text);
     }
-    std::unique_lock lock(_lock);
-    if (!request.isPost) return RunGet(record.path, record.param);
-    Json reply = RunApi(record.path, record.param, request.address);
+    if (!request.isPost) {
+        const std::scoped_lock lock(_lock);
+        return RunGet(record.path, record.param);
+    }
+    return Pass(call);
+}
+
+HttpReply Dispatcher::Pass(const std::shared_ptr<Underway>& call) {
+    RequestRecord& record = call->record;
+    if (call->slow.HasRun()) {
+        _lock.LockAfterOthers();
+    } else {
+        _lock.lock();
+    }
+    std::unique_lock lock(_lock, std::adopt_lock);
+    Json reply;
+    try {
+        reply = RunApi(record.path, record.param, call->address, &call->slow);
+    } catch (const SlowWork::Pending&) {
+        return {.slowWork = [call] { call->slow.Run(); }};
+    }
     lock.unlock();
+    const std::optional<Fault>& fault = call->fault;
     HttpReply envelope = Envelope(ServerReturnCode::kSuccess, DumpJson(reply));
     record.reply = std::move(reply);
     // A reply that is lost on its way is made all the same: the call has been applied.
@@ -109,11 +143,12 @@ HttpReply Dispatcher::Answer(const HttpRequest& request, RequestRecord& record) 
     return envelope;
 }
 
-Json Dispatcher::RunApi(const std::string& path, const Json& param, const std::string& address) {
+Json Dispatcher::RunApi(const std::string& path, const Json& param, const std::string& address, SlowWork* slow) {
     const ApiRoute* route = Routes::FindApi(path);
     Require(route != nullptr, "no such path");
     Database::Transaction transaction(_context.db);
-    Call call{.server = _context, .db = _context.db, .now = _context.Now(), .param = param, .address = address};
+    Call call{
+        .server = _context, .db = _context.db, .now = _context.Now(), .param = param, .address = address, .slow = slow};
     if (route->access != Access::kAnyone) Gate::Admit(call, route->access);
     const CallReplies replies(call, path);
     if (std::optional<Json> first = replies.Find()) {
@@ -145,7 +180,7 @@ HttpReply Dispatcher::RunForm(const FormRoute& route, const HttpRequest& request
         transaction.Commit();
         return {.contentType = "application/json", .body = DumpJson(reply.is_null() ? Json::object() : reply)};
     } catch (const Refusal& refusal) {
-        NoteRefusal(route.path, refusal);
+        NoteRefusal(route.path, refusal, request.address);
         return {.status = 403, .body = refusal.what()};
     }
 }
@@ -175,10 +210,11 @@ std::string Dispatcher::LastRefusal() {
     return _lastRefusal;
 }
 
-void Dispatcher::NoteRefusal(const std::string& path, const Refusal& refusal) {
+void Dispatcher::NoteRefusal(const std::string& path, const Refusal& refusal, const std::string& address) {
+    std::string refused = fmt::format("{}: {}", https::Escape(path, "/"), Plain(refusal.what()));
+    _log.Warning(address, "The server refused {}", refused);
     const std::scoped_lock lock(_notes);
-    _lastRefusal = fmt::format("{}: {}", https::Escape(path, "/"), refusal.what());
-    Log::Warning("The server refused {}", _lastRefusal);
+    _lastRefusal = std::move(refused);
 }
 
 HttpReply Dispatcher::Envelope(ServerReturnCode code, const std::string& text) const {

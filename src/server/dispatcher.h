@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -8,6 +10,9 @@
 
 #include "engine/base/json.h"
 #include "server/http_message.h"
+#include "server/log_limit.h"
+#include "server/server_lock.h"
+#include "server/slow_work.h"
 #include "shared/php_define.h"
 
 namespace veltrune::server {
@@ -69,17 +74,19 @@ struct RequestRecord {
 
 /// Takes a request to its handler, inside a transaction, and wraps the result.
 /// The handler and all that it uses run under the server's lock, one request at a time; opening and signing envelopes,
-/// which take most of a request's time, and refusing what fails its checks, run beside other requests.
+/// which take most of a request's time, refusing what fails its checks, and a handler's `SlowWork`, run beside other
+/// requests.
 /// Everything here but `RunApi` is safe on any thread.
 class Dispatcher {
 public:
-    Dispatcher(Context& context, std::mutex& lock) : _context(context), _lock(lock) {}
+    Dispatcher(Context& context, ServerLock& lock) : _context(context), _lock(lock) {}
 
-    /// Takes the lock for the handler only.
+    /// Takes the lock for the handler only. A reply with `slowWork` is not the last: see `HttpReply`.
     HttpReply Handle(const HttpRequest& request);
     /// An API call without its envelope, for a caller that holds the lock. A refusal is thrown. `address` is the
-    /// caller's, when it came over the network.
-    Json RunApi(const std::string& path, const Json& param, const std::string& address = {});
+    /// caller's, when it came over the network. With `slow`, the handler's slow work is left to the caller: it throws
+    /// `SlowWork::Pending`, undone, until that is done.
+    Json RunApi(const std::string& path, const Json& param, const std::string& address = {}, SlowWork* slow = nullptr);
 
     void Inject(const std::string& path, Fault fault);
     /// The paths of the requests that a fault spoiled since the last call, in order.
@@ -90,16 +97,29 @@ public:
     std::string LastRefusal();
 
 private:
-    HttpReply Answer(const HttpRequest& request, RequestRecord& record);
+    /// One request, across the passes of its handler.
+    struct Underway {
+        RequestRecord record;
+        bool isPost;
+        std::string address;
+        std::optional<Fault> fault;
+        SlowWork slow;
+    };
+
+    /// `answer()`, with a refusal or a failure turned into its reply, and the request recorded once it is answered.
+    HttpReply Settle(const std::shared_ptr<Underway>& call, const std::function<HttpReply()>& answer);
+    HttpReply Answer(const HttpRequest& request, const std::shared_ptr<Underway>& call);
+    /// A pass of an API call's handler.
+    HttpReply Pass(const std::shared_ptr<Underway>& call);
     HttpReply RunGet(const std::string& path, const Json& query);
     HttpReply RunForm(const FormRoute& route, const HttpRequest& request);
     HttpReply Envelope(ServerReturnCode code, const std::string& text) const;
     std::optional<Fault> TakeFault(const std::string& path, bool isPost);
 
-    void NoteRefusal(const std::string& path, const Refusal& refusal);
+    void NoteRefusal(const std::string& path, const Refusal& refusal, const std::string& address);
 
     Context& _context;
-    std::mutex& _lock;
+    ServerLock& _lock;
     /// Over what follows, which requests note beside the handlers. Never held while waiting for `_lock`.
     std::mutex _notes;
     std::vector<std::pair<std::string, Fault>> _faults;
@@ -107,6 +127,7 @@ private:
     bool _isRecording = false;
     std::vector<RequestRecord> _requests;
     std::string _lastRefusal;
+    LogLimit _log;
 };
 
 }  // namespace veltrune::server

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -31,6 +32,10 @@ struct HttpReply {
     /// Sends the head at once and then `trickleStep` bytes of the body each time this has passed.
     std::optional<std::chrono::milliseconds> tricklePace = {};
     size_t trickleStep = 1;
+    /// Work that takes long and needs none of the server's state: the reply is not made yet. The listener does it, and
+    /// then answers with what `then` gives, on threads of its own, not those that serve the connections.
+    std::function<void()> slowWork = {};
+    std::function<HttpReply()> then = {};
 };
 
 }  // namespace veltrune::server

@@ -7,9 +7,11 @@
 #include <algorithm>
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/detached.hpp>
+#include <boost/asio/experimental/awaitable_operators.hpp>
 #include <boost/asio/redirect_error.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/strand.hpp>
+#include <boost/asio/thread_pool.hpp>
 #include <boost/asio/use_awaitable.hpp>
 #include <boost/asio/write.hpp>
 #include <boost/beast/core/buffers_to_string.hpp>
@@ -25,6 +27,7 @@
 
 #include "engine/base/log.h"
 #include "server/connection_limit.h"
+#include "server/log_limit.h"
 #include "server/reader_pace.h"
 
 namespace veltrune::server {
@@ -61,6 +64,10 @@ unsigned PoolSize(unsigned threads) {
     return threads > 0 ? threads : std::clamp(std::thread::hardware_concurrency(), 2u, 32u);
 }
 
+/// A quarter of them: a crowd of calls with slow work, such as registrations, leaves the other cores and the handlers'
+/// lock to everyone else's calls.
+unsigned SlowPoolSize(unsigned threads) { return std::max(1u, threads / 4); }
+
 size_t MostConnections() {
     rlimit descriptors{};
     if (getrlimit(RLIMIT_NOFILE, &descriptors) != 0) return ConnectionLimit::OverallFor(1024);
@@ -89,6 +96,16 @@ std::string ToBytes(const HttpReply& reply) {
         "close\r\n\r\n{}",
         reply.status, std::string(http::obsolete_reason(static_cast<http::status>(reply.status))), reply.contentType,
         reply.body.size(), reply.body);
+}
+
+/// Whether the client sent its first bytes before `deadline`. A connection waiting for them is the first that the
+/// server cuts to make room.
+asio::awaitable<bool> AwaitFirstBytes(tcp::socket& socket, std::chrono::steady_clock::time_point deadline) {
+    using namespace asio::experimental::awaitable_operators;
+    asio::steady_timer timer(socket.get_executor(), deadline);
+    const auto first =
+        co_await (socket.async_wait(tcp::socket::wait_read, use_awaitable) || timer.async_wait(use_awaitable));
+    co_return first.index() == 0;
 }
 
 /// The head whole, then the body a step at a time, until the client gives up.
@@ -163,8 +180,9 @@ struct Mailbox {
 /// One open WebSocket. Everything but `Send` and `Close` runs on its connection's strand.
 class Peer : public SocketPeer, public std::enable_shared_from_this<Peer> {
 public:
-    Peer(asio::any_io_executor strand, std::shared_ptr<Mailbox> mailbox, Socket& socket)
-        : _strand(std::move(strand)), _mailbox(std::move(mailbox)), _socket(&socket) {}
+    Peer(asio::any_io_executor strand, std::shared_ptr<Mailbox> mailbox, Socket& socket,
+         std::weak_ptr<ConnectionLimit::Slot> slot)
+        : _strand(std::move(strand)), _mailbox(std::move(mailbox)), _socket(&socket), _slot(std::move(slot)) {}
 
     using SocketPeer::Send;
     void Send(SharedText text) override {
@@ -174,6 +192,10 @@ public:
 
     void Close() override {
         _mailbox->Post(_strand, [self = shared_from_this()] { self->Cut(); });
+    }
+
+    void MarkKnown() override {
+        if (const std::shared_ptr<ConnectionLimit::Slot> slot = _slot.lock()) slot->MarkBusy();
     }
 
     /// Tells the handler once that the connection is over.
@@ -189,7 +211,7 @@ public:
             call();
             return true;
         } catch (const std::exception& error) {
-            Log::Error("A WebSocket connection was closed after its handler failed: {}", error.what());
+            Log::Error("A WebSocket connection was closed after its handler failed: {}", Plain(error.what()));
         } catch (...) {
             Log::Error("A WebSocket connection was closed after its handler failed");
         }
@@ -259,6 +281,7 @@ private:
     const asio::any_io_executor _strand;
     const std::shared_ptr<Mailbox> _mailbox;
     Socket* _socket;
+    const std::weak_ptr<ConnectionLimit::Slot> _slot;
     std::deque<SharedText> _outgoing;
     size_t _queuedBytes = 0;
     bool _isWriting = false;
@@ -274,6 +297,7 @@ public:
         : _handler(std::move(handler)),
           _upgrader(std::move(upgrader)),
           _io(static_cast<int>(threads)),
+          _slow(SlowPoolSize(threads)),
           _acceptor(_io, endpoint),
           _port(_acceptor.local_endpoint().port()) {
         _tls.use_certificate_chain(asio::buffer(credentials.certificate));
@@ -286,6 +310,8 @@ public:
             const std::scoped_lock lock(_mailbox->mutex);
             _mailbox->io = nullptr;
         }
+        _slow.stop();
+        _slow.join();
         _io.stop();
         _threads.clear();
         // Their coroutines never end now, so their handlers hear it here.
@@ -309,15 +335,21 @@ private:
                 continue;
             }
             std::string address = AddressOf(socket);
+            // A player's client has most often spoken before its connection is taken.
+            const bool isHeard = socket.available(error) > 0;
             const asio::any_io_executor strand = socket.get_executor();
             const auto stream = std::make_shared<Stream>(std::move(socket), _tls);
             std::shared_ptr<ConnectionLimit::Slot> slot =
-                address.empty() ? nullptr : _limit.Take(address, [strand, weak = std::weak_ptr<Stream>(stream)] {
-                    asio::post(strand, [weak] {
-                        if (const std::shared_ptr<Stream> stream = weak.lock())
-                            beast::get_lowest_layer(*stream).close();
-                    });
-                });
+                address.empty() ? nullptr
+                                : _limit.Take(
+                                      address,
+                                      [strand, weak = std::weak_ptr<Stream>(stream)] {
+                                          asio::post(strand, [weak] {
+                                              if (const std::shared_ptr<Stream> stream = weak.lock())
+                                                  beast::get_lowest_layer(*stream).close();
+                                          });
+                                      },
+                                      isHeard);
             // A connection that breaks throws, which ends only its own coroutine.
             if (slot) asio::co_spawn(strand, Serve(stream, std::move(slot), std::move(address)), asio::detached);
         }
@@ -327,7 +359,10 @@ private:
                                 std::string address) {
         Stream& stream = *shared;
         beast::get_lowest_layer(stream).socket().set_option(tcp::no_delay(true));
-        stream.next_layer().expires_after(kHandshakeTime);
+        const auto handshakeEnd = std::chrono::steady_clock::now() + kHandshakeTime;
+        if (!co_await AwaitFirstBytes(beast::get_lowest_layer(stream).socket(), handshakeEnd)) co_return;
+        slot->MarkHeard();
+        stream.next_layer().expires_at(handshakeEnd);
         co_await stream.async_handshake(asio::ssl::stream_base::server, use_awaitable);
         stream.next_layer().expires_after(kRequestTime);
 
@@ -336,15 +371,28 @@ private:
         parser.body_limit(kMaxBodySize);
         beast::error_code error;
         co_await http::async_read(stream, buffer, parser, asio::redirect_error(use_awaitable, error));
+        if (!error && ws::is_upgrade(parser.get())) {
+            // It may still be cut to make room until its handler knows who it is.
+            co_await Upgrade(stream, parser.release(), address, slot);
+            co_return;
+        }
         slot->MarkBusy();
         HttpReply reply;
         if (error) {
             reply.status = error == http::error::body_limit ? 413 : 400;
-        } else if (ws::is_upgrade(parser.get())) {
-            co_await Upgrade(stream, parser.release(), address);
-            co_return;
         } else {
             reply = _handler(ToRequest(parser.release(), address));
+            // The rest of such a call stays off the threads that serve connections, so that a crowd of them, such
+            // as registrations, waits for the handlers' lock a few at a time.
+            while (reply.slowWork) {
+                reply = co_await asio::co_spawn(
+                    _slow,
+                    [pending = std::move(reply)]() -> asio::awaitable<HttpReply> {
+                        pending.slowWork();
+                        co_return pending.then();
+                    },
+                    use_awaitable);
+            }
         }
 
         if (reply.isReset || reply.isCutShort) {
@@ -364,9 +412,10 @@ private:
         co_await AwaitClose(stream);
     }
 
-    asio::awaitable<void> Upgrade(Stream& stream, http::request<http::string_body> message, std::string address) {
+    asio::awaitable<void> Upgrade(Stream& stream, http::request<http::string_body> message, std::string address,
+                                  std::weak_ptr<ConnectionLimit::Slot> slot) {
         Socket socket(stream);
-        const auto peer = std::make_shared<Peer>(stream.get_executor(), _mailbox, socket);
+        const auto peer = std::make_shared<Peer>(stream.get_executor(), _mailbox, socket, std::move(slot));
         std::shared_ptr<SocketHandler> handler;
         const bool isOpened = peer->Guard([&] {
             if (_upgrader) handler = _upgrader(ToRequest(message, std::move(address)), peer);
@@ -419,6 +468,8 @@ private:
     ConnectionLimit _limit{MostConnections(), kConnectionsPerAddress};
     asio::ssl::context _tls{asio::ssl::context::tls_server};
     asio::io_context _io;
+    /// For the handlers' slow work, off the threads that serve connections.
+    asio::thread_pool _slow;
     tcp::acceptor _acceptor;
     int _port;
     std::vector<std::jthread> _threads;

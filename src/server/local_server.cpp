@@ -53,7 +53,7 @@ HostSet HostsAt(const std::string& host, int port) {
 /// Lets a connection's calls take turns with the API's requests.
 class LockedHandler : public SocketHandler {
 public:
-    LockedHandler(std::mutex& mutex, std::unique_ptr<SocketHandler> handler)
+    LockedHandler(ServerLock& mutex, std::unique_ptr<SocketHandler> handler)
         : _mutex(mutex), _handler(std::move(handler)) {}
     ~LockedHandler() override {
         const std::scoped_lock lock(_mutex);
@@ -61,6 +61,7 @@ public:
     }
 
     void OnText(std::string_view text) override {
+        _handler->Vet(text);
         const std::scoped_lock lock(_mutex);
         _handler->OnText(text);
     }
@@ -74,7 +75,7 @@ public:
     }
 
 private:
-    std::mutex& _mutex;
+    ServerLock& _mutex;
     std::unique_ptr<SocketHandler> _handler;
 };
 

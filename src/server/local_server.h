@@ -12,6 +12,7 @@
 #include "server/context.h"
 #include "server/dispatcher.h"
 #include "server/server_keys.h"
+#include "server/server_lock.h"
 
 namespace veltrune::server {
 
@@ -93,7 +94,7 @@ private:
     void WarmUp(const std::stop_token& stop);
 
     ServerOptions _options;
-    std::mutex _mutex;
+    ServerLock _mutex;
     ServerKeys _keys;
     Context _context;
     Dispatcher _dispatcher{_context, _mutex};

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/base/log.h"
-
 namespace veltrune::server {
 namespace {
 
@@ -28,7 +26,7 @@ void PasswordGuard::Refuse(const Call& call, const std::string& target, const st
     // A guess turned down unheard counts too, so that one who keeps on guessing is soon locked out.
     if (!target.empty()) _byTarget.Count(target, call.now);
     if (!call.address.empty()) _byAddress.Count(call.address, call.now);
-    Log::Warning("The server refused a {} for {} from {}: {}", _kind, target.empty() ? "nobody" : target,
+    _log.Warning(call.address, "The server refused a {} for {} from {}: {}", _kind, target.empty() ? "nobody" : target,
                  call.address.empty() ? "within" : call.address, reason);
 }
 

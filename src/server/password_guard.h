@@ -6,6 +6,7 @@
 
 #include "server/api.h"
 #include "server/attempt_limiter.h"
+#include "server/log_limit.h"
 
 namespace veltrune::server {
 
@@ -42,6 +43,7 @@ private:
     const std::string _kind;
     AttemptLimiter _byTarget;
     AttemptLimiter _byAddress;
+    LogLimit _log;
 };
 
 }  // namespace veltrune::server

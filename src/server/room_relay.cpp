@@ -5,6 +5,7 @@
 #include "engine/base/log.h"
 #include "server/api.h"
 #include "server/context.h"
+#include "server/log_limit.h"
 #include "server/rooms/private_rooms.h"
 
 namespace veltrune::server {
@@ -12,6 +13,7 @@ namespace {
 
 constexpr size_t kMaxNameLength = 64;
 constexpr size_t kMaxVersionLength = 64;
+constexpr size_t kMaxAuthLength = 4096;
 /// How long a join may wait for its room to be made.
 constexpr int64_t kPendingJoinTime = 10;
 
@@ -46,8 +48,8 @@ struct RoomRelay::Room {
 
 class RoomRelay::Connection : public SocketHandler {
 public:
-    Connection(RoomRelay& relay, std::shared_ptr<SocketPeer> peer)
-        : _relay(relay), peer(std::move(peer)), opened(relay._context.Now()) {
+    Connection(RoomRelay& relay, std::shared_ptr<SocketPeer> peer, std::string address)
+        : _relay(relay), peer(std::move(peer)), address(std::move(address)), opened(relay._context.Now()) {
         _relay._connections.insert(this);
     }
     ~Connection() override { _relay._connections.erase(this); }
@@ -66,9 +68,33 @@ public:
         if (*op == "sync") return _relay.Sync(*this);
     }
 
+    /// A hello's envelope takes a private-key operation to open.
+    void Vet(std::string_view text) override {
+        _opened.reset();
+        if (ownId != 0 || isDisplaced) return;
+        const std::optional<Json> frame = ParseJson(text);
+        const std::string* op = frame && frame->is_object() ? TextMember(*frame, "op", 16) : nullptr;
+        const std::string* auth = op && *op == "hello" ? TextMember(*frame, "auth", kMaxAuthLength) : nullptr;
+        if (!auth) return;
+        Opened result{.auth = *auth};
+        try {
+            result.param = _relay._context.OpenEnvelope(*auth);
+        } catch (const Refusal& refusal) {
+            result.refusal = refusal.what();
+        }
+        _opened = std::move(result);
+    }
+
+    /// The payload of a hello's envelope, as `Vet` opened it; opened here for a frame that it did not see.
+    Json OpenHello(const std::string& auth) const {
+        if (!_opened || _opened->auth != auth) return _relay._context.OpenEnvelope(auth);
+        if (_opened->param.is_null()) throw Refusal(_opened->refusal);
+        return _opened->param;
+    }
+
     void OnTick() override {
         if (ownId == 0 && _relay._context.Now() - opened > kHelloTime) {
-            Log::Warning("The relay closed a connection that never said who it is");
+            _relay._log.Warning(address, "The relay closed a connection from {} that never said who it is", address);
             return peer->Close();
         }
         if (!isDisplaced) peer->Send(Frame("beat"));
@@ -77,14 +103,27 @@ public:
 
     void OnClose() override { _relay.Close(*this); }
 
+    /// Who the log holds to account for what it says: its player once known, else its address.
+    std::string Peer() const { return ownId != 0 ? fmt::format("player {}", ownId) : address; }
+
     RoomRelay& _relay;
     const std::shared_ptr<SocketPeer> peer;
+    const std::string address;
     const int64_t opened;
     uint32_t ownId = 0;
     std::string version;
     Room* room = nullptr;
     /// Another connection of the same player took over.
     bool isDisplaced = false;
+
+private:
+    struct Opened {
+        std::string auth;
+        Json param;
+        std::string refusal;
+    };
+
+    std::optional<Opened> _opened;
 };
 
 RoomRelay::RoomRelay(Context& context) : _context(context) {}
@@ -93,8 +132,8 @@ RoomRelay::~RoomRelay() {
     for (Connection* connection : _connections) connection->room = nullptr;
 }
 
-std::unique_ptr<SocketHandler> RoomRelay::Open(std::shared_ptr<SocketPeer> peer) {
-    return std::make_unique<Connection>(*this, std::move(peer));
+std::unique_ptr<SocketHandler> RoomRelay::Open(std::shared_ptr<SocketPeer> peer, std::string address) {
+    return std::make_unique<Connection>(*this, std::move(peer), std::move(address));
 }
 
 void RoomRelay::Admit(const std::string& roomName, uint32_t ownId) {
@@ -157,17 +196,18 @@ void RoomRelay::Drop(uint32_t ownId) {
 
 void RoomRelay::Hello(Connection& connection, const Json& frame) {
     const std::string* version = TextMember(frame, "version", kMaxVersionLength);
-    const std::string* auth = TextMember(frame, "auth", 4096);
+    const std::string* auth = TextMember(frame, "auth", kMaxAuthLength);
     if (connection.ownId != 0 || !version || !auth) return;
     try {
         Database::Transaction transaction(_context.db);
-        Call call{_context, _context.db, _context.Now(), _context.OpenEnvelope(*auth)};
+        Call call{_context, _context.db, _context.Now(), connection.OpenHello(*auth)};
         // A battle goes on across the turn of the game day.
         Gate::Admit(call, Access::kPlayerAnyDay);
         transaction.Commit();
         connection.ownId = call.ownId;
     } catch (const Refusal& refusal) {
-        Log::Warning("The relay refused a connection: {}", refusal.what());
+        _log.Warning(connection.Peer(), "The relay refused a connection from {}: {}", connection.address,
+                     Plain(refusal.what()));
         connection.peer->Send(Frame("refused"));
         return connection.peer->Close();
     }
@@ -179,6 +219,7 @@ void RoomRelay::Hello(Connection& connection, const Json& frame) {
         other->peer->Close();
     }
     connection.version = *version;
+    connection.peer->MarkKnown();
     connection.peer->Send(Frame("lobby", {{"own_id", connection.ownId}}));
 }
 
@@ -230,7 +271,7 @@ void RoomRelay::Join(Connection& connection, const Json& frame) {
         return;
     }
     if (!room) {
-        Log::Info("The relay let {} into no room \"{}\"{}", connection.ownId, name ? *name : "",
+        _log.Info(connection.Peer(), "The relay let {} into no room {}{}", connection.ownId, Quoted(name ? *name : ""),
                   isAdmitted ? "" : ": not admitted");
         return connection.peer->Send(Frame("join_failed"));
     }
@@ -283,7 +324,7 @@ void RoomRelay::Relay(Connection& connection, const Json& frame) {
             // No battle comes near the bounds. A call dropped while the others go on would put the members out of
             // step, so the one who fills the room is cut off instead and none of its calls is heard without the rest.
             Log::Warning("The relay cut off {}, whose call did not fit in the room {}: it holds {} bytes, all rooms {}",
-                         connection.ownId, room->name, room->bufferedBytes, _bufferedBytes);
+                         connection.ownId, Quoted(room->name), room->bufferedBytes, _bufferedBytes);
             Leave(connection);
             connection.isDisplaced = true;
             return connection.peer->Close();
@@ -303,7 +344,7 @@ void RoomRelay::Relay(Connection& connection, const Json& frame) {
     // The host of a private room sends its guest away: the server, not the guest's client, sees that it goes.
     if (*method == kSendAwayMethod && connection.ownId == room->hostOwnId) {
         if (const uint32_t guest = SendGuestAway(_context.db, room->name, connection.ownId)) {
-            Log::Info("The host {} sent {} out of the room {}", connection.ownId, guest, room->name);
+            Log::Info("The host {} sent {} out of the room {}", connection.ownId, guest, Quoted(room->name));
             Remove(room->name, guest);
         }
     }
@@ -346,7 +387,7 @@ bool RoomRelay::ForgetEmptyRoom() {
         }
     }
     if (!oldestRooms) return false;
-    Log::Warning("The relay forgot the empty room \"{}\" early to keep the calls of others", oldest->second->name);
+    Log::Warning("The relay forgot the empty room {} early to keep the calls of others", Quoted(oldest->second->name));
     _admitted.erase(oldest->second->name);
     _bufferedBytes -= oldest->second->bufferedBytes;
     oldestRooms->erase(oldest);
@@ -361,7 +402,7 @@ void RoomRelay::ForgetExpired() {
             const bool isExpired =
                 room.members.empty() && room.emptySince != 0 && now - room.emptySince >= room.emptyTime;
             if (isExpired) {
-                Log::Info("The room \"{}\" has been empty for {} s", room.name, now - room.emptySince);
+                Log::Info("The room {} has been empty for {} s", Quoted(room.name), now - room.emptySince);
                 _admitted.erase(room.name);
                 _bufferedBytes -= room.bufferedBytes;
             }
@@ -376,8 +417,9 @@ void RoomRelay::ForgetExpired() {
 
 namespace {
 
-std::unique_ptr<SocketHandler> OpenRelay(Context& server, const HttpRequest&, const std::shared_ptr<SocketPeer>& peer) {
-    return server.Service<RoomRelay>().Open(peer);
+std::unique_ptr<SocketHandler> OpenRelay(Context& server, const HttpRequest& request,
+                                         const std::shared_ptr<SocketPeer>& peer) {
+    return server.Service<RoomRelay>().Open(peer, request.address);
 }
 
 const SocketRoutes kSockets{{RoomRelay::kPath, OpenRelay}};

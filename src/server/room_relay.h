@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/base/json.h"
+#include "server/log_limit.h"
 #include "server/socket_peer.h"
 
 namespace veltrune::server {
@@ -50,8 +51,8 @@ public:
     explicit RoomRelay(Context& context);
     ~RoomRelay();
 
-    /// The handler of a new connection.
-    std::unique_ptr<SocketHandler> Open(std::shared_ptr<SocketPeer> peer);
+    /// The handler of a new connection from `address`.
+    std::unique_ptr<SocketHandler> Open(std::shared_ptr<SocketPeer> peer, std::string address = {});
 
     /// Lets the player create or enter the room of that name.
     void Admit(const std::string& roomName, uint32_t ownId);
@@ -90,6 +91,7 @@ private:
 
     Context& _context;
     std::set<Connection*> _connections;
+    LogLimit _log;
     /// By game version, then by name.
     std::map<std::string, std::map<std::string, std::unique_ptr<Room>>> _rooms;
     struct Admission {

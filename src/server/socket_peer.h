@@ -27,6 +27,9 @@ public:
     void Send(std::string text) { Send(std::make_shared<const std::string>(std::move(text))); }
     /// Ends the connection; the handler's `OnClose` follows.
     virtual void Close() = 0;
+    /// The client has proved who it is. Until then, its connection is among the first cut to make room for others
+    /// from its address.
+    virtual void MarkKnown() = 0;
 };
 
 /// What one WebSocket says. Its calls take turns with the API's handlers, on the listener's threads. A call that throws
@@ -35,6 +38,10 @@ class SocketHandler {
 public:
     virtual ~SocketHandler() = default;
 
+    /// Checks of a frame that take long, such as those of a signature, made just before `OnText` is given the same
+    /// frame, but outside the server's lock, so that they hold up nobody else. They may use only what is safe on any
+    /// thread, and what the connection's own calls alone touch.
+    virtual void Vet(std::string_view /*text*/) {}
     virtual void OnText(std::string_view text) = 0;
     /// About once a second, while the connection is open.
     virtual void OnTick() {}

@@ -10,11 +10,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/ssl.hpp>
 #include <boost/asio/write.hpp>
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <thread>
 
@@ -25,8 +27,13 @@
 #include "net/common_define.h"
 #include "net/crypto.h"
 #include "server/local_server.h"
+#include "server/log_limit.h"
 #include "server/player/starting_state.h"
-#include "support/spawn_program.h"
+#include "support/address_caller.h"
+#include "support/api_peer.h"
+#include "support/pressing_crowd.h"
+#include "support/relay_peer.h"
+#include "support/server_process.h"
 #include "support/temp_folder.h"
 
 namespace veltrune::server {
@@ -34,67 +41,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr auto kStartTime = 60s;
 constexpr auto kBystanderPatience = 5s;
-
-/// `veltrune-server` in a process of its own, as players share it, with at most `descriptors` files open.
-class ServerProcess {
-public:
-    explicit ServerProcess(const std::filesystem::path& data, int descriptors = 0) : _output(data / "output.txt") {
-        const std::string program = ThisProgram().parent_path() / "veltrune-server";
-        std::string command = fmt::format("exec '{}' --data '{}' --port 0", program, data.string());
-        if (descriptors > 0) command = fmt::format("ulimit -n {} && {}", descriptors, command);
-        _pid = SpawnProgram({"/bin/sh", "-c", command}, {}, _output);
-        _profile = data / "profile.json";
-    }
-    ~ServerProcess() { Stop(); }
-
-    /// Whether it listens; false once it has ended instead.
-    bool AwaitListening() {
-        for (const auto deadline = std::chrono::steady_clock::now() + kStartTime;
-             std::chrono::steady_clock::now() < deadline; std::this_thread::sleep_for(20ms)) {
-            if (Output().find("Listening on") != std::string::npos) return true;
-            if (HasEnded()) return false;
-        }
-        return false;
-    }
-
-    /// Its status; stops it first if it still runs.
-    int Stop() {
-        if (!HasEnded()) {
-            kill(_pid, SIGTERM);
-            waitpid(_pid, &_status, 0);
-            _pid = 0;
-        }
-        return _status;
-    }
-
-    std::string Output() const {
-        std::ifstream file(_output);
-        return {std::istreambuf_iterator<char>(file), {}};
-    }
-
-    /// Trusts it and takes its key for envelopes, and returns where it listens.
-    std::string Trust() const {
-        const ServerProfile profile = ServerProfile::Load(_profile);
-        https::Configure({.rootCertificate = profile.rootCertificate});
-        CommonDefine::Configure(profile, false);
-        return profile.hosts.api;
-    }
-
-private:
-    bool HasEnded() {
-        if (_pid == 0) return true;
-        if (waitpid(_pid, &_status, WNOHANG) == 0) return false;
-        _pid = 0;
-        return true;
-    }
-
-    std::filesystem::path _output;
-    std::filesystem::path _profile;
-    pid_t _pid = 0;
-    int _status = 0;
-};
 
 https::Response CallClock(const std::string& host) {
     return https::Send(
@@ -181,7 +128,7 @@ bool CanHold(rlim_t descriptors) {
 TEST(SharedServerTest, ACrowdOfIdleConnectionsLeavesRoomForAnotherPlayer) {
     if (!CanHold(4096)) GTEST_SKIP() << "this machine lets a process hold too few files for the crowd";
     const TempFolder folder;
-    ServerProcess server(folder.Path(), 1024);
+    ServerProcess server(folder.Path(), {.descriptors = 1024});
     ASSERT_TRUE(server.AwaitListening()) << server.Output();
     const std::string host = server.Trust();
     const int port = Parse<int>(host.substr(host.rfind(':') + 1));
@@ -196,14 +143,152 @@ TEST(SharedServerTest, ACrowdOfIdleConnectionsLeavesRoomForAnotherPlayer) {
     std::this_thread::sleep_for(200ms);
     const https::Response together = CallClock(host);
     EXPECT_TRUE(together.IsOk()) << together.error;
-    EXPECT_THAT(server.Output(), testing::HasSubstr("turns away connections from 127.0.0.2"));
+    EXPECT_THAT(server.Output(), testing::HasSubstr("connections from 127.0.0.2"));
+}
+
+/// How many of `calls`, one each half second, a player had answered; `why` gets the reasons of the others.
+int ServedOf(const std::string& host, int calls, std::string& why) {
+    int served = 0;
+    for (int call = 0; call < calls; ++call) {
+        const https::Response response = CallClock(host);
+        served += response.IsOk() ? 1 : 0;
+        if (!response.IsOk()) why += fmt::format("{} {}; ", response.status, response.error);
+        std::this_thread::sleep_for(500ms);
+    }
+    return served;
+}
+
+// A crowd that held all of its address's share turned away every other player behind that address: all those on one
+// machine, as the README sets a shared server up, or behind one router.
+TEST(SharedServerTest, APlayerIsServedBesideACrowdFromItsOwnAddressThatComesStraightBack) {
+    const TempFolder folder;
+    ServerProcess server(folder.Path());
+    ASSERT_TRUE(server.AwaitListening()) << server.Output();
+    const std::string host = server.Trust();
+    const struct {
+        PressingCrowd::Kind kind;
+        int count;
+    } crowds[] = {{PressingCrowd::Kind::kIdle, 256}, {PressingCrowd::Kind::kSlowBody, 300}};
+    for (const auto& [kind, count] : crowds) {
+        SCOPED_TRACE(kind == PressingCrowd::Kind::kIdle ? "idle connections" : "slow bodies");
+        const PressingCrowd crowd(kind, "127.0.0.1", server.Port(), count);
+        // A server that turns the rest away never lets all of them in.
+        for (const auto deadline = std::chrono::steady_clock::now() + 10s;
+             crowd.Opened() < count && std::chrono::steady_clock::now() < deadline;) {
+            std::this_thread::sleep_for(50ms);
+        }
+        // Until it holds them: in its first second every connection of the address is new.
+        std::this_thread::sleep_for(1500ms);
+        // At least nine calls in ten.
+        std::string why;
+        EXPECT_GE(ServedOf(host, 20, why), 18) << why;
+    }
+    EXPECT_THAT(server.Output(), testing::HasSubstr("connections from 127.0.0.1 that have waited longest"));
+}
+
+// The hash of a password held the server's one lock for about 37 ms: a crowd making accounts, or checking or changing
+// passwords, made every other player's calls wait behind theirs.
+TEST(SharedServerTest, APlayerIsServedBesideAFloodOfCallsThatHashPasswords) {
+    const TempFolder folder;
+    ServerProcess server(folder.Path());
+    ASSERT_TRUE(server.AwaitListening()) << server.Output();
+    const std::string host = server.Trust();
+    const Json account = ApiPeer().Post("/user/regist_conf.php");
+    ASSERT_TRUE(account.is_object());
+    const std::string uuid = TextAt(account, "uuid");
+    const Json transfer = {{"player_id", TextAt(account, "player_id")}, {"password", TextAt(account, "password")}};
+
+    // Each address makes ten accounts before it must wait.
+    std::atomic<int> registrations = 0;
+    const auto nextAddress = [&] {
+        const int address = registrations++ / 10;
+        return fmt::format("127.0.{}.{}", 3 + address / 250, 1 + address % 250);
+    };
+    const struct {
+        const char* name;
+        std::function<std::optional<ServerReturnCode>()> call;
+    } floods[] = {
+        {"registrations",
+         [&] { return AddressCaller(nextAddress(), server.Port()).Call("/user/regist_conf.php", Json::object()); }},
+        {"transfer checks",
+         [&] { return AddressCaller("127.0.0.1", server.Port()).Call("/transfer/check.php", transfer); }},
+        {"password changes",
+         [&] {
+             return AddressCaller("127.0.0.1", server.Port())
+                 .Call("/user/pass_conf.php", {{"uuid", uuid}, {"password", "abc123"}});
+         }},
+    };
+    for (const auto& [name, call] : floods) {
+        SCOPED_TRACE(name);
+        std::atomic<int> answered = 0;
+        std::atomic<bool> isOver = false;
+        {
+            std::vector<std::jthread> crowd;
+            for (int caller = 0; caller < 200; ++caller) {
+                crowd.emplace_back([&] {
+                    while (!isOver) answered += call() == ServerReturnCode::kSuccess ? 1 : 0;
+                });
+            }
+            std::this_thread::sleep_for(1s);
+            for (int turn = 0; turn < 10; ++turn) {
+                const https::Response bystander = CallClock(host);
+                EXPECT_TRUE(bystander.IsOk()) << turn << ": " << bystander.error;
+                std::this_thread::sleep_for(300ms);
+            }
+            isOver = true;
+        }
+        EXPECT_GT(answered, 0);
+    }
+}
+
+/// The lines of the log that hold `piece`.
+size_t LinesWith(const std::string& log, std::string_view piece) {
+    size_t count = 0;
+    for (const std::string& line : Split(log, '\n')) count += Contains(line, piece) ? 1 : 0;
+    return count;
+}
+
+// A relay join's room name went to the log as it was sent: a newline forged a line of its own, escape sequences reached
+// the operator's terminal, and a client that kept on being refused wrote hundreds of kilobytes a second.
+TEST(SharedServerTest, WhatAClientSendsReachesTheLogAsOnePlainLineAndARepeatedLineIsHeldBack) {
+    const TempFolder folder;
+    ServerProcess server(folder.Path());
+    ASSERT_TRUE(server.AwaitListening()) << server.Output();
+    const std::string host = server.Trust();
+    const Json account = ApiPeer().Post("/user/regist_conf.php");
+    ASSERT_TRUE(account.is_object());
+    const Identity identity{.ownId = Parse<uint32_t>(TextAt(account, "own_id")), .uuid = TextAt(account, "uuid")};
+    RelayPeer relay(identity);
+    ASSERT_FALSE(relay.Await("lobby").is_null());
+
+    const std::string forged = "x\nerror: the server lost every account\x1b[2J\x1b]0;owned\x07\u202e";
+    for (int join = 0; join < 2000; ++join) relay.Send({{"op", "join"}, {"room", forged}});
+    relay.Send({{"op", "sync"}});
+    ASSERT_FALSE(relay.Await("synced").is_null());
+    for (int call = 0; call < 50; ++call) {
+        https::Send({.url = fmt::format("https://{}/deck/create.php", host), .form = "data={}"});
+    }
+    server.Stop();
+
+    const std::string log = server.Output();
+    EXPECT_FALSE(Contains(log, "\x1b"));
+    EXPECT_FALSE(Contains(log, "\u202e"));
+    for (const std::string& line : Split(log, '\n')) {
+        EXPECT_TRUE(line.empty() || line.starts_with("info: ") || line.starts_with("warning: ") ||
+                    line.starts_with("Listening on"))
+            << line;
+    }
+    EXPECT_THAT(log, testing::HasSubstr(R"(into no room "x\x0aerror: the server lost every account\x1b[2J)"));
+    EXPECT_EQ(LinesWith(log, "into no room"), size_t{LogLimit::kLinesAMinute});
+    EXPECT_EQ(LinesWith(log, "refused /deck/create.php"), size_t{LogLimit::kLinesAMinute});
+    EXPECT_EQ(LinesWith(log, "more like it are left out for a minute"), 2u);
 }
 
 // A reply used to wait 10 min for a client that would not read it, keeping its place all that time.
 TEST(SharedServerTest, ClientsThatTakeTheirRepliesTooSlowlyAreCutOffToLeaveRoomForAnotherPlayer) {
     const TempFolder folder;
     // Room for 8 connections.
-    ServerProcess server(folder.Path(), 72);
+    ServerProcess server(folder.Path(), {.descriptors = 72});
     ASSERT_TRUE(server.AwaitListening()) << server.Output();
     const std::string host = server.Trust();
     const int port = Parse<int>(host.substr(host.rfind(':') + 1));

@@ -21,7 +21,9 @@ constexpr std::string_view kUsage =
     "usage: veltrune-bench [--window] [BENCHMARK OPTIONS]  the figures; --window adds frame rates in a window\n"
     "       veltrune-bench --showcase  a page of all that the engine can draw\n"
     "       veltrune-bench --load PROFILE.json CLIENTS SECONDS  calls the running server of the profile from CLIENTS\n"
-    "           clients (1-1000) for SECONDS (1-3600), and prints the calls answered a second\n";
+    "           clients (1-1000) for SECONDS (1-3600), and prints the calls answered a second\n"
+    "With VELTRUNE_BENCH_BEFORE=PROGRAM, the shared server's figures are measured on that veltrune-server too, as\n"
+    "\"before:1\", beside this build's.\n";
 
 /// The whole of `text` as a whole number from `least` to `most`.
 std::optional<int> NumberIn(std::string_view text, int least, int most) {

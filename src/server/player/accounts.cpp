@@ -39,7 +39,8 @@ Json Identity::ToJson() const {
 Identity Accounts::Create() {
     Identity identity{.uuid = crypto::NewGuid(),
                       .supportId = ToUpper(RandomToken(kReadableCharacters, kSupportIdLength)),
-                      .password = RandomToken(kReadableCharacters, kPasswordLength)};
+                      .password = _call.Once<std::string>(
+                          "new password", [] { return RandomToken(kReadableCharacters, kPasswordLength); })};
     do {
         identity.playerId = RandomToken("123456789", 1) + RandomToken("0123456789", kPlayerIdLength - 1);
     } while (FindByPlayerId(identity.playerId));
@@ -70,7 +71,11 @@ bool Accounts::Exists(int64_t ownId) const {
 
 std::optional<uint32_t> Accounts::Verify(const std::string& playerId, const std::string& password) const {
     const auto row = _call.db.Row("SELECT own_id, password_hash FROM accounts WHERE player_id = ?", playerId);
-    if (!row || !crypto::VerifyPassword(password, TextAt(*row, "password_hash"))) return std::nullopt;
+    if (!row) return std::nullopt;
+    const std::string hash = TextAt(*row, "password_hash");
+    const bool isRight = _call.Slowly<bool>("check " + hash + " " + password,
+                                            [password, hash] { return crypto::VerifyPassword(password, hash); });
+    if (!isRight) return std::nullopt;
     return NumberAt<uint32_t>(*row, "own_id");
 }
 
@@ -96,9 +101,10 @@ void Accounts::AddDevice(const Identity& identity) {
 }
 
 void Accounts::StorePassword(uint32_t ownId, const std::string& uuid, const std::string& password) {
-    _call.db.Run("UPDATE accounts SET password_hash = ?, password_sealed = ? WHERE own_id = ?",
-                 crypto::HashPassword(password), crypto::Base64Encode(crypto::AesEncrypt(SealingKeyOf(uuid), password)),
-                 ownId);
+    const std::string hash =
+        _call.Slowly<std::string>("hash " + password, [password] { return crypto::HashPassword(password); });
+    _call.db.Run("UPDATE accounts SET password_hash = ?, password_sealed = ? WHERE own_id = ?", hash,
+                 crypto::Base64Encode(crypto::AesEncrypt(SealingKeyOf(uuid), password)), ownId);
 }
 
 std::string RandomToken(std::string_view alphabet, size_t length) {

@@ -2,7 +2,6 @@
 
 #include <fmt/format.h>
 
-#include "engine/base/log.h"
 #include "server/api.h"
 #include "server/player/accounts.h"
 #include "server/player/player_tables.h"
@@ -20,12 +19,28 @@ constexpr int64_t kUpgradeSeconds = 60;
 /// The Engine.IO payload form of a polling reply: each packet after its length and a colon.
 std::string PollingRecord(std::string_view packet) { return fmt::format("{}:{}", Utf16Length(packet), packet); }
 
+/// Every event of ours is [name, the data as text, its signature]; nothing for any other frame.
+std::optional<Json> EventOf(std::string_view text) {
+    if (text.size() < 2 || text[0] != static_cast<char>(SocketIo::PacketTypeId::Message) ||
+        text[1] != static_cast<char>(SocketIo::MessageTypeId::Event)) {
+        return std::nullopt;
+    }
+    const std::optional<SocketIo::Frame> frame = SocketIo::Frame::Read(text);
+    std::optional<Json> array = frame ? ParseJson(frame->rest) : std::nullopt;
+    if (!array || !array->is_array() || array->size() != 3 || !(*array)[0].is_string() || !(*array)[1].is_string() ||
+        !(*array)[2].is_string()) {
+        return std::nullopt;
+    }
+    return array;
+}
+
 }  // namespace
 
 /// One upgraded connection: probe, upgrade, pings, and the signed events of one player.
 class Presence::Connection : public SocketHandler {
 public:
-    Connection(Presence& presence, std::string sid) : _presence(presence), _sid(std::move(sid)) {}
+    Connection(Presence& presence, std::string sid, std::string address)
+        : _presence(presence), _sid(std::move(sid)), _address(std::move(address)) {}
 
     void OnText(std::string_view text) override {
         _silentTicks = 0;
@@ -37,19 +52,24 @@ public:
             if (Session* session = Find()) session->isOnline = false;
             return;
         }
-        if (text[1] != static_cast<char>(SocketIo::MessageTypeId::Event)) return;
-        const std::optional<SocketIo::Frame> frame = SocketIo::Frame::Read(text);
-        const std::optional<Json> array = frame ? ParseJson(frame->rest) : std::nullopt;
-        // Every event of ours is [name, the data as text, its signature].
-        if (!array || !array->is_array() || array->size() != 3 || !(*array)[0].is_string() ||
-            !(*array)[1].is_string() || !(*array)[2].is_string()) {
-            return;
-        }
+        const std::optional<Json> array = EventOf(text);
+        if (!array) return;
         try {
             OnEvent((*array)[0].get<std::string>(), (*array)[1].get<std::string>(), (*array)[2].get<std::string>());
         } catch (const std::exception& error) {
-            Log::Warning("The presence channel dropped an event: {}", error.what());
+            _presence._log.Warning(_address, "The presence channel dropped an event from {}: {}", _address,
+                                   Plain(error.what()));
         }
+    }
+
+    /// A signature takes a private-key operation to check, and any client can send events.
+    void Vet(std::string_view text) override {
+        _vetted.reset();
+        const std::optional<Json> array = EventOf(text);
+        if (!array) return;
+        Vetted vetted{.text = (*array)[1].get<std::string>(), .signature = (*array)[2].get<std::string>()};
+        vetted.isSigned = _presence._server.IsDigestOf(vetted.text, vetted.signature);
+        _vetted = std::move(vetted);
     }
 
     void OnTick() override {
@@ -72,6 +92,12 @@ private:
         if (Session* session = Find()) session->peer->Send(std::move(text));
     }
 
+    /// Whether the device signed it, as `Vet` found; checked here for a frame that it did not see.
+    bool IsSigned(const std::string& text, const std::string& signature) const {
+        if (_vetted && _vetted->text == text && _vetted->signature == signature) return _vetted->isSigned;
+        return _presence._server.IsDigestOf(text, signature);
+    }
+
     /// The sender of a signed event: the account of the device that signed it.
     std::optional<uint32_t> Sender(Call& call) {
         const std::optional<Accounts::Device> device = Accounts(call).FindDevice(TextAt(call.param, "uuid"));
@@ -83,7 +109,7 @@ private:
         Session* session = Find();
         Context& server = _presence._server;
         // Only what a device signed is read further.
-        if (!session || !server.IsDigestOf(text, signature)) return;
+        if (!session || !IsSigned(text, signature)) return;
         std::optional<Json> data = ParseJson(text);
         if (!data || !data->is_object()) return;
         Database::Transaction transaction(server.db);
@@ -96,6 +122,7 @@ private:
             if (TextAt(call.param, "socket_id") != _sid || (session->ownId != 0 && session->ownId != *sender)) return;
             session->ownId = *sender;
             session->isOnline = name == "online";
+            session->peer->MarkKnown();
         } else if (name == kInviteEvent) {
             if (session->ownId != *sender || !session->isOnline) return;
             const auto guest = NumberAt<uint32_t>(call.param, "guest_own_id");
@@ -108,8 +135,16 @@ private:
         transaction.Commit();
     }
 
+    struct Vetted {
+        std::string text;
+        std::string signature;
+        bool isSigned = false;
+    };
+
     Presence& _presence;
     const std::string _sid;
+    const std::string _address;
+    std::optional<Vetted> _vetted;
     int _silentTicks = 0;
 };
 
@@ -122,11 +157,12 @@ std::string Presence::Open() {
     return sid;
 }
 
-std::unique_ptr<SocketHandler> Presence::Upgrade(const std::string& sid, std::shared_ptr<SocketPeer> peer) {
+std::unique_ptr<SocketHandler> Presence::Upgrade(const std::string& sid, std::shared_ptr<SocketPeer> peer,
+                                                 std::string address) {
     const auto found = _sessions.find(sid);
     if (found == _sessions.end() || found->second.peer) return nullptr;
     found->second.peer = std::move(peer);
-    return std::make_unique<Connection>(*this, sid);
+    return std::make_unique<Connection>(*this, sid, std::move(address));
 }
 
 bool Presence::IsOnline(uint32_t ownId) const {
@@ -171,7 +207,7 @@ std::unique_ptr<SocketHandler> OpenPresence(Context& server, const HttpRequest& 
         if (pair.starts_with("sid=")) sid = pair.substr(4);
     }
     if (!isWebSocket || !isRevision || sid.empty()) return nullptr;
-    return server.Service<Presence>().Upgrade(sid, peer);
+    return server.Service<Presence>().Upgrade(sid, peer, request.address);
 }
 
 const Routes kRoutes{{Presence::kPath, Handshake}};

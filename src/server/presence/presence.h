@@ -6,6 +6,7 @@
 #include <string>
 
 #include "server/context.h"
+#include "server/log_limit.h"
 #include "server/socket_peer.h"
 
 namespace veltrune::server {
@@ -22,8 +23,9 @@ public:
 
     /// A new connection id, waiting for its upgrade.
     std::string Open();
-    /// Null unless the id is waiting for its upgrade.
-    std::unique_ptr<SocketHandler> Upgrade(const std::string& sid, std::shared_ptr<SocketPeer> peer);
+    /// Null unless the id is waiting for its upgrade. `address` is the connection's.
+    std::unique_ptr<SocketHandler> Upgrade(const std::string& sid, std::shared_ptr<SocketPeer> peer,
+                                           std::string address = {});
 
     bool IsOnline(uint32_t ownId) const;
     /// To every connection of that player that said it is online.
@@ -40,6 +42,7 @@ private:
 
     Context& _server;
     std::map<std::string, Session> _sessions;
+    LogLimit _log;
 };
 
 }  // namespace veltrune::server

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <fmt/format.h>
+
+#include <chrono>
+#include <cstddef>
+#include <map>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "engine/base/log.h"
+
+namespace veltrune::server {
+
+/// Text that may have come from a client, as the log shows it: on one line of at most `most` characters, with every
+/// control or invisible character, and every byte that is not UTF-8, written as an escape (`\x1b`, `\u202e`), and
+/// "..." and the whole length after a text that was cut.
+std::string Plain(std::string_view text, size_t most = 200);
+/// `Plain`, in double quotes, with the quotes inside escaped: for a name or other word of a client's.
+std::string Quoted(std::string_view text, size_t most = 64);
+
+/// Lets one peer write a few lines of each kind a minute to the log, and leaves out the rest: the last line let through
+/// says so, and the first of the next minute how many were left out. Whoever repeats a refused call cannot fill the
+/// operator's disk or hide others' lines. A `Context` service; safe on any thread.
+class LogLimit {
+public:
+    /// `peer` is an address, or a player where the connection has proved who it is.
+    template <class... Arguments>
+    void Info(std::string_view peer, fmt::format_string<Arguments...> format, Arguments&&... arguments) {
+        Write(Log::Level::kInfo, peer, format, fmt::make_format_args(arguments...));
+    }
+    template <class... Arguments>
+    void Warning(std::string_view peer, fmt::format_string<Arguments...> format, Arguments&&... arguments) {
+        Write(Log::Level::kWarning, peer, format, fmt::make_format_args(arguments...));
+    }
+    template <class... Arguments>
+    void Error(std::string_view peer, fmt::format_string<Arguments...> format, Arguments&&... arguments) {
+        Write(Log::Level::kError, peer, format, fmt::make_format_args(arguments...));
+    }
+
+    static constexpr int kLinesAMinute = 10;
+
+private:
+    using Clock = std::chrono::steady_clock;
+
+    struct Share {
+        Clock::time_point since;
+        int written = 0;
+        int leftOut = 0;
+    };
+
+    void Write(Log::Level level, std::string_view peer, fmt::string_view format, fmt::format_args arguments);
+    /// Forgets the peers whose minute is over and who had nothing left out.
+    void Forget(Clock::time_point now);
+
+    std::mutex _mutex;
+    /// By peer and kind of line, which is its format.
+    std::map<std::pair<std::string, const char*>, Share> _shares;
+    /// Lines of peers past those that it can remember, this minute.
+    Share _strangers;
+};
+
+}  // namespace veltrune::server

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "engine/base/json.h"
+#include "shared/php_define.h"
+
+namespace veltrune {
+
+/// Calls the API as `ApiPeer` does, but from an address of its choice among 127.0.0.0/8: each of a crowd of players
+/// behind different addresses, all on this machine. It takes the server that `https::Configure` and `CommonDefine`
+/// were given, and does not check the server's certificate.
+class AddressCaller {
+public:
+    AddressCaller(std::string address, int port) : _address(std::move(address)), _port(port) {}
+
+    /// The return code of the call, with the common members added to `param`; nothing when no reply came.
+    std::optional<ServerReturnCode> Call(const std::string& path, Json param) const;
+
+private:
+    std::string _address;
+    int _port;
+};
+
+}  // namespace veltrune

@@ -1,0 +1,113 @@
+#include "support/pressing_crowd.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/ssl.hpp>
+#include <boost/asio/write.hpp>
+#include <chrono>
+#include <memory>
+#include <vector>
+
+namespace veltrune {
+namespace {
+
+using namespace std::chrono_literals;
+namespace asio = boost::asio;
+using TlsStream = asio::ssl::stream<asio::ip::tcp::socket>;
+
+constexpr auto kBodyPace = 500ms;
+
+/// A plain connection from `address`, or -1 when it could not be made.
+int Connect(const std::string& address, int port) {
+    const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (socket < 0) return -1;
+    sockaddr_in from{.sin_family = AF_INET};
+    inet_pton(AF_INET, address.c_str(), &from.sin_addr);
+    sockaddr_in to{.sin_family = AF_INET, .sin_port = htons(static_cast<uint16_t>(port))};
+    inet_pton(AF_INET, "127.0.0.1", &to.sin_addr);
+    if (bind(socket, reinterpret_cast<sockaddr*>(&from), sizeof from) != 0 ||
+        connect(socket, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0) {
+        close(socket);
+        return -1;
+    }
+    return socket;
+}
+
+/// A request whose head is sent whole and whose body never ends; null when the server would not take it.
+std::unique_ptr<TlsStream> StartRequest(asio::io_context& io, asio::ssl::context& tls, const std::string& address,
+                                        int port) {
+    auto stream = std::make_unique<TlsStream>(io, tls);
+    boost::system::error_code error;
+    asio::ip::tcp::socket& socket = stream->next_layer();
+    socket.open(asio::ip::tcp::v4(), error);
+    if (!error) socket.bind({asio::ip::make_address_v4(address), 0}, error);
+    if (!error) socket.connect({asio::ip::make_address_v4("127.0.0.1"), static_cast<uint16_t>(port)}, error);
+    if (!error) stream->handshake(asio::ssl::stream_base::client, error);
+    constexpr std::string_view kHead =
+        "POST /user/regist_conf.php HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/x-www-form-urlencoded\r\n"
+        "Content-Length: 1000000\r\n\r\ndata=";
+    if (!error) asio::write(*stream, asio::buffer(kHead), error);
+    return error ? nullptr : std::move(stream);
+}
+
+}  // namespace
+
+PressingCrowd::PressingCrowd(Kind kind, std::string address, int port, int count)
+    : _address(std::move(address)), _port(port) {
+    _thread = std::jthread([this, kind, count] { kind == Kind::kIdle ? HoldIdle(count) : SendSlowly(count); });
+}
+
+PressingCrowd::~PressingCrowd() {
+    _isOver = true;
+    _thread = {};
+}
+
+void PressingCrowd::HoldIdle(int count) {
+    std::vector<pollfd> sockets(static_cast<size_t>(count), pollfd{.fd = -1, .events = POLLIN});
+    while (!_isOver) {
+        for (pollfd& socket : sockets) {
+            if (socket.fd >= 0) continue;
+            socket.fd = Connect(_address, _port);
+            if (socket.fd >= 0) ++_opened;
+        }
+        // Straight back, as soon as the server has let one go.
+        if (poll(sockets.data(), sockets.size(), 10) <= 0) continue;
+        for (pollfd& socket : sockets) {
+            if (socket.revents == 0) continue;
+            close(socket.fd);
+            socket.fd = -1;
+            socket.revents = 0;
+        }
+    }
+    for (const pollfd& socket : sockets) {
+        if (socket.fd >= 0) close(socket.fd);
+    }
+}
+
+void PressingCrowd::SendSlowly(int count) {
+    asio::io_context io;
+    asio::ssl::context tls(asio::ssl::context::tls_client);
+    tls.set_verify_mode(asio::ssl::verify_none);
+    std::vector<std::unique_ptr<TlsStream>> requests(static_cast<size_t>(count));
+    while (!_isOver) {
+        for (std::unique_ptr<TlsStream>& request : requests) {
+            if (_isOver) break;
+            if (!request) {
+                request = StartRequest(io, tls, _address, _port);
+                if (request) ++_opened;
+                continue;
+            }
+            boost::system::error_code error;
+            asio::write(*request, asio::buffer("0", 1), error);
+            if (error) request = nullptr;
+        }
+        std::this_thread::sleep_for(kBodyPace);
+    }
+}
+
+}  // namespace veltrune

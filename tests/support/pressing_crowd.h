@@ -1,0 +1,34 @@
+#pragma once
+
+#include <atomic>
+#include <string>
+#include <thread>
+
+namespace veltrune {
+
+/// Connections from one address that a client holds open on purpose, each opened again as soon as the server drops
+/// it: plain ones that never start their handshake, or requests whose body comes a byte every half second.
+class PressingCrowd {
+public:
+    enum class Kind { kIdle, kSlowBody };
+
+    PressingCrowd(Kind kind, std::string address, int port, int count);
+    ~PressingCrowd();
+    PressingCrowd(const PressingCrowd&) = delete;
+    PressingCrowd& operator=(const PressingCrowd&) = delete;
+
+    /// How many it has opened, the first ones included.
+    int Opened() const { return _opened; }
+
+private:
+    void HoldIdle(int count);
+    void SendSlowly(int count);
+
+    const std::string _address;
+    const int _port;
+    std::atomic<bool> _isOver = false;
+    std::atomic<int> _opened = 0;
+    std::jthread _thread;
+};
+
+}  // namespace veltrune

@@ -1,0 +1,201 @@
+#include <benchmark/benchmark.h>
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <thread>
+#include <vector>
+
+#include "bench.h"
+#include "engine/base/text.h"
+#include "engine/transport/https.h"
+#include "support/address_caller.h"
+#include "support/api_peer.h"
+#include "support/pressing_crowd.h"
+#include "support/relay_peer.h"
+#include "support/server_process.h"
+#include "support/spawn_program.h"
+#include "support/temp_folder.h"
+
+namespace veltrune {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+// Each figure is measured on the shared server of this build, and with the argument "before:1" on another build's
+// `veltrune-server`, named by VELTRUNE_BENCH_BEFORE, under the same load in the same run.
+
+/// The program to measure, or nothing when there is no other build to compare with.
+std::optional<std::filesystem::path> ServerProgram(const benchmark::State& state) {
+    if (state.range(0) == 0) return ThisProgram().parent_path() / "veltrune-server";
+    const char* before = std::getenv("VELTRUNE_BENCH_BEFORE");
+    if (!before) return std::nullopt;
+    return before;
+}
+
+/// That program, started in a folder of its own and trusted; nothing when it is not there or would not start.
+struct SharedServer {
+    explicit SharedServer(const std::filesystem::path& program) : process(folder.Path(), {.program = program}) {
+        if (!process.AwaitListening()) return;
+        host = process.Trust();
+        port = process.Port();
+    }
+
+    TempFolder folder;
+    ServerProcess process;
+    std::string host;
+    int port = 0;
+};
+
+double Median(std::vector<double> milliseconds) {
+    if (milliseconds.empty()) return 0;
+    std::ranges::sort(milliseconds);
+    return milliseconds[milliseconds.size() / 2];
+}
+
+double Worst(const std::vector<double>& milliseconds) {
+    return milliseconds.empty() ? 0 : std::ranges::max(milliseconds);
+}
+
+/// How long each of `calls` calls of an honest player took, one each half second; failed calls are not timed.
+struct Bystander {
+    explicit Bystander(const std::string& host, int calls) {
+        for (int call = 0; call < calls; ++call) {
+            const Clock::time_point start = Clock::now();
+            const https::Response response =
+                https::Send({.url = fmt::format("https://{}/time/get_server_time.php", host), .timeout = 10s});
+            if (response.IsOk()) {
+                milliseconds.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+            }
+            std::this_thread::sleep_for(500ms);
+        }
+        asked = calls;
+    }
+
+    int Served() const { return static_cast<int>(milliseconds.size()); }
+
+    int asked = 0;
+    std::vector<double> milliseconds;
+};
+
+/// An honest player on 127.0.0.1 beside 256 idle connections from the same address, or 300 slow request bodies,
+/// each opened again as soon as the server lets it go. The figures: the share of its calls answered in 40, and how
+/// often the crowd came back.
+void PlayerBesideCrowdOfItsAddress(benchmark::State& state) {
+    const auto program = ServerProgram(state);
+    if (!program) return state.SkipWithError("no VELTRUNE_BENCH_BEFORE to compare with");
+    const auto kind = state.range(1) == 0 ? PressingCrowd::Kind::kIdle : PressingCrowd::Kind::kSlowBody;
+    const int count = kind == PressingCrowd::Kind::kIdle ? 256 : 300;
+    Log::SetForced(false);
+    for (auto _ : state) {
+        const SharedServer server(*program);
+        if (server.host.empty()) return state.SkipWithError("the server did not start");
+        const PressingCrowd crowd(kind, "127.0.0.1", server.port, count);
+        std::this_thread::sleep_for(3s);
+        const int openedBefore = crowd.Opened();
+        const Clock::time_point start = Clock::now();
+        const Bystander player(server.host, 40);
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        state.counters["served %"] = 100.0 * player.Served() / player.asked;
+        state.counters["worst ms"] = Worst(player.milliseconds);
+        state.counters["crowd opened/s"] = (crowd.Opened() - openedBefore) / seconds;
+    }
+    Log::SetForced(true);
+}
+
+/// An honest player beside 32 callers that make accounts from ever new addresses, ten from each, for as long as it
+/// makes 40 calls. The figures: its calls' median and worst, alone and beside them, and the accounts made.
+void BystanderBesideRegistrations(benchmark::State& state) {
+    const auto program = ServerProgram(state);
+    if (!program) return state.SkipWithError("no VELTRUNE_BENCH_BEFORE to compare with");
+    Log::SetForced(false);
+    for (auto _ : state) {
+        const SharedServer server(*program);
+        if (server.host.empty()) return state.SkipWithError("the server did not start");
+        const Bystander alone(server.host, 10);
+        std::atomic<int> asked = 0;
+        std::atomic<int> made = 0;
+        std::atomic<bool> isOver = false;
+        const Clock::time_point start = Clock::now();
+        std::optional<Bystander> beside;
+        {
+            std::vector<std::jthread> crowd;
+            for (int caller = 0; caller < 32; ++caller) {
+                crowd.emplace_back([&] {
+                    while (!isOver) {
+                        const int address = asked++ / 10;
+                        const AddressCaller from(fmt::format("127.1.{}.{}", address / 250, 1 + address % 250),
+                                                 server.port);
+                        made += from.Call("/user/regist_conf.php", Json::object()) == ServerReturnCode::kSuccess;
+                    }
+                });
+            }
+            std::this_thread::sleep_for(1s);
+            beside.emplace(server.host, 40);
+            isOver = true;
+        }
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        state.counters["alone median ms"] = Median(alone.milliseconds);
+        state.counters["alone worst ms"] = Worst(alone.milliseconds);
+        state.counters["median ms"] = Median(beside->milliseconds);
+        state.counters["worst ms"] = Worst(beside->milliseconds);
+        state.counters["served %"] = 100.0 * beside->Served() / beside->asked;
+        state.counters["accounts"] = made.load();
+        state.counters["accounts/s"] = made / seconds;
+    }
+    Log::SetForced(true);
+}
+
+/// One player sends 20,000 joins to a room it was never let into, with a name that holds a line break and terminal
+/// escapes. The figures: what the server's log grew by, in lines and bytes, and in bytes a second.
+void LogBesideRefusedJoins(benchmark::State& state) {
+    const auto program = ServerProgram(state);
+    if (!program) return state.SkipWithError("no VELTRUNE_BENCH_BEFORE to compare with");
+    Log::SetForced(false);
+    for (auto _ : state) {
+        SharedServer server(*program);
+        if (server.host.empty()) return state.SkipWithError("the server did not start");
+        const Json account = ApiPeer().Post("/user/regist_conf.php");
+        const server::Identity identity{.ownId = Parse<uint32_t>(TextAt(account, "own_id")),
+                                        .uuid = TextAt(account, "uuid")};
+        RelayPeer relay(identity);
+        relay.Await("lobby");
+        const size_t before = server.process.Output().size();
+        const Clock::time_point start = Clock::now();
+        for (int join = 0; join < 20'000; ++join) {
+            relay.Send({{"op", "join"}, {"room", "x\nerror: forged\x1b[2J"}});
+            if (join % 1000 == 999) {
+                relay.Send({{"op", "sync"}});
+                relay.Await("synced");
+            }
+        }
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        const std::string grown = server.process.Output().substr(before);
+        state.counters["log lines"] = static_cast<double>(std::ranges::count(grown, '\n'));
+        state.counters["log kB"] = static_cast<double>(grown.size()) / 1000;
+        state.counters["log kB/s"] = static_cast<double>(grown.size()) / 1000 / seconds;
+        state.counters["escapes"] = static_cast<double>(std::ranges::count(grown, '\x1b'));
+    }
+    Log::SetForced(true);
+}
+
+BENCHMARK(PlayerBesideCrowdOfItsAddress)
+    ->ArgNames({"before", "slow bodies"})
+    ->ArgsProduct({{1, 0}, {0, 1}})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BystanderBesideRegistrations)
+    ->ArgName("before")
+    ->Arg(1)
+    ->Arg(0)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(LogBesideRefusedJoins)->ArgName("before")->Arg(1)->Arg(0)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace veltrune
