@@ -445,6 +445,14 @@ void GlDevice::UploadTexture(const TexturePtr& texture,
     }
 }
 
+void GlDevice::DropGoneTextures() {
+    std::erase_if(_uploads, [](const auto& entry) {
+        const bool isGone = entry.second.owner.expired();
+        if (isGone) glDeleteTextures(1, &entry.second.name);
+        return isGone;
+    });
+}
+
 void GlDevice::DropUnusedTextures() {
     std::erase_if(_uploads, [this](const auto& entry) {
         const Upload& upload = entry.second;

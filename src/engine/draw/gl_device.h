@@ -154,6 +154,9 @@ public:
     Image DrawToImage(const DrawList& list);
     /// Waits until all that was asked for is drawn.
     void Finish();
+    /// Lets go of the pictures whose textures are gone, also while nothing is drawn: a still screen left after a
+    /// busy one would otherwise keep all of that one's pictures.
+    void DropGoneTextures();
 
 private:
     friend class Underlay;
