@@ -62,9 +62,6 @@ void Scenes::Advance() {
     Input::NoteActivity();
     // What the new scene clears away from persistent objects belongs to the old one and must not see another frame.
     World::Get().Sweep();
-    // Only now is the old scene's last holder of its pictures and sounds gone: the new scene's own clearing ran
-    // while the old scene still stood.
-    Resources::UnloadUnused();
     // What the old scene held goes back to the system rather than staying with the allocator, which would otherwise
     // keep it: a client that plays on for hours would creep up with each scene.
 #if defined(__GLIBC__)

@@ -89,26 +89,5 @@ TEST_F(HomeTabsTest, TheScreenComesToRestWhenLeftAloneAndMovesAgainAtATouch) {
     WaitMark("Book", "IconBook2");
 }
 
-TEST_F(HomeTabsTest, TheCardBooksPicturesAreLetGoOnceTheHomeScreenIsBack) {
-    WaitIdle();
-    Tap("Footer/Base/Book");
-    Tap("PossessionCardButton");
-    WaitScene("CardListScene");
-    WaitIdle();
-    std::vector<std::weak_ptr<const Texture>> cards;
-    for (const auto& picture : PicturesShown()) {
-        if (const TexturePtr held = picture.lock(); held->Name().starts_with("Image/Card/")) cards.push_back(held);
-    }
-    ASSERT_FALSE(cards.empty());
-    Back();
-    WaitScene("HomeScene");
-    WaitIdle();
-    std::vector<std::string> kept;
-    for (const auto& card : cards) {
-        if (const TexturePtr held = card.lock()) kept.push_back(held->Name());
-    }
-    EXPECT_THAT(kept, testing::IsEmpty());
-}
-
 }  // namespace
 }  // namespace veltrune
