@@ -263,7 +263,7 @@ void RegisterWindowBenchmarks() {
                                          {"WindowWholeBattle", WindowWholeBattle}}) {
         benchmark::RegisterBenchmark(name, function)->Unit(benchmark::kMillisecond)->Iterations(1);
     }
-    benchmark::RegisterBenchmark("WindowPlayRounds", WindowPlayRounds)->Unit(benchmark::kMillisecond)->Iterations(5);
+    benchmark::RegisterBenchmark("WindowPlayRounds", WindowPlayRounds)->Unit(benchmark::kMillisecond)->Iterations(2);
 }
 
 }  // namespace veltrune
