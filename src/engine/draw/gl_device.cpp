@@ -77,8 +77,9 @@ void main() {
 
 enum ProgramFeature { kCutout = 1, kGrey = 2, kMasked = 4 };
 
-/// A minute at the game's rate.
-constexpr int kFramesKeptUnused = 1800;
+/// Ten seconds at the game's rate: a page or a screen left for longer is decoded again when it comes back, rather
+/// than keeping its pictures all the while.
+constexpr int kFramesKeptUnused = 300;
 /// Threads that decode the pictures new to a frame, the main one among them, at most.
 constexpr std::size_t kMostDecoders = 8;
 
@@ -473,12 +474,15 @@ void GlDevice::UploadTexture(const TexturePtr& texture,
     }
 }
 
-void GlDevice::DropGoneTextures() {
-    std::erase_if(_uploads, [](const auto& entry) {
-        const bool isGone = entry.second.owner.expired();
-        if (isGone) glDeleteTextures(1, &entry.second.name);
-        return isGone;
-    });
+void GlDevice::KeepShown(const DrawList& list) {
+    ++_frame;
+    for (const DrawList::Batch& batch : list.Batches()) {
+        for (const TexturePtr& texture : {batch.texture, batch.pipeline.mask}) {
+            if (const auto found = texture ? _uploads.find(texture.get()) : _uploads.end(); found != _uploads.end())
+                found->second.lastUsed = _frame;
+        }
+    }
+    DropUnusedTextures();
 }
 
 void GlDevice::DropUnusedTextures() {

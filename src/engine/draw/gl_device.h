@@ -154,9 +154,10 @@ public:
     Image DrawToImage(const DrawList& list);
     /// Waits until all that was asked for is drawn.
     void Finish();
-    /// Lets go of the pictures whose textures are gone, also while nothing is drawn: a still screen left after a
-    /// busy one would otherwise keep all of that one's pictures.
-    void DropGoneTextures();
+    /// For a frame that shows the list already on the screen and draws nothing: its pictures count as used, and
+    /// those gone or unused for a while are let go, so that a still screen left after a busy one does not keep all of
+    /// that one's pictures.
+    void KeepShown(const DrawList& list);
 
 private:
     friend class Underlay;

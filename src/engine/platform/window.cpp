@@ -141,7 +141,7 @@ public:
         const bool isWhole = areas.size() == 1 && areas.front() == PixelRect{0, 0, view.width, view.height};
         const bool isKept = view == _shownView && !DebugConsole::IsOpen();
         if (isKept && areas.empty()) {
-            if (GlDevice::IsOpen()) GlDevice::Instance().DropGoneTextures();
+            if (GlDevice::IsOpen()) GlDevice::Instance().KeepShown(list);
             return;
         }
 
