@@ -129,6 +129,8 @@ void HttpQueue::Response(const CallPointer& call) {
         return Publish(*call, failure.code, {}, failure.fault, failure.storageFailure);
     }
     std::unique_lock lock(_mutex);
+    // Dropped while its handler ran: the calls queued since are not its to send.
+    if (_httpDataList.empty() || _httpDataList.front() != call) return;
     _httpDataList.pop_front();
     if (_httpDataList.empty()) {
         _state = HttpState::kWait;
@@ -168,7 +170,25 @@ void HttpQueue::Send(const CallPointer& call, const RSACrypto& rsa, const std::s
     } catch (const std::exception& error) {
         Log::Warning("<color=#550055>HttpManager Exception</color>：{}", error.what());
     }
+    if (outcome.code == ServerReturnCode::kSuccess && call->callbackKind == HttpManager::CallbackKind::kAsync) {
+        // Its handler needs nothing of the main thread, whose next frame may be most of a frame away: a chain of such
+        // calls, as the tables at log-in are, would wait that long for each.
+        if (HandOver(call, std::move(outcome.text))) return;
+    }
     Publish(*call, outcome.code, std::move(outcome.text), outcome.fault);
+}
+
+bool HttpQueue::HandOver(const CallPointer& call, std::string text) {
+    {
+        const std::scoped_lock lock(_mutex);
+        if (_state != HttpState::kProc || _httpDataList.empty() || _httpDataList.front() != call) return false;
+        call->returnCode = ServerReturnCode::kSuccess;
+        call->responseData = std::move(text);
+        call->fault = CallFault::kNone;
+    }
+    ThreadManager::Instance().ThreadStart(ThreadManager::ThreadKind::kHttpManagerCallback,
+                                          [self = shared_from_this(), call] { self->Response(call); });
+    return true;
 }
 
 void HttpQueue::Publish(HttpData& call, ServerReturnCode code, std::string text, CallFault fault,

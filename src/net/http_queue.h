@@ -74,6 +74,9 @@ private:
     void Send(const CallPointer& call, const RSACrypto& rsa, const std::string& userAgent);
     void Publish(HttpData& call, ServerReturnCode code, std::string text, CallFault fault = CallFault::kNone,
                  std::error_code storageFailure = {});
+    /// Runs the handler of a successful asynchronous call on the reply worker at once; false when the call is no
+    /// longer the head, whose outcome then waits for the main thread.
+    bool HandOver(const CallPointer& call, std::string text);
     void DropFrom(size_t index);
 
     mutable std::mutex _mutex;

@@ -14,6 +14,7 @@
 #include "engine/base/log.h"
 #include "framework/game_hooks.h"
 #include "net/file_utils.h"
+#include "net/http_manager.h"
 #include "server/player/starting_state.h"
 #include "support/game_test.h"
 #include "support/small_card_set.h"
@@ -83,6 +84,20 @@ TEST_F(PlayerDataTest, RegistersOnceAndThenFetchesOnlyWhatChanged) {
     LogIn();
     EXPECT_THAT(TablesSent(), ElementsAre("item_master"));
     EXPECT_TRUE(ItemMaster::Instance().GetValue().empty());
+}
+
+TEST_F(PlayerDataTest, TheTablesOfALogInFollowOneAnotherWithoutWaitingForAFrameEach) {
+    // Each frame waits here for whatever the workers have under way, so a call that waits for the next frame to be
+    // handed on shows as a frame of its own.
+    for (const bool isCached : {false, true}) {
+        Start("");
+        DataManager::Instance().RegistConfRequest();
+        int frames = 0;
+        for (; HttpManager::Instance().IsProc() && frames < 100; ++frames) Step();
+        EXPECT_TRUE(HttpManager::Instance().IsWait()) << isCached;
+        // The log-in's own reply, which its handler takes on the main thread, and then all the tables.
+        EXPECT_LE(frames, 2) << (isCached ? "from the cache" : "afresh");
+    }
 }
 
 TEST_F(PlayerDataTest, ReplacesDamagedFiles) {

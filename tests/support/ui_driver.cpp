@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ranges>
+#include <set>
 #include <thread>
 
 #include "engine/anim/cutin_player.h"
@@ -14,6 +15,7 @@
 #include "engine/core/time.h"
 #include "engine/draw/capture.h"
 #include "engine/draw/renderer.h"
+#include "engine/draw/scene_painter.h"
 #include "engine/input/input.h"
 #include "engine/platform/window.h"
 #include "engine/runtime/runtime.h"
@@ -417,6 +419,21 @@ void UiDriver::SnapIfNew(std::string_view name) {
     if (screen == _lastScreen) return;
     _lastScreen = std::move(screen);
     Snap(name);
+}
+
+}  // namespace veltrune
+
+namespace veltrune {
+
+std::vector<std::weak_ptr<const Texture>> UiDriver::PicturesShown() {
+    std::vector<std::weak_ptr<const Texture>> pictures;
+    std::set<const Texture*> seen;
+    ScenePainter painter;
+    for (const DrawList::Batch& batch : painter.PaintScreen(kScreenshotSize).Batches()) {
+        if (batch.texture && batch.texture != Texture::White() && seen.insert(batch.texture.get()).second)
+            pictures.push_back(batch.texture);
+    }
+    return pictures;
 }
 
 }  // namespace veltrune

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -10,6 +11,7 @@
 
 #include "engine/base/action.h"
 #include "engine/core/object.h"
+#include "engine/draw/texture.h"
 
 namespace veltrune {
 
@@ -96,6 +98,8 @@ public:
     static std::vector<const Object*> DrawnParts(const Object& root);
 
     static void Shot(const std::filesystem::path& file);
+    /// The pictures that the screen draws now, each once, held weakly.
+    static std::vector<std::weak_ptr<const Texture>> PicturesShown();
     /// Saves a picture under VELTRUNE_SHOTS, if that is set.
     void Snap(std::string_view name);
 

@@ -61,14 +61,6 @@ void ComputerDecision(benchmark::State& state) {
     state.counters["p99_ms"] = decisions.Percentile99();
 }
 
-/// Leaves the result by its own button, as a player would, for the screen that the battle was started from.
-void LeaveResult(Table& table) {
-    table.driver.FinishResult();
-    table.ui.Tap(UiDriver::CanTap("ReturnButton") ? "ReturnButton" : "NextButton");
-    table.ui.WaitUntil([] { return Scenes::CurrentName() != BattleSceneManager::kSceneName; }, "leaving the battle");
-    table.ui.WaitIdle();
-}
-
 /// Battles of any classes and decks one after another in one client, printing its resident memory after each. Memory
 /// is compared from the end of the fifth, by which time the caches have seen most of what a battle brings.
 void BattlesInARow(benchmark::State& state) {
@@ -99,6 +91,13 @@ BENCHMARK(ComputerDecision)->Unit(benchmark::kMillisecond)->Iterations(500);
 BENCHMARK(BattlesInARow)->Unit(benchmark::kMillisecond)->Iterations(50);
 
 }  // namespace
+
+void LeaveResult(Table& table) {
+    table.driver.FinishResult();
+    table.ui.Tap(UiDriver::CanTap("ReturnButton") ? "ReturnButton" : "NextButton");
+    table.ui.WaitUntil([] { return Scenes::CurrentName() != BattleSceneManager::kSceneName; }, "leaving the battle");
+    table.ui.WaitIdle();
+}
 
 void FillBoard(Table& table) {
     using namespace shorthands;

@@ -87,6 +87,8 @@ struct Table {
 
 /// Starts a battle, and leaves the player to move with a unit on every slot and both hands full.
 void FillBoard(Table& table);
+/// Leaves the result by its own button, as a player would, for the screen that the battle was started from.
+void LeaveResult(Table& table);
 
 /// Opens the card book's list of all cards and waits until its first page has settled.
 void OpenCardList(UiDriver& ui);

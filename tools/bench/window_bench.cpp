@@ -1,13 +1,19 @@
 #include <benchmark/benchmark.h>
+#include <fmt/format.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
+#include <string>
 
 #include "bench.h"
+#include "engine/core/object.h"
 #include "engine/core/time.h"
 #include "engine/platform/window.h"
 #include "engine/runtime/runtime.h"
 #include "engine/scene/scenes.h"
+#include "scenes/cards/book/poss_card_list_ui.h"
+#include "support/battle_bot.h"
 
 namespace veltrune {
 namespace {
@@ -16,7 +22,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr PixelSize kWindowSize{720, 960};
 constexpr double kFrameBudgetMilliseconds = 1000.0 / Time::kFrameRate;
-constexpr auto kPacedRun = std::chrono::seconds(10);
+constexpr auto kPacedRun = std::chrono::seconds(20);
 
 double Milliseconds(Clock::duration duration) { return std::chrono::duration<double, std::milli>(duration).count(); }
 
@@ -138,6 +144,115 @@ void WindowWholeBattle(benchmark::State& state) {
     DescribeSteps(state, table);
 }
 
+/// The resident memory of a client in a window through the activities of an hour of play, a round of them an
+/// iteration: the card book, battles against the computer, the cosmetic pages of the shop and the home screen's tabs.
+/// The highest figure of any frame, and how far above the home screen's first figure each return to it stays.
+class PlayRound {
+public:
+    explicit PlayRound(Table& table) : _table(table), _ui(table.ui) {
+        _ui.Watch([this] { _peak = std::max(_peak, ResidentBytes()); });
+        GoHome();
+        _home = _homeFirst = Settled();
+    }
+    ~PlayRound() { _ui.Watch(nullptr); }
+    PlayRound(const PlayRound&) = delete;
+    PlayRound& operator=(const PlayRound&) = delete;
+
+    void Play(int round) {
+        OpenCardList(_ui);
+        for (int page = 0; page < 4; ++page) Turn("RightButton");
+        Returned("card book");
+
+        BattleBot bot(_table.driver, round + 1);
+        _table.driver.Start(bot.RandomBattle());
+        bot.PlayToEnd();
+        LeaveResult(_table);
+        _table.frames = {};
+        Returned("battle");
+
+        _ui.Tap("Base/Shop");
+        _ui.WaitIdle();
+        for (const char* kind : {"LeaderSkin", "Mat", "Sleeve"}) VisitCosmeticPage(kind);
+        _ui.Tap("Footer/Base/Battle");
+        Returned("shop");
+
+        for (const char* tab : {"Book", "Shop", "Others", "Battle"}) {
+            _ui.Tap(fmt::format("Footer/Base/{}", tab));
+            _ui.WaitIdle();
+        }
+        Returned("home tabs");
+    }
+
+    void Describe(benchmark::State& state) const {
+        state.counters["rss_mib_max"] = _peak / (1 << 20);
+        state.counters["home_mib_first"] = _homeFirst / (1 << 20);
+        state.counters["home_mib_last"] = _home / (1 << 20);
+        state.counters["return_pct_max"] = 100 * (_worstReturn / _homeFirst - 1);
+        fmt::print(stderr, "the highest return home: {:.1f} MiB after the {}\n", _worstReturn / (1 << 20),
+                   _worstReturnFrom);
+    }
+
+private:
+    void GoHome() {
+        if (Scenes::CurrentName() != "HomeScene") {
+            Scenes::Load("HomeScene");
+            _ui.WaitScene("HomeScene");
+        }
+        _ui.WaitIdle();
+    }
+
+    /// Once the screen has come to rest, as a player would look at it.
+    double Settled() {
+        _ui.WaitIdle();
+        _ui.Frames(2 * Time::kFrameRate);
+        return ResidentBytes();
+    }
+
+    void Returned(const char* from) {
+        GoHome();
+        _home = Settled();
+        if (_home <= _worstReturn) return;
+        _worstReturn = _home;
+        _worstReturnFrom = from;
+    }
+
+    void Turn(std::string_view button) {
+        _ui.Tap(button);
+        _ui.WaitUntil([] { return !Object::FindComponentInScene<PossCardListUI>()->IsProcessing(); }, "the page");
+    }
+
+    /// Picks the first few items of the page, then leaves it by the back key.
+    void VisitCosmeticPage(const std::string& kind) {
+        _ui.Tap(fmt::format("ShopTopUI/{}Button", kind == "Mat" ? "PlayMat" : kind));
+        _ui.WaitIdle();
+        const std::string strip = kind + "UI/SelectUI/SelectScroll";
+        for (size_t item = 0; item < 3 && item < UiDriver::Find(strip)->Children().size(); ++item) {
+            _ui.Tap(*UiDriver::Find(strip)->Children().at(item));
+            _ui.WaitIdle();
+        }
+        _ui.Back();
+        _ui.WaitUntil([] { return UiDriver::CanTap("ShopTopUI/LeaderSkinButton"); }, "the shop's top page");
+        _ui.WaitIdle();
+    }
+
+    Table& _table;
+    UiDriver& _ui;
+    double _peak = 0;
+    double _homeFirst = 0;
+    double _home = 0;
+    double _worstReturn = 0;
+    std::string _worstReturnFrom = "nothing";
+};
+
+void WindowPlayRounds(benchmark::State& state) {
+    TimedWindow window;
+    Table table(&window);
+    PlayRound round(table);
+    int rounds = 0;
+    for (auto _ : state) round.Play(rounds++);
+    round.Describe(state);
+}
+
 }  // namespace
 
 void RegisterWindowBenchmarks() {
@@ -148,6 +263,7 @@ void RegisterWindowBenchmarks() {
                                          {"WindowWholeBattle", WindowWholeBattle}}) {
         benchmark::RegisterBenchmark(name, function)->Unit(benchmark::kMillisecond)->Iterations(1);
     }
+    benchmark::RegisterBenchmark("WindowPlayRounds", WindowPlayRounds)->Unit(benchmark::kMillisecond)->Iterations(2);
 }
 
 }  // namespace veltrune

@@ -6,6 +6,7 @@
 #include "engine/core/guard.h"
 #include "engine/core/object.h"
 #include "engine/core/time.h"
+#include "engine/input/input.h"
 #include "engine/runtime/systems.h"
 
 namespace veltrune {
@@ -35,9 +36,14 @@ void Animated::StepAll() {
         std::ranges::sort(stepping, {}, [](const Entry& entry) { return entry.component.Id(); });
     }
     const float seconds = Time::DeltaTime();
+    const bool isAtRest = Input::IsAtRest();
     for (const Entry& entry : stepping) {
         const Component* component = entry.component;
         if (!component || component->IsDoomed() || !component->GetObject().IsActiveInHierarchy()) continue;
+        const bool isEndless = entry.animated->IsEndless();
+        if (isAtRest && isEndless) continue;
+        // Motion with an end is the game doing something, which the endless kind rests only after.
+        if (!isEndless) Input::NoteActivity();
         RunGuarded("an animation", [&] { entry.animated->Advance(seconds); });
     }
     std::erase_if(stepping, [](const Entry& entry) {

@@ -20,6 +20,8 @@ protected:
 private:
     virtual void Advance(float seconds) = 0;
     virtual bool IsBusy() const = 0;
+    /// Runs until it is told otherwise, and so holds still while the player leaves the screen alone.
+    virtual bool IsEndless() const { return false; }
 
     bool _isAwake = false;
 };

@@ -74,6 +74,12 @@ bool Animator::IsBusy() const {
            GetObject().GetComponent<StateHook>();
 }
 
+bool Animator::IsEndless() const {
+    // One that may still take a transition or tell a hook is waited for.
+    return _state && _state->clip.IsEndless() && _state->transitions.empty() && _blendLeft <= 0 &&
+           !GetObject().GetComponent<StateHook>();
+}
+
 void Animator::Advance(float seconds) {
     if (!_state || !IsEnabled()) return;
     // A callback may replace the controller, whose events are being walked.

@@ -65,6 +65,7 @@ private:
 
     void Advance(float seconds) override;
     bool IsBusy() const override;
+    bool IsEndless() const override;
     void Enter(const State& state, float normalizedTime);
     void TakeTransition();
     void NotifyHooks();

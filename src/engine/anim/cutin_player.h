@@ -79,6 +79,7 @@ private:
 
     void Advance(float seconds) override;
     bool IsBusy() const override { return _isPlaying && !_isPaused; }
+    bool IsEndless() const override { return _loopsLeft == 0; }
     void AddLines(const TemplateNode& node, Object& part, float origin);
     std::optional<int> FindLabel(std::string_view label) const;
     int RequireLabel(std::string_view label, std::string_view fallback) const;

@@ -105,6 +105,7 @@ private:
 
     void Advance(float seconds) override;
     bool IsBusy() const override { return !_isPaused && (_isEmitting || !_particles.empty()); }
+    bool IsEndless() const override { return _settings.loops && _isEmitting; }
     void Simulate(float seconds);
     void Emit(float seconds);
     void EmitCount();

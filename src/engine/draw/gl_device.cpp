@@ -77,8 +77,9 @@ void main() {
 
 enum ProgramFeature { kCutout = 1, kGrey = 2, kMasked = 4 };
 
-/// A minute at the game's rate.
-constexpr int kFramesKeptUnused = 1800;
+/// Ten seconds at the game's rate: a page or a screen left for longer is decoded again when it comes back, rather
+/// than keeping its pictures all the while.
+constexpr int kFramesKeptUnused = 300;
 /// Threads that decode the pictures new to a frame, the main one among them, at most.
 constexpr std::size_t kMostDecoders = 8;
 
@@ -358,6 +359,8 @@ void GlDevice::Prepare(const TexturePtr& texture) {
     if (!theDevice || !texture) return;
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     std::unordered_map<const Texture*, std::vector<Image>> none;
+    // Got ready whole, as no list says yet how large it is drawn.
+    theDevice->_shallowest.erase(texture.get());
     theDevice->UploadTexture(texture, none);
 }
 
@@ -370,20 +373,29 @@ void GlDevice::UploadTextures(const DrawList& list, std::size_t most) {
     }
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     std::vector<const Texture*> fresh;
-    // The smallest size at which the list draws each picture.
+    // The smallest and the largest size at which the list draws each picture.
     std::unordered_map<const Texture*, int> deepest;
-    const auto note = [&](const Texture* texture, int level) {
+    _shallowest.clear();
+    const auto measure = [&](const Texture* texture, int level) {
         if (!texture) return;
         int& least = deepest[texture];
         least = std::max(least, level);
-        if (fresh.size() >= most || texture->IsMadeOnDevice() || std::ranges::find(fresh, texture) != fresh.end())
-            return;
-        const auto found = _uploads.find(texture);
-        if (found == _uploads.end() || found->second.revision != texture->Revision()) fresh.push_back(texture);
+        const auto [most, isNew] = _shallowest.try_emplace(texture, level);
+        if (!isNew) most->second = std::min(most->second, level);
     };
     for (const DrawList::Batch& batch : list.Batches()) {
-        note(batch.texture.get(), batch.level);
-        note(batch.pipeline.mask.get(), 0);
+        measure(batch.texture.get(), batch.level);
+        measure(batch.pipeline.mask.get(), 0);
+    }
+    const auto note = [&](const Texture* texture) {
+        if (!texture || fresh.size() >= most || texture->IsMadeOnDevice() ||
+            std::ranges::find(fresh, texture) != fresh.end())
+            return;
+        if (NeedsUpload(*texture)) fresh.push_back(texture);
+    };
+    for (const DrawList::Batch& batch : list.Batches()) {
+        note(batch.texture.get());
+        note(batch.pipeline.mask.get());
     }
     std::unordered_map<const Texture*, std::vector<Image>> decoded;
     if (fresh.size() > 1 || (!isAll && !fresh.empty())) {
@@ -405,22 +417,39 @@ void GlDevice::UploadTextures(const DrawList& list, std::size_t most) {
     }
 }
 
+int GlDevice::BaseFor(const Texture& texture) const {
+    if (texture.IsMadeOnDevice()) return 0;
+    const auto found = _shallowest.find(&texture);
+    return found == _shallowest.end() ? 0 : found->second;
+}
+
+bool GlDevice::NeedsUpload(const Texture& texture) const {
+    const auto found = _uploads.find(&texture);
+    return found == _uploads.end() || found->second.revision != texture.Revision() ||
+           found->second.base > BaseFor(texture);
+}
+
 void GlDevice::UploadTexture(const TexturePtr& texture,
                              std::unordered_map<const Texture*, std::vector<Image>>& decoded) {
     if (const auto found = _uploads.find(texture.get()); found != _uploads.end()) {
         found->second.lastUsed = _frame;
-        if (found->second.revision == texture->Revision()) return;
+        if (!NeedsUpload(*texture)) return;
         glDeleteTextures(1, &found->second.name);
         _uploads.erase(found);
     }
 
+    // A picture drawn only smaller than its whole keeps only the sizes drawn from: a card of the book or a button cut
+    // from a large atlas holds a quarter of the pixels, or less, of its picture at full size.
+    const int base = BaseFor(*texture);
     const auto early = decoded.find(texture.get());
     // A picture new alone to its frame leaves its smaller sizes to the device, which makes them on all its threads.
-    const std::vector<Image> levels = early != decoded.end() ? std::move(early->second) : MakeLevels(*texture, 0);
+    std::vector<Image> levels = early != decoded.end() ? std::move(early->second) : MakeLevels(*texture, base);
+    levels.erase(levels.begin(), levels.begin() + std::min<std::ptrdiff_t>(base, std::ssize(levels) - 1));
     const Image& image = levels.front();
     _uploads[texture.get()] = {.owner = texture,
                                .name = CreateTexture(),
                                .revision = texture->Revision(),
+                               .base = base,
                                .levels = static_cast<int>(levels.size()),
                                .isOpaque = HasFullAlpha(image),
                                .lastUsed = _frame};
@@ -443,6 +472,17 @@ void GlDevice::UploadTexture(const TexturePtr& texture,
     for (const GLenum channel : {GL_TEXTURE_SWIZZLE_G, GL_TEXTURE_SWIZZLE_B, GL_TEXTURE_SWIZZLE_A}) {
         glTexParameteri(GL_TEXTURE_2D, channel, GL_RED);
     }
+}
+
+void GlDevice::KeepShown(const DrawList& list) {
+    ++_frame;
+    for (const DrawList::Batch& batch : list.Batches()) {
+        for (const TexturePtr& texture : {batch.texture, batch.pipeline.mask}) {
+            if (const auto found = texture ? _uploads.find(texture.get()) : _uploads.end(); found != _uploads.end())
+                found->second.lastUsed = _frame;
+        }
+    }
+    DropUnusedTextures();
 }
 
 void GlDevice::DropUnusedTextures() {
@@ -774,9 +814,10 @@ void GlDevice::SetBlending(bool isBlending) {
     }
 }
 
-void GlDevice::Bind(const Texture& texture, int level, bool wraps) {
+void GlDevice::Bind(const Texture& texture, int drawnLevel, bool wraps) {
     Upload& upload = _uploads.at(&texture);
     glBindTexture(GL_TEXTURE_2D, upload.name);
+    const int level = std::max(drawnLevel - upload.base, 0);
     // Smaller sizes not made beside the decoding: the device makes them from the whole.
     if (level >= upload.levels) {
         if (std::exchange(upload.level, 0) != 0) glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);

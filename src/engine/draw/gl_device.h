@@ -154,6 +154,10 @@ public:
     Image DrawToImage(const DrawList& list);
     /// Waits until all that was asked for is drawn.
     void Finish();
+    /// For a frame that shows the list already on the screen and draws nothing: its pictures count as used, and
+    /// those gone or unused for a while are let go, so that a still screen left after a busy one does not keep all of
+    /// that one's pictures.
+    void KeepShown(const DrawList& list);
 
 private:
     friend class Underlay;
@@ -176,6 +180,8 @@ private:
         std::uint32_t revision = 0;
         /// The base of those drawn from.
         int level = 0;
+        /// How often the whole picture was halved for the largest size held.
+        int base = 0;
         /// The sizes held, the whole first.
         int levels = 1;
         bool wraps = false;
@@ -189,6 +195,10 @@ private:
     /// Takes the pixels decoded ahead for the texture, with its smaller sizes when it is drawn at one of them.
     void UploadTexture(const TexturePtr& texture, std::unordered_map<const Texture*, std::vector<Image>>& decoded);
     void UploadVertices(const DrawList& list);
+    /// The largest size that the list being drawn draws the picture at, as times halved.
+    int BaseFor(const Texture& texture) const;
+    /// Not held, changed, or held only smaller than the list draws it.
+    bool NeedsUpload(const Texture& texture) const;
     void DropUnusedTextures();
     void Bind(const Texture& texture, int level, bool wraps);
     /// Blending that would leave what is under the batch unseen is left out, which the rasteriser does more quickly.
@@ -213,6 +223,8 @@ private:
 
     std::array<Program, 8> _programs;
     std::unordered_map<const Texture*, Upload> _uploads;
+    /// For the list being drawn: the largest size of each picture, as times halved.
+    std::unordered_map<const Texture*, int> _shallowest;
     unsigned _vertexBuffer = 0;
     unsigned _indexBuffer = 0;
     int _indexedQuads = 0;

@@ -4,6 +4,9 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/time.h"
+#include "engine/runtime/background_work.h"
+
 namespace veltrune {
 namespace {
 
@@ -31,6 +34,7 @@ struct State {
     Vec2 position{0};
     bool isHeld = false;
     bool isTextEntryActive = false;
+    double lastActivity = 0;
 };
 
 State state;
@@ -86,6 +90,8 @@ bool Input::HasPendingEvents() { return !state.queue.empty(); }
 
 void Input::BeginFrame() {
     state.frame = {};
+    // Waiting for a server or a worker is not resting either: a loading mark turns on meanwhile.
+    if (!state.queue.empty() || BackgroundWork::IsAnyOutstanding()) NoteActivity();
     for (bool hasRoom = true; hasRoom && !state.queue.empty(); state.queue.pop_front()) {
         // A drag that ends gets a frame of its own to move in, or a quick flick would be taken for a click.
         if (state.queue.front().kind == Event::Kind::kUp && state.frame.delta != Vec2(0)) return;
@@ -94,5 +100,9 @@ void Input::BeginFrame() {
 }
 
 void Input::Reset() { state = {}; }
+
+void Input::NoteActivity() { state.lastActivity = Time::UnscaledNow(); }
+
+bool Input::IsAtRest() { return Time::UnscaledNow() - state.lastActivity >= kRestAfterSeconds; }
 
 }  // namespace veltrune

@@ -57,6 +57,14 @@ public:
     static void InjectText(TextEvent event);
     static bool HasPendingEvents();
 
+    /// Motion that runs for as long as a screen shows, such as a glow that turns or pulses, comes to rest once the
+    /// player has done nothing for this long and nothing else has moved or been waited for, so that a screen left
+    /// alone stays still and is not drawn again. The next event, or a new scene, sets it going again.
+    static constexpr double kRestAfterSeconds = 4;
+    /// Counts as the player's doing something.
+    static void NoteActivity();
+    static bool IsAtRest();
+
 private:
     friend class Runtime;
     static void BeginFrame();

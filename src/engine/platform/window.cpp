@@ -140,7 +140,10 @@ public:
         std::vector<PixelRect> areas = _shown.ChangedAreas(list, &unchanged, &deep);
         const bool isWhole = areas.size() == 1 && areas.front() == PixelRect{0, 0, view.width, view.height};
         const bool isKept = view == _shownView && !DebugConsole::IsOpen();
-        if (isKept && areas.empty()) return;
+        if (isKept && areas.empty()) {
+            if (GlDevice::IsOpen()) GlDevice::Instance().KeepShown(list);
+            return;
+        }
 
         if (!_canvas.Bind(size) || !isKept || isWhole) areas.clear();
         // Where only what lies above a still background moves, the background is copied and not drawn again.

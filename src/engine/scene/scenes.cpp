@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/core/world.h"
+#include "engine/input/input.h"
 #include "engine/resources/resources.h"
 #include "engine/scene/template.h"
 
@@ -58,6 +59,7 @@ void Scenes::Advance() {
     currentName = load->_name;
     load->_template->InstantiateChildren();
     load->_progress = 1;
+    Input::NoteActivity();
     // What the new scene clears away from persistent objects belongs to the old one and must not see another frame.
     World::Get().Sweep();
     // What the old scene held goes back to the system rather than staying with the allocator, which would otherwise

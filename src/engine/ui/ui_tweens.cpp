@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/time.h"
+#include "engine/input/input.h"
 #include "engine/scene/template_registry.h"
 #include "engine/ui/panel.h"
 #include "engine/ui/widget.h"
@@ -79,6 +80,11 @@ void UiTween::OnStart() {
 void UiTween::OnUpdate() {
     // A tween that has been removed must not reach its end in its last frame.
     if (IsDoomed()) return;
+    if (_style != Style::kOnce) {
+        if (Input::IsAtRest()) return;
+    } else {
+        Input::NoteActivity();
+    }
     float step = _ignoresTimeScale ? Time::UnscaledDeltaTime() : Time::DeltaTime();
     if (_waited < _delay) {
         _waited += step;

@@ -21,14 +21,27 @@ bool IsNonMask(LeaderSkinSprite::SpriteName spriteName) {
 
 }  // namespace
 
+AtlasPtr LeaderSkinSprite::LoadAtlas(uint32_t skinId, std::string_view cutOut) {
+    if (std::ranges::find(kNonMaskNames, cutOut) != kNonMaskNames.end()) {
+        if (AtlasPtr small = GameUtils::LoadAtlas(fmt::format("Image/Skin/{}/Small", skinId))) return small;
+    }
+    return GameUtils::LoadAtlas(fmt::format("Image/Skin/{0}/{0}", skinId));
+}
+
 bool LeaderSkinSprite::SetSkin(uint32_t skinId) {
-    const AtlasPtr atlas = GameUtils::LoadAtlas(fmt::format("Image/Skin/{0}/{0}", skinId));
-    if (atlas) GetComponent<SpriteWidget>()->SetAtlas(atlas);
-    return atlas != nullptr;
+    const Ref<SpriteWidget> sprite = GetComponent<SpriteWidget>();
+    const AtlasPtr atlas = LoadAtlas(skinId, sprite->SpriteName());
+    if (!atlas) return false;
+    _skinId = skinId;
+    sprite->SetAtlas(atlas);
+    return true;
 }
 
 void LeaderSkinSprite::SetSprite(SpriteName spriteName) {
     const Ref<SpriteWidget> sprite = GetComponent<SpriteWidget>();
+    if (_skinId != 0) {
+        if (const AtlasPtr atlas = LoadAtlas(_skinId, NameOf(spriteName))) sprite->SetAtlas(atlas);
+    }
     sprite->SetSpriteName(std::string(NameOf(spriteName)));
     sprite->SetSize(MASKSIZE.at(static_cast<size_t>(spriteName)));
 }

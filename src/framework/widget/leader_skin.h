@@ -17,6 +17,13 @@ public:
     /// Takes the cut-out's size too.
     void SetSprite(SpriteName spriteName);
     void SetSkinSprite(uint32_t skinId, SpriteName spriteName);
+
+    /// The atlas that holds the cut-out. The small ones, which a screen shows many of at once, have an atlas of their
+    /// own, so that a row of them does not keep every portrait whole; a skin without one has them all in one.
+    static AtlasPtr LoadAtlas(uint32_t skinId, std::string_view cutOut);
+
+private:
+    uint32_t _skinId = 0;
 };
 
 /// A panel that clips its child "LeaderSkinSprite". For a skin without an atlas it shows the plain portrait in its

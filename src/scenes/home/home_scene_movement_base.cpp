@@ -69,6 +69,7 @@ void HomeSceneMovementBase::SlideOut(Action callback) {
     Call(_onPageClose);
     Slide(false, 0, kSlideOutPosX, Bind([this, callback] {
               SetWating();
+              Call(_onPageClosed);
               // Before the callback, which may start the next page's slide.
               HomeSceneManager::SetBackKeyEnable(true);
               Call(callback);

@@ -58,6 +58,8 @@ public:
 
     void SetOnPageOpen(Action onPageOpen) { _onPageOpen = std::move(onPageOpen); }
     void SetOnPageClose(Action onPageClose) { _onPageClose = std::move(onPageClose); }
+    /// Once the page has slid out of sight.
+    void SetOnPageClosed(Action onPageClosed) { _onPageClosed = std::move(onPageClosed); }
     /// On the home screen, the hook decides when the closing goes on.
     void SetBeforePageClose(std::function<void(Action)> hook) { _beforePageClose = std::move(hook); }
 
@@ -96,6 +98,7 @@ private:
     bool _isOpened = false;
     Action _onPageOpen;
     Action _onPageClose;
+    Action _onPageClosed;
     std::function<void(Action)> _beforePageClose;
 };
 

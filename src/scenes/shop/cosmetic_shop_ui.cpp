@@ -53,6 +53,7 @@ void CosmeticShopUI::ViewInit() {
 
 void CosmeticShopUI::SetPageHooks() {
     SetOnPageOpen([this] {
+        if (_isReleased) Reload();
         _selectView->SetDragEnabled(_listMax > kViewCell);
         if (_listMax > kViewCell) Part("SelectUI/SelectArrow/RightArrow").SetActive(true);
         _selectView->ResetPosition();
@@ -63,8 +64,30 @@ void CosmeticShopUI::SetPageHooks() {
         if (_mode == Mode::kPreview) LeavePreviewMode();
         SlideToX(Part("DetailUI"), 0, 0, 0, 0);
         _selectView->SetDragEnabled(false);
-        Reload();
     });
+    SetOnPageClosed(Bind(&CosmeticShopUI::Release));
+}
+
+void CosmeticShopUI::Release() {
+    _selectedFrame.SetParent(GetSceneObject());
+    _selectedFrame.SetActive(false);
+    DestroyChildren(_selectView->GetObject());
+    for (const int slot : {1, 2}) {
+        DestroyChildren(SlotPart("PreviewUI", slot));
+        for (const bool isSet : {false, true}) {
+            const SceneObject picture = Picture(slot, isSet);
+            if (const Ref<TextureWidget> texture = picture.GetComponent<TextureWidget>())
+                texture->SetMainTexture(nullptr);
+            if (const Ref<SpriteWidget> sprite = picture.GetComponent<SpriteWidget>()) {
+                sprite->SetAtlas(nullptr);
+                sprite->SetSpriteName("");
+            }
+        }
+    }
+    _preview.clear();
+    _isReleased = true;
+    // The pictures are let go at the end of this frame.
+    DelayMethod([] { Resources::UnloadUnused(); }, 0);
 }
 
 void CosmeticShopUI::SetBackButtonCallback(Action callback) {
@@ -99,6 +122,7 @@ std::vector<SceneObject> CosmeticShopUI::PreviewButtons() const {
 }
 
 void CosmeticShopUI::Reload() {
+    _isReleased = false;
     _selectedFrame.SetParent(GetSceneObject());
     _selectView = Part("SelectUI/SelectScroll").GetComponent<ScrollView>();
     const SceneObject strip = _selectView->GetObject();

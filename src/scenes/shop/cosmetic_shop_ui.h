@@ -64,6 +64,8 @@ private:
     void SetPageHooks();
 
     void Reload();
+    /// Lets go of the page's pictures while it is out of sight: every item's, some of them large.
+    void Release();
     void SetItemView(const CosmeticItem& item);
     void SetPicture(const CosmeticItem& item);
     void SetDetailScrollView(const std::string& detail, bool setFlg, int index);
@@ -102,6 +104,7 @@ private:
     bool _nowSetFlg = false;
     Action _backCallback;
     SceneObject _selectedFrame;
+    bool _isReleased = false;
 };
 
 class SleeveShopUI : public CosmeticShopUI {

@@ -4,6 +4,7 @@
 #include "data/master/cosmetic_masters.h"
 #include "data/master/shop_masters.h"
 #include "framework/framework.h"
+#include "framework/widget/leader_skin.h"
 #include "net/http_manager.h"
 #include "sound/battle_sound_manager.h"
 
@@ -31,8 +32,12 @@ void CrossFade(const SceneObject& part, bool appears, std::optional<float> resti
 
 void ShowCutOut(const WidgetBase& view, ViewPart part, RewardCategory category, uint32_t id,
                 const std::string& cutOut) {
-    const char* folder = category == RewardCategory::kMat ? "Mat" : "Skin";
-    view.ReplaceSprite(part, GameUtils::LoadAtlas(fmt::format("Image/{0}/{1}/{1}", folder, id)), cutOut);
+    if (category != RewardCategory::kMat)
+        return view.ReplaceSprite(part, LeaderSkinSprite::LoadAtlas(id, cutOut), cutOut);
+    // A mat's button has an atlas of its own, as a skin's small cut-outs do.
+    AtlasPtr atlas = cutOut == "SelectButton" ? GameUtils::LoadAtlas(fmt::format("Image/Mat/{}/Small", id)) : nullptr;
+    if (!atlas) atlas = GameUtils::LoadAtlas(fmt::format("Image/Mat/{0}/{0}", id));
+    view.ReplaceSprite(part, std::move(atlas), cutOut);
 }
 
 std::string ActorText(uint32_t skinId) {

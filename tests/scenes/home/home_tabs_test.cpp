@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/time.h"
+#include "engine/input/input.h"
 #include "engine/ui/image_widgets.h"
 #include "scenes/home/home_journey.h"
 #include "scenes/home/home_scene_main_ui_manager.h"
+#include "support/picture_watch.h"
 
 namespace veltrune {
 namespace {
@@ -64,6 +67,26 @@ TEST_F(HomeTabsTest, ATabIsLitOnlyWhileItsTopPageShows) {
     WaitMark("Others", "IconOtherwise2");
     EXPECT_EQ(Mark("Book"), "IconBook");
     EXPECT_EQ(Mark("Shop"), "IconShop");
+}
+
+TEST_F(HomeTabsTest, TheScreenComesToRestWhenLeftAloneAndMovesAgainAtATouch) {
+    WaitIdle();
+    PictureWatch picture;
+    picture.HasChanged();
+    Frames(1);
+    EXPECT_TRUE(picture.HasChanged()) << "the light behind the big buttons turns";
+
+    Frames(static_cast<int>(Input::kRestAfterSeconds * Time::kFrameRate));
+    picture.HasChanged();
+    for (int frame = 0; frame < 2 * Time::kFrameRate; ++frame) {
+        Frames(1);
+        ASSERT_FALSE(picture.HasChanged()) << "frame " << frame << " of the rest";
+    }
+    MoveTo(PointOf(*Find("Footer/Base/Book")));
+    Frames(2);
+    EXPECT_TRUE(picture.HasChanged()) << "the light turns again once the pointer moves";
+    Tap("Footer/Base/Book");
+    WaitMark("Book", "IconBook2");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "data/user/user_class.h"
 #include "data/user/user_data.h"
 #include "data/user/user_deck.h"
+#include "engine/draw/texture.h"
 #include "engine/scene/scenes.h"
 #include "engine/ui/image_widgets.h"
 #include "framework/server_clock.h"
@@ -203,6 +204,55 @@ TEST_F(ShopTest, BuysSkinsAndChangesTheLeader) {
     for (const char* line : {"VoiceActorName1", "VoiceActorName2"}) EXPECT_EQ(Text(line), "CV：なし") << line;
     Visit({"SkinSelectUI/FrontPanel/DecisionButton", "Popup/ConsentButton"});
     EXPECT_EQ(UserClass::Instance().GetValueFromPrimaryKey(1)->_skinId, 101u);
+}
+
+TEST_F(ShopTest, ACosmeticPageKeepsNoPortraitWholeForItsButtonsAndLetsGoOfItsPicturesWhenLeft) {
+    OpenShop("ShopTopUI/DeckButton");
+    Visit({"DeckShopUI/BackButton"});
+    const struct {
+        const char* page;
+        const char* button;
+        const char* list;
+        const char* whole;
+    } pages[] = {
+        {"LeaderSkinShopUI", "ShopTopUI/LeaderSkinButton", "LeaderSkinUI/SelectUI/SelectScroll", "Image/Skin/{0}/{0}"},
+        {"MatShopUI", "ShopTopUI/PlayMatButton", "MatUI/SelectUI/SelectScroll", "Image/Mat/{0}/{0}"}};
+    for (const auto& [page, button, list, whole] : pages) {
+        Visit({button});
+        ASSERT_GT(Find(list)->Children().size(), 3u) << page;
+        // Each button shows a narrow cut-out of its item's picture.
+        const auto buttons = Find(list)->Children();
+        for (size_t index = 0; index < buttons.size(); ++index) {
+            const SceneObject cell = buttons[index];
+            for (const Ref<Object>& part : cell->Subtree()) {
+                const auto sprite = part->GetComponent<SpriteWidget>();
+                if (!sprite || !sprite->GetAtlas() || sprite->SpriteName() != "SelectButton") continue;
+                const TexturePtr& held = sprite->GetAtlas()->Find("SelectButton")->texture;
+                const std::string id = Split(sprite->GetAtlas()->Name(), '/').at(2);
+                const TexturePtr portrait = Atlas::Load(fmt::format(fmt::runtime(whole), id))->Find("All")->texture;
+                EXPECT_LT(held->Width() * held->Height(), portrait->Width() * portrait->Height() / 4)
+                    << page << " " << index << " " << held->Name();
+            }
+        }
+        const std::vector<std::weak_ptr<const Texture>> shown = PicturesShown();
+        Back();
+        WaitUntil([] { return CanTap("ShopTopUI/LeaderSkinButton"); }, "the shop's top page");
+        Tap("Footer/Base/Battle");
+        WaitIdle();
+        Frames(30);
+        std::set<const Texture*> atHome;
+        for (const auto& picture : PicturesShown()) atHome.insert(picture.lock().get());
+        std::vector<std::string> kept;
+        // The shop's own frames and buttons stay with its other pages.
+        for (const auto& picture : shown) {
+            const TexturePtr held = picture.lock();
+            if (held && !atHome.contains(held.get()) && held->Name().starts_with("Image/") &&
+                !held->Name().starts_with("Image/WidgetAtlas/"))
+                kept.push_back(held->Name());
+        }
+        EXPECT_THAT(kept, testing::IsEmpty()) << page;
+        Visit({"Base/Shop"});
+    }
 }
 
 TEST_F(ShopTest, BuysAPrebuiltDeckAndCreatesIt) {

@@ -3,12 +3,15 @@
 #include "data/data_manager.h"
 #include "data/user/user_class.h"
 #include "data/user/user_deck.h"
+#include "engine/core/time.h"
+#include "engine/input/input.h"
 #include "scenes/home/home_scene_manager.h"
 #include "scenes/story/practice_scene_manager.h"
 #include "server/context.h"
 #include "server/player/player.h"
 #include "server/player/player_tables.h"
 #include "support/battle_journey.h"
+#include "support/picture_watch.h"
 
 namespace veltrune {
 namespace {
@@ -45,6 +48,29 @@ TEST_F(PracticeTest, LeadsFromHomeThroughABattleAndItsResultBackHome) {
     Tap("ReturnButton");
     WaitScene("HomeScene");
     WaitUntil([] { return CanTap("PracticeButton"); }, "the single-player page");
+}
+
+TEST_F(PracticeTest, ABattleWaitingForTheMoveComesToRestAndGoesOnAtATouch) {
+    HomeSceneManager::ReplaceScene(FooterKind::kBattle, HomeSceneBattleUI::ViewKind::kSingle);
+    WaitScene("HomeScene");
+    Tap("PracticeButton");
+    GoToDifficulties();
+    Tap("DifficultSelectCell0");
+    Tap("StartButton");
+    WaitScene("BattleScene");
+    battle.Exchange();
+    battle.WaitForMove();
+    PictureWatch picture;
+    Frames(static_cast<int>(Input::kRestAfterSeconds * Time::kFrameRate));
+    picture.HasChanged();
+    for (int frame = 0; frame < 2 * Time::kFrameRate; ++frame) {
+        Frames(1);
+        ASSERT_FALSE(picture.HasChanged()) << "frame " << frame << " of the rest";
+    }
+    // A touch sets it going again, and the battle goes on.
+    battle.EndTurn();
+    battle.WaitForMove();
+    EXPECT_TRUE(picture.HasChanged());
 }
 
 TEST_F(PracticeTest, ABattleAcrossTheTurnOfTheDayIsSettledAndTheTitleComesAfterIt) {

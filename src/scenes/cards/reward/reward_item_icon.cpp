@@ -6,6 +6,7 @@
 #include "data/master/cosmetic_masters.h"
 #include "data/master/shop_masters.h"
 #include "framework/framework.h"
+#include "framework/widget/leader_skin.h"
 
 namespace veltrune {
 namespace {
@@ -81,9 +82,7 @@ void RewardItemIcon::ShowPicture(RewardCategory category, uint32_t value1) {
         case kRealPoint: return SetActiveAndReplaceSpriteIcon("Dia" + HeapSuffix(category, value1), common);
         case kRandomCardNormal:
         case kRandomCardSp: return SetActiveAndReplaceSpriteIcon("Card", common);
-        case kSkin:
-            return SetActiveAndReplaceSpriteIcon("Icon",
-                                                 GameUtils::LoadAtlas(fmt::format("Image/Skin/{0}/{0}", value1)));
+        case kSkin: return SetActiveAndReplaceSpriteIcon("Icon", LeaderSkinSprite::LoadAtlas(value1, "Icon"));
         case kSleeve: return SetActiveAndReplaceTextureIcon(SleeveMaster::GetUITextureName(value1));
         case kMat: return SetActiveAndReplaceTextureIcon(MatMaster::GetIconTexturePath(value1));
         case kCard: {
