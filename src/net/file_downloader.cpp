@@ -2,6 +2,7 @@
 
 #include "engine/base/action.h"
 #include "engine/base/log.h"
+#include "engine/base/text.h"
 #include "engine/crypto/crypto.h"
 #include "engine/runtime/background_work.h"
 #include "engine/storage/files.h"
@@ -25,7 +26,9 @@ struct DamagedFile : std::runtime_error {
 
 std::string IManifest::DigestAt(const Json& entry) {
     if (!HasMember(entry, "sha256")) return {};
-    const std::string digest = TextOf(entry.at("sha256"));
+    // Written in either case by whoever made the manifest; an empty one is none.
+    const std::string digest = ToLower(TextOf(entry.at("sha256")));
+    if (digest.empty()) return {};
     if (digest.size() != kDigestDigits || !std::ranges::all_of(digest, [](char digit) {
             return (digit >= '0' && digit <= '9') || (digit >= 'a' && digit <= 'f');
         })) {

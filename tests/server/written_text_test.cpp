@@ -52,6 +52,7 @@ TEST_F(WrittenTextTest, NamesThatReadAsAnothersOrTurnTheTextAroundThemAreRefused
         {"nothing but hidden characters", "\u200b\u200d", WordFlg::kEmpty},
         {"nothing but wide blanks", "\u2003\u00a0", WordFlg::kEmpty},
         {"letters, marks and wide forms", "Ｍｉｒａ・é", WordFlg::kSafe},
+        {"an emoji's and a kanji's variation selectors", "ミラ\u2764\ufe0f辻\U000E0100", WordFlg::kSafe},
     };
     for (const auto& [what, text, verdict] : kNames) {
         SCOPED_TRACE(what);

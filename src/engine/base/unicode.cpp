@@ -12,6 +12,9 @@ namespace veltrune {
 
 bool IsHiddenCharacter(char32_t point) {
     if (!utf8proc_codepoint_valid(static_cast<utf8proc_int32_t>(point))) return true;
+    // Variation selectors choose how the character before them is drawn (an emoji's colour, a kanji's form in a
+    // person's name) and cannot make it read as another.
+    if ((point >= 0xfe00 && point <= 0xfe0f) || (point >= 0xe0100 && point <= 0xe01ef)) return false;
     const utf8proc_property_t* property = utf8proc_get_property(static_cast<utf8proc_int32_t>(point));
     switch (property->category) {
         case UTF8PROC_CATEGORY_CC:

@@ -77,7 +77,7 @@ bool DeckMainDeckSelectTable::RefuseTouch(int cellIndex) {
             "バトルに使えるのは{0}枚のデッキです。\nこのデッキは{1}枚です。\nデッキを編集して{0}枚にしてください。",
             SettingMax::kBattleDeckCard, deck.GetBattleCardIds().size());
     } else if (_isSelectedClass && deck.GetDeckClass() != _selectedClass) {
-        why = fmt::format("このクラスのデッキは選べません。\n{}のデッキを選んでください。",
+        why = fmt::format("ほかのクラスのデッキは選べません。\n{}のデッキを選んでください。",
                           ClassUtils::GetClassName(_selectedClass, ClassUtils::NameKind::kFull));
     } else {
         return false;

@@ -530,17 +530,17 @@ Json BattleEnd(Call& call) {
         return SettleAsNoResult(call, player, battle);
     };
     if (mine.reached == 0 || other.reached == 0) return noResult("one of them never came to it");
+    // A battle in which a move was refused counts for nobody whatever either side says: the one who made the move
+    // need not be waited for, and may never report.
+    if (IsAnyMoveRefused(call.db, battle.roomId, std::min(mine.reached, other.reached))) {
+        return noResult("a refused move was reported");
+    }
     if (other.claim != 0) {
         if (Opposite(other.claim) != claim) return noResult("their reports differ");
         SettleOther(call, battle, otherId, static_cast<BattleResult>(other.claim));
         return Settle(call, player, battle, claim, cardClass);
     }
     if (MayStillReport(call, battle, otherId)) {
-        // A battle in which a move was refused counts for nobody whatever the other one says: the one who made the
-        // move need not be waited for, and may never report.
-        if (IsAnyMoveRefused(call.db, battle.roomId, std::min(mine.reached, other.reached))) {
-            return noResult("a refused move was reported");
-        }
         if (call.now - mine.claimed >= kClaimWaitSeconds) return noResult("the other one never reported");
         return {{"settle_wait", kClaimPollSeconds}};
     }
@@ -581,10 +581,14 @@ Json Violation(Call& call) {
     std::string reason = call.Text("reason").substr(0, kReasonMax);
     std::ranges::replace_if(reason, [](char c) { return c < ' ' || c > '~'; }, '?');
     const uint32_t offender = battle.OpponentOf(player.ownId);
-    const bool isKnown = call.db
-                             .Value<int64_t>("SELECT COUNT(*) FROM versus_violation WHERE room_id = ? AND reporter = ?",
-                                             battle.roomId, player.ownId)
-                             .value_or(0) > 0;
+    // A private room keeps its id from battle to battle: only this battle's reports count.
+    const int64_t since = std::min(LoadSide(call.db, battle.roomId, player.ownId).reached,
+                                   LoadSide(call.db, battle.roomId, offender).reached);
+    const bool isKnown =
+        call.db
+            .Value<int64_t>("SELECT COUNT(*) FROM versus_violation WHERE room_id = ? AND reporter = ? AND made >= ?",
+                            battle.roomId, player.ownId, since)
+            .value_or(0) > 0;
     if (isKnown) return {};
     Log::Warning("Player {} reports a refused move of player {} in room {}: {}", player.ownId, offender, battle.roomId,
                  reason);
