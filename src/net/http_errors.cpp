@@ -22,6 +22,11 @@ constexpr int kMessageDepth = 100;
 
 constexpr char kTimeoutText[] = "通信がタイムアウトしました\n\n通信状態が良い場所でもう一度\nお試しください";
 constexpr char kCutOffText[] = "通信に失敗しました\n\n通信状態が良い場所でもう一度\nお試しください";
+constexpr char kTrustText[] =
+    "通信に失敗しました\n\nサーバーの証明書を確認できませんでした\n接続先の設定が最新かを確かめてから\nもう一度お試しく"
+    "ださい";
+constexpr char kServerTroubleText[] =
+    "通信に失敗しました\n\nサーバーが応答できませんでした\nしばらくしてからもう一度\nお試しください";
 constexpr char kClockText[] =
     "サーバーの証明書の有効期間が\n端末の日時と合いません\n\n端末の時計がずれている可能性があります\n"
     "日付と時刻の設定を確かめてから\nもう一度お試しください";
@@ -116,6 +121,8 @@ std::string RetryText(const HttpData& call) {
     if (call.returnCode == ServerReturnCode::kTimeout) return kTimeoutText;
     switch (call.fault) {
         case CallFault::kCutOff: return kCutOffText;
+        case CallFault::kTrust: return kTrustText;
+        case CallFault::kServerTrouble: return kServerTroubleText;
         case CallFault::kClock: return kClockText;
         case CallFault::kStorage: return StorageFailureText(call.storageFailure, false);
         case CallFault::kNone: return {};

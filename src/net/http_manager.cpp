@@ -19,6 +19,8 @@ std::string_view FaultNote(CallFault fault) {
     switch (fault) {
         case CallFault::kNone: return "";
         case CallFault::kCutOff: return ", cut off on its way";
+        case CallFault::kTrust: return ", cut off on its way: the server's certificate refused";
+        case CallFault::kServerTrouble: return ", cut off on its way: the server in trouble";
         case CallFault::kClock: return ", the certificate's dates refused";
         case CallFault::kStorage: return ", not kept by the device";
     }

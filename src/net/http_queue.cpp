@@ -1,5 +1,7 @@
 #include "net/http_queue.h"
 
+#include <fmt/format.h>
+
 #include "engine/base/log.h"
 #include "engine/crypto/crypto.h"
 #include "engine/storage/storage_errors.h"
@@ -35,8 +37,8 @@ Outcome FailInTransport(const https::Response& response) {
     switch (response.failure) {
         case https::Failure::kTimeout: return Fail("Request Timeout.", ServerReturnCode::kTimeout);
         case https::Failure::kConnect:
-        case https::Failure::kCut:
-        case https::Failure::kTrust: return Fail(reason, ServerReturnCode::kError, CallFault::kCutOff);
+        case https::Failure::kCut: return Fail(reason, ServerReturnCode::kError, CallFault::kCutOff);
+        case https::Failure::kTrust: return Fail(reason, ServerReturnCode::kError, CallFault::kTrust);
         case https::Failure::kTrustDates: return Fail(reason, ServerReturnCode::kError, CallFault::kClock);
         default: return Fail(reason);
     }
@@ -48,7 +50,8 @@ Outcome FailWithStatus(int status) {
     Log::Warning("HttpClient Protocol Error : {}", status);
     if (status == 408) return Fail("Request Timeout.", ServerReturnCode::kTimeout);
     const bool isPassing = status == 429 || (status >= 500 && status < 600);
-    return Fail("Response is empty.", ServerReturnCode::kError, isPassing ? CallFault::kCutOff : CallFault::kNone);
+    return Fail(fmt::format("HTTP status {}.", status), ServerReturnCode::kError,
+                isPassing ? CallFault::kServerTrouble : CallFault::kNone);
 }
 
 bool IsStorageFault(std::error_code error) {

@@ -16,9 +16,12 @@ namespace veltrune {
 /// Each call goes with its id, and the server keeps the reply of one that changed something, so a retry is safe.
 enum class CallFault {
     kNone,
-    /// Lost on its way: refused, reset or cut short, its certificate refused, or turned away by a server in trouble.
-    /// Like a time-out, it may have been applied.
+    /// Lost on its way: refused, reset or cut short. Like a time-out, it may have been applied, and so may each below.
     kCutOff,
+    /// The server's certificate was refused: another server answers, or its keys were made anew.
+    kTrust,
+    /// Turned away by a server in trouble, or a machine in front of it.
+    kServerTrouble,
     /// The server's certificate is not valid at the device's time.
     kClock,
     /// The device could not keep what the reply brought: its disk is full, or refuses the write.

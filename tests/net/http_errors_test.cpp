@@ -150,23 +150,26 @@ TEST_F(HttpErrorsTest, ACallLostOnItsWayIsOfferedARetryAsATimeOutIsAndGoesAsTheS
     const struct {
         const char* what;
         std::function<void()> spoil;
+        const char* told = "通信状態が良い場所で";
         std::function<void()> mend = [] {};
     } kCases[] = {
         {"reset once applied", inject(Fault::Reset())},
         {"cut short", inject(Fault::CutShort())},
-        {"status 500", inject(Fault::Raw("", 500))},
-        {"status 503", inject(Fault::Raw("busy", 503))},
-        {"refused", [this] { Server().Halt(); }, [this] { Server().Resume(); }},
-        {"certificate refused", [&] { https::Configure(stranger); }, [&] { https::Configure(trusted); }},
+        {"status 500", inject(Fault::Raw("", 500)), "サーバーが応答できませんでした"},
+        {"status 503", inject(Fault::Raw("busy", 503)), "サーバーが応答できませんでした"},
+        {"refused", [this] { Server().Halt(); }, "通信状態が良い場所で", [this] { Server().Resume(); }},
+        {"certificate refused", [&] { https::Configure(stranger); }, "サーバーの証明書を確認できません",
+         [&] { https::Configure(trusted); }},
     };
     Server().RecordRequests();
-    for (const auto& [what, spoil, mend] : kCases) {
+    for (const auto& [what, spoil, told, mend] : kCases) {
         SCOPED_TRACE(what);
         _events.clear();
         spoil();
         Post("first");
         Post("second");
         _ui.WaitText("通信に失敗しました");
+        EXPECT_THAT(_ui.Text("CommonButtonPopup/Popup/Label"), testing::HasSubstr(told));
         ExpectErrors("cut off on its way");
         mend();
         Dismiss("Popup/AddButton");

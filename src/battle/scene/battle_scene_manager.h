@@ -405,6 +405,8 @@ private:
     bool _isTransitionDisconnect = false;
     bool _snapshotDisallow = false;
     bool _isSaveFailureTold = false;
+    /// The battle's first save, with what only it writes, has not been whole yet.
+    bool _isFirstSaveOwed = false;
     bool _resumeEventing = false;
     bool _resumeJoined = false;
 

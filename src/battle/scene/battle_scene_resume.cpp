@@ -61,8 +61,10 @@ void BattleSceneManager::InitSnapshot() {
 }
 
 void BattleSceneManager::SaveSnapshot(bool isFirst) {
+    // Until the first save is whole, a later one is no battle to resume without what the first one writes.
+    if (isFirst) _isFirstSaveOwed = true;
     try {
-        if (isFirst) {
+        if (_isFirstSaveOwed) {
             // What a resume needs besides the records comes first, so that a start cut short leaves no half a battle.
             if (Battle().IsNPC()) EnemyManager::Instance().SaveAIToFile();
             const std::string& roomId = UserBattle::Instance().GetValue()->_roomId;
@@ -72,6 +74,7 @@ void BattleSceneManager::SaveSnapshot(bool isFirst) {
         } else {
             Snapshots().SaveSnapshot();
         }
+        _isFirstSaveOwed = false;
         _isSaveFailureTold = false;
     } catch (const std::system_error& error) {
         // The battle goes on: only its resume is at stake, and the player must know how much of it.
