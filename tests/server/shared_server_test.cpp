@@ -191,6 +191,13 @@ TEST(SharedServerTest, APlayerIsServedBesideACrowdFromItsOwnAddressThatComesStra
 // The hash of a password held the server's one lock for about 37 ms: a crowd making accounts, or checking or changing
 // passwords, made every other player's calls wait behind theirs.
 TEST(SharedServerTest, APlayerIsServedBesideAFloodOfCallsThatHashPasswords) {
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    // Two hundred callers in a process that checks every access are a flood of its own: the bystander's time is lost
+    // to the test's own threads, not to the server's lock.
+    GTEST_SKIP() << "a measure of waiting, not of memory: it runs in the plain build";
+#endif
+#endif
     const TempFolder folder;
     ServerProcess server(folder.Path());
     ASSERT_TRUE(server.AwaitListening()) << server.Output();
