@@ -10,7 +10,7 @@ target_include_directories(common-libraries INTERFACE ${PROJECT_SOURCE_DIR}/src)
 
 # Seen only by the folder that wraps them.
 pkg_check_modules(PLATFORM REQUIRED IMPORTED_TARGET
-                  sdl2 SDL2_image vorbisfile glesv2 egl freetype2 libutf8proc pugixml libcurl openssl zlib)
+                  sdl2 SDL2_image vorbisfile glesv2 egl freetype2 libutf8proc icu-uc icu-i18n pugixml libcurl openssl zlib)
 # Its feature macros would contradict those of the precompiled header.
 set_target_properties(PkgConfig::PLATFORM PROPERTIES INTERFACE_COMPILE_OPTIONS "")
 pkg_check_modules(SQLITE REQUIRED IMPORTED_TARGET sqlite3)

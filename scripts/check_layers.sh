@@ -18,7 +18,7 @@ forbid '*' "$foundation|$battles|$screens|app/" server
 forbid '*.h' "$battles|$screens|app/|server/" framework net data sound
 forbid '*.h' "$screens|app/|server/" fx battle online
 forbid '*' 'app/|server/' scenes debug
-forbid '*' 'SDL|E?GL|curl/|openssl/|boost/|pugixml|sqlite3|litehtml|imgui|backends/|freetype/|ft2build|utf8proc|vorbis/|arpa/|sys/socket' \
+forbid '*' 'SDL|E?GL|curl/|openssl/|boost/|pugixml|sqlite3|litehtml|imgui|backends/|freetype/|ft2build|utf8proc|unicode/|vorbis/|arpa/|sys/socket' \
     shared framework net data sound fx battle online scenes debug app
 
 ((status == 0)) || echo "These includes break the layering." >&2

@@ -2,6 +2,7 @@
 
 #include "engine/base/json.h"
 #include "engine/base/log.h"
+#include "engine/base/log_text.h"
 #include "engine/transport/websocket.h"
 #include "net/common_define.h"
 #include "net/crypto.h"
@@ -108,7 +109,7 @@ void RoomService::Service() {
             case websocket::Event::Kind::kOpen: _callbacks.OnConnectedToServer(); break;
             case websocket::Event::Kind::kText: Handle(event.text); break;
             case websocket::Event::Kind::kClosed: {
-                Log::Info("The room service closed: {}", event.text);
+                Log::Info("The room service closed: {}", Plain(event.text));
                 _incomingBase += _socket->ReceivedCount();
                 _socket.reset();
                 _detail = Detail::kIdle;
@@ -168,7 +169,7 @@ void RoomService::Handle(const std::string& text) {
         if (op == "left") return _callbacks.OnPlayerLeftRoom(std::to_string(NumberAt<uint32_t>(*frame, "member")));
         if (op == "refused") return Log::Warning("The room service refused the connection");
     } catch (const FormatError& error) {
-        Log::Warning("The room service sent a malformed frame: {}", error.what());
+        Log::Warning("The room service sent a malformed frame: {}", Plain(error.what()));
     }
 }
 

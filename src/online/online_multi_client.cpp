@@ -5,6 +5,7 @@
 #include "battle/model/snapshot/battle_snapshot_manager.h"
 #include "data/user/user_data.h"
 #include "engine/base/log.h"
+#include "engine/base/log_text.h"
 #include "engine/core/object.h"
 #include "engine/core/time.h"
 #include "framework/game_utils.h"
@@ -190,12 +191,14 @@ void OnlineMultiClient::OnRemoteCall(uint32_t senderOwnId, const std::string& ob
 void OnlineMultiClient::SendRecieve(const std::string& senderName, const std::string& objectName,
                                     const std::string& methodName, const std::optional<std::string>& jsonString) {
     const std::optional<uint32_t> sender = TryParse<uint32_t>(senderName);
-    if (!sender) return Log::Warning("Dropped {}: the sender \"{}\" is no own id", methodName, senderName);
+    // The method's name is the other player's own text.
+    if (!sender) return Log::Warning("Dropped {}: the sender {} is no own id", Quoted(methodName), Quoted(senderName));
     if (jsonString && !jsonString->empty()) {
         const std::optional<Json> param = ParseJson(*jsonString);
-        if (!param || !param->is_object()) return Log::Warning("Dropped {}: its payload is malformed", methodName);
+        if (!param || !param->is_object())
+            return Log::Warning("Dropped {}: its payload is malformed", Quoted(methodName));
         if (!IsSenderConsistent(*param, *sender)) {
-            return Log::Warning("Dropped {}: it claims another sender than {}", methodName, *sender);
+            return Log::Warning("Dropped {}: it claims another sender than {}", Quoted(methodName), *sender);
         }
     }
     const ReceiveData data{objectName, methodName, jsonString.value_or(""), *sender};
@@ -213,15 +216,15 @@ void OnlineMultiClient::ProcReceiveData(const ReceiveData& data) {
     std::optional<Json> param;
     if (!data._paramJsonString.empty()) {
         param = ParseJson(data._paramJsonString);
-        if (!param) return Log::Warning("Dropped {}: its payload is malformed", data._methodName);
+        if (!param) return Log::Warning("Dropped {}: its payload is malformed", Quoted(data._methodName));
     }
     const uint32_t outer = std::exchange(currentSender, data._senderOwnId);
     try {
         param ? SendMessage(*target, data._methodName, *param) : SendMessage(*target, data._methodName);
     } catch (const FormatError& error) {
-        Log::Warning("Dropped {}: {}", data._methodName, error.what());
+        Log::Warning("Dropped {}: {}", Quoted(data._methodName), Plain(error.what()));
     } catch (const nlohmann::json::exception& error) {
-        Log::Warning("Dropped {}: {}", data._methodName, error.what());
+        Log::Warning("Dropped {}: {}", Quoted(data._methodName), Plain(error.what()));
     }
     currentSender = outer;
 }

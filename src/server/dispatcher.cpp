@@ -13,6 +13,11 @@ namespace veltrune::server {
 namespace {
 
 constexpr std::string_view kFormField = "data=";
+/// A path is the client's own text: the log shows no more of it than a route of ours could need.
+constexpr size_t kMostPathShown = 120;
+
+/// A path as the log shows it: one word of plain characters, cut short.
+std::string Shown(std::string_view path) { return Plain(https::Escape(path, "/"), kMostPathShown); }
 
 Json ParseQuery(std::string_view target) {
     Json query = Json::object();
@@ -71,7 +76,7 @@ HttpReply Dispatcher::Settle(const std::shared_ptr<Underway>& call, const std::f
         NoteRefusal(path, refusal, call->address);
         reply = isPost ? Envelope(refusal.code, refusal.text) : HttpReply{.status = 404};
     } catch (const std::system_error& error) {
-        _log.Error(call->address, "The server failed on {}: {}", https::Escape(path, "/"), Plain(error.what()));
+        _log.Error(call->address, "The server failed on {}: {}", Shown(path), Plain(error.what()));
         const char* notice = StorageNotice(error.code());
         if (isPost && notice) {
             reply = Envelope(ServerReturnCode::kMainte, notice);
@@ -79,7 +84,7 @@ HttpReply Dispatcher::Settle(const std::shared_ptr<Underway>& call, const std::f
             reply = isPost ? Envelope(ServerReturnCode::kConnectError, {}) : HttpReply{.status = 500};
         }
     } catch (const std::exception& error) {
-        _log.Error(call->address, "The server failed on {}: {}", https::Escape(path, "/"), Plain(error.what()));
+        _log.Error(call->address, "The server failed on {}: {}", Shown(path), Plain(error.what()));
         reply = isPost ? Envelope(ServerReturnCode::kConnectError, {}) : HttpReply{.status = 500};
     }
     if (reply.slowWork) {
@@ -211,7 +216,7 @@ std::string Dispatcher::LastRefusal() {
 }
 
 void Dispatcher::NoteRefusal(const std::string& path, const Refusal& refusal, const std::string& address) {
-    std::string refused = fmt::format("{}: {}", https::Escape(path, "/"), Plain(refusal.what()));
+    std::string refused = fmt::format("{}: {}", Shown(path), Plain(refusal.what()));
     _log.Warning(address, "The server refused {}", refused);
     const std::scoped_lock lock(_notes);
     _lastRefusal = std::move(refused);

@@ -11,15 +11,9 @@
 #include <utility>
 
 #include "engine/base/log.h"
+#include "engine/base/log_text.h"
 
 namespace veltrune::server {
-
-/// Text that may have come from a client, as the log shows it: on one line of at most `most` characters, with every
-/// control or invisible character, and every byte that is not UTF-8, written as an escape (`\x1b`, `\u202e`), and
-/// "..." and the whole length after a text that was cut.
-std::string Plain(std::string_view text, size_t most = 200);
-/// `Plain`, in double quotes, with the quotes inside escaped: for a name or other word of a client's.
-std::string Quoted(std::string_view text, size_t most = 64);
 
 /// Lets one peer write a few lines of each kind a minute to the log, and leaves out the rest: the last line let through
 /// says so, and the first of the next minute how many were left out. Whoever repeats a refused call cannot fill the

@@ -6,28 +6,37 @@ namespace veltrune::server {
 namespace {
 
 constexpr int64_t kMinute = 60;
-constexpr AttemptLimiter::Rules kForTarget{
+constexpr AttemptLimiter::Rules kForGuesser{
     .freeAttempts = 3, .firstWait = 2, .longestWait = kMinute, .lockAttempts = 10, .lockSeconds = 15 * kMinute};
+/// No waits before the lock: they would hold back the owner too.
+constexpr AttemptLimiter::Rules kForTarget{.freeAttempts = 50, .lockAttempts = 50, .lockSeconds = 15 * kMinute};
 constexpr AttemptLimiter::Rules kForAddress{
     .freeAttempts = 10, .firstWait = 1, .longestWait = kMinute, .lockAttempts = 30, .lockSeconds = 15 * kMinute};
 
 }  // namespace
 
 PasswordGuard::PasswordGuard(std::string kind)
-    : _kind(std::move(kind)), _byTarget(kForTarget), _byAddress(kForAddress) {}
+    : _kind(std::move(kind)), _byGuesser(kForGuesser), _byTarget(kForTarget), _byAddress(kForAddress) {}
 
 int64_t PasswordGuard::WaitFor(const Call& call, const std::string& target) {
+    const int64_t forGuesser = target.empty() ? 0 : _byGuesser.Wait(GuesserOf(call, target), call.now);
     const int64_t forTarget = target.empty() ? 0 : _byTarget.Wait(target, call.now);
     const int64_t forAddress = call.address.empty() ? 0 : _byAddress.Wait(call.address, call.now);
-    return std::max(forTarget, forAddress);
+    return std::max({forGuesser, forTarget, forAddress});
 }
 
-void PasswordGuard::Refuse(const Call& call, const std::string& target, const std::string& reason) {
-    // A guess turned down unheard counts too, so that one who keeps on guessing is soon locked out.
-    if (!target.empty()) _byTarget.Count(target, call.now);
+void PasswordGuard::Refuse(const Call& call, const std::string& target, const std::string& reason, bool isHeard) {
+    // A guess turned down unheard counts too, so that one who keeps on guessing is soon locked out; but only against
+    // itself, or a stranger who kept on guessing would lock the owner out.
+    if (!target.empty()) _byGuesser.Count(GuesserOf(call, target), call.now);
+    if (!target.empty() && isHeard) _byTarget.Count(target, call.now);
     if (!call.address.empty()) _byAddress.Count(call.address, call.now);
     _log.Warning(call.address, "The server refused a {} for {} from {}: {}", _kind, target.empty() ? "nobody" : target,
                  call.address.empty() ? "within" : call.address, reason);
+}
+
+std::string PasswordGuard::GuesserOf(const Call& call, const std::string& target) {
+    return fmt::format("{} from {}", target, call.address.empty() ? "within" : call.address);
 }
 
 }  // namespace veltrune::server

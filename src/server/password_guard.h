@@ -10,10 +10,13 @@
 
 namespace veltrune::server {
 
-/// Counts the wrong guesses of one kind of password, both by what they are aimed at (an account, a room) and by the
-/// address they come from, and turns a guess down unheard while either must wait. Every refusal is logged.
-/// Three guesses at one target go freely, then each waits twice as long as the last, and ten lock it for 15 minutes;
-/// an address, which may be a whole household's, has thrice as many.
+/// Counts the wrong guesses of one kind of password by what they are aimed at (an account, a room) from each address,
+/// by the address they come from, and by the target from everywhere, and turns a guess down unheard while any of them
+/// must wait. Every refusal is logged.
+/// Three guesses at one target from one address go freely, then each waits twice as long as the last, and ten lock
+/// them out of it for 15 minutes; an address, which may be a whole household's, has thrice as many at all targets.
+/// A stranger's guesses do not hold back the target's owner: only fifty heard from everywhere lock the target itself,
+/// more than one address may make in that time.
 class PasswordGuard {
 public:
     explicit PasswordGuard(std::string kind);
@@ -24,23 +27,26 @@ public:
     /// `target` is empty when nothing exists to aim at, which only the address then answers for.
     Verdict Try(const Call& call, const std::string& target, const auto& isRight) {
         if (const int64_t wait = WaitFor(call, target); wait > 0) {
-            Refuse(call, target, fmt::format("held back for {} s", wait));
+            Refuse(call, target, fmt::format("held back for {} s", wait), false);
             return Verdict::kHeld;
         }
         if (isRight()) {
-            if (!target.empty()) _byTarget.Clear(target);
+            if (!target.empty()) _byGuesser.Clear(GuesserOf(call, target));
             return Verdict::kRight;
         }
-        Refuse(call, target, "wrong");
+        Refuse(call, target, "wrong", true);
         return Verdict::kWrong;
     }
 
 private:
     int64_t WaitFor(const Call& call, const std::string& target);
-    /// Logs the refusal and counts it.
-    void Refuse(const Call& call, const std::string& target, const std::string& reason);
+    /// Logs the refusal and counts it; against the target from everywhere only when the guess was `isHeard`.
+    void Refuse(const Call& call, const std::string& target, const std::string& reason, bool isHeard);
+    /// The key of one address's guesses at one target.
+    static std::string GuesserOf(const Call& call, const std::string& target);
 
     const std::string _kind;
+    AttemptLimiter _byGuesser;
     AttemptLimiter _byTarget;
     AttemptLimiter _byAddress;
     LogLimit _log;

@@ -8,13 +8,22 @@
 namespace veltrune::server {
 namespace {
 
-/// Abuse, posing as the staff, and label markup.
-constexpr std::string_view kForbidden[] = {"死ね", "殺す",  "バカ", "ばか", "馬鹿", "fuck", "shit",
-                                           "運営", "admin", "[",    "]",    "<",    ">"};
+/// Abuse and posing as the staff.
+constexpr std::string_view kForbiddenWords[] = {"死ね", "殺す", "バカ", "ばか", "馬鹿",
+                                                "fuck", "shit", "運営", "admin"};
+/// Label markup.
+constexpr std::string_view kMarkup[] = {"[", "]", "<", ">"};
 
 /// A name of hidden characters alone reads as empty, so they are counted as blanks here; any of them among letters
 /// is refused below.
 bool IsBlank(char32_t c) { return IsSpaceCharacter(c) || IsHiddenCharacter(c); }
+
+/// The text without its blanks: "運　営" reads as the word it spells.
+std::string Unspaced(std::string_view text) {
+    std::u32string characters = ToUtf32(text);
+    std::erase_if(characters, IsSpaceCharacter);
+    return ToUtf8(characters);
+}
 
 }  // namespace
 
@@ -22,11 +31,16 @@ WordFlg CheckWord(std::string_view word, int maxLength) {
     const std::u32string characters = ToUtf32(word);
     if (std::ranges::all_of(characters, IsBlank)) return WordFlg::kEmpty;
     if (std::ssize(characters) > maxLength) return WordFlg::kLen;
-    // "ＡＤＭＩＮ" and "ﾊﾞｶ" read as the words they are.
-    const std::string folded = Folded(word);
-    const auto isInWord = [&](std::string_view piece) { return Contains(folded, piece); };
     // A hidden character would let a name read as another's, or turn the text that follows it in a list.
-    if (std::ranges::any_of(characters, IsHiddenCharacter) || std::ranges::any_of(kForbidden, isInWord))
+    if (HasHiddenCharacter(word)) return WordFlg::kNgword;
+    // "ＡＤＭＩＮ", "ﾊﾞｶ" and "аdmin" of Cyrillic letters read as the words they are.
+    const std::string folded = Folded(word);
+    const std::string seen = Lookalike(Unspaced(folded));
+    const auto isInName = [&](std::string_view piece) {
+        return Contains(folded, piece) || Contains(seen, Lookalike(piece));
+    };
+    const auto isMarkup = [&](std::string_view piece) { return Contains(folded, piece); };
+    if (std::ranges::any_of(kForbiddenWords, isInName) || std::ranges::any_of(kMarkup, isMarkup))
         return WordFlg::kNgword;
     return WordFlg::kSafe;
 }

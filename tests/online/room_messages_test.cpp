@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
 
 #include "data/data_manager.h"
 #include "data/master/card_master.h"
+#include "engine/base/log.h"
+#include "engine/base/text.h"
 #include "engine/core/time.h"
 #include "net/http_manager.h"
 #include "net/user_agent.h"
@@ -179,6 +185,58 @@ TEST_F(RoomMessagesTest, AReconnectionThatCannotReachTheServerTriesElevenTimesAn
     TapText("閉じる");
     WaitScene("LogoScene");
     EXPECT_FALSE(Versus().Client()) << "the client has gone";
+}
+
+/// What the program prints to its standard error from now on, kept in a file, until it is destroyed.
+class PrintedErrors {
+public:
+    PrintedErrors() : _saved(dup(STDERR_FILENO)) {
+        std::fflush(stderr);
+        _file = std::tmpfile();
+        dup2(fileno(_file), STDERR_FILENO);
+        Log::SetForced(true);
+    }
+    ~PrintedErrors() {
+        Log::SetForced(std::getenv("VELTRUNE_LOG") != nullptr);
+        std::fflush(stderr);
+        dup2(_saved, STDERR_FILENO);
+        close(_saved);
+        std::fclose(_file);
+    }
+
+    std::string Text() const {
+        std::fflush(stderr);
+        std::string text;
+        std::rewind(_file);
+        for (int c = std::fgetc(_file); c != EOF; c = std::fgetc(_file)) text += static_cast<char>(c);
+        return text;
+    }
+
+private:
+    const int _saved;
+    std::FILE* _file;
+};
+
+// The other player's name of a method went to this player's log as sent: a newline forged a line of its own, and escape
+// sequences reached the terminal.
+TEST_F(RoomMessagesTest, WhatTheOtherPlayerSendsReachesTheLogAsOnePlainLine) {
+    const PrintedErrors printed;
+    const std::string forged = "x\nerror: the battle lost every card\x1b]0;owned\x07\u202e";
+    for (const char* param : {"not a payload", R"({"sender_id":1})"}) {
+        _peer->Send({{"op", "rpc"}, {"target", 3}, {"object", "SceneManager"}, {"method", forged}, {"param", param}});
+    }
+    WaitUntilInRealTime(
+        [&] {
+            return std::ranges::count(Split(printed.Text(), '\n'), true, [](const std::string& line) {
+                       return line.starts_with("warning: Dropped");
+                   }) == 2;
+        },
+        "both calls to be dropped");
+    const std::string text = printed.Text();
+    EXPECT_FALSE(Contains(text, "\x1b")) << text;
+    EXPECT_FALSE(Contains(text, "\u202e")) << text;
+    EXPECT_FALSE(Contains(text, "\nerror: the battle")) << text;
+    EXPECT_TRUE(Contains(text, R"("x\x0aerror: the battle lost every card\x1b]0;owned\x07\u202e")")) << text;
 }
 
 }  // namespace

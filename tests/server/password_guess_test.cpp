@@ -1,5 +1,6 @@
 #include "server/attempt_limiter.h"
 #include "server/player/starting_state.h"
+#include "support/address_caller.h"
 #include "support/api_peer.h"
 #include "support/game_test.h"
 
@@ -84,6 +85,44 @@ TEST_F(PasswordGuessTest, ARoomPasswordHoldsOutAndSaysWhyItIsRefused) {
     EXPECT_EQ(check("4321"), "");
     EXPECT_FALSE(guesser.Call("/battle/private/join.php", {{"room_id", roomId}, {"is_watcher", false}})
                      .payload.contains("error_message"));
+}
+
+// A stranger who knew a player's id, which players share to find friends, locked that player's transfer for 15 minutes
+// with ten wrong guesses, and could keep it locked; so too a room that it could find.
+TEST_F(PasswordGuessTest, AStrangersWrongGuessesDoNotLockTheOwnerOutButACrowdsStillDo) {
+    const Identity victim = NewVeteran("123456");
+    const Identity host = NewVeteran("123456");
+    const Identity guest = NewVeteran("123456");
+    const Identity stranger = NewVeteran("123456");
+    const std::string roomId = TextAt(Server().Post("/battle/private/create_room.php",
+                                                    {{"uuid", host.uuid}, {"password", "4321"}, {"is_watch", true}}),
+                                      "room_id");
+    const int port = Server().Port();
+    const AddressCaller strangerAt("127.0.0.5", port);
+    for (int guess = 0; guess < kWrongGuesses; ++guess) {
+        ASSERT_TRUE(strangerAt.Call("/transfer/check.php",
+                                    {{"player_id", victim.playerId}, {"password", fmt::format("{:06}", guess)}}));
+        ASSERT_TRUE(
+            strangerAt.Call("/battle/private/check_password.php",
+                            {{"uuid", stranger.uuid}, {"room_id", roomId}, {"password", fmt::format("{:04}", guess)}}));
+    }
+    EXPECT_EQ(CheckOverNetwork(victim, "123456"), "1") << "the owner, from its own address";
+    const Json entered = ApiPeer(guest.uuid)
+                             .Call("/battle/private/check_password.php", {{"room_id", roomId}, {"password", "4321"}})
+                             .payload;
+    EXPECT_FALSE(entered.contains("error_message")) << entered;
+
+    // Wrong guesses at one account from many addresses, the few that each may make at once.
+    for (int address = 10; address < 30; ++address) {
+        const AddressCaller crowd(fmt::format("127.0.0.{}", address), port);
+        for (int guess = 0; guess < 3; ++guess) {
+            ASSERT_TRUE(crowd.Call("/transfer/check.php",
+                                   {{"player_id", victim.playerId}, {"password", fmt::format("9{:05}", guess)}}));
+        }
+    }
+    EXPECT_EQ(CheckOverNetwork(victim, "123456"), "0") << "a crowd that guessed fifty times locks the account";
+    Server().AdvanceClock(kLockSeconds + 1);
+    EXPECT_EQ(CheckOverNetwork(victim, "123456"), "1");
 }
 
 TEST_F(PasswordGuessTest, OneAddressMakesOnlyAFewAccountsAnHour) {

@@ -293,6 +293,41 @@ TEST(SharedServerTest, WhatAClientSendsReachesTheLogAsOnePlainLineAndARepeatedLi
     EXPECT_EQ(LinesWith(log, "more like it are left out for a minute"), 2u);
 }
 
+// A path went to the log whole: a client that asked for a path of 7 kB wrote lines of 7 kB, or of 12 kB once the
+// escapes in it were escaped again, ten a minute.
+TEST(SharedServerTest, ThePathThatAClientAsksForReachesTheLogCutShort) {
+    const TempFolder folder;
+    ServerProcess server(folder.Path());
+    ASSERT_TRUE(server.AwaitListening()) << server.Output();
+    const std::string host = server.Trust();
+    const std::string plain(7000, 'a');
+    std::string escaped;
+    for (int letter = 0; letter < 800; ++letter) escaped += "%e3%81%82";
+    const struct {
+        const char* what;
+        std::string path;
+        bool isPost;
+    } kCalls[] = {
+        {"an API path of plain letters", "/" + plain + ".php", true},
+        {"an API path of escaped bytes", "/" + escaped + ".php", true},
+        {"a download path", "/" + plain, false},
+        {"a download path of escaped bytes", "/" + escaped, false},
+    };
+    for (const auto& [what, path, isPost] : kCalls) {
+        SCOPED_TRACE(what);
+        const https::Response reply =
+            https::Send({.url = fmt::format("https://{}{}", host, path),
+                         .form = isPost ? std::optional<std::string>("data={}") : std::nullopt});
+        EXPECT_EQ(reply.error, isPost ? "" : "HTTP status 404");
+    }
+    server.Stop();
+
+    const std::string log = server.Output();
+    EXPECT_EQ(LinesWith(log, "refused /aaaa"), 2u) << log.substr(0, 2000);
+    EXPECT_EQ(LinesWith(log, "refused /%25e3%2581%2582"), 2u) << log.substr(0, 2000);
+    for (const std::string& line : Split(log, '\n')) EXPECT_LE(line.size(), 400u) << line.substr(0, 200);
+}
+
 // A reply used to wait 10 min for a client that would not read it, keeping its place all that time.
 TEST(SharedServerTest, ClientsThatTakeTheirRepliesTooSlowlyAreCutOffToLeaveRoomForAnotherPlayer) {
     const TempFolder folder;

@@ -66,5 +66,42 @@ TEST_F(WrittenTextTest, NamesThatReadAsAnothersOrTurnTheTextAroundThemAreRefused
     EXPECT_EQ(Names(), names);
 }
 
+// Lookalike letters, blanks inside a word, characters with no face of their own and marks piled on a letter all passed.
+TEST_F(WrittenTextTest, NamesThatOnlyLookLikeAnotherWordOrDrawOverTheirNeighboursAreRefused) {
+    const ApiPeer me(_me);
+    const auto names = Names();
+    const struct {
+        const char* what;
+        const char* text;
+        WordFlg verdict;
+    } kNames[] = {
+        {"a Cyrillic letter in a staff word", "\u0430dmin", WordFlg::kNgword},
+        {"Cyrillic capitals", "\u0410DM\u0406N", WordFlg::kNgword},
+        {"a Latin alpha and a dotless i", "\u0251dm\u0131n", WordFlg::kNgword},
+        {"two letters that read as one", "adrnin", WordFlg::kNgword},
+        {"a staff word spaced out", "運\u3000営", WordFlg::kNgword},
+        {"abuse spaced out", "f u c k", WordFlg::kNgword},
+        {"a private-use character", "ミラ\ue000", WordFlg::kNgword},
+        {"an unassigned character", "ミラ\u0378", WordFlg::kNgword},
+        {"a noncharacter", "ミラ\uffff", WordFlg::kNgword},
+        {"marks piled on a letter", "ミ\u0301\u0301\u0301\u0301\u0301\u0301ラ", WordFlg::kNgword},
+        {"nothing but braille blanks", "\u2800\u2800", WordFlg::kEmpty},
+        {"letters with two accents", "Nguy\u1ec5n", WordFlg::kSafe},
+        {"a kana with a separate voicing mark", "ウ\u3099ィ", WordFlg::kSafe},
+        {"kanji, kana and signs", "力也・ミラ★", WordFlg::kSafe},
+        {"brackets that are no markup", "（ミラ）", WordFlg::kSafe},
+    };
+    for (const auto& [what, text, verdict] : kNames) {
+        SCOPED_TRACE(what);
+        const ApiPeer::Reply checked = ApiPeer().Call("/base/word_check.php", {{"word", text}, {"word_kind", "1"}});
+        ASSERT_EQ(checked.code, kSuccess) << Server().LastRefusal();
+        EXPECT_EQ(TextAt(checked.payload, "flg"), std::to_string(static_cast<int>(verdict)));
+        if (verdict == WordFlg::kSafe) continue;
+        EXPECT_EQ(me.Call("/user/set_player_name.php", {{"name", text}}).code, kConnectError);
+        EXPECT_EQ(me.Call("/deck/deck_name_conf.php", {{"deck_no", 1}, {"name", text}}).code, kConnectError);
+    }
+    EXPECT_EQ(Names(), names);
+}
+
 }  // namespace
 }  // namespace veltrune::server

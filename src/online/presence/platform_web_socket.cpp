@@ -3,6 +3,7 @@
 #include <thread>
 
 #include "engine/base/log.h"
+#include "engine/base/log_text.h"
 #include "engine/transport/websocket.h"
 #include "online/presence/socket_io_service.h"
 
@@ -73,7 +74,7 @@ private:
             }
         } catch (const std::exception& error) {
             // Nothing that a peer sends may end the receive thread.
-            Log::Warning("The presence channel dropped a frame: {}", error.what());
+            Log::Warning("The presence channel dropped a frame: {}", Plain(error.what()));
         }
         return true;
     }
