@@ -48,9 +48,10 @@ void InstallHooks() {
     hooks.connectPresence = [] { SocketIoServiceLocator::GetService().Connect(); };
     hooks.deleteBattleSnapshot = [] { BattleSnapshotManager::Instance().DeleteSnapshot(); };
     hooks.isBattleResultShown = [] {
-        // The last battle's phase outlives its scene.
-        return BattleManager::Instance().IsSceneState(BattleManager::SceneState::kResult) &&
-               BattleSceneManager::Current();
+        const Ref<BattleSceneManager> battle = BattleSceneManager::Current();
+        // The last battle's phase outlives its scene. The server's verdict ends the battle as a result does.
+        return battle &&
+               (BattleManager::Instance().IsSceneState(BattleManager::SceneState::kResult) || battle->IsGivenUp());
     };
 }
 

@@ -33,6 +33,7 @@ struct GameHooks {
     /// On the title, in place of the error message, when the server no longer knows this device.
     Action askAboutUnknownDevice = [] {};
 
+    /// A battle's end is on screen, its result or the server's verdict: the battle's messages are over.
     std::function<bool()> isBattleResultShown = [] { return false; };
     Action deleteBattleSnapshot = [] {};
     Action connectPresence = [] {};

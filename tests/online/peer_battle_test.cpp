@@ -364,6 +364,85 @@ TEST_F(PeerBattleTest, TheRivalMayEndThePlayersTurnOnlyOnceThePlayerHasBeenAway)
     EXPECT_THAT(_refusal, testing::HasSubstr("the end of this side's turn"));
 }
 
+TEST_F(PeerBattleTest, ATurnThatBeganWhileThePlayerWasAwayMayBeEndedForIt) {
+    Match(/*isRivalFirst=*/false);
+    Begin();
+    battle.EndTurn();
+    WaitForRivalsTurn();
+    const uint32_t me = DataManager::Instance().GetOwnId();
+
+    // The rival ends its turn while the player's link is silent: the player's turn begins there without the player.
+    const auto cut = std::chrono::steady_clock::now();
+    bool isTurnEndSent = false;
+    WaitUntilInRealTime(
+        [&] {
+            if (Versus().Client()) Versus().Client()->Sever();
+            if (!isTurnEndSent && Versus().IsConnectionOut()) {
+                isTurnEndSent = true;
+                RivalMoves("RecieveSendTurnEnd");
+            }
+            return isTurnEndSent && std::chrono::steady_clock::now() - cut > 3s;
+        },
+        "the network's return", 30);
+    WaitUntilInRealTime([] { return Versus().Client() && !Versus().Client()->IsConnectionOut(); },
+                        "the way back into the room", 90);
+    battle.WaitForMove();
+    ASSERT_TRUE(Battle().IsMyTurn()) << "the turn end was played again";
+
+    // The rival's clock ran on the player's turn from the moment it began there; once it is up, the rival may end it.
+    _sentCount = 0;
+    RivalMoves("RecieveSendTurnAbort", {{"turn_player", me}});
+    WaitForRivalsTurn();
+    EXPECT_TRUE(Server().With([&](server::Context& context) {
+        return context.db.Rows("SELECT reason FROM versus_violation WHERE room_id = ?", _roomId).empty();
+    })) << "nothing was refused";
+    EXPECT_FALSE(BattleDriver::IsOver());
+}
+
+TEST_F(PeerBattleTest, AReplyThatComesAfterTheServersVerdictLeavesTheVerdictAlone) {
+    Match(/*isRivalFirst=*/false);
+    Begin();
+    battle.EndTurn();
+    WaitForRivalsTurn();
+
+    // The rival's game goes, and the player is told that the battle waits for it, a few seconds at most: the wait
+    // runs out after the server has gone.
+    constexpr auto kWait = 8s;
+    Server().Inject("/battle/interrupt_enemy.php",
+                    server::Fault::Payload({{"limit_count", std::chrono::seconds(kWait).count()}}));
+    _peer.reset();
+    const auto left = std::chrono::steady_clock::now();
+    WaitUntilInRealTime(
+        [] { return BattleSceneManager::Current()->GetSystemMessage() == SystemMessage::kDisconnectEnemy; },
+        "the message that the rival is away");
+
+    // The server starts again without the room, and its first answer after the restart is late: the player retries
+    // once the wait for the rival has run out and its question is on its way too.
+    RestartServer();
+    Server().Inject("/battle/restart_check.php", server::Fault::Raw("", 408));
+    Server().Inject("/battle/enemy_restart_check.php",
+                    server::Fault::Payload({{"enemy_restart", "0"}, {"limit_count", 30}}));
+    WaitUntilInRealTime(
+        [&] {
+            return CanTap("CommonButtonPopup/Popup/AddButton") && std::chrono::steady_clock::now() - left > kWait + 2s;
+        },
+        "the late answer", 60);
+    ExpectErrors("");
+    Tap("CommonButtonPopup/Popup/AddButton");
+
+    WaitUntilInRealTime([] { return CanTap("NogamePopup/Popup/CloseButton"); }, "the verdict");
+    WaitUntilInRealTime(
+        [this] { return std::ranges::count(Server().TakeSpoiled(), "/battle/enemy_restart_check.php") > 0; },
+        "the question about the rival");
+    FinishRequests();
+    WaitIdle();
+    Snap("verdict-after-late-reply");
+    EXPECT_EQ(BattleSceneManager::Current()->GetSystemMessage(), SystemMessage::kNone)
+        << "nothing is said over the verdict";
+    Tap("NogamePopup/Popup/CloseButton");
+    WaitScene("HomeScene");
+}
+
 TEST_F(PeerBattleTest, AWinByThePlayersAbsenceIsRefusedWhileThePlayerIsThere) {
     Match(/*isRivalFirst=*/false);
     Begin();

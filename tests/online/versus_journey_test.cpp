@@ -265,10 +265,10 @@ TEST_F(VersusJourneyTest, AKilledClientThatStaysAwayLosesOnceTheOtherHasWaitedIt
     EXPECT_EQ(Results().at(guest.identity.ownId), 2);
 }
 
-// Off for now: at times its host never reaches its second turn within the wait, though the battle is sound.
-TEST_F(VersusJourneyTest, DISABLED_AnOpponentWhoseGameDiesInThePlayersTurnIsShownAsAwayAtOnceAndThenLoses) {
+TEST_F(VersusJourneyTest, AnOpponentWhoseGameDiesInThePlayersTurnIsShownAsAwayAtOnceAndThenLoses) {
     Side host = NewSide("host", 51), guest = NewSide("guest", 52);
-    // The host thinks a while before each move, and the guest's game dies while the host thinks in its second turn.
+    // The host thinks a while at the start of each turn, and the guest's game dies while the host thinks in its
+    // second.
     host.side.thinkFrames = 750;
     const pid_t first = Spawn(host.side);
     const pid_t second = Spawn(guest.side);
@@ -378,6 +378,46 @@ TEST_F(VersusJourneyTest, AServerThatComesBackWithoutTheRoomGivesBothPlayersItsV
         return context.db.Value<int64_t>("SELECT COUNT(*) FROM versus_battle WHERE state = 3").value_or(0);
     });
     EXPECT_EQ(open, 0) << "no battle is left to resume";
+}
+
+TEST_F(VersusJourneyTest, AServerAwayForLongRunsOutTheWayBackAndTheTitleGivesTheVerdictOnceItAnswers) {
+    Side host = NewSide("host", 93), guest = NewSide("guest", 94);
+    host.side.isRealPaceOnceAway = guest.side.isRealPaceOnceAway = true;
+    const pid_t first = Spawn(host.side);
+    const pid_t second = Spawn(guest.side);
+    const auto start = std::chrono::steady_clock::now();
+    while (!OnlineReport::Read(host.side.folder).turns.contains(2) && std::chrono::steady_clock::now() - start < 120s) {
+        std::this_thread::sleep_for(50ms);
+    }
+    ASSERT_TRUE(OnlineReport::Read(host.side.folder).turns.contains(2)) << "the battle never reached its second turn";
+    // Nothing answers for a minute and a half; the server then comes back on its data, without its rooms.
+    const int64_t down =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    _game.RestartServer(90s);
+    const int64_t back =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    ASSERT_TRUE(AwaitOnlineSide(first));
+    ASSERT_TRUE(AwaitOnlineSide(second));
+
+    for (const Side* side : {&host, &guest}) {
+        const OnlineReport report = OnlineReport::Read(side->side.folder);
+        const char* name = side == &host ? "host" : "guest";
+        EXPECT_THAT(report.faults, testing::IsEmpty()) << name;
+        // A server that does not answer turns no way back down: the tries run out first, and only then the title.
+        ASSERT_GT(report.timeOutMs, 0) << name << " was not told that the way back took too long";
+        EXPECT_LT(report.timeOutMs, back) << name << " waited for the server's return in the battle";
+        EXPECT_EQ(report.verdictScene, "TitleScene") << name;
+        EXPECT_EQ(report.result, "none") << name;
+        EXPECT_TRUE(report.isHome) << name;
+        std::printf(
+            "The %s was told of the time-out %.2f s after the server went, and had the verdict %.2f s after "
+            "it was back\n",
+            name, (report.timeOutMs - down) / 1000.0, (report.verdictMs - back) / 1000.0);
+        RecordProperty(fmt::format("{}_ms_to_time_out", name), static_cast<int>(report.timeOutMs - down));
+        RecordProperty(fmt::format("{}_ms_to_verdict", name), static_cast<int>(report.verdictMs - back));
+    }
 }
 
 }  // namespace

@@ -60,7 +60,7 @@ void BattleBot::PlayToEnd() {
 
 bool BattleBot::Move() {
     _driver.WaitForMove();
-    if (BattleDriver::IsOver() || BattleDriver::IsGivenUp()) return false;
+    if (BattleDriver::IsOver() || BattleDriver::IsGivenUp() || BattleDriver::IsTimedOut()) return false;
     if (++_movesThisTurn > kMoveLimit) throw DriveError("the turn does not end");
 
     if (BattleDriver::IsExchanging()) {

@@ -124,6 +124,8 @@ bool BattleDriver::IsOver() { return BattleSceneManager::Current()->IsOver(); }
 
 bool BattleDriver::IsGivenUp() { return BattleSceneManager::Current()->IsGivenUp(); }
 
+bool BattleDriver::IsTimedOut() { return UiDriver::CanTap(kTimeOutClose); }
+
 std::string BattleDriver::Describe() {
     std::string text = fmt::format("turn {}", Battle().GetTurnCnt());
     for (const PlayerCamp camp : kBothCamps) {
@@ -141,8 +143,8 @@ std::string BattleDriver::Describe() {
 void BattleDriver::WaitForMove() {
     _ui.WaitUntil(
         [] {
-            return IsOver() || IsGivenUp() || IsExchanging() || IsWaitingForMove() || IsChoosingSlot() ||
-                   IsChoosingOption();
+            return IsOver() || IsGivenUp() || IsTimedOut() || IsExchanging() || IsWaitingForMove() ||
+                   IsChoosingSlot() || IsChoosingOption();
         },
         "the player's move", kTurnFrameLimit);
 }

@@ -44,6 +44,9 @@ public:
     static bool IsOver();
     /// The battle has ended without a result, on the server's verdict.
     static bool IsGivenUp();
+    /// The way back into the room took too long: the message that the game goes back to its title is up.
+    static bool IsTimedOut();
+    static constexpr char kTimeOutClose[] = "CommonButtonPopupSmall/Popup/CloseButton";
     /// Both boards, hands and decks, for comparing two moments or two runs.
     static std::string Describe();
 

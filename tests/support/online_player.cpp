@@ -104,13 +104,18 @@ public:
         }
         if (Scenes::CurrentName() != "BattleScene") return;
         BattleBot bot(_driver, _side.seed);
-        while (Think(), bot.Move()) {
+        while (true) {
+            // The move is awaited before the thought: right after the last one the scene seldom waits yet.
+            _driver.WaitForMove();
+            Think();
+            if (!bot.Move()) break;
             if (IsRetireTime()) {
                 Write(fmt::format("retired {} {}", Battle().GetTurnCnt(), Versus().GetSendMethodCnt()));
                 _driver.Retire();
             }
         }
         if (BattleDriver::IsGivenUp()) return TakeVerdictInBattle();
+        if (BattleDriver::IsTimedOut()) return TakeTimeOut();
         if (Battle().GetBattleKind() == BattleKind::kFriend) return ReturnToRoom();
         FinishResult();
         const auto rank = UserRank::Instance().GetValue();
@@ -167,11 +172,39 @@ private:
         Write("home");
     }
 
-    void Think() {
-        if (_side.thinkFrames > 0 && Battle().IsMyTurn() && BattleDriver::IsWaitingForMove()) {
-            Write(fmt::format("thinking {}", Battle().GetTurnCnt()));
-            _ui.Frames(_side.thinkFrames);
+    /// Before the first move of each turn of its own.
+    /// The way back into the room ran out of tries: the message sends the player to the title, whose tap asks the
+    /// server what became of the battle, again each time that the server does not answer.
+    void TakeTimeOut() {
+        Write(fmt::format("timed out at {}", SteadyMs()));
+        _ui.WaitIdle();
+        SnapSide("time-out");
+        _ui.Tap(BattleDriver::kTimeOutClose);
+        _ui.WaitScene("TitleScene");
+        _ui.Tap("TouchField");
+        constexpr char kRetry[] = "CommonButtonPopup/Popup/AddButton";
+        constexpr int kStep = 10;
+        for (int frames = 0; !UiDriver::CanTap("NogamePopup/Popup/CloseButton"); frames += kStep) {
+            if (frames > kMatchFrameLimit) throw DriveError("the title never gave the verdict");
+            if (UiDriver::CanTap(kRetry)) {
+                if (!std::exchange(_hasSnappedRetry, true)) SnapSide("title-retry");
+                _ui.Tap(kRetry);
+            }
+            _ui.Frames(kStep);
+            // A server that is away cuts each call off, and says no more.
+            for (const std::string& error : Log::TakeErrors()) {
+                if (!error.ends_with("cut off on its way")) Write("fault " + error);
+            }
         }
+        Write(fmt::format("verdict at {} {}", SteadyMs(), Scenes::CurrentName()));
+        TakeNoGame();
+    }
+
+    void Think() {
+        if (_side.thinkFrames == 0 || !Battle().IsMyTurn() || !BattleDriver::IsWaitingForMove()) return;
+        if (std::exchange(_thoughtTurn, Battle().GetTurnCnt()) == Battle().GetTurnCnt()) return;
+        Write(fmt::format("thinking {}", Battle().GetTurnCnt()));
+        _ui.Frames(_side.thinkFrames);
     }
 
     /// Both sides' pictures land in one folder.
@@ -468,6 +501,8 @@ private:
     std::ofstream _report;
     std::chrono::steady_clock::time_point _lastFrame = std::chrono::steady_clock::now();
     int _lastTurn = 0;
+    /// The turn of its own in which it last thought before a move.
+    int _thoughtTurn = -1;
     int _otherTurnFrames = 0;
     bool _wasCatchingUp = false;
     bool _isFaultDone = false;
@@ -478,6 +513,7 @@ private:
     bool _isRealPace = false;
     bool _isAwayForGood = false;
     bool _isEnemyInterruptNoted = false;
+    bool _hasSnappedRetry = false;
     int _enemyLostFrames = 0;
     int _linkOutFrames = 0;
     Ref<OnlineMultiClient> _heardClient;
@@ -528,6 +564,8 @@ OnlineReport OnlineReport::Read(const std::filesystem::path& folder) {
         } else if (line.starts_with("verdict at ")) {
             std::istringstream words(line.substr(11));
             words >> report.verdictMs >> report.verdictScene;
+        } else if (line.starts_with("timed out at ")) {
+            report.timeOutMs = std::stoll(line.substr(13));
         } else if (line == "home") {
             report.isHome = true;
         }

@@ -61,7 +61,7 @@ struct OnlineSide {
     /// Once its own link has gone out, and while the other's is lost and the player not yet told, its frames come at
     /// a real screen's pace, so that what follows takes the time that a player would see.
     bool isRealPaceOnceAway = false;
-    /// Frames that it waits before each move of its own turn, as a player who thinks.
+    /// Frames that it waits before the first move of each turn of its own, as a player who thinks.
     int thinkFrames = 0;
     /// The two sides of a private room tell each other here how far they are.
     std::filesystem::path meeting = {};
@@ -101,6 +101,8 @@ struct OnlineReport {
     int64_t enemyLostMs = 0;
     bool isEnemyLostInOwnTurn = false;
     int64_t verdictMs = 0;
+    /// The message that the way back into the room took too long.
+    int64_t timeOutMs = 0;
     /// Where the verdict was given.
     std::string verdictScene;
     /// The side reached the home screen after the battle.

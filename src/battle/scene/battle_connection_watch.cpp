@@ -39,7 +39,10 @@ void BattleConnectionWatch::AskWhoIsAway() {
     }));
 }
 
+bool BattleConnectionWatch::IsSettled() const { return _scene.IsOver() || _scene.IsGivenUp(); }
+
 void BattleConnectionWatch::ConnectionOutCallback() {
+    if (_scene.IsGivenUp()) return;
     // After the end the result waits for the last moves to reach the room: the player is told why.
     _scene.OpenSystemMessage(SystemMessage::kDisconnectPlayer);
     if (_scene.IsOver()) return;
@@ -67,7 +70,7 @@ void BattleConnectionWatch::ReconnectCallback() {
 void BattleConnectionWatch::OnRoomRefused() {
     // The server answers again but turns the way back into the room down: after its restart it no longer has the
     // room at all, and no retry brings it back. Its word on the battle ends the waiting.
-    if (_scene.IsOver() || std::exchange(_isVerdictAsked, true)) return;
+    if (IsSettled() || std::exchange(_isVerdictAsked, true)) return;
     const auto onVerdict = [this](BattleRestartState verdict) {
         _isVerdictAsked = false;
         if (verdict == BattleRestartState::kRestart) return;
@@ -81,7 +84,8 @@ void BattleConnectionWatch::OnRoomRefused() {
 void BattleConnectionWatch::OnPlayerLeft(uint32_t ownId) {
     if (ownId != Versus().GetUserOwnId() && ownId != Versus().GetEnemyOwnId()) return;
     Versus().InterruptEnemy(Bind([this](int limitCount) {
-        if (limitCount >= 0 && Versus().IsEnemyInterrupt()) AwaitEnemy(limitCount);
+        // A reply that comes once the battle is settled has nobody left to wait for.
+        if (!IsSettled() && limitCount >= 0 && Versus().IsEnemyInterrupt()) AwaitEnemy(limitCount);
     }));
 }
 
@@ -96,9 +100,11 @@ Routine BattleConnectionWatch::RestartLimitRoutine(int limitCount) {
     do {
         co_await NextFrame();
         remaining -= Time::DeltaTime();
-        if (_scene.IsOver()) co_return;
+        if (IsSettled()) co_return;
         // The player learns at once that the battle waits for the other's return. In its own turn it may play on,
-        // and what its moves bring to say comes first.
+        // and what its moves bring to say comes first. With its own link out it hears from nobody, which its own
+        // message says.
+        if (Versus().IsConnectionOut()) continue;
         if (Battle().IsEnemyTurn() || _scene.GetSystemMessage() == SystemMessage::kNone) {
             _scene.OpenSystemMessage(SystemMessage::kDisconnectEnemy);
         }
@@ -108,7 +114,7 @@ Routine BattleConnectionWatch::RestartLimitRoutine(int limitCount) {
 
 void BattleConnectionWatch::CheckEnemyRestart() {
     Versus().EnemyRestartCheck(Bind([this](const Json& reply) {
-        if (_scene.IsOver()) return;
+        if (IsSettled()) return;
         if (TextAt(reply, "enemy_restart") == "1") {
             if (_scene.GetSystemMessage() == SystemMessage::kDisconnectEnemy) _scene.CloseSystemMessage();
             return;
@@ -139,7 +145,7 @@ Routine BattleConnectionWatch::BothPlayerRestartLimitRoutine() {
     Log::Info("両プレイヤーが離脱したので90秒待ちます！");
     for (float remaining = kBothPlayerRestartLimit; remaining > 0;) {
         co_await NextFrame();
-        if (_scene.IsOver()) co_return;
+        if (IsSettled()) co_return;
         // Players leave at the end of a battle that a watcher behind them is still playing: their moves still to come
         // decide it. Only with nothing left to play does the watcher wait for them.
         if (!Versus().HasMovesToReplay()) remaining -= Time::DeltaTime();

@@ -23,6 +23,8 @@ public:
     void OnEnemyRestarted();
 
 private:
+    /// The result is in, or the server's verdict is up: nothing more is waited for.
+    bool IsSettled() const;
     void ConnectionOutCallback();
     void ReconnectCallback();
     void OnRoomRefused();

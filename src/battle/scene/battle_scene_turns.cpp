@@ -60,7 +60,10 @@ void BattleSceneManager::LeaveTurn() {
 }
 
 void BattleSceneManager::PassTurn() {
-    _toEndFlg = _endFlg = _proxyEndFlg = _lotteryRunFlg = _wasAwayInTurn = false;
+    _toEndFlg = _endFlg = _proxyEndFlg = _lotteryRunFlg = false;
+    // A turn that passes while this side still plays again what it missed began for the other side while this one
+    // was away.
+    _wasAwayInTurn = _resumeEventing;
     _messages->ResetReceivedMethod();
     ThreadManager::Instance().RemoveThread(ThreadManager::ThreadKind::kEnemyAI);
     EnemyManager::Instance().Reset();
