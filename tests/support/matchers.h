@@ -25,6 +25,8 @@ inline testing::Matcher<Vec3> IsNear(const Vec3& expected, float tolerance = 0.0
     return testing::AllOf(axis(0), axis(1), axis(2));
 }
 
+inline void PrintTo(const Label& label, std::ostream* out) { *out << "the label \"" << label.Text() << "\""; }
+
 /// A message of a `Label` broken as the game breaks its texts: each sentence starts a line of its own, and every line
 /// fits the label at the label's own size, so that none is broken where the words do not allow it or made smaller.
 MATCHER(IsBrokenAsWritten, "") {

@@ -622,7 +622,7 @@ TEST_F(StartupTest, AListThatASaveLeftBehindPutsNothingOfALaterSaveInPlace) {
         TouchTitle();
         WaitObject("BattleRestartCheckPopup");
         for (const std::string& name : rewritten) {
-            EXPECT_EQ(files::Read(folder / name), whole.at(name)) << name;
+            EXPECT_TRUE(files::Read(folder / name) == whole.at(name)) << name << " holds what the later save wrote";
             EXPECT_FALSE(std::filesystem::exists(folder / (name + StagedFiles::kStagedSuffix))) << name;
         }
     }
