@@ -479,6 +479,34 @@ TEST_F(StartupTest, ADownloadSpoiltOnItsWayIsNotStoredAndTheRetryFetchesItWhole)
     EXPECT_EQ(FileUtils::LoadToBytes(stored, kData), whole);
 }
 
+// The download screen's tips were copied through the player's folder to be read, so a disk too full for a download
+// also broke the screen that was to say so.
+TEST_F(StartupTest, ADownloadOnAFullDiskShowsItsTipsAndSaysThatRoomIsShort) {
+    constexpr auto kData = FileUtils::FileType::kData;
+    if (const std::string why = TestMount::Unavailable(); !why.empty()) GTEST_SKIP() << why;
+    UseDevice("small");
+    TestMount disk = TestMount::SmallDisk(DataFolder(), 64 << 20);
+    StartAsVeteran("TitleScene");
+    TouchTitle();
+    GoOnToHome();
+    // One bundle goes missing again.
+    Json manifest = AssetBundleManifest::GetLocalManifestJson();
+    ASSERT_FALSE(manifest.empty());
+    manifest.erase(manifest.begin().key());
+    FileUtils::SaveFromJson(AssetBundleManifest::GetManifestPath(), manifest, kData);
+    FileUtils::DeleteFile(AssetBundleManager::GetRevisionPath(), kData);
+
+    Start("TitleScene");
+    TouchTitle();
+    WaitObject(kDownload);
+    disk.Fill();
+    Tap(kDownload);
+    WaitText("端末容量が不足しています。");
+    EXPECT_FALSE(Text("Tips/Title1").empty());
+    Frames(30);
+    Snap("download-short-of-room");
+}
+
 TEST_F(StartupTest, AnInterruptedBattleIsOfferedUntilItIsGivenUp) {
     BattleDriver battle(*this);
     BattleDriver::LogIn(*this);
