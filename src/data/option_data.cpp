@@ -33,7 +33,7 @@ UserSettingValue& Setting() { return *UserSetting::Instance().GetValue(); }
 void TellNotKept(std::error_code error) {
     const bool isFull = files::IsOutOfRoom(error);
     const std::string text = fmt::format(
-        "{}\n設定を保存できませんでした。\n\n変更した設定は、アプリを終了すると\n元に戻ります。{}",
+        "{}\n設定を保存できませんでした。\n\n変更した設定は、アプリを終了すると\n元に戻ります。\n{}",
         isFull ? "端末の空き容量が足りないため、" : "データフォルダに書き込めないため、",
         isFull ? "空き容量を増やしてから\nもう一度設定してください。" : "フォルダの書き込み権限を\n確かめてください。");
     const Ref<CommonButtonPopup> popup = CommonButtonPopup::Create(text, "");

@@ -3,7 +3,9 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <system_error>
 
+#include "engine/base/log.h"
 #include "net/file_utils.h"
 
 namespace veltrune {
@@ -63,8 +65,13 @@ bool LeaderSkinMasterValue::CheckViewedSkin() const {
     for (const std::string& piece : Split(stored.value_or(""), StringSplit::kFirst)) {
         if (TryParse<uint32_t>(piece) == _skinId) return true;
     }
-    FileUtils::Save(kViewedSkinFileName, fmt::format("{}:{}", stored ? *stored : DefaultSkinIds(), _skinId),
-                    FileUtils::FileType::kData);
+    try {
+        FileUtils::Save(kViewedSkinFileName, fmt::format("{}:{}", stored ? *stored : DefaultSkinIds(), _skinId),
+                        FileUtils::FileType::kData);
+    } catch (const std::system_error& error) {
+        // The skin is only marked new again next time, which is no reason to leave the list of skins unfinished.
+        Log::Warning("{} cannot be written: {}", kViewedSkinFileName, error.what());
+    }
     return false;
 }
 

@@ -2,6 +2,7 @@
 
 #include "data/master/shop_masters.h"
 #include "framework/framework.h"
+#include "framework/popup/common_popups.h"
 #include "scenes/tutorial/tutorial_manager.h"
 
 namespace veltrune {
@@ -23,7 +24,11 @@ void ShopTopUI::CheckShopOpen() {
 void ShopTopUI::SetButtonEnabled(int index, bool enabled) {
     const SceneObject& button = _contentsList.at(static_cast<size_t>(index));
     button.GetChildren("Mask").SetActive(!enabled);
-    WidgetBase::SetButtonEnabled(button, enabled);
+    _isOpen.at(static_cast<size_t>(index)) = enabled;
+}
+
+void ShopTopUI::TellShopClosed() {
+    CommonPopup::Create("現在販売中の商品はありません。\n\n次回の販売をお待ちください。")->Open();
 }
 
 void ShopTopUI::OpenDescription(bool firstTime) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 #include "scenes/home/home_scene_movement_base.h"
 
 namespace veltrune {
@@ -16,12 +18,16 @@ public:
     void Setup();
     /// Greys the shops that have nothing to sell.
     void CheckShopOpen();
-    /// A closed shop's button shows its grey "Mask" and ignores touches.
+    /// A closed shop's button shows its grey "Mask"; a tap on it says why it does not open.
     void SetButtonEnabled(int index, bool enabled);
+    bool IsShopOpen(int index) const { return _isOpen.at(static_cast<size_t>(index)); }
+    static void TellShopClosed();
     void OpenDescription(bool firstTime);
 
 private:
     void OnPageOpen() { OpenDescription(true); }
+
+    std::array<bool, 5> _isOpen{true, true, true, true, true};
 };
 
 /// A shop page with a background title and a return button of its own.

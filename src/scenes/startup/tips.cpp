@@ -11,14 +11,12 @@ constexpr float kCrossFadeSeconds = 0.4f;
 
 }  // namespace
 
-TipsManager::TipsManager()
-    : kOriginPath(FileUtils::GetStreamingAssetsFilePath() + "/tips.json"),
-      kTmpPath(FileUtils::GetFilePath("tips.json", FileUtils::FileType::kData)) {
-    FileUtils::FileWWWCopy(kOriginPath, kTmpPath);
-    for (const Json& tip : FileUtils::LoadToJson(kTmpPath, FileUtils::FileType::kNone)) {
+TipsManager::TipsManager() : kOriginPath(FileUtils::GetStreamingAssetsFilePath() + "/tips.json") {
+    // Read where it is packaged: a copy through the player's folder would fail on the full disk that a download
+    // screen so often meets, and take the screen with it.
+    for (const Json& tip : FileUtils::LoadToJson(kOriginPath, FileUtils::FileType::kNone)) {
         _tipsList.push_back({TextOf(tip.at("title")), TextOf(tip.at("value"))});
     }
-    FileUtils::DeleteFile(kTmpPath, FileUtils::FileType::kNone);
 }
 
 bool TipsSceneMainUI::Init() {

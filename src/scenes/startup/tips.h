@@ -19,8 +19,6 @@ public:
 
     /// The tips file of the package.
     const std::string kOriginPath;
-    /// Where the file is copied to be read.
-    const std::string kTmpPath;
 
     TipsManager();
     const std::vector<TipsData>& GetTipsList() const { return _tipsList; }

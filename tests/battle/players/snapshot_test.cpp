@@ -8,6 +8,7 @@
 #include "battle/model/snapshot/snapshot_savers.h"
 #include "battle/model/snapshot/staged_files.h"
 #include "data/time_utils.h"
+#include "engine/crypto/crypto.h"
 #include "framework/game_hooks.h"
 #include "net/file_utils.h"
 #include "online/versus_manager.h"
@@ -154,7 +155,11 @@ TEST_F(SnapshotTest, ASaveCutShortLeavesTheOneBeforeAndOneCutWhileItIsPutInPlace
     // The game ends while a save is written, and then while a whole one is put in place.
     for (const bool isWhole : {false, true}) {
         SaveEncryptedText(staged, DumpJson(after));
-        if (isWhole) FileUtils::Save(StagedFiles::kCommitList, kMyPlayerFile, kData);
+        if (isWhole) {
+            const std::string content = FileUtils::LoadToBytes(staged, kData).value();
+            FileUtils::Save(StagedFiles::kCommitList,
+                            fmt::format("{} {}\n", kMyPlayerFile, crypto::Hex(crypto::Sha256Of(content))), kData);
+        }
         StartClient();
         ASSERT_TRUE(Snapshots().IsExistsSnapshot());
         EXPECT_EQ(Json(*Snapshots().GetMyPlayerDataSnapshot()), isWhole ? after : before);

@@ -72,6 +72,38 @@ TEST_F(SoloBattleTest, RunsFromTheExchangeToTheResultAndRepeatsFromItsSeed) {
     EXPECT_EQ(endings[0], endings[1]);
 }
 
+// The hand of a battle that has ended refuses the cards that still come to it. The next battle of the same run, from
+// the same seed, must deal, draw and lay out its hand as the first one did.
+TEST_F(SoloBattleTest, ASecondBattleInOneRunDealsDrawsAndLaysOutItsHandAsTheFirst) {
+    // The opponent's own choices are no part of it.
+    const auto hand = [] {
+        std::string text = fmt::format("turn {}, deck {}", Battle().GetTurnCnt(), Player(kMy).GetDeckNumber());
+        for (const auto& card : Player(kMy).GetHandList()) {
+            const Vec3 at = card->GetPosition();
+            text += fmt::format("\n{} at {:.2f} {:.2f} {:.2f}", card->GetCardId(), at.x, at.y, at.z);
+        }
+        return text;
+    };
+    std::vector<std::vector<std::string>> battles;
+    for (int run = 0; run < 2; ++run) {
+        battle.Start({.seed = 11});
+        battle.Exchange();
+        battle.WaitForMove();
+        WaitIdle();
+        std::vector<std::string>& seen = battles.emplace_back(std::vector{hand()});
+        battle.EndTurn();
+        battle.WaitForMove();
+        WaitIdle();
+        seen.push_back(hand());
+        EXPECT_GT(Player(kMy).GetHandCount(), 0);
+        battle.Retire();
+        battle.FinishResult();
+        Tap("ReturnButton");
+        WaitScene("HomeScene");
+    }
+    EXPECT_EQ(battles[0], battles[1]);
+}
+
 TEST_F(SoloBattleTest, TheExchangeAreaAsksForCardsOnlyWhileNoneLiesInIt) {
     battle.Start({.myClass = CardClass::kSev, .seed = 3});
     const Ref<FieldCardController> card = Player(kMy).GetHand(0);

@@ -7,6 +7,7 @@
 #include "engine/platform/device.h"
 #include "engine/scene/scenes.h"
 #include "engine/ui/image_widgets.h"
+#include "engine/ui/label.h"
 #include "engine/ui/widget.h"
 #include "scenes/deck/book/deck_card_list_scene_manager.h"
 #include "scenes/deck/book/deck_main_deck_card_table.h"
@@ -14,6 +15,7 @@
 #include "server/player/player.h"
 #include "server/player/player_tables.h"
 #include "server/player/rewards.h"
+#include "support/matchers.h"
 #include "support/signed_in_test.h"
 
 namespace veltrune {
@@ -257,6 +259,26 @@ TEST_F(DeckBookTest, CopiesADeckMakesOneFromATemplateAndOneFromACode) {
     EXPECT_EQ(UserDeck::Instance().GetDeckNumber(), decks + 3);
     EXPECT_EQ(UserDeck::Instance().GetCreatedList(true).back()->GetCardIds(),
               UserDeck::Instance().GetValueFromPrimaryKey(source)->GetCardIds());
+}
+
+// With every slot taken the button was grey and a tap on it did nothing.
+TEST_F(DeckBookTest, ANewDeckWithEverySlotTakenSaysWhyThereIsNone) {
+    SignIn();
+    const uint32_t source = DeckOrder().at(0);
+    for (uint32_t decks = UserDeck::Instance().GetDeckNumber(); decks < SettingMax::kUserDeck; ++decks) {
+        Server().Post("/deck/create.php", {{"uuid", DataManager::Instance().GetUUID()}, {"deck_no", source}});
+    }
+    SignIn();
+    ASSERT_EQ(UserDeck::Instance().GetDeckNumber(), SettingMax::kUserDeck);
+    OpenBookSignedIn();
+    Go("CreateNewDeckButton");
+    WaitText("デッキは15個まで作成できます。");
+    EXPECT_THAT(*Find("CommonPopup/Popup/Label")->GetComponent<Label>(), IsBrokenAsWritten());
+    Snap("every-deck-slot-taken");
+    Go("CommonPopup/Popup/CloseButton");
+    WaitGone("CommonPopup");
+    EXPECT_TRUE(CanTap("DeckMainDeckSelectTableCell0"));
+    EXPECT_EQ(UserDeck::Instance().GetDeckNumber(), SettingMax::kUserDeck);
 }
 
 TEST_F(DeckBookTest, ATimedOutOrRefusedRequestLosesAndDoublesNothing) {

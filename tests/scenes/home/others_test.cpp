@@ -9,10 +9,12 @@
 #include "engine/platform/device.h"
 #include "engine/storage/files.h"
 #include "engine/ui/html_view.h"
+#include "engine/ui/label.h"
 #include "scenes/home/home_journey.h"
 #include "server/master_data.h"
 #include "server/player/player_tables.h"
 #include "server/player/rewards.h"
+#include "support/matchers.h"
 #include "support/test_mount.h"
 
 namespace veltrune {
@@ -183,6 +185,7 @@ TEST_F(OthersTabTest, ASettingThatAFullDiskCannotKeepIsToldAndKeptOnceThereIsRoo
     changeTurnEnd("TurnEnd/OFFButton");
     WaitText("設定を保存できませんでした。");
     EXPECT_THAT(Text("CommonButtonPopup/Popup/Label"), testing::HasSubstr("端末の空き容量が足りないため"));
+    EXPECT_THAT(*Find("CommonButtonPopup/Popup/Label")->GetComponent<Label>(), IsBrokenAsWritten());
     Frames(30);
     Snap("setting-not-kept");
     Tap("CommonButtonPopup/Popup/CloseButton");

@@ -6,6 +6,7 @@
 #include "engine/draw/texture.h"
 #include "engine/scene/scenes.h"
 #include "engine/ui/image_widgets.h"
+#include "engine/ui/label.h"
 #include "framework/server_clock.h"
 #include "scenes/shop/cosmetic_select_scenes.h"
 #include "scenes/shop/leader_skin_select_scene_manager.h"
@@ -13,7 +14,9 @@
 #include "server/api.h"
 #include "server/master_data.h"
 #include "server/player/player_tables.h"
+#include "support/matchers.h"
 #include "support/signed_in_test.h"
+#include "support/test_mount.h"
 
 namespace veltrune {
 namespace {
@@ -188,6 +191,15 @@ TEST_F(ShopTest, APageWhoseOnlyItemsSaleEndsClosesWhenItsBuyButtonIsTouched) {
     EXPECT_FALSE(Find("SleeveBuyPopup"));
     WaitUntil([] { return CanTap("ShopTopUI/DeckButton"); }, "the shop's top page");
     EXPECT_TRUE(Find("ShopTopUI/SleeveButton/Mask"));
+    // The closed shop's button used to take the tap and do nothing.
+    Tap("ShopTopUI/SleeveButton");
+    WaitText("現在販売中の商品はありません。");
+    EXPECT_THAT(*Find("CommonPopup/Popup/Label")->GetComponent<Label>(), IsBrokenAsWritten());
+    Frames(30);
+    Snap("shop-closed");
+    Tap("CommonPopup/Popup/CloseButton");
+    WaitGone("CommonPopup");
+    EXPECT_TRUE(CanTap("ShopTopUI/DeckButton"));
 }
 
 TEST_F(ShopTest, BuysSkinsAndChangesTheLeader) {
@@ -202,6 +214,24 @@ TEST_F(ShopTest, BuysSkinsAndChangesTheLeader) {
     Visit({"ClassSelectUI/FrontPanel/DecisionButton", "SevButton1"});
     // Both voice lines have been written, for the skin in use and the one picked: neither skin has a named voice.
     for (const char* line : {"VoiceActorName1", "VoiceActorName2"}) EXPECT_EQ(Text(line), "CV：なし") << line;
+    Visit({"SkinSelectUI/FrontPanel/DecisionButton", "Popup/ConsentButton"});
+    EXPECT_EQ(UserClass::Instance().GetValueFromPrimaryKey(1)->_skinId, 101u);
+}
+
+// A skin shown for the first time is noted on the device. With no room for the note, the list of skins used to stop
+// at that skin, and the skins after it could not be picked.
+TEST_F(ShopTest, TheSkinListOfAFullDiskHoldsEverySkin) {
+    if (const std::string why = TestMount::Unavailable(); !why.empty()) GTEST_SKIP() << why;
+    UseDevice("small");
+    TestMount disk = TestMount::SmallDisk(DataFolder(), 64 << 20);
+    OpenShop("ShopTopUI/LeaderSkinButton");
+    Visit({"LeaderSkinUI/DetailUI/RealMoneyBuyButton", "Popup/BuyButton", "LeaderSkinBuyEndPopup/Popup/Set/CloseButton",
+           "ItemSetConfirmPopup/Popup/CloseButton"});
+    disk.Fill();
+    LeaderSkinSelectSceneManager::ReplaceScene();
+    WaitScene("LeaderSkinSelectScene");
+    Visit({"ClassSelectUI/FrontPanel/DecisionButton", "SevButton1"});
+    EXPECT_TRUE(Find("SevButton1/New"));
     Visit({"SkinSelectUI/FrontPanel/DecisionButton", "Popup/ConsentButton"});
     EXPECT_EQ(UserClass::Instance().GetValueFromPrimaryKey(1)->_skinId, 101u);
 }

@@ -1,14 +1,18 @@
 #include <gmock/gmock.h>
 #include <chrono>
 #include <filesystem>
+#include <map>
 #include <thread>
 
+#include "battle/model/battle_manager.h"
 #include "battle/model/snapshot/battle_snapshot_manager.h"
+#include "battle/model/snapshot/staged_files.h"
 #include "data/data_manager.h"
 #include "data/option_data.h"
 #include "data/user/user_card.h"
 #include "data/user/user_data.h"
 #include "engine/core/time.h"
+#include "engine/crypto/crypto.h"
 #include "engine/draw/text_mesh.h"
 #include "engine/scene/scenes.h"
 #include "engine/storage/files.h"
@@ -16,6 +20,7 @@
 #include "engine/ui/html_view.h"
 #include "net/asset_bundle_manager.h"
 #include "net/file_utils.h"
+#include "net/http_manager.h"
 #include "net/user_agent.h"
 #include "online/versus_manager.h"
 #include "scenes/home/home_scene_manager.h"
@@ -474,6 +479,34 @@ TEST_F(StartupTest, ADownloadSpoiltOnItsWayIsNotStoredAndTheRetryFetchesItWhole)
     EXPECT_EQ(FileUtils::LoadToBytes(stored, kData), whole);
 }
 
+// The download screen's tips were copied through the player's folder to be read, so a disk too full for a download
+// also broke the screen that was to say so.
+TEST_F(StartupTest, ADownloadOnAFullDiskShowsItsTipsAndSaysThatRoomIsShort) {
+    constexpr auto kData = FileUtils::FileType::kData;
+    if (const std::string why = TestMount::Unavailable(); !why.empty()) GTEST_SKIP() << why;
+    UseDevice("small");
+    TestMount disk = TestMount::SmallDisk(DataFolder(), 64 << 20);
+    StartAsVeteran("TitleScene");
+    TouchTitle();
+    GoOnToHome();
+    // One bundle goes missing again.
+    Json manifest = AssetBundleManifest::GetLocalManifestJson();
+    ASSERT_FALSE(manifest.empty());
+    manifest.erase(manifest.begin().key());
+    FileUtils::SaveFromJson(AssetBundleManifest::GetManifestPath(), manifest, kData);
+    FileUtils::DeleteFile(AssetBundleManager::GetRevisionPath(), kData);
+
+    Start("TitleScene");
+    TouchTitle();
+    WaitObject(kDownload);
+    disk.Fill();
+    Tap(kDownload);
+    WaitText("端末容量が不足しています。");
+    EXPECT_FALSE(Text("Tips/Title1").empty());
+    Frames(30);
+    Snap("download-short-of-room");
+}
+
 TEST_F(StartupTest, AnInterruptedBattleIsOfferedUntilItIsGivenUp) {
     BattleDriver battle(*this);
     BattleDriver::LogIn(*this);
@@ -528,6 +561,103 @@ TEST_F(StartupTest, ABattleSaveOnAFullDiskIsToldOnceAndTheLastWholeSaveIsResumed
     TapText("再開する");
     WaitScene("BattleScene");
     battle.WaitForMove();
+}
+
+// The first save writes what only it writes, so one that a full disk refused is owed until a later save has room.
+// The disk fills once the battle's tables are kept, as it would for a player whose phone ran out of room just then.
+TEST_F(StartupTest, ABattleWhoseFirstSaveAFullDiskRefusedIsResumedOnceThereIsRoom) {
+    if (const std::string why = TestMount::Unavailable(); !why.empty()) GTEST_SKIP() << why;
+    UseDevice("small");
+    TestMount disk = TestMount::SmallDisk(DataFolder(), 64 << 20);
+    BattleDriver battle(*this);
+    BattleDriver::LogIn(*this);
+    bool isFull = false;
+    Watch([&] {
+        if (isFull || Scenes::CurrentName() != "BattleScene" || !HttpManager::Instance().IsWait()) return;
+        // Laid out, and saved, as the state leaves its first value.
+        if (!BattleManager::Instance().IsSceneState(BattleManager::SceneState::kNone)) return;
+        disk.Fill();
+        isFull = true;
+    });
+    battle.Start({});
+    Watch(nullptr);
+    ASSERT_TRUE(isFull);
+    WaitText("バトルの途中経過を保存できませんでした。");
+    EXPECT_THAT(Text("CommonButtonPopup/Popup/Label"), testing::HasSubstr("いま中断すると、このバトルは"));
+    Frames(30);
+    Snap("first-battle-save-failed");
+    Tap("CommonButtonPopup/Popup/CloseButton");
+    EXPECT_FALSE(BattleSnapshotManager::Instance().IsExistsSnapshot());
+
+    disk.Empty();
+    battle.Exchange();
+    battle.WaitForMove();
+    EXPECT_EQ(Find("CommonButtonPopup"), nullptr);
+    Start("TitleScene");
+    TouchTitle();
+    WaitObject("BattleRestartCheckPopup");
+    TapText("再開する");
+    WaitScene("BattleScene");
+    battle.WaitForMove();
+}
+
+// A list of a save's files that the folder would not let go of used to stay in force: at the next start it put in
+// place what a later save, cut short by the end of the game, had written of the same files, and the battle resumed
+// on a board that never was.
+TEST_F(StartupTest, AListThatASaveLeftBehindPutsNothingOfALaterSaveInPlace) {
+    using Files = std::map<std::string, std::string>;
+    BattleDriver battle(*this);
+    BattleDriver::LogIn(*this);
+    const std::filesystem::path folder = Storage::DataPath();
+    const auto saveFiles = [&] {
+        Files files;
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+            const std::string name = entry.path().filename().string();
+            if (entry.is_regular_file() && name.ends_with(".dat")) files[name] = files::Read(entry.path()).value();
+        }
+        return files;
+    };
+    battle.Start({});
+    battle.Exchange();
+    battle.WaitForMove();
+    const Files whole = saveFiles();
+    const int turn = BattleManager::Instance().GetTurnCnt();
+    battle.EndTurn();
+    battle.WaitForMove();
+    const Files later = saveFiles();
+    std::vector<std::string> rewritten;
+    for (const auto& [name, content] : later) {
+        if (whole.contains(name) && whole.at(name) != content) rewritten.push_back(name);
+    }
+    // The later save ended before its last file.
+    ASSERT_GE(rewritten.size(), 3u);
+    rewritten.pop_back();
+
+    // The list as the last save left it: of its names alone, or with what each file held.
+    for (const bool withDigests : {false, true}) {
+        SCOPED_TRACE(withDigests ? "with digests" : "of names");
+        Quit();
+        std::string list;
+        for (const auto& [name, content] : whole) {
+            files::Write(folder / name, content);
+            list += withDigests ? fmt::format("{} {}\n", name, crypto::Hex(crypto::Sha256Of(content))) : name + "\n";
+        }
+        for (const std::string& name : rewritten)
+            files::Write(folder / (name + StagedFiles::kStagedSuffix), later.at(name));
+        files::Write(folder / StagedFiles::kCommitList, list);
+
+        Start("TitleScene");
+        TouchTitle();
+        WaitObject("BattleRestartCheckPopup");
+        for (const std::string& name : rewritten) {
+            EXPECT_TRUE(files::Read(folder / name) == whole.at(name)) << name << " holds what the later save wrote";
+            EXPECT_FALSE(std::filesystem::exists(folder / (name + StagedFiles::kStagedSuffix))) << name;
+        }
+    }
+    TapText("再開する");
+    WaitScene("BattleScene");
+    battle.WaitForMove();
+    EXPECT_EQ(BattleManager::Instance().GetTurnCnt(), turn);
 }
 
 TEST_F(StartupTest, AnInterruptedOnlineBattleIsResumedVoidOrLostAsTheServerSays) {

@@ -5,6 +5,7 @@
 #include "engine/crypto/crypto.h"
 #include "engine/storage/files.h"
 #include "engine/storage/preferences.h"
+#include "engine/ui/label.h"
 #include "framework/framework.h"
 #include "scenes/home/home_scene_manager.h"
 #include "scenes/story/scenario/scenario_manager.h"
@@ -15,6 +16,7 @@
 #include "support/battle_bot.h"
 #include "support/frame_film.h"
 #include "support/journey_test.h"
+#include "support/matchers.h"
 #include "support/scroll_bar_placement.h"
 
 namespace veltrune {
@@ -108,7 +110,7 @@ TEST_F(StoryTest, AChapterWonByTouchPlaysBothScenariosAndOpensTheNext) {
     WaitText("第1章 砕けた大窓");
     Frames(60);
     const auto startChapterOne = [this](bool isFirst) {
-        Tap("ChapterFrame");
+        Tap("ChapterListCell0/ChapterFrame");
         Frames(20);
         if (isFirst) Snap("popup");
         Tap("StartButton");
@@ -217,6 +219,27 @@ TEST_F(StoryTest, AChapterWithoutADeckIsPlayedWithThePlayers) {
     Tap("StartButton");
     // The scripts were never downloaded, so the scenario ends by itself.
     WaitScene("BattleScene");
+}
+
+// A chapter not yet open was grey, and a tap on it did nothing.
+TEST_F(StoryTest, AChapterNotYetOpenSaysHowItOpens) {
+    const Json opened = {
+        {"own_id", "1"}, {"chapter_id", "5"}, {"insert_date", "2020-01-01 00:00:00"}, {"is_clear", "0"}};
+    UserChapter::Instance().SetValues(std::vector<Json>(1, opened));
+    StorySceneManager::ReplaceScene(CardClass::kRud, StorySceneMainUIManager::PageKind::kChapterSelect, 0, false);
+    WaitText("第3章 最後のひと巻き");
+    Frames(30);
+    TapText("第3章 最後のひと巻き");
+    WaitObject("CommonPopup");
+    WaitIdle();
+    Snap("chapter-not-open");
+    EXPECT_THAT(Text("CommonPopup/Popup"), testing::HasSubstr("勝利すると遊べるようになります。"));
+    EXPECT_THAT(*Find("CommonPopup/Popup/Label")->GetComponent<Label>(), IsBrokenAsWritten());
+    Tap("CommonPopup/Popup/CloseButton");
+    WaitGone("CommonPopup");
+    // The chapter that is open still leads on to its decks.
+    TapText("第2章 月の番人");
+    WaitText("工房の手ほどき");
 }
 
 // The deck list's scroll bar, once moved onto the page's bar panel, kept its place from the list and stood in the

@@ -58,6 +58,8 @@ void PlayerData::Init(const std::vector<uint32_t>& deckList, uint32_t skinId, ui
         if (cardId != 0) _deck.emplace_back(CardMaster::Instance().GetValueFromPrimaryKey(cardId));
     }
     _playedCardList.clear();
+    // The hand of a battle that has ended refuses its cards; a new battle's takes them again.
+    _isHandDestroyed = false;
     _handBuffer = 0;
     _evolutionCount = 0;
     ResetAbilities();

@@ -165,12 +165,11 @@ void BattleSnapshotManager::Save(bool withScene) {
 
 void BattleSnapshotManager::DeleteSnapshot() {
     // What an unfinished save left goes too, and a whole one is not put in place afterwards.
-    FileUtils::DeleteFile(StagedFiles::kCommitList, kData);
+    StagedFiles::Discard(_savers->FileNames());
     for (SnapshotSaveGenericBase* saver : _savers->All()) {
         FileUtils::DeleteFile(saver->GetFileName(), kData);
         saver->Clear();
     }
-    StagedFiles::Recover(_savers->FileNames());
     DeleteThinkTime();
     DeleteHandChangeTime();
     DeleteWatchingOwnId();

@@ -4,6 +4,7 @@
 
 #include "engine/base/log.h"
 #include "engine/base/text.h"
+#include "engine/crypto/crypto.h"
 #include "engine/storage/files.h"
 #include "net/file_utils.h"
 
@@ -16,12 +17,30 @@ std::string StagedPath(const std::string& name) {
     return FileUtils::GetFilePath(name + StagedFiles::kStagedSuffix, kData);
 }
 
-/// Throws `std::system_error`. A file staged again after an earlier put in place is not there: that one is done.
-void PutInPlace(const std::string& name) {
+std::string DigestOf(std::string_view content) { return crypto::Hex(crypto::Sha256Of(content)); }
+
+/// Throws `std::system_error`. A staged file that is not there was put in place already; one that holds other bytes
+/// than the list says belongs to a later save, which was cut short, and stays where it is.
+void PutInPlace(const std::string& name, std::string_view digest) {
     const std::string staged = StagedPath(name);
-    std::error_code missing;
-    if (!std::filesystem::exists(staged, missing)) return;
+    const std::optional<std::string> content = files::Read(staged);
+    if (!content || DigestOf(*content) != digest) return;
     std::filesystem::rename(staged, FileUtils::GetFilePath(name, kData));
+}
+
+/// A list that outlives its save commits nothing more, so it is in no one's way; the next list replaces it.
+void RemoveList() {
+    std::error_code error;
+    std::filesystem::remove(FileUtils::GetFilePath(StagedFiles::kCommitList, kData), error);
+    if (error) Log::Warning("The list of the last battle save is left behind: {}", error.message());
+}
+
+void RemoveStaged(std::span<const std::string> names) {
+    for (const std::string& name : names) {
+        std::error_code error;
+        std::filesystem::remove(StagedPath(name), error);
+        if (error) Log::Warning("The unfinished battle save {} cannot be thrown away: {}", name, error.message());
+    }
 }
 
 }  // namespace
@@ -29,33 +48,42 @@ void PutInPlace(const std::string& name) {
 void StagedFiles::Recover(std::span<const std::string> names) {
     if (const std::optional<std::string> list = FileUtils::Load(kCommitList, kData)) {
         for (const std::string& line : Split(*list, '\n')) {
-            const std::string name(Trim(line));
-            if (!name.empty() && files::IsPlainName(name)) PutInPlace(name);
+            // A line without its digest could name the files of any later save.
+            const size_t gap = line.rfind(' ');
+            if (gap == std::string::npos) continue;
+            const std::string name = line.substr(0, gap);
+            if (files::IsPlainName(name)) PutInPlace(name, Trim(std::string_view(line).substr(gap + 1)));
         }
-        FileUtils::DeleteFile(kCommitList, kData);
+        RemoveList();
     }
-    for (const std::string& name : names) FileUtils::DeleteFile(name + kStagedSuffix, kData);
+    RemoveStaged(names);
+}
+
+void StagedFiles::Discard(std::span<const std::string> names) {
+    // The files first: a list that stays then has nothing left to put in place.
+    RemoveStaged(names);
+    RemoveList();
 }
 
 StagedFiles::~StagedFiles() {
     if (_isCommitted) return;
-    for (const std::string& name : _names) {
-        std::error_code error;
-        std::filesystem::remove(StagedPath(name), error);
-        if (error) Log::Warning("The unfinished battle save {} cannot be thrown away: {}", name, error.message());
-    }
+    std::vector<std::string> names;
+    for (const Entry& entry : _entries) names.push_back(entry.name);
+    RemoveStaged(names);
 }
 
 void StagedFiles::Write(const std::string& name, std::string_view content) {
-    _names.push_back(name);
+    _entries.push_back({name, DigestOf(content)});
     FileUtils::Save(name + kStagedSuffix, content, kData);
 }
 
 void StagedFiles::Commit() {
-    FileUtils::Save(kCommitList, Join(_names, "\n"), kData);
+    std::string list;
+    for (const Entry& entry : _entries) list += fmt::format("{} {}\n", entry.name, entry.digest);
+    FileUtils::Save(kCommitList, list, kData);
     _isCommitted = true;
-    for (const std::string& name : _names) PutInPlace(name);
-    FileUtils::DeleteFile(kCommitList, kData);
+    for (const Entry& entry : _entries) PutInPlace(entry.name, entry.digest);
+    RemoveList();
 }
 
 }  // namespace veltrune

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "framework/framework.h"
+#include "framework/popup/common_popups.h"
 #include "framework/widget/common_table_view.h"
 #include "net/http_manager.h"
 #include "scenes/deck/deck_main_deck_select_table.h"
@@ -18,6 +19,15 @@ constexpr float kSortButtonGap = 36;
 constexpr float kSortButtonY = 40;
 
 int DeckCount() { return static_cast<int>(UserDeck::Instance().GetDeckNumber()); }
+
+bool IsEverySlotTaken() { return DeckCount() >= SettingMax::kUserDeck; }
+
+void TellEverySlotTaken() {
+    CommonPopup::Create(fmt::format("デッキは{}個まで作成できます。\n\n新しいデッキを作るときは、\n使わないデッキを"
+                                    "削除してください。",
+                                    SettingMax::kUserDeck))
+        ->Open();
+}
 
 }  // namespace
 
@@ -72,15 +82,18 @@ void DeckMainTopUI::PageClose(PageAnimationKind, Action callback) {
 
 void DeckMainTopUI::SetUIChangeButtonCallback(int buttonIndex, Action callback) {
     if (buttonIndex < 0 || buttonIndex >= std::ssize(_buttonList)) return;
-    SetButtonMotionAndCallback(_buttonList.at(buttonIndex), Bind([this, callback] {
+    const bool isCreate = _buttonList.at(buttonIndex) == "CreateNewDeckButton";
+    SetButtonMotionAndCallback(_buttonList.at(buttonIndex), Bind([this, callback, isCreate] {
                                    if (!_isOpened || _isSort) return;
+                                   if (isCreate && IsEverySlotTaken()) return TellEverySlotTaken();
                                    _isEnabledSortButton = false;
                                    PageClose(PageAnimationKind::kSlide, callback);
                                }));
 }
 
 void DeckMainTopUI::SetEnableCreateButton(bool flg) const {
-    SetButtonEnabled("CreateNewDeckButton", flg && DeckCount() < SettingMax::kUserDeck);
+    // Touchable with every slot taken, so that a tap can say why there is no new deck.
+    SetButtonEnabled("CreateNewDeckButton", flg);
 }
 
 void DeckMainTopUI::SetEnableSortButton(bool flg) const { SetButtonEnabled("SortButton", flg); }

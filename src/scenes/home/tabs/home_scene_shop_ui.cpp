@@ -22,10 +22,18 @@ void HomeSceneShopUI::Setup() {
     using enum ShopKind;
     const auto top = AddPage<ShopTopUI>(kTop, "ShopTopUI");
     top->SetUIChangeButtonCallback("CardBoxButton", Bind(&HomeSceneShopUI::CardBoxButtonCallback), true);
-    top->SetUIChangeButtonCallback("DeckButton", Bind(&HomeSceneShopUI::DeckButtonCallback), true);
-    top->SetUIChangeButtonCallback("SleeveButton", Bind(&HomeSceneShopUI::SleeveButtonCallback), true);
-    top->SetUIChangeButtonCallback("LeaderSkinButton", Bind(&HomeSceneShopUI::LeaderSkinButtonCallback), true);
-    top->SetUIChangeButtonCallback("PlayMatButton", Bind(&HomeSceneShopUI::MatButtonCallback), true);
+    // A shop with nothing on sale stays touchable under its mask, so that a tap can say so.
+    const auto shop = [this, top](int index, Action enter) {
+        top->SetUIChangeButtonCallback(index, Bind([top, index, enter] {
+                                           if (!top->IsShopOpen(index)) return ShopTopUI::TellShopClosed();
+                                           top->PageClose(enter);
+                                       }),
+                                       false);
+    };
+    shop(top->kDeck, Bind(&HomeSceneShopUI::DeckButtonCallback));
+    shop(top->kSleeve, Bind(&HomeSceneShopUI::SleeveButtonCallback));
+    shop(top->kLeaderSkin, Bind(&HomeSceneShopUI::LeaderSkinButtonCallback));
+    shop(top->kPlayMat, Bind(&HomeSceneShopUI::MatButtonCallback));
     const Action back = Bind(&HomeSceneShopUI::BackButtonCallback);
     AddPage<CardShopUI>(kCardShop, "CardShopUI")->SetBackButtonCallback(back);
     AddPage<DeckShopUI>(kDeckShop, "DeckShopUI")->SetBackButtonCallback(back);

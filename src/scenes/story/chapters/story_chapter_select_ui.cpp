@@ -7,6 +7,7 @@
 #include "data/user/user_deck.h"
 #include "data/user/user_records.h"
 #include "framework/framework.h"
+#include "framework/popup/common_popups.h"
 #include "framework/rendering.h"
 #include "scenes/cards/reward/reward_utils.h"
 #include "scenes/deck/deck_main_deck_select_table.h"
@@ -111,7 +112,10 @@ void StoryChapterSelectUI::CreateTableCell(CommonTableCell& cell, uint32_t chapt
         cell.SetButtonMotionAndCallback("ChapterFrame",
                                         Bind([this, chapterId] { ChapterSelectTableTouchCallback(chapterId); }));
     } else {
-        cell.SetButtonEnabled("ChapterFrame", false);
+        // Grey, yet touchable, so that a tap can say how the chapter opens.
+        cell.SetButtonMotionAndCallback("ChapterFrame", [] {
+            CommonPopup::Create("この章は、ひとつ前の章のバトルに\n勝利すると遊べるようになります。")->Open();
+        });
         cell.ReplaceSpriteColor("ChapterFrame", kLockedColor);
     }
 
