@@ -13,7 +13,8 @@ namespace veltrune::server {
 /// Counts the wrong guesses of one kind of password, both by what they are aimed at (an account, a room) and by the
 /// address they come from, and turns a guess down unheard while either must wait. Every refusal is logged.
 /// Three guesses at one target go freely, then each waits twice as long as the last, and ten lock it for 15 minutes;
-/// an address, which may be a whole household's, has thrice as many.
+/// an address, which may be a whole household's, has thrice as many, and while it waits a target that nobody has
+/// guessed wrong at is still heard: the others behind the address reach their own accounts and rooms.
 class PasswordGuard {
 public:
     explicit PasswordGuard(std::string kind);
