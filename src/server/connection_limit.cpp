@@ -18,11 +18,11 @@ constexpr uint64_t kReservedDescriptors = 64;
 constexpr size_t kMostConnections = 1024;
 /// Below this many the memory of connections gone is left to the allocator.
 constexpr size_t kTrimmedPeak = 64;
-/// A player's client speaks at once, but a busy server may take a moment to hear it.
-constexpr auto kSilentTime = std::chrono::seconds(1);
-/// A client that has spoken has its request read well within this, even on a busy machine; one that has not by then
-/// may give way. A crowd that comes straight back so cuts each place at most once in this time.
-constexpr auto kPatientTime = std::chrono::seconds(5);
+/// A player's client speaks at once, and sends its request as soon as it has its answer, but a busy server may take a
+/// moment to hear it: one that has said nothing, or not its whole request, in this time gives way to one that has.
+constexpr auto kWaitingTime = std::chrono::seconds(1);
+/// A reply whose reader is this far behind, or holds on after it has all of it, gives way.
+constexpr auto kReplyingTime = std::chrono::seconds(5);
 
 }  // namespace
 
@@ -96,8 +96,8 @@ bool ConnectionLimit::IsHeard(const Waiting& waiting) const {
 }
 
 bool ConnectionLimit::IsLong(const Waiting& waiting, Clock::time_point now) {
-    if (now - waiting.since < kPatientTime) return false;
-    return !waiting.isIdle || waiting.isIdle();
+    if (!waiting.isIdle) return now - waiting.since >= kWaitingTime;
+    return now - waiting.since >= kReplyingTime && waiting.isIdle();
 }
 
 std::list<ConnectionLimit::Waiting>::iterator ConnectionLimit::PlaceVictim(const std::string& address) {
@@ -106,7 +106,7 @@ std::list<ConnectionLimit::Waiting>::iterator ConnectionLimit::PlaceVictim(const
     for (auto entry = _waiting.begin(); entry != _waiting.end(); ++entry) {
         if (entry->slot->_address != address || !entry->slot->_isPlaced) continue;
         if (!IsHeard(*entry)) {
-            if (now - entry->since >= kSilentTime) return entry;
+            if (now - entry->since >= kWaitingTime) return entry;
         } else if (patient == _waiting.end() && IsLong(*entry, now)) {
             patient = entry;
         }
@@ -135,7 +135,7 @@ std::list<ConnectionLimit::Waiting>::iterator ConnectionLimit::DoorVictim(const 
             }
         } else if (isAnyPlaced) {
             if (!isHeard) {
-                rank = age >= kSilentTime ? 1 : 4;
+                rank = age >= kWaitingTime ? 1 : 4;
             } else if (!entry->isIdle && IsLong(*entry, now)) {
                 rank = 2;
             }
@@ -154,7 +154,7 @@ void ConnectionLimit::Admit(const std::string& address, std::vector<std::functio
     if (held == _byAddress.end() || held->second.atDoor == 0) return;
     std::vector<std::list<Waiting>::iterator> spoken;
     for (auto entry = _waiting.begin(); entry != _waiting.end(); ++entry) {
-        if (entry->slot->_address == address && !entry->slot->_isPlaced && IsHeard(*entry)) spoken.push_back(entry);
+        if (entry->slot->_address == address && !entry->slot->_isPlaced && entry->isAsking) spoken.push_back(entry);
     }
     for (const auto entry : spoken) {
         if (held->second.placed >= _shares.perAddress) {
@@ -237,7 +237,10 @@ bool ConnectionLimit::Slot::Place() {
     bool isPlaced = false;
     {
         const std::scoped_lock lock(_limit._mutex);
-        if (!_isPlaced && _isWaiting) _limit.Admit(_address, cuts);
+        if (!_isPlaced && _isWaiting) {
+            _waiting->isAsking = true;
+            _limit.Admit(_address, cuts);
+        }
         isPlaced = _isPlaced;
     }
     for (const std::function<void()>& each : cuts) each();

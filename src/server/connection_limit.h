@@ -18,11 +18,11 @@ namespace veltrune::server {
 /// every descriptor, and so that players behind one router, or on one machine, are not shut out by one of them.
 ///
 /// Each address has its share of places. A connection that comes when its address's places are all taken waits
-/// at the door: it is not served, and it takes nobody's place, until its client speaks. Then it takes the place of
-/// the address's connection that has waited longest for its request, silent ones first, but only of one that has
-/// waited longer than a client that means to be served ever does; until there is such a one it waits its turn.
-/// So a crowd that says nothing never cuts anyone, and one that does cannot cut a call that is being handled, nor one
-/// that has only just begun. Safe on any thread.
+/// at the door: it takes nobody's place until its client has sent its whole request. Then it takes the place of the
+/// address's connection that has waited longest for its request, silent ones first, but only of one that has waited
+/// longer than a client that means to be served does, or of a reply that its reader holds on to; until there is
+/// such a one it waits its turn. So a crowd that never finishes a request cuts nobody, and no crowd can cut a call
+/// that is being handled, nor one that has only just begun. Safe on any thread.
 class ConnectionLimit {
     struct Waiting;
 
@@ -36,7 +36,8 @@ public:
 
         /// Its client has sent its first bytes. Until then it is the first to be cut to make room.
         void MarkHeard();
-        /// Whether it has a place and may be served; one at the door asks for one each time, and gets it in its turn.
+        /// Whether it has a place and may be served; one at the door, whose request is in, asks for one each time,
+        /// and gets it in its turn.
         bool Place();
         /// From here on the connection is working for its client and is no longer cut to make room.
         void MarkBusy();
@@ -87,6 +88,8 @@ private:
         std::chrono::steady_clock::time_point since;
         int socket;
         bool isHeard = false;
+        /// At the door with its request in.
+        bool isAsking = false;
         /// Set while its reply goes out.
         std::function<bool()> isIdle = {};
     };
@@ -105,8 +108,8 @@ private:
     std::list<Waiting>::iterator PlaceVictim(const std::string& address);
     /// The connection to cut for a new one when every descriptor is taken, of any address.
     std::list<Waiting>::iterator DoorVictim(const std::string& address, bool isHeard);
-    /// Gives the places that are free or can be made to those of `address` at the door who have spoken, in the order
-    /// they came; the cuts are for the caller to run, outside the lock.
+    /// Gives the places that are free or can be made to those of `address` at the door that ask, in the order they
+    /// came; the cuts are for the caller to run, outside the lock.
     void Admit(const std::string& address, std::vector<std::function<void()>>& cuts);
     /// Takes it out of the waiting; its cut is for the caller to run, outside the lock.
     std::function<void()> Unwait(std::list<Waiting>::iterator victim);

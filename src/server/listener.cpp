@@ -371,13 +371,6 @@ private:
         const auto handshakeEnd = std::chrono::steady_clock::now() + kHandshakeTime;
         if (!co_await AwaitFirstBytes(beast::get_lowest_layer(stream).socket(), handshakeEnd)) co_return;
         slot->MarkHeard();
-        // One that came while its address's places were all taken waits here for its turn, unserved.
-        for (asio::steady_timer pause(stream.get_executor()); !slot->Place();) {
-            if (std::chrono::steady_clock::now() >= handshakeEnd || !beast::get_lowest_layer(stream).socket().is_open())
-                co_return;
-            pause.expires_after(kDoorPause);
-            co_await pause.async_wait(use_awaitable);
-        }
         stream.next_layer().expires_at(handshakeEnd);
         co_await stream.async_handshake(asio::ssl::stream_base::server, use_awaitable);
         stream.next_layer().expires_after(kRequestTime);
@@ -387,6 +380,14 @@ private:
         parser.body_limit(kMaxBodySize);
         beast::error_code error;
         co_await http::async_read(stream, buffer, parser, asio::redirect_error(use_awaitable, error));
+        // One that came while its address's places were all taken waits here for its turn, its request unserved.
+        const auto doorEnd = std::chrono::steady_clock::now() + kHandshakeTime;
+        for (asio::steady_timer pause(stream.get_executor()); !error && !slot->Place();) {
+            if (std::chrono::steady_clock::now() >= doorEnd || !beast::get_lowest_layer(stream).socket().is_open())
+                co_return;
+            pause.expires_after(kDoorPause);
+            co_await pause.async_wait(use_awaitable);
+        }
         if (!error && ws::is_upgrade(parser.get())) {
             // It may still be cut to make room until its handler knows who it is.
             co_await Upgrade(stream, parser.release(), address, slot);
