@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include "engine/base/log.h"
 
@@ -179,7 +180,7 @@ void ConnectionLimit::Admit(const std::string& address, std::vector<std::functio
 }
 
 std::function<void()> ConnectionLimit::Unwait(std::list<Waiting>::iterator victim) {
-    std::function<void()> cut = std::move(victim->slot->_cut);
+    std::function<void()> cut = std::exchange(victim->slot->_cut, nullptr);
     victim->slot->_isWaiting = false;
     _waiting.erase(victim);
     return cut;
