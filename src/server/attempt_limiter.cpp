@@ -31,6 +31,12 @@ void AttemptLimiter::Count(const std::string& key, int64_t now) {
     record.until = std::max(record.until, now + WaitAfter(record.attempts));
 }
 
+bool AttemptLimiter::Knows(const std::string& key, int64_t now) {
+    const std::scoped_lock lock(_mutex);
+    const auto found = _records.find(key);
+    return found != _records.end() && !IsForgotten(found->second, now);
+}
+
 void AttemptLimiter::Clear(const std::string& key) {
     const std::scoped_lock lock(_mutex);
     _records.erase(key);

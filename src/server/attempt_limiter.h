@@ -35,6 +35,8 @@ public:
     int64_t Wait(const std::string& key, int64_t now);
     /// Counts an attempt of `key`: a wrong password, a new account.
     void Count(const std::string& key, int64_t now);
+    /// Whether `key` has counted attempts that are not yet forgotten.
+    bool Knows(const std::string& key, int64_t now);
     /// Forgets the key's attempts, as after the right password.
     void Clear(const std::string& key);
     /// Keys remembered now.

@@ -1,22 +1,29 @@
 #include "server/connection_limit.h"
 
 #include <malloc.h>
+#include <sys/ioctl.h>
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include "engine/base/log.h"
 
 namespace veltrune::server {
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
 /// For the database and its log, content being read, the listener and the log.
 constexpr uint64_t kReservedDescriptors = 64;
 constexpr size_t kMostConnections = 1024;
 /// Below this many the memory of connections gone is left to the allocator.
 constexpr size_t kTrimmedPeak = 64;
-/// A player's client speaks at once, but a busy server may take a moment to hear it.
-constexpr auto kNewTime = std::chrono::seconds(1);
+/// A player's client speaks at once, and sends its request as soon as it has its answer, but a busy server may take a
+/// moment to hear it: one that has said nothing, or not its whole request, in this time gives way to one that has.
+constexpr auto kWaitingTime = std::chrono::seconds(1);
+/// A reply whose reader is this far behind, or holds on after it has all of it, gives way.
+constexpr auto kReplyingTime = std::chrono::seconds(5);
 
 }  // namespace
 
@@ -26,63 +33,116 @@ size_t ConnectionLimit::OverallFor(uint64_t descriptors) {
 }
 
 std::shared_ptr<ConnectionLimit::Slot> ConnectionLimit::Take(const std::string& address, std::function<void()> cut,
-                                                             bool isHeard) {
-    std::function<void()> cutOldest;
+                                                             int socket) {
+    std::vector<std::function<void()>> cuts;
     std::shared_ptr<Slot> slot;
     {
         const std::scoped_lock lock(_mutex);
-        size_t& held = _byAddress[address];
-        if (held >= _perAddress) {
-            // Turning the new one away would shut out every other player behind this address, who may be honest.
-            const auto victim = Victim(address);
-            if (victim == _waiting.end()) {
-                if (_reported.insert("away " + address).second) {
-                    Log::Warning("The server turns away connections from {}: all {} of its connections are working",
-                                 address, held);
+        Held& held = _byAddress[address];
+        const auto forget = [&] {
+            if (held.placed == 0 && held.atDoor == 0) _byAddress.erase(address);
+        };
+        const bool isPlaced = held.placed < _shares.perAddress;
+        Waiting entry{.slot = nullptr, .since = Clock::now(), .socket = socket};
+        entry.isHeard = IsHeard(entry);
+        if (!isPlaced) {
+            Report("door", address);
+            if (held.atDoor >= _shares.atDoor) {
+                // One that has spoken goes before one that has not; else the door is full.
+                const auto victim = entry.isHeard ? DoorVictim(address, false) : _waiting.end();
+                if (victim == _waiting.end()) {
+                    if (_reported.insert("away " + address).second) {
+                        Log::Warning(
+                            "The server turns away connections from {}: all {} of its places are taken and {} more "
+                            "wait",
+                            address, held.placed, held.atDoor);
+                    }
+                    forget();
+                    return nullptr;
                 }
-                return nullptr;
+                cuts.push_back(Unwait(victim));
             }
-            if (_reported.insert("cut " + address).second) {
-                Log::Warning(
-                    "The server cuts the connections from {} that have waited longest, to let its new ones in: "
-                    "it holds {} already",
-                    address, held);
-            }
-            cutOldest = Unwait(victim);
-        } else if (_open >= _overall) {
-            const auto victim = Victim({});
+        }
+        if (_open >= _shares.overall) {
+            // One that would only wait at the door, silent, is no reason to cut another.
+            const auto victim = isPlaced || entry.isHeard ? DoorVictim({}, true) : _waiting.end();
             if (victim == _waiting.end()) {
                 if (!std::exchange(_isFullReported, true)) {
                     Log::Warning("The server turns away connections: all {} are working", _open);
                 }
-                if (held == 0) _byAddress.erase(address);
+                forget();
                 return nullptr;
             }
-            cutOldest = Unwait(victim);
+            cuts.push_back(Unwait(victim));
         }
         // A connection that is cut stays counted until it has closed, a moment later.
-        ++held;
+        ++(isPlaced ? held.placed : held.atDoor);
         _peak = std::max(_peak, ++_open);
         slot.reset(new Slot(*this, address));
-        slot->_waiting =
-            _waiting.insert(_waiting.end(), {slot.get(), std::move(cut), std::chrono::steady_clock::now(), isHeard});
+        slot->_cut = std::move(cut);
+        entry.slot = slot.get();
+        slot->_waiting = _waiting.insert(_waiting.end(), std::move(entry));
         slot->_isWaiting = true;
+        slot->_isPlaced = isPlaced;
     }
-    if (cutOldest) cutOldest();
+    for (const std::function<void()>& each : cuts) each();
     return slot;
 }
 
-std::list<ConnectionLimit::Waiting>::iterator ConnectionLimit::Victim(const std::string& address) {
-    // The oldest of each rank: silent for a second, waiting for a second, new and silent, new and waiting. One that
-    // has said nothing for a second is held open on purpose.
-    std::array<std::list<Waiting>::iterator, 4> oldest;
+bool ConnectionLimit::IsHeard(const Waiting& waiting) const {
+    if (waiting.isHeard) return true;
+    // The system knows before the connection's own thread has had its turn to look.
+    int waitingBytes = 0;
+    return waiting.socket >= 0 && ioctl(waiting.socket, FIONREAD, &waitingBytes) == 0 && waitingBytes > 0;
+}
+
+bool ConnectionLimit::IsLong(const Waiting& waiting, Clock::time_point now) {
+    if (!waiting.isIdle) return now - waiting.since >= kWaitingTime;
+    return now - waiting.since >= kReplyingTime && waiting.isIdle();
+}
+
+std::list<ConnectionLimit::Waiting>::iterator ConnectionLimit::PlaceVictim(const std::string& address) {
+    const auto now = Clock::now();
+    auto patient = _waiting.end();
+    for (auto entry = _waiting.begin(); entry != _waiting.end(); ++entry) {
+        if (entry->slot->_address != address || !entry->slot->_isPlaced) continue;
+        if (!IsHeard(*entry)) {
+            if (now - entry->since >= kWaitingTime) return entry;
+        } else if (patient == _waiting.end() && IsLong(*entry, now)) {
+            patient = entry;
+        }
+    }
+    return patient;
+}
+
+std::list<ConnectionLimit::Waiting>::iterator ConnectionLimit::DoorVictim(const std::string& address,
+                                                                          bool isAnyPlaced) {
+    // The oldest of each rank: silent at the door, silent for a second, waiting long, heard at the door, new and
+    // silent. One that has spoken and only just begun is never cut for another, nor one whose reply goes out: each
+    // address may keep its own.
+    std::array<std::list<Waiting>::iterator, 5> oldest;
     oldest.fill(_waiting.end());
-    const auto now = std::chrono::steady_clock::now();
+    const auto now = Clock::now();
     for (auto entry = _waiting.begin(); entry != _waiting.end(); ++entry) {
         if (!address.empty() && entry->slot->_address != address) continue;
-        const size_t rank = (now - entry->since < kNewTime ? 2 : 0) + (entry->isHeard ? 1 : 0);
+        const bool isHeard = IsHeard(*entry);
+        const auto age = now - entry->since;
+        size_t rank = oldest.size();
+        if (!entry->slot->_isPlaced) {
+            if (!isHeard) {
+                rank = 0;
+            } else if (isAnyPlaced) {
+                rank = 3;
+            }
+        } else if (isAnyPlaced) {
+            if (!isHeard) {
+                rank = age >= kWaitingTime ? 1 : 4;
+            } else if (!entry->isIdle && IsLong(*entry, now)) {
+                rank = 2;
+            }
+        }
         if (rank == 0) return entry;
-        if (oldest[rank] == _waiting.end()) oldest[rank] = entry;
+        if (rank < oldest.size() && oldest[rank] == _waiting.end()) oldest[rank] = entry;
     }
     for (const auto entry : oldest) {
         if (entry != _waiting.end()) return entry;
@@ -90,11 +150,48 @@ std::list<ConnectionLimit::Waiting>::iterator ConnectionLimit::Victim(const std:
     return _waiting.end();
 }
 
+void ConnectionLimit::Admit(const std::string& address, std::vector<std::function<void()>>& cuts) {
+    const auto held = _byAddress.find(address);
+    if (held == _byAddress.end() || held->second.atDoor == 0) return;
+    std::vector<std::list<Waiting>::iterator> spoken;
+    for (auto entry = _waiting.begin(); entry != _waiting.end(); ++entry) {
+        if (entry->slot->_address == address && !entry->slot->_isPlaced && entry->isAsking) spoken.push_back(entry);
+    }
+    for (const auto entry : spoken) {
+        if (held->second.placed >= _shares.perAddress) {
+            const auto victim = PlaceVictim(address);
+            if (victim == _waiting.end()) return;
+            if (_reported.insert("cut " + address).second) {
+                Log::Warning(
+                    "The server cuts the connections from {} that have waited longest, to let its new ones in: "
+                    "it holds {} already",
+                    address, held->second.placed);
+            }
+            cuts.push_back(Unwait(victim));
+        }
+        --held->second.atDoor;
+        ++held->second.placed;
+        entry->slot->_isPlaced = true;
+        entry->isHeard = true;
+        entry->since = Clock::now();
+        // The list stays in the order of `since`.
+        _waiting.splice(_waiting.end(), _waiting, entry);
+    }
+}
+
 std::function<void()> ConnectionLimit::Unwait(std::list<Waiting>::iterator victim) {
-    std::function<void()> cut = std::move(victim->cut);
+    std::function<void()> cut = std::exchange(victim->slot->_cut, nullptr);
     victim->slot->_isWaiting = false;
     _waiting.erase(victim);
     return cut;
+}
+
+void ConnectionLimit::Report(const std::string& what, const std::string& address) {
+    if (!_reported.insert(what + " " + address).second) return;
+    if (what == "door") {
+        Log::Warning("Connections from {} wait at the door until one of its {} places is free", address,
+                     _shares.perAddress);
+    }
 }
 
 size_t ConnectionLimit::Open() const {
@@ -104,23 +201,28 @@ size_t ConnectionLimit::Open() const {
 
 void ConnectionLimit::Give(Slot& slot) {
     bool isTrimmed = false;
+    std::vector<std::function<void()>> cuts;
     {
         const std::scoped_lock lock(_mutex);
         if (slot._isWaiting) _waiting.erase(slot._waiting);
         const auto held = _byAddress.find(slot._address);
-        const size_t left = --held->second;
-        if (left == 0) _byAddress.erase(held);
-        if (left < _perAddress / 2) {
-            _reported.erase("away " + slot._address);
-            _reported.erase("cut " + slot._address);
+        --(slot._isPlaced ? held->second.placed : held->second.atDoor);
+        if (held->second.placed < _shares.perAddress / 2) {
+            for (const char* what : {"away ", "cut ", "door "}) _reported.erase(what + slot._address);
         }
-        if (--_open < _overall / 2) _isFullReported = false;
+        if (held->second.placed == 0 && held->second.atDoor == 0) {
+            _byAddress.erase(held);
+        } else if (slot._isPlaced) {
+            Admit(slot._address, cuts);
+        }
+        if (--_open < _shares.overall / 2) _isFullReported = false;
         // A crowd of connections leaves the allocator holding their buffers; once most have gone, hand them back.
         if (_peak >= kTrimmedPeak && _open <= _peak / 4) {
             _peak = _open;
             isTrimmed = true;
         }
     }
+    for (const std::function<void()>& each : cuts) each();
     if (isTrimmed) malloc_trim(0);
 }
 
@@ -131,9 +233,35 @@ void ConnectionLimit::Slot::MarkHeard() {
     if (_isWaiting) _waiting->isHeard = true;
 }
 
+bool ConnectionLimit::Slot::Place() {
+    std::vector<std::function<void()>> cuts;
+    bool isPlaced = false;
+    {
+        const std::scoped_lock lock(_limit._mutex);
+        if (!_isPlaced && _isWaiting) {
+            _waiting->isAsking = true;
+            _limit.Admit(_address, cuts);
+        }
+        isPlaced = _isPlaced;
+    }
+    for (const std::function<void()>& each : cuts) each();
+    return isPlaced;
+}
+
 void ConnectionLimit::Slot::MarkBusy() {
     const std::scoped_lock lock(_limit._mutex);
     if (std::exchange(_isWaiting, false)) _limit._waiting.erase(_waiting);
+}
+
+void ConnectionLimit::Slot::MarkReplying(std::function<bool()> isIdle) {
+    const std::scoped_lock lock(_limit._mutex);
+    // One that was cut has nothing left to give way with.
+    if (!_isPlaced || !_cut) return;
+    if (_isWaiting) _limit._waiting.erase(_waiting);
+    _waiting = _limit._waiting.insert(
+        _limit._waiting.end(),
+        {.slot = this, .since = Clock::now(), .socket = -1, .isHeard = true, .isIdle = std::move(isIdle)});
+    _isWaiting = true;
 }
 
 }  // namespace veltrune::server

@@ -10,12 +10,19 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace veltrune::server {
 
 /// Counts the open connections, overall and by address, so that no one address, nor all of them together, can take
-/// every descriptor. Where one is over its share, a connection of its own gives way to the new one, never another
-/// address's: players behind one router, or on one machine, are not shut out by one of them. Safe on any thread.
+/// every descriptor, and so that players behind one router, or on one machine, are not shut out by one of them.
+///
+/// Each address has its share of places. A connection that comes when its address's places are all taken waits
+/// at the door: it takes nobody's place until its client has sent its whole request. Then it takes the place of the
+/// address's connection that has waited longest for its request, silent ones first, but only of one that has waited
+/// longer than a client that means to be served does, or of a reply that its reader holds on to; until there is
+/// such a one it waits its turn. So a crowd that never finishes a request cuts nobody, and no crowd can cut a call
+/// that is being handled, nor one that has only just begun. Safe on any thread.
 class ConnectionLimit {
     struct Waiting;
 
@@ -29,8 +36,14 @@ public:
 
         /// Its client has sent its first bytes. Until then it is the first to be cut to make room.
         void MarkHeard();
+        /// Whether it has a place and may be served; one at the door, whose request is in, asks for one each time,
+        /// and gets it in its turn.
+        bool Place();
         /// From here on the connection is working for its client and is no longer cut to make room.
         void MarkBusy();
+        /// Its reply goes out. While `isIdle` (its client takes it too slowly, or has taken it all and holds on), it
+        /// may give way as one that waits for its request does.
+        void MarkReplying(std::function<bool()> isIdle);
 
     private:
         friend class ConnectionLimit;
@@ -38,49 +51,79 @@ public:
 
         ConnectionLimit& _limit;
         const std::string _address;
+        /// Closes it, when it must give way.
+        std::function<void()> _cut;
         /// Its place among the connections that still wait for their request, oldest first.
         std::list<Waiting>::iterator _waiting;
         bool _isWaiting = false;
+        bool _isPlaced = false;
     };
 
-    ConnectionLimit(size_t overall, size_t perAddress) : _overall(overall), _perAddress(perAddress) {}
+    struct Shares {
+        /// Places for connections that are served, overall (at the door included) and for each address.
+        size_t overall;
+        size_t perAddress;
+        /// Connections of one address that may wait at the door beyond its places.
+        size_t atDoor;
+    };
+
+    explicit ConnectionLimit(Shares shares) : _shares(shares) {}
 
     /// The most a process may hold with `descriptors` files open, leaving room for the database, the content and the
     /// listener's own.
     static size_t OverallFor(uint64_t descriptors);
 
-    /// A place for a new connection from `address`, or null. When that address holds its share, the one of its own
-    /// connections that has waited longest for its request is cut with its `cut`, to make room; when every place is
-    /// taken, the one of any address. Those that have waited a second go first, those that have not sent a byte
-    /// before the others; of the newer ones, those not heard from go first too, since a crowd that comes straight
-    /// back makes them. When all are working, the new one is turned away. `isHeard`: its client has spoken already.
-    std::shared_ptr<Slot> Take(const std::string& address, std::function<void()> cut, bool isHeard = false);
+    /// A new connection from `address`, or null when it is turned away. It has a place at once while its address has
+    /// one free, else it waits at the door, if there is room there. When every connection of every address is taken,
+    /// one of any address that waits gives way to it: at the door first. `cut` closes it, when it must give way.
+    /// `socket` is its descriptor, by which one that has not been heard from yet is asked whether its client spoke.
+    std::shared_ptr<Slot> Take(const std::string& address, std::function<void()> cut, int socket = -1);
 
     size_t Open() const;
 
 private:
     struct Waiting {
         Slot* slot;
-        std::function<void()> cut;
+        /// Since it was taken, since it took its place, or since its reply began.
         std::chrono::steady_clock::time_point since;
+        int socket;
         bool isHeard = false;
+        /// At the door with its request in.
+        bool isAsking = false;
+        /// Set while its reply goes out.
+        std::function<bool()> isIdle = {};
+    };
+
+    struct Held {
+        size_t placed = 0;
+        size_t atDoor = 0;
     };
 
     void Give(Slot& slot);
-    /// The connection to cut for a new one: of `address`, or of any when it is empty. Null when all are working.
-    std::list<Waiting>::iterator Victim(const std::string& address);
+    bool IsHeard(const Waiting& waiting) const;
+    /// Whether one that has spoken has waited, or held on to its reply, long enough to give way.
+    static bool IsLong(const Waiting& waiting, std::chrono::steady_clock::time_point now);
+    /// The connection of `address` that a connection at the door may take the place of. None while every one is
+    /// working or has not waited long.
+    std::list<Waiting>::iterator PlaceVictim(const std::string& address);
+    /// The connection to cut for a new one when every descriptor is taken, of any address.
+    std::list<Waiting>::iterator DoorVictim(const std::string& address, bool isHeard);
+    /// Gives the places that are free or can be made to those of `address` at the door that ask, in the order they
+    /// came; the cuts are for the caller to run, outside the lock.
+    void Admit(const std::string& address, std::vector<std::function<void()>>& cuts);
     /// Takes it out of the waiting; its cut is for the caller to run, outside the lock.
     std::function<void()> Unwait(std::list<Waiting>::iterator victim);
+    void Report(const std::string& what, const std::string& address);
 
-    const size_t _overall;
-    const size_t _perAddress;
+    const Shares _shares;
     mutable std::mutex _mutex;
     size_t _open = 0;
     /// The most open since memory was last handed back.
     size_t _peak = 0;
-    std::map<std::string, size_t> _byAddress;
+    std::map<std::string, Held> _byAddress;
     std::list<Waiting> _waiting;
-    /// Addresses already reported as pressing on their share ("cut " or "away " before each), until they ease off.
+    /// Addresses already reported as pressing on their share ("cut ", "door " or "away " before each), until they ease
+    /// off.
     std::set<std::string> _reported;
     bool _isFullReported = false;
 };

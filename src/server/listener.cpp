@@ -58,6 +58,10 @@ constexpr auto kDrainPause = 5ms;
 /// Enough for every player behind one address, each with a few calls and two sockets open, and for a test machine
 /// that plays a hundred rooms at once; a quarter of what the server holds at most.
 constexpr size_t kConnectionsPerAddress = 256;
+/// Beyond those, connections that wait their turn; more than that from one address are turned away.
+constexpr size_t kAtDoorPerAddress = 64;
+/// How often one that waits at the door asks again for a place.
+constexpr auto kDoorPause = 20ms;
 
 /// One thread for each core unless told otherwise: the handshakes and envelopes of different players go on at once.
 unsigned PoolSize(unsigned threads) {
@@ -132,6 +136,15 @@ asio::awaitable<void> Reset(Stream& stream, const HttpReply& reply) {
     beast::error_code ignored;
     beast::get_lowest_layer(stream).socket().set_option(asio::socket_base::linger(true, 0), ignored);
     beast::get_lowest_layer(stream).close();
+}
+
+/// Closes a connection that is cut to make room, with whatever the system still holds of its reply.
+void ResetAtOnce(const std::weak_ptr<Stream>& weak) {
+    const std::shared_ptr<Stream> stream = weak.lock();
+    if (!stream) return;
+    beast::error_code ignored;
+    beast::get_lowest_layer(*stream).socket().set_option(asio::socket_base::linger(true, 0), ignored);
+    beast::get_lowest_layer(*stream).close();
 }
 
 /// Reads on until the client closes: closing first, over unread bytes, could reset the connection and lose the reply.
@@ -335,8 +348,7 @@ private:
                 continue;
             }
             std::string address = AddressOf(socket);
-            // A player's client has most often spoken before its connection is taken.
-            const bool isHeard = socket.available(error) > 0;
+            const int descriptor = socket.native_handle();
             const asio::any_io_executor strand = socket.get_executor();
             const auto stream = std::make_shared<Stream>(std::move(socket), _tls);
             std::shared_ptr<ConnectionLimit::Slot> slot =
@@ -344,12 +356,9 @@ private:
                                 : _limit.Take(
                                       address,
                                       [strand, weak = std::weak_ptr<Stream>(stream)] {
-                                          asio::post(strand, [weak] {
-                                              if (const std::shared_ptr<Stream> stream = weak.lock())
-                                                  beast::get_lowest_layer(*stream).close();
-                                          });
+                                          asio::post(strand, [weak] { ResetAtOnce(weak); });
                                       },
-                                      isHeard);
+                                      descriptor);
             // A connection that breaks throws, which ends only its own coroutine.
             if (slot) asio::co_spawn(strand, Serve(stream, std::move(slot), std::move(address)), asio::detached);
         }
@@ -371,6 +380,14 @@ private:
         parser.body_limit(kMaxBodySize);
         beast::error_code error;
         co_await http::async_read(stream, buffer, parser, asio::redirect_error(use_awaitable, error));
+        // One that came while its address's places were all taken waits here for its turn, its request unserved.
+        const auto doorEnd = std::chrono::steady_clock::now() + kHandshakeTime;
+        for (asio::steady_timer pause(stream.get_executor()); !error && !slot->Place();) {
+            if (std::chrono::steady_clock::now() >= doorEnd || !beast::get_lowest_layer(stream).socket().is_open())
+                co_return;
+            pause.expires_after(kDoorPause);
+            co_await pause.async_wait(use_awaitable);
+        }
         if (!error && ws::is_upgrade(parser.get())) {
             // It may still be cut to make room until its handler knows who it is.
             co_await Upgrade(stream, parser.release(), address, slot);
@@ -406,6 +423,9 @@ private:
             // The reader is watched on until it has taken the reply, also while the server waits for its close.
             const ReaderPace pace(beast::get_lowest_layer(stream).socket().native_handle(), bytes.size());
             asio::co_spawn(stream.get_executor(), WatchReader(shared, pace, bytes.size(), address), asio::detached);
+            // A client that reads too slowly, or that holds the connection once it has its reply, is served no more
+            // and may give way to another behind its address.
+            slot->MarkReplying([pace] { return pace.IsSlow() || pace.Check() == ReaderPace::Verdict::kTaken; });
             stream.next_layer().expires_after(ReaderPace::LongestFor(bytes.size()));
             co_await asio::async_write(stream, asio::buffer(bytes), use_awaitable);
         }
@@ -465,7 +485,8 @@ private:
     std::shared_ptr<Mailbox> _mailbox = std::make_shared<Mailbox>(&_io);
     std::mutex _peersMutex;
     std::vector<std::weak_ptr<Peer>> _peers;
-    ConnectionLimit _limit{MostConnections(), kConnectionsPerAddress};
+    ConnectionLimit _limit{
+        {.overall = MostConnections(), .perAddress = kConnectionsPerAddress, .atDoor = kAtDoorPerAddress}};
     asio::ssl::context _tls{asio::ssl::context::tls_server};
     asio::io_context _io;
     /// For the handlers' slow work, off the threads that serve connections.

@@ -21,7 +21,14 @@ PasswordGuard::PasswordGuard(std::string kind)
 int64_t PasswordGuard::WaitFor(const Call& call, const std::string& target) {
     const int64_t forGuesser = target.empty() ? 0 : _byGuesser.Wait(GuesserOf(call, target), call.now);
     const int64_t forTarget = target.empty() ? 0 : _byTarget.Wait(target, call.now);
-    const int64_t forAddress = call.address.empty() ? 0 : _byAddress.Wait(call.address, call.now);
+    int64_t forAddress = call.address.empty() ? 0 : _byAddress.Wait(call.address, call.now);
+    // An address may be a household's or a whole machine's: a guesser behind it does not shut the others out of their
+    // own accounts and rooms. A guess at a target that nobody has guessed wrong at lately is heard even while the
+    // address waits, which gives the guesser one more try at each.
+    if (forAddress > 0 && !target.empty() && !_byTarget.Knows(target, call.now) &&
+        !_byGuesser.Knows(GuesserOf(call, target), call.now)) {
+        forAddress = 0;
+    }
     return std::max({forGuesser, forTarget, forAddress});
 }
 

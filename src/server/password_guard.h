@@ -16,7 +16,8 @@ namespace veltrune::server {
 /// Three guesses at one target from one address go freely, then each waits twice as long as the last, and ten lock
 /// them out of it for 15 minutes; an address, which may be a whole household's, has thrice as many at all targets.
 /// A stranger's guesses do not hold back the target's owner: only fifty heard from everywhere lock the target itself,
-/// more than one address may make in that time.
+/// more than one address may make in that time. While an address waits, a target that nobody has guessed wrong at
+/// lately is still heard: the others behind the address reach their own accounts and rooms.
 class PasswordGuard {
 public:
     explicit PasswordGuard(std::string kind);

@@ -36,6 +36,12 @@ std::optional<uint64_t> ReaderPace::Counted() const {
 
 uint64_t ReaderPace::Taken() const { return Counted().value_or(0); }
 
+bool ReaderPace::IsSlow() const {
+    const std::optional<uint64_t> counted = Counted();
+    if (!counted || *counted >= _size) return false;
+    return *counted < static_cast<uint64_t>(std::chrono::duration<double>(Elapsed()).count() * kLeastRate);
+}
+
 ReaderPace::Verdict ReaderPace::Check() const {
     const std::optional<uint64_t> counted = Counted();
     // A socket that cannot tell is no sign of a slow reader: the deadline of the whole reply still bounds it.

@@ -26,6 +26,9 @@ public:
 
     enum class Verdict { kTaking, kTaken, kBehind };
     Verdict Check() const;
+    /// Whether it has taken less than the least rate since the reply began, grace or not: while others wait for its
+    /// place, a reader this slow is not being served but holding on.
+    bool IsSlow() const;
     /// What the client has taken of the reply so far.
     uint64_t Taken() const;
     std::chrono::steady_clock::duration Elapsed() const { return std::chrono::steady_clock::now() - _start; }

@@ -44,7 +44,8 @@ TEST_F(PasswordGuessTest, TransferPasswordsHoldOutAgainstGuessesFromOneAddressOr
         ASSERT_EQ(CheckOverNetwork(victim, fmt::format("{:06}", guess)), "0");
     }
     EXPECT_EQ(CheckOverNetwork(victim, "123456"), "0") << "right, but after a run of wrong ones";
-    EXPECT_EQ(CheckOverNetwork(bystander, "654321"), "0") << "the address guessed at another account";
+    // The address is a household's, or the machine's that all players share.
+    EXPECT_EQ(CheckOverNetwork(bystander, "654321"), "1") << "another player behind the guesser's address";
     EXPECT_EQ(CheckWithin(bystander, "654321"), "1") << "from elsewhere, another account is open";
 
     Server().AdvanceClock(kLockSeconds + 1);
@@ -72,14 +73,27 @@ TEST_F(PasswordGuessTest, ARoomPasswordHoldsOutAndSaysWhyItIsRefused) {
                                                     {{"uuid", host.uuid}, {"password", "4321"}, {"is_watch", true}}),
                                       "room_id");
     const ApiPeer guesser(guest.uuid);
-    const auto check = [&](const std::string& password) {
+    const auto checkAt = [](const ApiPeer& peer, const std::string& room, const std::string& password) {
         return TextAt(
-            guesser.Call("/battle/private/check_password.php", {{"room_id", roomId}, {"password", password}}).payload,
+            peer.Call("/battle/private/check_password.php", {{"room_id", room}, {"password", password}}).payload,
             "error_message");
     };
+    const auto check = [&](const std::string& password) { return checkAt(guesser, roomId, password); };
     EXPECT_EQ(check("0000"), "パスワードが違います。");
     for (int guess = 1; guess < kWrongGuesses; ++guess) ASSERT_NE(check(fmt::format("{:04}", guess)), "");
     EXPECT_EQ(check("4321"), "パスワードを続けて間違えたため、\nしばらく入力できません。");
+
+    // Players on the guesser's machine still enter rooms of their own; the guesser gets one try at each.
+    const Identity otherHost = NewVeteran("123456");
+    const ApiPeer otherGuest(NewVeteran("123456").uuid);
+    const std::string otherRoom = TextAt(
+        Server().Post("/battle/private/create_room.php", {{"uuid", otherHost.uuid}, {"password", "9876"}}), "room_id");
+    EXPECT_EQ(checkAt(otherGuest, otherRoom, "9876"), "");
+    const std::string thirdRoom = TextAt(
+        Server().Post("/battle/private/create_room.php", {{"uuid", NewVeteran("123456").uuid}, {"password", "5555"}}),
+        "room_id");
+    EXPECT_EQ(checkAt(guesser, thirdRoom, "0000"), "パスワードが違います。");
+    EXPECT_EQ(checkAt(guesser, thirdRoom, "5555"), "パスワードを続けて間違えたため、\nしばらく入力できません。");
 
     Server().AdvanceClock(kLockSeconds + 1);
     EXPECT_EQ(check("4321"), "");

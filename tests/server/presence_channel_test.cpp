@@ -27,13 +27,15 @@ bool Within(std::chrono::milliseconds limit, const std::function<bool()>& condit
     return condition();
 }
 
-/// A presence connection past its polling handshake and its upgrade, spoken to by hand as a stranger would.
-std::unique_ptr<websocket::Client> OpenPresence() {
+/// A presence connection past its polling handshake and its upgrade, spoken to by hand as a stranger would. `sid`
+/// gets its id.
+std::unique_ptr<websocket::Client> OpenPresence(std::string* sidOut = nullptr) {
     const std::string node = CommonDefine::GetNodeHost() + ":" + std::to_string(CommonDefine::GetNodePort());
     const https::Response handshake =
         https::Send({.url = "https://" + node + Presence::kPath + "?EIO=3&transport=polling"});
     std::smatch sid;
     EXPECT_TRUE(std::regex_search(handshake.body, sid, std::regex(R"re("sid":"([^"]+)")re")));
+    if (sidOut) *sidOut = sid[1].str();
     auto socket = std::make_unique<websocket::Client>("wss://" + node + Presence::kPath +
                                                       "?EIO=3&transport=websocket&sid=" + sid[1].str());
     EXPECT_TRUE(Within(10s, [&] { return socket->IsOpen(); }));
@@ -54,6 +56,28 @@ TEST_F(PresenceChannelTest, AConnectionThatNeverSaysWhoseItIsIsClosedThoughItPin
         stranger->Send("2");
         return stranger->IsClosed();
     }));
+}
+
+// Every presence connection that a player named was kept, and each counts as working: one player's crowd of them
+// held all the places of its address, and nobody else behind it, as on the same machine, was served.
+TEST_F(PresenceChannelTest, APlayerKeepsOnePresenceConnectionSoItsCrowdShutsOutNobodyBehindItsAddress) {
+    const Identity player = Server().With([](Context& context) { return CreateVeteran(context); });
+    std::vector<std::unique_ptr<websocket::Client>> crowd;
+    for (int index = 0; index < 300; ++index) {
+        std::string sid;
+        crowd.push_back(OpenPresence(&sid));
+        const std::string data = DumpJson(Json{{"uuid", player.uuid}, {"socket_id", sid}});
+        crowd.back()->Send("42" + DumpJson(Json::array({"online", data, RSACrypto().CreateSignature(data)})));
+    }
+    const auto open = [&] {
+        return std::ranges::count_if(crowd, [](const auto& socket) { return !socket->IsClosed(); });
+    };
+    EXPECT_TRUE(Within(60s, [&] { return open() == 1; })) << open() << " open";
+    EXPECT_FALSE(crowd.back()->IsClosed()) << "the last one is the player's";
+    EXPECT_TRUE(Server().With([&](Context& context) { return context.Service<Presence>().IsOnline(player.ownId); }));
+    const std::string node = CommonDefine::GetNodeHost() + ":" + std::to_string(CommonDefine::GetNodePort());
+    const https::Response another = https::Send({.url = "https://" + node + "/time/get_server_time.php"});
+    EXPECT_TRUE(another.IsOk()) << another.error;
 }
 
 /// The server's threads get a small stack, as on a machine that gives little.

@@ -158,6 +158,33 @@ int ServedOf(const std::string& host, int calls, std::string& why) {
     return served;
 }
 
+/// A call whose client speaks only `delay` after its connection is made, as on a line that is slow to start: empty
+/// when it was answered, else the step where it failed, and why.
+std::string SlowStartingCall(int port, std::chrono::milliseconds delay) {
+    namespace asio = boost::asio;
+    asio::io_context io;
+    asio::ssl::context tls(asio::ssl::context::tls_client);
+    asio::ssl::stream<asio::ip::tcp::socket> stream(io, tls);
+    stream.set_verify_mode(asio::ssl::verify_none);
+    boost::system::error_code error;
+    stream.next_layer().connect({asio::ip::make_address_v4("127.0.0.1"), static_cast<uint16_t>(port)}, error);
+    if (error) return "connect: " + error.message();
+    std::this_thread::sleep_for(delay);
+    stream.handshake(asio::ssl::stream_base::client, error);
+    if (error) return "handshake: " + error.message();
+    constexpr std::string_view kRequest = "GET /time/get_server_time.php HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+    asio::write(stream, asio::buffer(kRequest), error);
+    if (error) return "request: " + error.message();
+    // The server waits for its client to close, so the status line is all there is to wait for.
+    std::string reply;
+    std::array<char, 1024> block{};
+    while (!error && reply.find("\r\n") == std::string::npos) {
+        reply.append(block.data(), stream.read_some(asio::buffer(block), error));
+    }
+    if (reply.starts_with("HTTP/1.1 200")) return {};
+    return error ? "reply: " + error.message() : "reply: " + reply.substr(0, reply.find("\r\n"));
+}
+
 // A crowd that held all of its address's share turned away every other player behind that address: all those on one
 // machine, as the README sets a shared server up, or behind one router.
 TEST(SharedServerTest, APlayerIsServedBesideACrowdFromItsOwnAddressThatComesStraightBack) {
@@ -179,11 +206,20 @@ TEST(SharedServerTest, APlayerIsServedBesideACrowdFromItsOwnAddressThatComesStra
         }
         // Until it holds them: in its first second every connection of the address is new.
         std::this_thread::sleep_for(1500ms);
-        // A crowd that comes straight back cuts its own connections as fast as it reconnects, and on a busy machine
-        // that may be before another player's call has been read: nine calls in ten are served on a calm one, half
-        // or more on a loaded one, where none were when the address was turned away.
+        // A crowd that cut its own connections as fast as it came back also cut another player's calls that were
+        // slower than its round, in their handshake, on a busy machine.
         std::string why;
-        EXPECT_GE(ServedOf(host, 20, why), 5) << why;
+        EXPECT_GE(ServedOf(host, 20, why), 18) << why;
+        // Each new connection of a crowd that came straight back cut the oldest of its address that had not spoken,
+        // so a call whose first bytes came later than a round of the crowd was cut.
+        std::string slowWhy;
+        int slowServed = 0;
+        for (int call = 0; call < 10; ++call) {
+            const std::string failure = SlowStartingCall(server.Port(), 700ms);
+            slowServed += failure.empty() ? 1 : 0;
+            slowWhy += failure.empty() ? "" : failure + "; ";
+        }
+        EXPECT_GE(slowServed, 9) << slowWhy;
     }
     EXPECT_THAT(server.Output(), testing::HasSubstr("connections from 127.0.0.1 that have waited longest"));
 }
@@ -362,6 +398,21 @@ TEST(SharedServerTest, ClientsThatTakeTheirRepliesTooSlowlyAreCutOffToLeaveRoomF
     }
     ASSERT_EQ(cuts(), readers.size()) << server.Output();
     for (const std::unique_ptr<SlowReader>& reader : readers) EXPECT_LT(reader->ReadOn(), size_t{256} << 10);
+}
+
+// A reply that its reader took nothing of counted as work for as long as the reader was given, so a crowd of such
+// downloads held every place of its address, and another player behind it was turned away.
+TEST(SharedServerTest, APlayerIsServedBesideACrowdOfItsAddressThatDownloadsAndReadsNothing) {
+    const TempFolder folder;
+    ServerProcess server(folder.Path());
+    ASSERT_TRUE(server.AwaitListening()) << server.Output();
+    const std::string host = server.Trust();
+    const std::string request = LargestDownload();
+    std::vector<std::unique_ptr<SlowReader>> crowd;
+    for (int index = 0; index < 256; ++index) crowd.push_back(std::make_unique<SlowReader>(server.Port(), request));
+    const https::Response another =
+        https::Send({.url = fmt::format("https://{}/time/get_server_time.php", host), .timeout = 15s});
+    EXPECT_TRUE(another.IsOk()) << another.error;
 }
 
 TEST(SharedServerTest, ADatabaseDamagedInTheMiddleIsRefusedAtTheStart) {

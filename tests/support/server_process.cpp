@@ -3,9 +3,11 @@
 #include <fmt/format.h>
 #include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <fstream>
+#include <sstream>
 #include <thread>
 
 #include "engine/base/text.h"
@@ -70,6 +72,20 @@ std::string ServerProcess::Trust() const {
 int ServerProcess::Port() const {
     const std::string host = ServerProfile::Load(_profile).hosts.api;
     return Parse<int>(host.substr(host.rfind(':') + 1));
+}
+
+double ServerProcess::ProcessorSeconds() const {
+    std::ifstream stat(fmt::format("/proc/{}/stat", _pid));
+    std::string line;
+    std::getline(stat, line);
+    // After the name, which may hold spaces, in brackets: user time is the 12th field, system time the 13th.
+    std::istringstream fields(line.substr(line.rfind(')') + 2));
+    std::string field;
+    double ticks = 0;
+    for (int index = 1; index <= 13 && fields >> field; ++index) {
+        if (index >= 12) ticks += std::stod(field);
+    }
+    return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
 bool ServerProcess::HasEnded() {

@@ -35,6 +35,8 @@ public:
     std::string Trust() const;
     /// The port of `Trust`'s host.
     int Port() const;
+    /// Seconds of processor time it has used so far, its threads together.
+    double ProcessorSeconds() const;
 
 private:
     bool HasEnded();

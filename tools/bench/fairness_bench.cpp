@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -71,6 +72,8 @@ struct Bystander {
                 https::Send({.url = fmt::format("https://{}/time/get_server_time.php", host), .timeout = 10s});
             if (response.IsOk()) {
                 milliseconds.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+            } else {
+                ++failures[fmt::format("{} {}", response.status, response.error)];
             }
             std::this_thread::sleep_for(500ms);
         }
@@ -79,13 +82,22 @@ struct Bystander {
 
     int Served() const { return static_cast<int>(milliseconds.size()); }
 
+    /// Where the others failed, as the client saw it, and how often.
+    std::string Failures() const {
+        std::string text;
+        for (const auto& [why, count] : failures) text += fmt::format("{} x {}; ", count, why);
+        return text;
+    }
+
     int asked = 0;
     std::vector<double> milliseconds;
+    std::map<std::string, int> failures;
 };
 
 /// An honest player on 127.0.0.1 beside 256 idle connections from the same address, or 300 slow request bodies,
-/// each opened again as soon as the server lets it go. The figures: the share of its calls answered in 40, and how
-/// often the crowd came back.
+/// each opened again as soon as the server lets it go. The figures: the share of its calls answered in 40, the worst
+/// of them, how often the crowd came back and the server's processor time meanwhile; the label says how the others
+/// failed.
 void PlayerBesideCrowdOfItsAddress(benchmark::State& state) {
     const auto program = ServerProgram(state);
     if (!program) return state.SkipWithError("no VELTRUNE_BENCH_BEFORE to compare with");
@@ -98,12 +110,15 @@ void PlayerBesideCrowdOfItsAddress(benchmark::State& state) {
         const PressingCrowd crowd(kind, "127.0.0.1", server.port, count);
         std::this_thread::sleep_for(3s);
         const int openedBefore = crowd.Opened();
+        const double processorBefore = server.process.ProcessorSeconds();
         const Clock::time_point start = Clock::now();
         const Bystander player(server.host, 40);
         const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
         state.counters["served %"] = 100.0 * player.Served() / player.asked;
         state.counters["worst ms"] = Worst(player.milliseconds);
         state.counters["crowd opened/s"] = (crowd.Opened() - openedBefore) / seconds;
+        state.counters["server cpu %"] = 100.0 * (server.process.ProcessorSeconds() - processorBefore) / seconds;
+        state.SetLabel(player.Failures());
     }
     Log::SetForced(true);
 }

@@ -123,6 +123,13 @@ private:
             session->ownId = *sender;
             session->isOnline = name == "online";
             session->peer->MarkKnown();
+            // A player has one presence connection: an older one is a link that broke unnoticed. Kept, a crowd of
+            // them would hold every place of the player's address, and nobody else behind it would be served.
+            for (auto& [sid, other] : _presence._sessions) {
+                if (sid == _sid || other.ownId != *sender || !other.peer) continue;
+                other.isOnline = false;
+                other.peer->Close();
+            }
         } else if (name == kInviteEvent) {
             if (session->ownId != *sender || !session->isOnline) return;
             const auto guest = NumberAt<uint32_t>(call.param, "guest_own_id");
