@@ -169,6 +169,7 @@ public:
         BattleBot bot(_table.driver, round + 1);
         _table.driver.Start(bot.RandomBattle());
         bot.PlayToEnd();
+        fmt::print(stderr, "the battle's end, {:.0f} MiB: {}\n", ResidentBytes() / (1 << 20), Census::Take().Totals());
         LeaveResult(_table);
         _table.frames = {};
         Returned("battle");
