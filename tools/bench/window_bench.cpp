@@ -10,6 +10,7 @@
 #include "engine/core/object.h"
 #include "engine/core/time.h"
 #include "engine/platform/window.h"
+#include "engine/runtime/census.h"
 #include "engine/runtime/runtime.h"
 #include "engine/scene/scenes.h"
 #include "scenes/cards/book/poss_card_list_ui.h"
@@ -153,6 +154,8 @@ public:
         _ui.Watch([this] { _peak = std::max(_peak, ResidentBytes()); });
         GoHome();
         _home = _homeFirst = Settled();
+        _homeCensus = Census::Take();
+        fmt::print(stderr, "home at first: {}\n", _homeCensus.Totals());
     }
     ~PlayRound() { _ui.Watch(nullptr); }
     PlayRound(const PlayRound&) = delete;
@@ -166,6 +169,7 @@ public:
         BattleBot bot(_table.driver, round + 1);
         _table.driver.Start(bot.RandomBattle());
         bot.PlayToEnd();
+        fmt::print(stderr, "the battle's end, {:.0f} MiB: {}\n", ResidentBytes() / (1 << 20), Census::Take().Totals());
         LeaveResult(_table);
         _table.frames = {};
         Returned("battle");
@@ -208,9 +212,18 @@ private:
         return ResidentBytes();
     }
 
+    /// Says what home holds after `from` that it did not hold at first, as a census of names: what a screen leaves
+    /// behind.
     void Returned(const char* from) {
         GoHome();
         _home = Settled();
+        const Census census = Census::Take();
+        const std::vector<std::string> gains = census.Gains(_homeCensus);
+        fmt::print(stderr, "home after the {}, {:.0f} MiB: {}; {} names more than at first\n", from, _home / (1 << 20),
+                   census.Totals(), gains.size());
+        for (std::size_t line = 0; line < gains.size() && line < kGainsShown; ++line) {
+            fmt::print(stderr, "  {}\n", gains[line]);
+        }
         if (_home <= _worstReturn) return;
         _worstReturn = _home;
         _worstReturnFrom = from;
@@ -235,8 +248,11 @@ private:
         _ui.WaitIdle();
     }
 
+    static constexpr std::size_t kGainsShown = 40;
+
     Table& _table;
     UiDriver& _ui;
+    Census _homeCensus;
     double _peak = 0;
     double _homeFirst = 0;
     double _home = 0;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/base/text.h"
+#include "engine/runtime/census.h"
 #include "engine/scene/template.h"
 #include "engine/ui/ui_root.h"
 #include "support/ui_driver.h"
@@ -68,6 +69,21 @@ void Show(UiDriver& driver, Argument path) {
     driver.Frames(2);
 }
 
+/// Every picture, held asset, object and cue alive, with how many of each name; two of these around a screen show
+/// what it left behind.
+void PrintCensus(UiDriver&, Argument) {
+    const Census census = Census::Take();
+    fmt::print("{}\n", census.Totals());
+    const auto print = [](std::string_view kind, const Census::Counts& counts) {
+        for (const auto& [name, count] : counts) fmt::print("{} {} {}\n", kind, name, count);
+    };
+    print("texture", census.textures);
+    print("asset", census.assets);
+    print("object", census.objects);
+    print("cue", census.cues);
+    print("upload", census.uploads);
+}
+
 struct Command {
     std::string_view words;
     std::string_view argument;
@@ -98,6 +114,7 @@ constexpr Command kCommands[] = {
     {"back", "", [](UiDriver& driver, Argument) { driver.Back(); }},
     {"frames", "N", [](UiDriver& driver, Argument count) { driver.Frames(Parse(count)); }},
     {"buttons", "", PrintButtons},
+    {"census", "", PrintCensus},
     {"tree", "[PATH]", [](UiDriver&, Argument path) { fmt::print("{}", UiDriver::Tree(path)); }},
     {"show", "TEMPLATE", Show},
     {"shot", "FILE.png", [](UiDriver&, Argument file) { UiDriver::Shot(file); }},

@@ -31,6 +31,14 @@ std::vector<std::string> AudioEngine::CueSheetNames() const {
     return names;
 }
 
+std::vector<std::string> AudioEngine::LiveCues() const {
+    std::vector<std::string> names;
+    for (const auto& [sheet, bank] : _sheets) {
+        for (const std::string& cue : bank.LiveCues()) names.push_back(sheet + "/" + cue);
+    }
+    return names;
+}
+
 std::shared_ptr<const Cue> AudioEngine::FindCue(const std::string& sheetName, const std::string& cueName) {
     if (sheetName.empty() || cueName.empty()) return nullptr;
     const auto sheet = _sheets.find(sheetName);

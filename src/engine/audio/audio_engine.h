@@ -26,6 +26,8 @@ public:
     void AddCueSheet(const std::string& name, const std::filesystem::path& bankFile);
     void RemoveCueSheet(const std::string& name) { _sheets.erase(name); }
     std::vector<std::string> CueSheetNames() const;
+    /// "Sheet/Cue" for each cue still in memory.
+    std::vector<std::string> LiveCues() const;
 
     /// Null when it cannot be had. A cue that its sheet lacks is an error; a sheet may just not be downloaded yet.
     std::shared_ptr<const Cue> FindCue(const std::string& sheetName, const std::string& cueName);

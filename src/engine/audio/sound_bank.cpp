@@ -81,4 +81,12 @@ std::shared_ptr<const Cue> SoundBank::Find(const std::string& name) {
     return cue;
 }
 
+std::vector<std::string> SoundBank::LiveCues() const {
+    std::vector<std::string> names;
+    for (const auto& [name, cue] : _loaded) {
+        if (!cue.expired()) names.push_back(name);
+    }
+    return names;
+}
+
 }  // namespace veltrune

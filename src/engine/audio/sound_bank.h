@@ -50,6 +50,8 @@ public:
     /// while it sounds; once let go it is freed and read again from the file next time, so that the music of every
     /// field and the lines of every leader ever heard do not stay in memory for good.
     std::shared_ptr<const Cue> Find(const std::string& name);
+    /// The names of the cues still in memory.
+    std::vector<std::string> LiveCues() const;
 
 private:
     SoundBank(BundleFile file, std::string cipherKey) : _file(std::move(file)), _cipherKey(std::move(cipherKey)) {}

@@ -485,6 +485,22 @@ void GlDevice::KeepShown(const DrawList& list) {
     DropUnusedTextures();
 }
 
+std::vector<std::pair<std::string, std::size_t>> GlDevice::Held() const {
+    std::vector<std::pair<std::string, std::size_t>> held;
+    for (const auto& [texture, upload] : _uploads) {
+        const TexturePtr owner = upload.owner.lock();
+        if (!owner) {
+            held.emplace_back("", 0);
+            continue;
+        }
+        const auto bytes = static_cast<std::size_t>(std::max(1, owner->Width() >> upload.base)) *
+                           std::max(1, owner->Height() >> upload.base) * 4;
+        // Smaller sizes add a third.
+        held.emplace_back(owner->Name(), upload.levels > 1 ? bytes * 4 / 3 : bytes);
+    }
+    return held;
+}
+
 void GlDevice::DropUnusedTextures() {
     std::erase_if(_uploads, [this](const auto& entry) {
         const Upload& upload = entry.second;

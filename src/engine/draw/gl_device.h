@@ -5,7 +5,9 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/draw/draw_list.h"
@@ -158,6 +160,8 @@ public:
     /// those gone or unused for a while are let go, so that a still screen left after a busy one does not keep all of
     /// that one's pictures.
     void KeepShown(const DrawList& list);
+    /// The pictures the device holds, by name ("" for one whose texture has gone), with their bytes.
+    std::vector<std::pair<std::string, std::size_t>> Held() const;
 
 private:
     friend class Underlay;

@@ -1,17 +1,54 @@
 #include "engine/draw/texture.h"
 
 #include <atomic>
+#include <mutex>
 #include <stdexcept>
+#include <unordered_set>
 
 #include "engine/base/json.h"
 #include "engine/base/log.h"
 #include "engine/resources/resources.h"
+#include "engine/runtime/census.h"
 
 namespace veltrune {
 namespace {
 
 /// Pictures may be made on worker threads.
 std::atomic<std::uint64_t> lastSerial = 0;
+
+/// Every texture alive, for the census of what screens leave behind.
+struct LiveTextures {
+    std::mutex mutex;
+    std::unordered_set<const Texture*> textures;
+};
+
+LiveTextures& Live() {
+    // Outlives every texture, those of statics too.
+    static auto* live = new LiveTextures;
+    return *live;
+}
+
+/// Rides in a texture's source, which goes with the texture, before its name does.
+class LiveMark {
+public:
+    explicit LiveMark(const Texture* texture) : _texture(texture) {
+        const std::scoped_lock lock(Live().mutex);
+        Live().textures.insert(_texture);
+    }
+    ~LiveMark() {
+        const std::scoped_lock lock(Live().mutex);
+        Live().textures.erase(_texture);
+    }
+    LiveMark(const LiveMark&) = delete;
+    LiveMark& operator=(const LiveMark&) = delete;
+
+private:
+    const Texture* _texture;
+};
+
+Texture::Source Marked(Texture::Source source, const Texture* texture) {
+    return [source = std::move(source), mark = std::make_shared<const LiveMark>(texture)] { return source(); };
+}
 
 std::shared_ptr<Texture> WrapPng(std::string name, std::string png) {
     const std::optional<PixelSize> size = Image::PngSize(png);
@@ -57,7 +94,11 @@ VELTRUNE_RESOURCE(Texture, ".png", DecodeTexture);
 VELTRUNE_RESOURCE(Atlas, ".atlas.json", DecodeAtlas);
 
 Texture::Texture(std::string name, PixelSize size, Source source, Making making)
-    : _name(std::move(name)), _size(size), _source(std::move(source)), _making(making), _serial(++lastSerial) {}
+    : _name(std::move(name)),
+      _size(size),
+      _source(Marked(std::move(source), this)),
+      _making(making),
+      _serial(++lastSerial) {}
 
 TexturePtr Texture::FromPng(std::string name, std::string png) { return WrapPng(std::move(name), std::move(png)); }
 
@@ -92,6 +133,14 @@ AtlasPtr Atlas::Load(std::string_view path) { return Resources::Load<Atlas>(path
 const Sprite* Atlas::Find(std::string_view name) const {
     const auto found = _sprites.find(name);
     return found == _sprites.end() ? nullptr : &found->second;
+}
+
+std::vector<std::string> LiveTextureNames() {
+    const std::scoped_lock lock(Live().mutex);
+    std::vector<std::string> names;
+    names.reserve(Live().textures.size());
+    for (const Texture* texture : Live().textures) names.push_back(texture->Name());
+    return names;
 }
 
 }  // namespace veltrune

@@ -13,6 +13,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "engine/draw/gl_device.h"
 #include "engine/draw/scene_painter.h"
@@ -28,7 +29,9 @@ namespace {
 constexpr int kUsualHeight = 960;
 /// Blocks this large come from the system and go back to it when freed. Left to itself the allocator raises this bound
 /// after the first large free, and the decoded pictures and the rasteriser's textures then stay resident for good.
-constexpr int kReturnedBlockSize = 4 << 20;
+/// Below a few MiB they still came from its heaps, where the room that each left was kept and cut up: over an hour's
+/// screens the heap held some 100 MiB that nothing used.
+constexpr int kReturnedBlockSize = 256 << 10;
 constexpr int kTitleBarAllowance = 64;
 /// The software rasteriser starts a thread for every processor. For a picture of this size more than a few of them
 /// spend longer waiting for each other than they save: with four in place of fifteen, a full board at rest takes
@@ -142,8 +145,12 @@ public:
         const bool isKept = view == _shownView && !DebugConsole::IsOpen();
         if (isKept && areas.empty()) {
             if (GlDevice::IsOpen()) GlDevice::Instance().KeepShown(list);
+            // What the busy frames freed, a screen left or its pictures, goes back to the system once the screen
+            // has come to rest, rather than staying with the allocator until the next scene.
+            if (!std::exchange(_isStill, true)) malloc_trim(0);
             return;
         }
+        _isStill = false;
 
         if (!_canvas.Bind(size) || !isKept || isWhole) areas.clear();
         // Where only what lies above a still background moves, the background is copied and not drawn again.
@@ -306,6 +313,8 @@ private:
     Underlay _underlay;
     DeepUnderlay _deep;
     PixelRect _shownView;
+    /// The last frame drew nothing.
+    bool _isStill = false;
     int _drawnFrames = 0;
     std::int64_t _drawnPixels = 0;
     bool _hasConsole = false;

@@ -10,6 +10,8 @@
 #include "engine/base/text.h"
 #include "engine/core/guard.h"
 #include "engine/core/type_name.h"
+#include "engine/resources/unload_hooks.h"
+#include "engine/runtime/census.h"
 #include "engine/storage/files.h"
 
 namespace veltrune {
@@ -24,6 +26,11 @@ struct State {
 };
 
 State state;
+
+std::vector<std::function<std::size_t()>>& UnloadSteps() {
+    static std::vector<std::function<std::size_t()>> steps;
+    return steps;
+}
 
 std::map<std::type_index, Resources::Loader>& Loaders() {
     static std::map<std::type_index, Resources::Loader> loaders;
@@ -114,11 +121,24 @@ void Resources::UnloadUnused() {
         for (auto& [type, loaded] : state.cache) {
             freed += std::erase_if(loaded, [](const auto& entry) { return entry.second.use_count() == 1; });
         }
+        for (const auto& step : UnloadSteps()) freed += step();
     }
 }
+
+void AddUnloadStep(std::function<std::size_t()> step) { UnloadSteps().push_back(std::move(step)); }
 
 void Resources::ClearCache() { state.cache.clear(); }
 
 void Resources::Reset() { state = {}; }
+
+std::vector<std::pair<std::string, long>> CachedAssets() {
+    std::vector<std::pair<std::string, long>> assets;
+    for (const auto& [type, loaded] : state.cache) {
+        for (const auto& [path, asset] : loaded) {
+            assets.emplace_back(TypeName(type) + " " + path, asset.use_count() - 1);
+        }
+    }
+    return assets;
+}
 
 }  // namespace veltrune

@@ -59,9 +59,14 @@ void Scenes::Advance() {
     currentName = load->_name;
     load->_template->InstantiateChildren();
     load->_progress = 1;
+    // A scene change keeps its load until the next one: the template of a scene already made must not stay with it.
+    load->_template.reset();
     Input::NoteActivity();
     // What the new scene clears away from persistent objects belongs to the old one and must not see another frame.
     World::Get().Sweep();
+    // Only now has the old scene's last holder of its templates, pictures and sounds gone, so that they can go before
+    // the allocator is trimmed: the new scene's own clearing ran while the old one still stood.
+    Resources::UnloadUnused();
     // What the old scene held goes back to the system rather than staying with the allocator, which would otherwise
     // keep it: a client that plays on for hours would creep up with each scene.
 #if defined(__GLIBC__)

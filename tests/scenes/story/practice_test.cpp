@@ -5,6 +5,7 @@
 #include "data/user/user_deck.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
+#include "engine/runtime/census.h"
 #include "scenes/home/home_scene_manager.h"
 #include "scenes/story/practice_scene_manager.h"
 #include "server/context.h"
@@ -48,6 +49,32 @@ TEST_F(PracticeTest, LeadsFromHomeThroughABattleAndItsResultBackHome) {
     Tap("ReturnButton");
     WaitScene("HomeScene");
     WaitUntil([] { return CanTap("PracticeButton"); }, "the single-player page");
+}
+
+TEST_F(PracticeTest, ABattleLeavesNothingOfItsOwnBehindOnceHomeIsShown) {
+    HomeSceneManager::ReplaceScene(FooterKind::kBattle, HomeSceneBattleUI::ViewKind::kSingle);
+    WaitScene("HomeScene");
+    WaitUntil([] { return CanTap("PracticeButton"); }, "the single-player page");
+    WaitIdle();
+    // The plain white picture lives for the whole run, from its first use.
+    Texture::White();
+    const Census before = Census::Take();
+
+    Tap("PracticeButton");
+    GoToDifficulties();
+    Tap("DifficultSelectCell0");
+    Tap("StartButton");
+    WaitScene("BattleScene");
+    BattleBot(battle, 3).PlayToEnd();
+    battle.FinishResult();
+    Tap("ReturnButton");
+    WaitScene("HomeScene");
+    WaitUntil([] { return CanTap("PracticeButton"); }, "the single-player page");
+    WaitIdle();
+
+    const Census after = Census::Take();
+    EXPECT_THAT(after.Gains(before), testing::IsEmpty())
+        << before.Totals() << " before, " << after.Totals() << " after";
 }
 
 TEST_F(PracticeTest, ABattleWaitingForTheMoveComesToRestAndGoesOnAtATouch) {
