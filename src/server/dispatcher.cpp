@@ -118,13 +118,16 @@ HttpReply Dispatcher::Pass(const std::shared_ptr<Underway>& call) {
         _lock.lock();
     }
     std::unique_lock lock(_lock, std::adopt_lock);
+    const ApiRoute* route = Routes::FindApi(record.path);
+    Require(route != nullptr, "no such path");
     Json reply;
     try {
-        reply = RunApi(record.path, record.param, call->address, &call->slow);
+        reply = RunHandler(*route, record.param, call->address, &call->slow);
     } catch (const SlowWork::Pending&) {
         return {.slowWork = [call] { call->slow.Run(); }};
     }
     lock.unlock();
+    if (route->finish) reply = route->finish(_context, std::move(reply));
     const std::optional<Fault>& fault = call->fault;
     HttpReply envelope = Envelope(ServerReturnCode::kSuccess, DumpJson(reply));
     record.reply = std::move(reply);
@@ -146,16 +149,21 @@ HttpReply Dispatcher::Pass(const std::shared_ptr<Underway>& call) {
 Json Dispatcher::RunApi(const std::string& path, const Json& param, const std::string& address, SlowWork* slow) {
     const ApiRoute* route = Routes::FindApi(path);
     Require(route != nullptr, "no such path");
+    Json reply = RunHandler(*route, param, address, slow);
+    return route->finish ? route->finish(_context, std::move(reply)) : reply;
+}
+
+Json Dispatcher::RunHandler(const ApiRoute& route, const Json& param, const std::string& address, SlowWork* slow) {
     Database::Transaction transaction(_context.db);
     Call call{
         .server = _context, .db = _context.db, .now = _context.Now(), .param = param, .address = address, .slow = slow};
-    if (route->access != Access::kAnyone) Gate::Admit(call, route->access);
-    const CallReplies replies(call, path);
+    if (route.access != Access::kAnyone) Gate::Admit(call, route.access);
+    const CallReplies replies(call, route.path);
     if (std::optional<Json> first = replies.Find()) {
         transaction.Commit();
         return std::move(*first);
     }
-    Json reply = route->handler(call);
+    Json reply = route.handler(call);
     if (reply.is_null()) reply = Json::object();
     replies.Keep(reply);
     transaction.Commit();
