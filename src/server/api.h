@@ -97,6 +97,9 @@ struct Document {
 struct GetRoute {
     const char* path;
     Document (*handler)(Call&);
+    /// The handler reads only the content's files and uses only what `Context` allows on any thread, never the
+    /// database nor a service, as a download does: it runs beside other calls, without the server's lock.
+    bool isBesideOthers = false;
 };
 
 /// A POST of a plain form, without an envelope, open to anyone: the handler reads the request itself. A refusal is

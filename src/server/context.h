@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -52,7 +53,8 @@ public:
 
 private:
     crypto::RsaKey _key;
-    int64_t _clockOffset = 0;
+    /// Read beside the handlers, by calls that need no lock.
+    std::atomic<int64_t> _clockOffset = 0;
     std::recursive_mutex _servicesLock;
     std::map<std::type_index, std::shared_ptr<void>> _services;
 };

@@ -103,10 +103,7 @@ HttpReply Dispatcher::Answer(const HttpRequest& request, const std::shared_ptr<U
     if (fault && !fault->isApplied && !fault->slow) {
         return fault->reply ? *fault->reply : Envelope(fault->code, fault->text);
     }
-    if (!request.isPost) {
-        const std::scoped_lock lock(_lock);
-        return RunGet(record.path, record.param);
-    }
+    if (!request.isPost) return RunGet(record.path, record.param);
     return Pass(call);
 }
 
@@ -173,6 +170,12 @@ Json Dispatcher::RunHandler(const ApiRoute& route, const Json& param, const std:
 HttpReply Dispatcher::RunGet(const std::string& path, const Json& query) {
     const GetRoute* route = Routes::FindGet(path);
     Require(route != nullptr, "no such path");
+    if (route->isBesideOthers) {
+        Call call{_context, _context.db, _context.Now(), query};
+        Document document = route->handler(call);
+        return {.contentType = std::move(document.contentType), .body = std::move(document.body)};
+    }
+    const std::scoped_lock lock(_lock);
     Database::Transaction transaction(_context.db);
     Call call{_context, _context.db, _context.Now(), query};
     Document document = route->handler(call);

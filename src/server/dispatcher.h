@@ -114,6 +114,7 @@ private:
     HttpReply Pass(const std::shared_ptr<Underway>& call);
     /// `RunApi` without the route's `finish`, which needs no lock.
     Json RunHandler(const ApiRoute& route, const Json& param, const std::string& address, SlowWork* slow);
+    /// Takes the lock, unless the route runs beside others.
     HttpReply RunGet(const std::string& path, const Json& query);
     HttpReply RunForm(const FormRoute& route, const HttpRequest& request);
     HttpReply Envelope(ServerReturnCode code, const std::string& text) const;
