@@ -50,6 +50,11 @@ struct Call {
     T Slowly(const std::string& key, Work&& work) {
         return slow ? slow->Get<T>(key, std::forward<Work>(work)) : T(work());
     }
+    /// Has `Slowly`'s work for `key` done in the same round as that of the next `Slowly`.
+    template <class T, class Work>
+    void Ahead(const std::string& key, Work&& work) {
+        if (slow) slow->Ask<T>(key, std::forward<Work>(work));
+    }
     /// `make()`, the same in every pass of the call.
     template <class T, class Make>
     T Once(const std::string& key, Make&& make) {
@@ -77,6 +82,10 @@ struct ApiRoute {
     const char* path;
     Json (*handler)(Call&);
     Access access = Access::kPlayer;
+    /// What is made of the handler's payload once the server's lock is let go, beside other calls: work that needs
+    /// none of the server's state, such as signatures. A kept reply is kept as the handler gave it, and goes through
+    /// this each time it is sent.
+    Json (*finish)(const Context&, Json payload) = nullptr;
 };
 
 struct Document {
@@ -88,6 +97,9 @@ struct Document {
 struct GetRoute {
     const char* path;
     Document (*handler)(Call&);
+    /// The handler reads only the content's files and uses only what `Context` allows on any thread, never the
+    /// database nor a service, as a download does: it runs beside other calls, without the server's lock.
+    bool isBesideOthers = false;
 };
 
 /// A POST of a plain form, without an envelope, open to anyone: the handler reads the request itself. A refusal is

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string_view>
 #include <type_traits>
 #include <typeindex>
@@ -15,7 +17,8 @@
 namespace veltrune::server {
 
 /// What one running server owns. Handlers take turns with it, so nothing here needs a lock; `Sign`, `OpenEnvelope` and
-/// `IsDigestOf` use only the key and are safe on any thread at any time.
+/// `IsDigestOf` use only the key and are safe on any thread at any time, and so is finding a `Service`, which is
+/// itself only as safe as its class says.
 class Context {
 public:
     Context(const std::filesystem::path& databaseFile, std::filesystem::path contentFolder, crypto::RsaKey signingKey);
@@ -34,6 +37,7 @@ public:
     /// This server's one `T`, made on first use from `T(Context&)` or `T()`. For state that is not stored.
     template <class T>
     T& Service() {
+        const std::scoped_lock lock(_servicesLock);
         std::shared_ptr<void>& service = _services[typeid(T)];
         if constexpr (std::is_constructible_v<T, Context&>) {
             if (!service) service = std::make_shared<T>(*this);
@@ -49,7 +53,9 @@ public:
 
 private:
     crypto::RsaKey _key;
-    int64_t _clockOffset = 0;
+    /// Read beside the handlers, by calls that need no lock.
+    std::atomic<int64_t> _clockOffset = 0;
+    std::recursive_mutex _servicesLock;
     std::map<std::type_index, std::shared_ptr<void>> _services;
 };
 

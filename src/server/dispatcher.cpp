@@ -108,10 +108,7 @@ HttpReply Dispatcher::Answer(const HttpRequest& request, const std::shared_ptr<U
     if (fault && !fault->isApplied && !fault->slow) {
         return fault->reply ? *fault->reply : Envelope(fault->code, fault->text);
     }
-    if (!request.isPost) {
-        const std::scoped_lock lock(_lock);
-        return RunGet(record.path, record.param);
-    }
+    if (!request.isPost) return RunGet(record.path, record.param);
     return Pass(call);
 }
 
@@ -123,13 +120,16 @@ HttpReply Dispatcher::Pass(const std::shared_ptr<Underway>& call) {
         _lock.lock();
     }
     std::unique_lock lock(_lock, std::adopt_lock);
+    const ApiRoute* route = Routes::FindApi(record.path);
+    Require(route != nullptr, "no such path");
     Json reply;
     try {
-        reply = RunApi(record.path, record.param, call->address, &call->slow);
+        reply = RunHandler(*route, record.param, call->address, &call->slow);
     } catch (const SlowWork::Pending&) {
         return {.slowWork = [call] { call->slow.Run(); }};
     }
     lock.unlock();
+    if (route->finish) reply = route->finish(_context, std::move(reply));
     const std::optional<Fault>& fault = call->fault;
     HttpReply envelope = Envelope(ServerReturnCode::kSuccess, DumpJson(reply));
     record.reply = std::move(reply);
@@ -151,16 +151,21 @@ HttpReply Dispatcher::Pass(const std::shared_ptr<Underway>& call) {
 Json Dispatcher::RunApi(const std::string& path, const Json& param, const std::string& address, SlowWork* slow) {
     const ApiRoute* route = Routes::FindApi(path);
     Require(route != nullptr, "no such path");
+    Json reply = RunHandler(*route, param, address, slow);
+    return route->finish ? route->finish(_context, std::move(reply)) : reply;
+}
+
+Json Dispatcher::RunHandler(const ApiRoute& route, const Json& param, const std::string& address, SlowWork* slow) {
     Database::Transaction transaction(_context.db);
     Call call{
         .server = _context, .db = _context.db, .now = _context.Now(), .param = param, .address = address, .slow = slow};
-    if (route->access != Access::kAnyone) Gate::Admit(call, route->access);
-    const CallReplies replies(call, path);
+    if (route.access != Access::kAnyone) Gate::Admit(call, route.access);
+    const CallReplies replies(call, route.path);
     if (std::optional<Json> first = replies.Find()) {
         transaction.Commit();
         return std::move(*first);
     }
-    Json reply = route->handler(call);
+    Json reply = route.handler(call);
     if (reply.is_null()) reply = Json::object();
     replies.Keep(reply);
     transaction.Commit();
@@ -170,6 +175,12 @@ Json Dispatcher::RunApi(const std::string& path, const Json& param, const std::s
 HttpReply Dispatcher::RunGet(const std::string& path, const Json& query) {
     const GetRoute* route = Routes::FindGet(path);
     Require(route != nullptr, "no such path");
+    if (route->isBesideOthers) {
+        Call call{_context, _context.db, _context.Now(), query};
+        Document document = route->handler(call);
+        return {.contentType = std::move(document.contentType), .body = std::move(document.body)};
+    }
+    const std::scoped_lock lock(_lock);
     Database::Transaction transaction(_context.db);
     Call call{_context, _context.db, _context.Now(), query};
     Document document = route->handler(call);

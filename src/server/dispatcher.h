@@ -18,6 +18,7 @@
 namespace veltrune::server {
 
 class Context;
+struct ApiRoute;
 struct FormRoute;
 struct Refusal;
 
@@ -111,6 +112,9 @@ private:
     HttpReply Answer(const HttpRequest& request, const std::shared_ptr<Underway>& call);
     /// A pass of an API call's handler.
     HttpReply Pass(const std::shared_ptr<Underway>& call);
+    /// `RunApi` without the route's `finish`, which needs no lock.
+    Json RunHandler(const ApiRoute& route, const Json& param, const std::string& address, SlowWork* slow);
+    /// Takes the lock, unless the route runs beside others.
     HttpReply RunGet(const std::string& path, const Json& query);
     HttpReply RunForm(const FormRoute& route, const HttpRequest& request);
     HttpReply Envelope(ServerReturnCode code, const std::string& text) const;

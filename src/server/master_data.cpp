@@ -64,6 +64,7 @@ MasterTable MasterTable::InPeriod(int64_t period) const {
 }
 
 const Row* MasterTable::Find(const std::string& column, int64_t value) const {
+    const std::scoped_lock lock(*_indexLock);
     auto& index = _indexes[column];
     if (index.empty()) {
         for (size_t i = 0; i < _rows.size(); ++i) index.try_emplace(_rows[i].Int(column), i);
@@ -104,6 +105,20 @@ const MasterData::Published& MasterData::Publish(const std::string& name, int64_
     const std::scoped_lock lock(_mutex);
     if (!period->published) period->published = std::move(published);
     return *period->published;
+}
+
+const MasterData::Published* MasterData::Ready(const std::string& name, int64_t now) {
+    const std::scoped_lock lock(_mutex);
+    const auto found = _tables.find(name);
+    if (found == _tables.end()) {
+        Require(_files.contains(name), "no such master table");
+        return nullptr;
+    }
+    const Loaded& loaded = *found->second;
+    const std::optional<Renewal>& renewal = loaded.source.Renews();
+    const auto period = loaded.periods.find(renewal ? renewal->PeriodAt(now) : 0);
+    if (period == loaded.periods.end() || !period->second->published) return nullptr;
+    return &*period->second->published;
 }
 
 std::shared_ptr<MasterData::Period> MasterData::Version(const std::string& name, int64_t now) {

@@ -53,7 +53,9 @@ private:
     std::optional<Renewal> _renewal;
     Json _defaults = Json::object();
     Json _presets = Json::object();
+    /// Made as they are first needed, on whichever thread: a new player's starting rows are made outside the lock.
     mutable std::map<std::string, std::unordered_map<int64_t, size_t>> _indexes;
+    std::shared_ptr<std::mutex> _indexLock = std::make_shared<std::mutex>();
 };
 
 /// The master tables of the server's content, each read when it is first needed. A `Context::Service`.
@@ -75,6 +77,8 @@ public:
     /// rows. What they return lasts until the table is replaced.
     const MasterTable& Table(const std::string& name, int64_t now) { return Version(name, now)->table; }
     const Published& Publish(const std::string& name, int64_t now);
+    /// What `Publish` gives, when it has been made; else null, at once. Refuses an unknown table as it does.
+    const Published* Ready(const std::string& name, int64_t now);
     /// Every table of the content, the largest first.
     std::vector<std::string> NamesBySize() const;
 

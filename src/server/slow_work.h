@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <any>
 #include <exception>
 #include <functional>
@@ -27,8 +28,17 @@ public:
             return std::any_cast<T>(found->second);
         }
         if (_passes >= kMostPasses) return work();
-        _pending.emplace_back(key, [work = std::forward<Work>(work)]() mutable { return std::any(T(work())); });
+        Ask<T>(key, std::forward<Work>(work));
         throw Pending{};
+    }
+
+    /// Has the work that a later `Get` under `key` needs done in the same round as the work of that `Get`, without
+    /// ending the pass.
+    template <class T, class Work>
+    void Ask(const std::string& key, Work&& work) {
+        const bool isAsked = std::ranges::any_of(_pending, [&](const auto& entry) { return entry.first == key; });
+        if (isAsked || _results.contains(key) || _passes >= kMostPasses) return;
+        _pending.emplace_back(key, [work = std::forward<Work>(work)]() mutable { return std::any(T(work())); });
     }
 
     /// What `make` gives the first time it is asked for under `key`, the same in every pass of the call: a new

@@ -237,5 +237,42 @@ TEST_F(PlayerTest, DecksAreOrderedAsAWholeAndDeletedOneSlotAtATime) {
     EXPECT_EQ(slot(Post("/deck/sort_conf.php", {{"sort_data", "3:1,1:2"}}), 3)["sort_id"], "1");
 }
 
+// A new player's starting rows are made outside the server's lock and stored at once, not read and written back row
+// by row as each grant is made: whichever way, the player starts with the very same rows, here with the game's own
+// cards and decks and a copy more of every card.
+TEST(NewPlayerTest, StartsWithTheSameRowsWhetherTheyAreStoredAtOnceOrOneByOne) {
+    enum class Way { kOneByOne, kAtOnce, kMadeAhead };
+    LocalGame game;
+    const auto rowsOf = game.Server().With([](Context& server) {
+        Call call{server, server.db, server.Now(), Json::object()};
+        constexpr int64_t kOwnId = 900'001;
+        std::map<Way, std::vector<Json>> rows;
+        for (const Way way : {Way::kOneByOne, Way::kAtOnce, Way::kMadeAhead}) {
+            Player player(call, kOwnId);
+            if (way == Way::kMadeAhead) player.Stage(MakeStartingRows(server, call.now));
+            if (way == Way::kAtOnce) player.Stage();
+            if (way != Way::kMadeAhead) SetUpNewPlayer(player);
+            // Whatever was kept is read back: copies given on top of those of the starter decks.
+            for (const Row& card : player.Master("card_master").Rows()) {
+                RewardGrant(player).Give({RewardCategory::kCard, static_cast<uint32_t>(card.Int("card_id")), 1});
+            }
+            if (way != Way::kOneByOne) player.WriteStaged();
+            rows[way] = server.db.Rows(
+                "SELECT name, key1, key2, data FROM player_rows WHERE own_id = ? ORDER BY name, key1, key2", kOwnId);
+            server.db.Run("DELETE FROM player_rows WHERE own_id = ?", kOwnId);
+        }
+        return rows;
+    });
+    const std::vector<Json>& expected = rowsOf.at(Way::kOneByOne);
+    // Enough rows to fill more than one statement.
+    EXPECT_GT(expected.size(), 100u);
+    for (const Way way : {Way::kAtOnce, Way::kMadeAhead}) {
+        SCOPED_TRACE(way == Way::kAtOnce ? "stored at once" : "made ahead, for another id");
+        const std::vector<Json>& rows = rowsOf.at(way);
+        ASSERT_EQ(rows.size(), expected.size());
+        for (size_t row = 0; row < rows.size(); ++row) EXPECT_EQ(rows[row], expected[row]) << row;
+    }
+}
+
 }  // namespace
 }  // namespace veltrune::server

@@ -224,16 +224,25 @@ TEST(SharedServerTest, APlayerIsServedBesideACrowdFromItsOwnAddressThatComesStra
     EXPECT_THAT(server.Output(), testing::HasSubstr("connections from 127.0.0.1 that have waited longest"));
 }
 
-// The hash of a password held the server's one lock for about 37 ms: a crowd making accounts, or checking or changing
-// passwords, made every other player's calls wait behind theirs.
-TEST(SharedServerTest, APlayerIsServedBesideAFloodOfCallsThatHashPasswords) {
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
-    // Two hundred callers in a process that checks every access are a flood of its own: the bystander's time is lost
-    // to the test's own threads, not to the server's lock.
-    GTEST_SKIP() << "a measure of waiting, not of memory: it runs in the plain build";
+#define VELTRUNE_ADDRESS_CHECKED
 #endif
 #endif
+#ifdef VELTRUNE_ADDRESS_CHECKED
+constexpr bool kIsAddressChecked = true;
+#else
+constexpr bool kIsAddressChecked = false;
+#endif
+
+/// Callers of a flood. Two hundred threads in a process that checks every access are a flood of their own, which
+/// starves the bystander whatever the server does: there a smaller crowd keeps the server's hashing threads as busy.
+constexpr int kFloodCallers = kIsAddressChecked ? 24 : 200;
+
+// The hash of a password held the server's one lock for about 37 ms, and then a new player's starting rows, written
+// one by one: a crowd making accounts, or checking or changing passwords, made every other player's calls wait
+// behind theirs.
+TEST(SharedServerTest, APlayerIsServedBesideAFloodOfCallsThatHashPasswords) {
     const TempFolder folder;
     ServerProcess server(folder.Path());
     ASSERT_TRUE(server.AwaitListening()) << server.Output();
@@ -269,7 +278,7 @@ TEST(SharedServerTest, APlayerIsServedBesideAFloodOfCallsThatHashPasswords) {
         std::atomic<bool> isOver = false;
         {
             std::vector<std::jthread> crowd;
-            for (int caller = 0; caller < 200; ++caller) {
+            for (int caller = 0; caller < kFloodCallers; ++caller) {
                 crowd.emplace_back([&] {
                     while (!isOver) answered += call() == ServerReturnCode::kSuccess ? 1 : 0;
                 });

@@ -59,9 +59,10 @@ const Routes kRoutes{{"/resource/check_download.php", CheckDownload, Access::kAn
                      {"/resource/check_download_tutorial.php", CheckTutorialDownload, Access::kAnyone},
                      {"/Sound/get_manifest.php", GetSoundManifest, Access::kAnyone},
                      {"/Scenario/get_manifest.php", GetScenarioManifest, Access::kAnyone}};
-const Routes kDownloads{{"/asset_bundle/download.php", DownloadBundle},
-                        {"/Sound/download.php", DownloadSound},
-                        {"/Scenario/download.php", DownloadScenario}};
+// A file of megabytes is read, and its request's envelope opened, beside other players' calls.
+const Routes kDownloads{{"/asset_bundle/download.php", DownloadBundle, true},
+                        {"/Sound/download.php", DownloadSound, true},
+                        {"/Scenario/download.php", DownloadScenario, true}};
 
 }  // namespace
 }  // namespace veltrune::server

@@ -19,9 +19,23 @@ Json GetMasterData(Call& call) {
     std::vector<std::string> cachedTimes = Split(TextAt(call.param, "update_time"), ':');
     cachedTimes.resize(names.size());
 
+    // A table that has not been read and signed yet, as in the server's first seconds or at the turn of a table's
+    // period, is made outside the lock, all of the call's at once.
+    MasterData& master = call.server.Service<MasterData>();
+    std::vector<std::string> unready;
+    for (const std::string& name : names) {
+        if (!master.Ready(name, call.now)) unready.push_back(name);
+    }
+    if (!unready.empty()) {
+        call.Slowly<bool>(fmt::format("publish {} at {}", Join(unready, ":"), call.now),
+                          [&master, unready, now = call.now] {
+                              for (const std::string& name : unready) master.Publish(name, now);
+                              return true;
+                          });
+    }
     Json reply;
     for (size_t i = 0; i < names.size(); ++i) {
-        const MasterData::Published& table = call.server.Service<MasterData>().Publish(names[i], call.now);
+        const MasterData::Published& table = master.Publish(names[i], call.now);
         reply[names[i]] = cachedTimes[i] == table.updateTime ? R"({"use_cache":"1"})" : table.entry;
     }
     return reply;
@@ -41,20 +55,27 @@ Json UserPayload(Player& player, const std::string& name) {
     return player.Payload(*table);
 }
 
+/// Each table's text; `SignEach` signs them.
 Json GetUserData(Call& call) {
     Json reply;
     for (const std::string& name : RequestedNames(call)) {
         Player player(call);
-        reply[name] = DumpJson(call.server.Sign(DumpJson(UserPayload(player, name))));
+        reply[name] = DumpJson(UserPayload(player, name));
     }
     return reply;
+}
+
+/// Each table is signed on its own, as the client checks it.
+Json SignEach(const Context& server, Json tables) {
+    for (auto& [name, text] : tables.items()) text = DumpJson(server.Sign(text.get_ref<const std::string&>()));
+    return tables;
 }
 
 const Routes kRoutes{
     // Definitions are no secret, and the debug scenes load them without logging in.
     {"/base/master/get_master_data.php", GetMasterData, Access::kAnyone},
     // The login's own tables.
-    {"/base/user/get_user_data.php", GetUserData, Access::kPlayerAnyDay},
+    {"/base/user/get_user_data.php", GetUserData, Access::kPlayerAnyDay, SignEach},
 };
 
 }  // namespace

@@ -26,6 +26,14 @@ constexpr size_t kPasswordLength = 12;
 std::string DigestOf(const std::string& uuid) { return crypto::Hex(crypto::Md5("login:" + uuid)); }
 std::string SealingKeyOf(const std::string& uuid) { return crypto::Md5("seal:" + uuid); }
 
+std::string HashKey(const std::string& password) { return "hash " + password; }
+auto HashWork(const std::string& password) {
+    return [password] { return crypto::HashPassword(password); };
+}
+std::string HashOf(Call& call, const std::string& password) {
+    return call.Slowly<std::string>(HashKey(password), HashWork(password));
+}
+
 }  // namespace
 
 Json Identity::ToJson() const {
@@ -41,6 +49,13 @@ Identity Accounts::Create() {
                       .supportId = ToUpper(RandomToken(kReadableCharacters, kSupportIdLength)),
                       .password = _call.Once<std::string>(
                           "new password", [] { return RandomToken(kReadableCharacters, kPasswordLength); })};
+    // The hash and the starting rows are made outside the lock in one round, and before the rest, which a pass that
+    // only learns that they must be made would do in vain.
+    _call.Ahead<std::string>(HashKey(identity.password), HashWork(identity.password));
+    const int64_t start = _call.Once<int64_t>("start", [&] { return _call.now; });
+    const Player::Staged rows =
+        _call.Slowly<Player::Staged>(fmt::format("starting rows at {}", start),
+                                     [&server = _call.server, start] { return MakeStartingRows(server, start); });
     do {
         identity.playerId = RandomToken("123456789", 1) + RandomToken("0123456789", kPlayerIdLength - 1);
     } while (FindByPlayerId(identity.playerId));
@@ -50,8 +65,9 @@ Identity Accounts::Create() {
     AddDevice(identity);
 
     Player player(_call, identity.ownId);
+    player.Stage(rows);
     player.Set(kUserData, {}, {{"player_id", identity.playerId}, {"support_id", identity.supportId}});
-    SetUpNewPlayer(player);
+    player.WriteStaged();
     return identity;
 }
 
@@ -101,8 +117,7 @@ void Accounts::AddDevice(const Identity& identity) {
 }
 
 void Accounts::StorePassword(uint32_t ownId, const std::string& uuid, const std::string& password) {
-    const std::string hash =
-        _call.Slowly<std::string>("hash " + password, [password] { return crypto::HashPassword(password); });
+    const std::string hash = HashOf(_call, password);
     _call.db.Run("UPDATE accounts SET password_hash = ?, password_sealed = ? WHERE own_id = ?", hash,
                  crypto::Base64Encode(crypto::AesEncrypt(SealingKeyOf(uuid), password)), ownId);
 }

@@ -1,5 +1,7 @@
 #include "server/player/player.h"
 
+#include <limits>
+
 #include "server/player/player_tables.h"
 
 namespace veltrune::server {
@@ -24,12 +26,31 @@ Row ReadRow(const PlayerTable& table, const std::string& data) {
     return Row(Merged(table.defaults.Columns(), Json::parse(data)));
 }
 
+constexpr int64_t kFirstKey = std::numeric_limits<int64_t>::min();
+constexpr int64_t kLastKey = std::numeric_limits<int64_t>::max();
+
+/// Rows stored by one statement: SQLite takes some thousands of values in one.
+constexpr size_t kRowsAStatement = 100;
+/// Values of a stored row: the player, the table's name, two keys and the columns.
+constexpr size_t kStoredValues = 5;
+
+std::string InsertOf(size_t rows) {
+    std::string sql = "INSERT OR REPLACE INTO player_rows VALUES ";
+    for (size_t row = 0; row < rows; ++row) sql += row == 0 ? "(?, ?, ?, ?, ?)" : ", (?, ?, ?, ?, ?)";
+    return sql;
+}
+
 }  // namespace
 
 PlayerTable::PlayerTable(std::string tableName, std::vector<std::string> keys, const Json& columns)
     : name(std::move(tableName)), keyColumns(std::move(keys)), defaults(Merged({{"own_id", 0}}, columns)) {}
 
 std::optional<Row> Player::Find(const PlayerTable& table, RowKey key) const {
+    if (_staged) {
+        const auto found = _staged->find({table.name, key.first, key.second});
+        if (found == _staged->end()) return std::nullopt;
+        return found->second;
+    }
     const auto data = call.db.Value<std::string>(
         "SELECT data FROM player_rows WHERE own_id = ? AND name = ? AND key1 = ? AND key2 = ?", ownId, table.name,
         key.first, key.second);
@@ -44,6 +65,13 @@ Row Player::Get(const PlayerTable& table, RowKey key) const {
 
 std::vector<Row> Player::Rows(const PlayerTable& table) const {
     std::vector<Row> rows;
+    if (_staged) {
+        for (auto found = _staged->lower_bound({table.name, kFirstKey, kFirstKey});
+             found != _staged->end() && std::get<0>(found->first) == table.name; ++found) {
+            rows.push_back(found->second);
+        }
+        return rows;
+    }
     for (const Json& stored : call.db.Rows(
              "SELECT data FROM player_rows WHERE own_id = ? AND name = ? ORDER BY key1, key2", ownId, table.name)) {
         rows.push_back(ReadRow(table, TextAt(stored, "data")));
@@ -53,6 +81,7 @@ std::vector<Row> Player::Rows(const PlayerTable& table) const {
 
 Row Player::Set(const PlayerTable& table, RowKey key, const Json& changes) {
     Row row = Get(table, key).With(changes);
+    if (_staged) return _staged->insert_or_assign({table.name, key.first, key.second}, row).first->second;
     call.db.Run("INSERT OR REPLACE INTO player_rows VALUES (?, ?, ?, ?, ?)", ownId, table.name, key.first, key.second,
                 DumpJson(row.Columns()));
     return row;
@@ -63,14 +92,47 @@ Row Player::Add(const PlayerTable& table, RowKey key, const std::string& column,
 }
 
 Row Player::Append(const PlayerTable& table, const Json& columns) {
+    if (_staged) {
+        // The last of the table's places holds its greatest first key.
+        const auto next = _staged->upper_bound({table.name, kLastKey, kLastKey});
+        const bool isFirst = next == _staged->begin() || std::get<0>(std::prev(next)->first) != table.name;
+        return Set(table, isFirst ? 1 : std::get<1>(std::prev(next)->first) + 1, columns);
+    }
     const auto last =
         call.db.Value("SELECT MAX(key1) FROM player_rows WHERE own_id = ? AND name = ?", ownId, table.name);
     return Set(table, last.value_or(0) + 1, columns);
 }
 
 void Player::Erase(const PlayerTable& table, RowKey key) {
+    if (_staged) {
+        _staged->erase({table.name, key.first, key.second});
+        return;
+    }
     call.db.Run("DELETE FROM player_rows WHERE own_id = ? AND name = ? AND key1 = ? AND key2 = ?", ownId, table.name,
                 key.first, key.second);
+}
+
+void Player::Stage(const Staged& rows) {
+    _staged = std::make_shared<Staged>();
+    for (const auto& [place, row] : rows) _staged->emplace(place, row.With({{"own_id", ownId}}));
+}
+
+Player::Staged Player::TakeStaged() { return std::move(*std::exchange(_staged, nullptr)); }
+
+void Player::WriteStaged() {
+    const std::shared_ptr<Staged> staged = std::exchange(_staged, nullptr);
+    std::vector<Json> values;
+    const auto write = [&] {
+        if (values.empty()) return;
+        call.db.Query(InsertOf(values.size() / kStoredValues), values);
+        values.clear();
+    };
+    for (const auto& [place, row] : *staged) {
+        const auto& [name, key1, key2] = place;
+        values.insert(values.end(), {ownId, name, key1, key2, DumpJson(row.Columns())});
+        if (values.size() == kRowsAStatement * kStoredValues) write();
+    }
+    write();
 }
 
 Json Player::Payload(const PlayerTable& table) const {

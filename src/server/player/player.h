@@ -1,7 +1,10 @@
 #pragma once
 
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "server/api.h"
@@ -55,6 +58,17 @@ public:
     Json Payload(const PlayerTable& table) const;
     Json Payload(const PlayerTable& table, RowKey key) const;
 
+    /// Rows by table name and keys.
+    using Staged = std::map<std::tuple<std::string, int64_t, int64_t>, Row>;
+
+    /// From here on, keeps the rows in memory and reads only those kept, starting from `rows`, which may have been
+    /// made for another id: for a player who has no rows yet, whose starting rows are then stored by a few statements
+    /// in `WriteStaged`, not by two for each change.
+    void Stage(const Staged& rows = {});
+    void WriteStaged();
+    /// The rows kept, and no longer kept.
+    Staged TakeStaged();
+
     /// `currency` is kGameMoney, kCardPoint or kRealPoint. Gains go through `RewardGrant`.
     int64_t Balance(RewardCategory currency) const;
     /// Refuses the request when the balance is short. Gives what is left.
@@ -71,6 +85,9 @@ public:
 
 private:
     Row BlankRow(const PlayerTable& table, RowKey key) const;
+
+    /// While staged: copies of this object share the rows.
+    std::shared_ptr<Staged> _staged;
 };
 
 /// The column of `kUserData` that holds a currency.

@@ -59,6 +59,15 @@ void SetUpNewPlayer(Player& player) {
     SendPresents(player, kWelcomePresents, "ようこそ、ヴェルトルーンへ！");
 }
 
+Player::Staged MakeStartingRows(Context& server, int64_t now) {
+    // A staged player reads only what it keeps, and the master tables: never the database.
+    Call call{server, server.db, now, Json::object()};
+    Player player(call, 0);
+    player.Stage();
+    SetUpNewPlayer(player);
+    return player.TakeStaged();
+}
+
 Identity CreateVeteran(Context& server, const std::string& name) {
     Call call{server, server.db, server.Now(), Json::object()};
     const Identity identity = Accounts(call).Create();

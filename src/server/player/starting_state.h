@@ -10,6 +10,9 @@ namespace veltrune::server {
 /// Gives a new account the five starter decks with their cards, the default leaders, sleeve and mat, the first chapter
 /// of each story and a welcome present. It has no name yet and stands at the start of the tutorial.
 void SetUpNewPlayer(Player& player);
+/// Those rows, for the id 0, as they stand at `now`. They depend on the master tables and the time alone, so they are
+/// made outside the server's lock, on any thread.
+Player::Staged MakeStartingRows(Context& server, int64_t now);
 
 /// Makes an account for tests and tools, which no request can: named, past the tutorial, with money, tickets and
 /// every ordinary pack card (four copies of a bronze, down to one of a rainbow).
