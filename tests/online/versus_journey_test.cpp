@@ -151,6 +151,36 @@ protected:
         EXPECT_GT(compared, 2);
     }
 
+    /// A side's process, which ends with the test at the latest.
+    class Running {
+    public:
+        explicit Running(pid_t process) : _process(process) {}
+        Running(const Running&) = delete;
+        ~Running() { Kill(); }
+        /// True when it exited by itself, well.
+        bool Await() {
+            const pid_t process = std::exchange(_process, 0);
+            return process != 0 && AwaitOnlineSide(process);
+        }
+        void Kill() {
+            if (_process == 0) return;
+            kill(_process, SIGKILL);
+            AwaitOnlineSide(std::exchange(_process, 0));
+        }
+
+    private:
+        pid_t _process;
+    };
+
+    /// Reads until `condition` holds of what is read or `limit` has passed.
+    template <class Read, class Condition>
+    static void AwaitReports(const Read& read, const Condition& condition, std::chrono::seconds limit) {
+        const auto start = std::chrono::steady_clock::now();
+        while (!condition(read()) && std::chrono::steady_clock::now() - start < limit) {
+            std::this_thread::sleep_for(50ms);
+        }
+    }
+
     TempFolder _folder{};
     LocalGame _game;
     /// Each failure tells how to play the run again.
@@ -312,6 +342,86 @@ TEST_F(VersusJourneyTest, AWinThatAModifiedClientReportsMidBattleCountsForNobody
     EXPECT_EQ(reports->first.result, "none");
     EXPECT_EQ(ServerRank(cheat.identity.ownId), rankBefore);
 }
+
+/// A move that a modified game forges: what it is, and what the honest player's game records of it.
+struct Forgery {
+    const char* name;
+    OnlineSide::Fault fault;
+    const char* recorded;
+};
+
+class ForgedMoveJourneyTest : public VersusJourneyTest, public testing::WithParamInterface<Forgery> {};
+
+// The cheat runs a real game that sends one move its own screens would never let it; the honest player's game is the
+// game as it ships. The battle counts for nobody as soon as the honest one reports it, whatever the cheat does after.
+TEST_P(ForgedMoveJourneyTest, IsRefusedForWhatItIsAndBothPlayersAreToldAtOnceThatTheBattleCountsForNobody) {
+    const Forgery& forgery = GetParam();
+    const int kind = static_cast<int>(forgery.fault);
+    Side cheat = NewSide(fmt::format("cheat{}", kind), 101), honest = NewSide(fmt::format("honest{}", kind), 102);
+    cheat.side.fault = forgery.fault;
+    cheat.side.faultTurn = 1;
+    // The honest player takes its time over each move, so that a move forged in its turn finds the turn running.
+    if (forgery.fault != OnlineSide::Fault::kForgeFourthCard) honest.side.thinkFrames = 300;
+    const auto cheatRank = ServerRank(cheat.identity.ownId), honestRank = ServerRank(honest.identity.ownId);
+    Running cheatGame(Spawn(cheat.side)), honestGame(Spawn(honest.side));
+
+    const auto reports = [&] {
+        return std::pair(OnlineReport::Read(cheat.side.folder), OnlineReport::Read(honest.side.folder));
+    };
+    const auto isEnded = [](const OnlineReport& report) { return !report.result.empty() || !report.faults.empty(); };
+    AwaitReports(reports, [&](const auto& seen) { return seen.first.forgedMs > 0 || isEnded(seen.second); }, 180s);
+    ASSERT_GT(reports().first.forgedMs, 0) << "the cheat never found the moment for its move";
+    // The honest player's game tells the server what the move was.
+    const auto violations = [this] {
+        return _game.Server().With([](server::Context& context) {
+            return context.db.Rows("SELECT reporter, offender, reason FROM versus_violation");
+        });
+    };
+    AwaitReports(violations, [](const Json& rows) { return !rows.empty(); }, 60s);
+    const Json reported = violations();
+    ASSERT_EQ(reported.size(), 1u) << "the honest player's game reported the move";
+    EXPECT_EQ(reported[0]["reporter"], honest.identity.ownId);
+    EXPECT_EQ(reported[0]["offender"], cheat.identity.ownId);
+    EXPECT_THAT(reported[0]["reason"].get<std::string>(), testing::HasSubstr(forgery.recorded));
+    // Well within the 90 s that the server once gave the cheat to report as well.
+    AwaitReports(reports, [&](const auto& seen) { return isEnded(seen.second); }, 60s);
+    const auto [cheatSaw, honestSaw] = reports();
+    ASSERT_TRUE(isEnded(honestSaw)) << "the honest player had no verdict within a minute of the forged move";
+    const bool isSilent = forgery.fault == OnlineSide::Fault::kForgeTurnEndAndFallSilent;
+    if (isSilent) {
+        cheatGame.Kill();
+    } else {
+        // The cheat's game finds the other gone for good, reports, and is given the verdict that waits for it.
+        ASSERT_TRUE(cheatGame.Await()) << "the cheat's game did not end well";
+        const OnlineReport cheated = OnlineReport::Read(cheat.side.folder);
+        EXPECT_THAT(cheated.faults, testing::IsEmpty());
+        EXPECT_EQ(cheated.result, "none");
+        EXPECT_EQ(cheated.verdictText, "このバトルは無効試合となりました。/戦績には記録されません。");
+    }
+    ASSERT_TRUE(honestGame.Await()) << "the honest player's game did not end well";
+
+    const OnlineReport done = OnlineReport::Read(honest.side.folder);
+    EXPECT_THAT(done.faults, testing::IsEmpty());
+    EXPECT_GT(done.refusedMs, 0) << "the honest player was told of the refused move";
+    EXPECT_EQ(done.result, "none");
+    EXPECT_EQ(done.verdictText, "このバトルは無効試合となりました。/戦績には記録されません。");
+    EXPECT_EQ(violations().size(), 1u) << "one report, once";
+    EXPECT_EQ(ServerRank(cheat.identity.ownId), cheatRank);
+    EXPECT_EQ(ServerRank(honest.identity.ownId), honestRank);
+    std::printf("%s: the refusal showed %.2f s after the forged move, the verdict %.2f s after the refusal\n",
+                forgery.name, (done.refusedMs - cheatSaw.forgedMs) / 1000.0,
+                (done.verdictMs - done.refusedMs) / 1000.0);
+    RecordProperty("ms_from_refusal_to_verdict", static_cast<int>(done.verdictMs - done.refusedMs));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , ForgedMoveJourneyTest,
+    testing::Values(Forgery{"ATurnEndInTheHonestPlayersTurnByACheatThatNeverReports",
+                            OnlineSide::Fault::kForgeTurnEndAndFallSilent, "the end of the other player's turn"},
+                    Forgery{"TheHonestPlayersTurnCutShortAsIfItHadBeenAway", OnlineSide::Fault::kForgeTurnAbort,
+                            "the end of this side's turn"},
+                    Forgery{"AFourthCardInOneTurn", OnlineSide::Fault::kForgeFourthCard, "a fourth card in one turn"}),
+    [](const testing::TestParamInfo<Forgery>& info) { return std::string(info.param.name); });
 
 TEST_F(VersusJourneyTest, AServerRestartInTheMiddleOfABattleLetsBothPlayersHomeAtOnce) {
     Side host = NewSide("host", 81), guest = NewSide("guest", 82);

@@ -7,9 +7,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
+#include <optional>
 #include <sstream>
 #include <thread>
 
@@ -51,6 +54,8 @@ constexpr char kProfileName[] = "profile.json";
 constexpr char kSideVariable[] = "VELTRUNE_ONLINE_SIDE";
 /// The process that started it, which it does not outlive.
 constexpr char kParentVariable[] = "VELTRUNE_ONLINE_PARENT";
+/// Words of the message that the other's move was refused.
+constexpr char kRefusedWords[] = "対戦相手の不正な操作を検出";
 
 }  // namespace
 
@@ -128,19 +133,38 @@ public:
     }
 
 private:
+    /// The verdict may open under it: whatever else shows, this one is on top until it is closed.
+    static bool IsRefusalShown() {
+        return UiDriver::CanTap("CommonPopup/Popup/CloseButton") && UiDriver::IsTextShown(kRefusedWords);
+    }
+
     /// Taps through the result, and closes the notices of rewards that a ranked win brings.
     void FinishResult() {
+        const auto isSettled = [] {
+            const Ref<BattleSceneManager> scene = BattleSceneManager::Current();
+            return (UiDriver::CanTap("CommonPopup/Popup/CloseButton") && !IsRefusalShown()) ||
+                   (scene && scene->HasResultScreen());
+        };
         _ui.WaitUntil(BattleDriver::IsOver, "the result", kMatchFrameLimit);
-        _ui.WaitUntil(
-            [] {
-                return UiDriver::CanTap("CommonPopup/Popup/CloseButton") ||
-                       BattleSceneManager::Current()->HasResultScreen();
-            },
-            "the settled result", kMatchFrameLimit);
+        _ui.WaitUntil([&] { return isSettled() || IsRefusalShown(); }, "the settled result", kMatchFrameLimit);
+        if (IsRefusalShown()) {
+            // The other's move was refused: the player is told so first, and the server's verdict follows.
+            Write(fmt::format("refused at {}", SteadyMs()));
+            _ui.WaitIdle();
+            SnapSide("refused");
+            _ui.Tap("CommonPopup/Popup/CloseButton");
+            _ui.WaitUntil([&] { return !UiDriver::IsTextShown(kRefusedWords) && isSettled(); }, "the verdict",
+                          kMatchFrameLimit);
+        }
         if (UiDriver::CanTap("CommonPopup/Popup/CloseButton")) {
             // The server counted the battle for nobody.
+            Write(fmt::format("verdict at {} {}", SteadyMs(), Scenes::CurrentName()));
+            std::string words = UiDriver::Text("CommonPopup/Popup/Label");
+            std::ranges::replace(words, '\n', '/');
+            Write("verdict text " + words);
             Write("result none");
-            _ui.Snap("no-result");
+            _ui.WaitIdle();
+            SnapSide("no-result");
             _ui.Tap("CommonPopup/Popup/CloseButton");
             _ui.WaitScene("HomeScene");
             return;
@@ -351,6 +375,9 @@ private:
             if (param && param->is_object() && param->contains("send_method_cnt") && param->contains("turn_cnt")) {
                 Write(
                     fmt::format("heard {} {}", DumpJson((*param)["turn_cnt"]), DumpJson((*param)["send_method_cnt"])));
+                if (data._methodName != "RecieveSendTurnEnd" && (*param)["turn_cnt"].is_number_integer()) {
+                    _heardMoveTurn = (*param)["turn_cnt"].get<int>();
+                }
             }
             return false;
         });
@@ -471,6 +498,9 @@ private:
                                          {{"result", static_cast<int>(BattleResult::kWin)}, {"class_id", 1}},
                                          [](const Json&) { return true; });
             _isRetireDue = true;
+        } else if (IsForgeryTime(*scene)) {
+            _isFaultDone = true;
+            Forge();
         } else if (_side.fault == OnlineSide::Fault::kKill && IsKillTime(*scene)) {
             Write(fmt::format("kill at {}", SteadyMs()));
             Write(fmt::format("killed {}", DescribeOnlineBoard()));
@@ -492,6 +522,78 @@ private:
             return false;
         }
         return ++_otherTurnFrames > kOtherTurnFrames;
+    }
+
+    /// A forged move goes once the other side's turn is surely under way there, after a move of the other's in it,
+    /// or once this side's own turn has used its three cards and a fourth would fit.
+    bool IsForgeryTime(const BattleSceneManager& scene) {
+        switch (_side.fault) {
+            case OnlineSide::Fault::kForgeTurnEndAndFallSilent:
+            case OnlineSide::Fault::kForgeTurnAbort:
+                return !Battle().IsMyTurn() && Battle().IsSceneState(BattleManager::SceneState::kReceive) &&
+                       _heardMoveTurn == Battle().GetTurnCnt();
+            case OnlineSide::Fault::kForgeFourthCard:
+                return Battle().IsMyTurn() && scene.IsWaitingForMove() && !Events().IsEvent() &&
+                       !Player(PlayerCamp::kMy).AvailableUseCardCnt() && FourthCard();
+            default: return false;
+        }
+    }
+
+    /// A card in hand that asks for no choice, and the place that it would go: a free slot of this side's own for a
+    /// unit, none for the others.
+    struct CardPlay {
+        int handIndex;
+        Ref<FieldCardController> card;
+        int slot;
+    };
+    static std::optional<CardPlay> FourthCard() {
+        int slot = -1;
+        for (int index = Field::kFieldObjectMax - 1; index >= 0; --index) {
+            if (Field::GetFieldControllerFromFieldIndex(index)->AvailableSummon()) slot = index;
+        }
+        const PlayerData& player = Player(PlayerCamp::kMy);
+        for (int index = 0; index < std::ssize(player.GetHandList()); ++index) {
+            const Ref<FieldCardController> card = player.GetHand(index);
+            if (!card || card->IsSelectCard()) continue;
+            if (!card->IsCharacter()) return CardPlay{index, card, -1};
+            if (slot >= 0 && card->GetCharacterdata(player.IsCombo())->_summonableField == 0) {
+                return CardPlay{index, card, slot};
+            }
+        }
+        return std::nullopt;
+    }
+
+    /// Plays on until the room holds what the side sent.
+    void FlushRoom() {
+        const Ref<OnlineMultiClient> client = Versus().Client();
+        if (!client) return;
+        const auto isHeld = std::make_shared<bool>(false);
+        client->Flush([isHeld] { *isHeld = true; });
+        _ui.WaitUntil([isHeld] { return *isHeld; }, "the room to hold the forged move");
+    }
+
+    /// What a modified client sends where its own screens would never let it.
+    void Forge() {
+        Write(fmt::format("forged at {} {}", SteadyMs(), Battle().GetTurnCnt()));
+        switch (_side.fault) {
+            case OnlineSide::Fault::kForgeTurnEndAndFallSilent:
+                Versus().SendTurnEnd(false);
+                FlushRoom();
+                SnapSide("forged");
+                // Its game stops, with its link open: it never reports, and whoever waits for its word waits on.
+                for (;;) std::this_thread::sleep_for(std::chrono::seconds(1));
+            case OnlineSide::Fault::kForgeTurnAbort: Versus().SendTurnAbort(); break;
+            case OnlineSide::Fault::kForgeFourthCard: {
+                const CardPlay play = *FourthCard();
+                if (play.card->IsCharacter()) {
+                    Versus().SendSummonEvent(play.handIndex, play.card->GetCardId(), play.slot, -1, -1);
+                } else {
+                    Versus().SendSupportEvent(play.handIndex, play.card->GetCardId(), -1, false);
+                }
+                break;
+            }
+            default: break;
+        }
     }
 
     const OnlineSide _side;
@@ -517,6 +619,8 @@ private:
     int _enemyLostFrames = 0;
     int _linkOutFrames = 0;
     Ref<OnlineMultiClient> _heardClient;
+    /// The turn of the last move of the other's, other than its turn end, that reached the client.
+    int _heardMoveTurn = -1;
 };
 
 }  // namespace
@@ -568,6 +672,12 @@ OnlineReport OnlineReport::Read(const std::filesystem::path& folder) {
             report.timeOutMs = std::stoll(line.substr(13));
         } else if (line == "home") {
             report.isHome = true;
+        } else if (line.starts_with("forged at ")) {
+            report.forgedMs = std::stoll(line.substr(10));
+        } else if (line.starts_with("refused at ")) {
+            report.refusedMs = std::stoll(line.substr(11));
+        } else if (line.starts_with("verdict text ")) {
+            report.verdictText = line.substr(13);
         }
     }
     return report;

@@ -30,6 +30,14 @@ struct OnlineSide {
         /// A modified client: in its own turn it reports a win to the server as if the battle were over, then
         /// retires, so that the other side wins.
         kForgeWinAndRetire,
+        /// A modified client: in the other side's turn it says that the turn is over, then its game stops, as one
+        /// held in a debugger would, and it never reports the battle.
+        kForgeTurnEndAndFallSilent,
+        /// A modified client: as the other side's turn begins, with the other there, it ends that turn for it, as if
+        /// the other had been away until its time ran out.
+        kForgeTurnAbort,
+        /// A modified client: once it has played the three cards that a turn allows, it plays a fourth.
+        kForgeFourthCard,
     };
     enum class Start {
         /// From the home screen into the lobby and a match.
@@ -107,6 +115,11 @@ struct OnlineReport {
     std::string verdictScene;
     /// The side reached the home screen after the battle.
     bool isHome = false;
+    /// When the side sent its forged move, and when the other side's refusal of it showed; 0 when not.
+    int64_t forgedMs = 0;
+    int64_t refusedMs = 0;
+    /// The words of the verdict that the side was shown after a refusal.
+    std::string verdictText;
     /// Errors the side logged, and what stopped it.
     std::vector<std::string> faults;
 

@@ -176,11 +176,14 @@ void UiDriver::WaitGone(std::string_view path) {
 }
 
 void UiDriver::WaitText(std::string_view words) {
-    const auto shows = [words](Object* object) {
+    WaitUntil([words] { return IsTextShown(words); }, fmt::format("the words \"{}\"", words));
+}
+
+bool UiDriver::IsTextShown(std::string_view words) {
+    return std::ranges::any_of(ActiveObjects(), [words](Object* object) {
         const Ref<Label> label = object->GetComponent<Label>();
         return label && Contains(label->Text(), words);
-    };
-    WaitUntil([&] { return std::ranges::any_of(ActiveObjects(), shows); }, fmt::format("the words \"{}\"", words));
+    });
 }
 
 void UiDriver::WaitIdle() {

@@ -88,6 +88,8 @@ public:
     static Vec2 PointOf(const Object& object);
     /// The text of the object's label, or those of the labels below it.
     static std::string Text(std::string_view path);
+    /// Whether some shown label holds the words.
+    static bool IsTextShown(std::string_view words);
     /// What reacts to a touch right now.
     static std::vector<Touchable> Buttons();
     /// The active objects, one to a line; from the roots unless a path is given.

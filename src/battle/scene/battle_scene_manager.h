@@ -297,6 +297,8 @@ protected:
     bool _resultState_isEnemyRetire = false;
 
 private:
+    /// A message over the board sits above the result, which comes up beneath it, and above the hand.
+    static constexpr int kMessageSortingOrder = 100;
     friend class BattleConnectionWatch;
     friend class BattleMessageReceiver;
     friend class CardPlay;

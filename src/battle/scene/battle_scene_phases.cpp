@@ -27,8 +27,6 @@ constexpr float kResultDelay = 0.75f;
 constexpr int kCountdownSortingOrder = 3;
 /// The opponent's card shows for 1.5 s and takes 0.3 s to go back.
 constexpr double kShownCardWaitMost = 1.8;
-/// Above the result, which comes up beneath it.
-constexpr int kMessageSortingOrder = 100;
 constexpr char kRefusedMoveText[] = "対戦相手の不正な操作を検出したため、\nバトルを終了しました。";
 
 /// Picks are rays straight down, which must start above everything.

@@ -117,6 +117,9 @@ void BattleSceneManager::ShutDownPlay() {
     FieldCardDetail::Close();
     if (_battleLogPopup && _battleLogPopup->IsOpen()) _battleLogPopup->Close();
     if (_touchClassButton) ReleaseClassButton();
+    // A battle cut short in the player's turn leaves nothing glowing as if it could still be played.
+    StopAvailableUseCardParticle();
+    StopAvailableAttackParticle();
 
     BattleSnapshotManager::Instance().DeleteSnapshot();
     Events().SetEventAvailable(false);
@@ -160,6 +163,11 @@ void BattleSceneManager::ReportSoloResult(std::shared_ptr<ResultCutinParam> para
 void BattleSceneManager::ShowNoResult() {
     const Ref<CommonPopup> notice = CommonPopup::Create(kNoResultText);
     notice->SetCloseEndCallback(Bind(&BattleSceneManager::BattleEnd));
+    // It may come while the board is still up, as when the other's move was refused in the player's turn: above the
+    // hand, and beneath the message of the refusal, which is read first.
+    for (const PlayerCamp camp : kBothCamps) Player(camp).SetHandLayer(LayerKind::kDefault);
+    notice->SetSortingLayerAllChildren(SortingLayerKind::kMainUILayer);
+    notice->SetSortingOrderAllChildren(kMessageSortingOrder - 1);
     notice->Open();
 }
 

@@ -600,8 +600,19 @@ Json Violation(Call& call) {
 
 // Interruptions
 
+/// Whether the player's battle was settled on the other one's report while this one still plays it, as when its own
+/// move was refused there. Its client is to hear that the other will not come back, so that it reports and is given
+/// the verdict that waits for it, and not an error.
+bool IsSettledWhilePlaying(Call& call, uint32_t ownId) {
+    return call.db
+               .Value<int64_t>("SELECT COUNT(*) FROM versus_side WHERE own_id = ? AND settled = 1 AND reply != ''",
+                               static_cast<int64_t>(ownId))
+               .value_or(0) > 0;
+}
+
 Json Interrupt(Call& call) {
     Player player(call);
+    if (IsSettledWhilePlaying(call, player.ownId)) return {};
     VersusBattle battle = RequireBattle(player);
     if (InterruptOf(battle, player.ownId) == 0) InterruptOf(battle, player.ownId) = call.now;
     Save(call.db, battle, call.now);
@@ -610,6 +621,7 @@ Json Interrupt(Call& call) {
 
 Json InterruptEnemy(Call& call) {
     Player player(call);
+    if (IsSettledWhilePlaying(call, player.ownId)) return {{"limit_count", 0}};
     VersusBattle battle = RequireBattle(player);
     const uint32_t enemy = battle.OpponentOf(player.ownId);
     if (InterruptOf(battle, enemy) == 0 && !Relay(call).IsMember(battle.roomId, enemy)) {
@@ -621,6 +633,7 @@ Json InterruptEnemy(Call& call) {
 
 Json EnemyRestartCheck(Call& call) {
     Player player(call);
+    if (IsSettledWhilePlaying(call, player.ownId)) return {{"enemy_restart", "0"}, {"limit_count", 0}};
     VersusBattle battle = RequireBattle(player);
     Require(call.Text("room_id") == battle.roomId, "another room");
     const uint32_t enemy = battle.OpponentOf(player.ownId);
