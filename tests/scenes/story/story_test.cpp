@@ -212,12 +212,12 @@ TEST_F(StoryTest, AHelpWhoseSeenFlagCannotBeKeptStillOpensAndSaysSo) {
     Tap("StoryButton");
     WaitText("説明を読んだことを");
     EXPECT_THAT(Text("CommonButtonPopup/Popup/Label"), testing::HasSubstr("書き込めないため"));
-    Frames(30);
-    Snap("help-flag-not-kept");
     // The help opens all the same, over the message.
     WaitObject("TutorialDescriptionPopup/Popup");
     Tap("TutorialDescriptionPopup/Popup/CloseButton");
     WaitGone("TutorialDescriptionPopup");
+    Frames(30);
+    Snap("help-flag-not-kept");
     Tap("CommonButtonPopup/Popup/CloseButton");
     WaitGone("CommonButtonPopup");
     EXPECT_EQ(Scenes::CurrentName(), "StoryScene");
