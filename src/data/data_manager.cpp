@@ -62,7 +62,7 @@ DataManager::DataManager()
 DataManager::~DataManager() = default;
 
 void DataManager::CheckPlayerId() { _playerId = ProtectedStorage::GetString(kPLAYERIDKey); }
-void DataManager::CheckSupportId() { _supportId = Preferences::GetString(kSUPPORTIDKey); }
+void DataManager::CheckSupportId() { _supportId = _uuid.empty() ? "" : Preferences::GetString(kSUPPORTIDKey); }
 void DataManager::CheckPassword() { _password = ProtectedStorage::GetString(kPASSWORDKey); }
 
 void DataManager::UpdateUUID(const std::string& uuid) {
@@ -74,9 +74,23 @@ void DataManager::UpdateUUID(const std::string& uuid) {
 
 void DataManager::ForgetIdentity() {
     for (const char* key : {kUUIDKey, kPLAYERIDKey, kPASSWORDKey}) ProtectedStorage::DeleteKey(key);
-    ProtectedStorage::Save();
+    try {
+        ProtectedStorage::Save();
+    } catch (const std::system_error&) {
+        // The file still holds the identity whole, and so must what the game reads from now on.
+        for (const auto& [key, value] :
+             {std::pair{kUUIDKey, &_uuid}, {kPLAYERIDKey, &_playerId}, {kPASSWORDKey, &_password}}) {
+            if (!value->empty()) ProtectedStorage::SetString(key, *value);
+        }
+        throw;
+    }
+    // Without its uuid the identity is gone already: a support id left in the file is read as none.
     Preferences::DeleteKey(kSUPPORTIDKey);
-    Preferences::Save();
+    try {
+        Preferences::Save();
+    } catch (const std::system_error& error) {
+        Log::Warning("The forgotten support id stays in the file until the next save: {}", error.what());
+    }
     _uuid.clear();
     _playerId.clear();
     _supportId.clear();

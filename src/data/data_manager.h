@@ -43,7 +43,8 @@ public:
     /// identity or a login ends it.
     bool IsUnknownToServer() const { return _isUnknownToServer; }
     void MarkUnknownToServer() { _isUnknownToServer = true; }
-    /// Erases the stored identity, so that the next registration makes a new account.
+    /// Erases the stored identity, so that the next registration makes a new account. Throws `std::system_error`,
+    /// with the identity whole as it was, when the folder refuses it.
     void ForgetIdentity();
 
     // These read the stored value again.

@@ -1,6 +1,7 @@
 #include "net/file_utils.h"
 
 #include <filesystem>
+#include <system_error>
 
 #include "engine/base/log.h"
 #include "engine/base/text.h"
@@ -73,11 +74,21 @@ std::optional<std::string> FileUtils::LoadToBytes(const std::string& name, FileT
 
 bool FileUtils::DeleteFile(const std::string& name, FileType type) {
     if (!IsFileExists(name, type)) return false;
+    try {
+        Remove(name, type);
+    } catch (const std::system_error& error) {
+        Log::Error("削除できてない: {}", error.what());
+    }
+    return true;
+}
+
+void FileUtils::Remove(const std::string& name, FileType type) {
+    const std::string path = GetFilePath(name, type);
     std::error_code error;
     // A folder where the file belongs goes too, or it would stand in the file's way for good.
-    if (std::filesystem::remove_all(GetFilePath(name, type), error) > 0 && !error) return true;
-    Log::Error("削除できてない");
-    return false;
+    std::filesystem::remove_all(path, error);
+    if (!error && Exists(path)) error = std::make_error_code(std::errc::device_or_resource_busy);
+    if (error) throw std::system_error(error, "cannot remove " + path);
 }
 
 std::string FileUtils::GetStreamingAssetsFilePath() { return Storage::PackagePath() + "/streaming"; }

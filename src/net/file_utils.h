@@ -33,8 +33,10 @@ public:
     /// An empty object when the file is missing, empty or damaged.
     static Json LoadToJson(const std::string& name, FileType type);
     static std::optional<std::string> LoadToBytes(const std::string& name, FileType type);
-    /// Whether there was a file and it is gone.
+    /// Whether there was a file. One that stays logs an error; where that matters, call `Remove`.
     static bool DeleteFile(const std::string& name, FileType type);
+    /// Removes the file, or a folder in its way, if there is one. Throws `std::system_error` when it stays.
+    static void Remove(const std::string& name, FileType type);
 
     static bool IsTemplate(std::string_view path) { return path.ends_with(".xml"); }
     static bool IsTexture(std::string_view path) { return path.ends_with(".png"); }

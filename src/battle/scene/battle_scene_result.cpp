@@ -94,6 +94,18 @@ void ReturnToStory(BattleResult result) {
     ScenarioSceneManager::ReplaceScene(chapter->_endScenarioId, openChapters, nullptr, false);
 }
 
+/// A finished battle whose save stays would be offered again at the next start as if it were still being played.
+void TellSaveStays() {
+    const Ref<CommonButtonPopup> popup = CommonButtonPopup::Create(
+        "データフォルダに書き込めないため、\n終わったバトルの記録を\n端末から消せませんでした。\n\n"
+        "次の起動でこのバトルの再開を\nたずねられたら、「再開しない」を\n選んでください。",
+        "");
+    popup->DeleteAddButton();
+    popup->SetSortingLayerAllChildren(SortingLayerKind::kSystemUILayer);
+    popup->SetLayerAllChildren(LayerKind::kSystemUI);
+    popup->Open();
+}
+
 }  // namespace
 
 void BattleSceneManager::StartResultState() {
@@ -121,7 +133,7 @@ void BattleSceneManager::ShutDownPlay() {
     StopAvailableUseCardParticle();
     StopAvailableAttackParticle();
 
-    BattleSnapshotManager::Instance().DeleteSnapshot();
+    if (!BattleSnapshotManager::Instance().DeleteSnapshot()) TellSaveStays();
     Events().SetEventAvailable(false);
 }
 

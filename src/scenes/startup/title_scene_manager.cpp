@@ -209,7 +209,13 @@ void TitleSceneManager::AskAboutUnknownDevice() {
     SetBackKeyEnable(true);
     const Action startAnew = Bind([this] {
         if (const std::optional<std::string> file = FindUnwritableAccountFile()) return TellUnwritable(*file);
-        DataManager::Instance().ForgetIdentity();
+        try {
+            DataManager::Instance().ForgetIdentity();
+        } catch (const std::system_error& error) {
+            // The old identity stays whole, so a retry asks once more what to do with it.
+            Log::Warning("The identity cannot be forgotten: {}", error.what());
+            return OfferRetryAfter(StorageFailureText(error.code(), false));
+        }
         ForgetInterruptedBattle();
         if (_uiManager) _uiManager->ShowPlayerId();
         StartRoutine(RegistConfRequest());

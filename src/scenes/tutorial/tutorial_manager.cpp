@@ -6,7 +6,9 @@
 #include "data/data_manager.h"
 #include "data/master/tutorial_master.h"
 #include "engine/storage/preferences.h"
+#include "engine/storage/storage_errors.h"
 #include "framework/framework.h"
+#include "framework/popup/common_popups.h"
 #include "scenes/tutorial/tutorial_description_popup.h"
 
 namespace veltrune {
@@ -26,6 +28,27 @@ constexpr std::pair<std::string_view, TutorialDescription> kSceneDescriptions[] 
 };
 
 int64_t BitOf(TutorialDescription flg) { return int64_t{1} << static_cast<int>(flg); }
+
+/// Keeps the stored values, which stay in memory when the folder refuses them and go with the next save that it
+/// takes. `what`: what was not kept, for the log and for the player; `after`: what that costs the player.
+void SaveOrTell(std::string_view what, std::string_view notKept, std::string_view after) {
+    try {
+        Preferences::Save();
+    } catch (const std::system_error& error) {
+        Log::Warning("The tutorial's {} cannot be kept: {}", what, error.what());
+        const bool isFull = files::IsOutOfRoom(error.code());
+        const Ref<CommonButtonPopup> popup = CommonButtonPopup::Create(
+            fmt::format("{}\n{}\n\n{}\n{}",
+                        isFull ? "端末の空き容量が足りないため、" : "データフォルダに書き込めないため、", notKept,
+                        after,
+                        isFull ? "空き容量を増やしてください。" : "フォルダの書き込み権限を\n確かめてください。"),
+            "");
+        popup->DeleteAddButton();
+        popup->SetSortingLayerAllChildren(SortingLayerKind::kSystemUILayer);
+        popup->SetLayerAllChildren(LayerKind::kSystemUI);
+        popup->Open();
+    }
+}
 
 }  // namespace
 
@@ -51,7 +74,8 @@ bool TutorialManager::IsEndScenario() const {
 void TutorialManager::SetNowProgress(TutorialProgress progress) {
     if (std::exchange(_nowProgress, progress) == progress) return;
     Preferences::SetInt(DataManager::kTUTORIALKey, static_cast<int>(progress));
-    Preferences::Save();
+    // The server keeps the progress too, and gives it back at the next start.
+    SaveOrTell("progress", "チュートリアルの進み具合を\n保存できませんでした。", "このまま続けられます。");
 }
 
 void TutorialManager::OpenTutorialDescription(TutorialDescription flg) {
@@ -90,7 +114,8 @@ void TutorialManager::LoadDescFlg() {
 
 void TutorialManager::SaveDescFlg() const {
     Preferences::SetString(DataManager::kTUTORIALDESCRIPTIONKey, std::to_string(_descriptionFlgs));
-    Preferences::Save();
+    SaveOrTell("help flags", "説明を読んだことを\n保存できませんでした。",
+               "次に起動したとき、この説明が\nもう一度表示されます。");
 }
 
 }  // namespace veltrune

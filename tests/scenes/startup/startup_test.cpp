@@ -563,6 +563,34 @@ TEST_F(StartupTest, ABattleSaveOnAFullDiskIsToldOnceAndTheLastWholeSaveIsResumed
     battle.WaitForMove();
 }
 
+// A battle that ended while its save could not be removed used to say nothing, and was offered at the next start.
+TEST_F(StartupTest, AFinishedBattleWhoseSaveStaysIsToldAndGivenUpAtTheNextStart) {
+    if (const std::string why = TestMount::Unavailable(); !why.empty()) GTEST_SKIP() << why;
+    BattleDriver battle(*this);
+    BattleDriver::LogIn(*this);
+    battle.Start({});
+    battle.Exchange();
+    battle.WaitForMove();
+    {
+        const TestMount folder = TestMount::ReadOnly(DataFolder());
+        battle.Retire();
+        WaitText("終わったバトルの記録を");
+        Frames(30);
+        Snap("finished-battle-save-stays");
+        Tap("CommonButtonPopup/Popup/CloseButton");
+        // Beneath it, the retirement's own save was refused too, and said so.
+        WaitText("バトルの途中経過を保存できませんでした。");
+        Tap("CommonButtonPopup/Popup/CloseButton");
+        WaitGone("CommonButtonPopup");
+    }
+    Start("TitleScene");
+    TouchTitle();
+    WaitObject("BattleRestartCheckPopup");
+    TapText("再開しない");
+    WaitGone("BattleRestartCheckPopup");
+    EXPECT_FALSE(BattleSnapshotManager::Instance().IsExistsSnapshot());
+}
+
 // The first save writes what only it writes, so one that a full disk refused is owed until a later save has room.
 // The disk fills once the battle's tables are kept, as it would for a player whose phone ran out of room just then.
 TEST_F(StartupTest, ABattleWhoseFirstSaveAFullDiskRefusedIsResumedOnceThereIsRoom) {
@@ -806,6 +834,38 @@ TEST_F(UnknownDeviceTest, StartingAnewMakesOneAccountThatTheNextStartLogsInto) {
     GoOnToHome();
     EXPECT_EQ(DataManager::Instance().GetPlayerId(), playerId);
     EXPECT_EQ(Accounts(), 1);
+}
+
+// Starting anew on a full disk used to throw halfway through forgetting the identity, and said nothing.
+TEST_F(StartupTest, StartingAnewOnAFullDiskKeepsTheOldIdentityWholeAndAsksAgainAfterARetry) {
+    if (const std::string why = TestMount::Unavailable(); !why.empty()) GTEST_SKIP() << why;
+    UseDevice("small");
+    TestMount disk = TestMount::SmallDisk(DataFolder(), 64 << 20);
+    StartAsVeteran("TitleScene");
+    TouchTitle();
+    GoOnToHome();
+    const std::string lostPlayerId = DataManager::Instance().GetPlayerId();
+    Quit();
+    LoseServerData();
+    Start("TitleScene");
+    TouchTitle();
+    WaitText("見つかりませんでした");
+    ExpectErrors("regist_conf.php failed with return code 2");
+    disk.Fill();
+    Tap("UnknownDevicePopup/Popup/NewButton");
+    WaitText("端末の空き容量が足りないため");
+    Frames(30);
+    Snap("forget-identity-full-disk");
+    EXPECT_EQ(Text("TitleSceneMainUI/ID"), "ID:" + lostPlayerId);
+    EXPECT_EQ(DataManager::Instance().GetPlayerId(), lostPlayerId);
+
+    disk.Empty();
+    TapText("リトライ");
+    WaitText("見つかりませんでした");
+    ExpectErrors("regist_conf.php failed with return code 2");
+    Tap("UnknownDevicePopup/Popup/NewButton");
+    WaitObject("PlayerNameInputPopup");
+    EXPECT_EQ(Text("TitleSceneMainUI/ID"), "ID:----");
 }
 
 TEST_F(UnknownDeviceTest, AskedFromTheOptionsTheChoiceTakesTheirPlace) {

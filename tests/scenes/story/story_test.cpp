@@ -1,3 +1,5 @@
+#include <filesystem>
+
 #include "battle/scene/battle_scene_manager.h"
 #include "data/data_manager.h"
 #include "data/master/story_master.h"
@@ -191,6 +193,34 @@ TEST_F(StoryTest, ItsHelpOpensOnTheFirstVisitOnlyAlsoAfterARestartAndAlwaysFromI
     WaitObject("TutorialDescriptionPopup/Popup");
     Back();
     WaitGone("TutorialDescriptionPopup");
+}
+
+// A help seen on a folder that refuses the flag used to throw out of the scene's opening: no help, and no word.
+TEST_F(StoryTest, AHelpWhoseSeenFlagCannotBeKeptStillOpensAndSaysSo) {
+    const int64_t seen = std::stoll(Preferences::GetString(DataManager::kTUTORIALDESCRIPTIONKey, "0"));
+    const int64_t story = int64_t{1} << static_cast<int>(TutorialDescription::kBattleSingleStory);
+    Preferences::SetString(DataManager::kTUTORIALDESCRIPTIONKey, std::to_string(seen & ~story));
+    Preferences::Save();
+    BattleDriver::LogIn(*this);
+    HomeSceneManager::ReplaceScene(FooterKind::kBattle, HomeSceneBattleUI::ViewKind::kSingle);
+    WaitScene("HomeScene");
+    WaitIdle();
+    // A folder where the file belongs stops it being replaced.
+    const std::filesystem::path preferences = DataFolder() / "Preferences.json";
+    std::filesystem::remove(preferences);
+    std::filesystem::create_directories(preferences / "in the way");
+    Tap("StoryButton");
+    WaitText("説明を読んだことを");
+    EXPECT_THAT(Text("CommonButtonPopup/Popup/Label"), testing::HasSubstr("書き込めないため"));
+    // The help opens all the same, over the message.
+    WaitObject("TutorialDescriptionPopup/Popup");
+    Tap("TutorialDescriptionPopup/Popup/CloseButton");
+    WaitGone("TutorialDescriptionPopup");
+    Frames(30);
+    Snap("help-flag-not-kept");
+    Tap("CommonButtonPopup/Popup/CloseButton");
+    WaitGone("CommonButtonPopup");
+    EXPECT_EQ(Scenes::CurrentName(), "StoryScene");
 }
 
 TEST_F(StoryTest, AChapterWithoutADeckIsPlayedWithThePlayers) {

@@ -163,13 +163,20 @@ void BattleSnapshotManager::Save(bool withScene) {
     save.Commit();
 }
 
-void BattleSnapshotManager::DeleteSnapshot() {
+bool BattleSnapshotManager::DeleteSnapshot() {
+    for (SnapshotSaveGenericBase* saver : _savers->All()) saver->Clear();
+    Preferences::DeleteKey(kRoomIdKey);
     // What an unfinished save left goes too, and a whole one is not put in place afterwards.
     StagedFiles::Discard(_savers->FileNames());
-    for (SnapshotSaveGenericBase* saver : _savers->All()) {
-        FileUtils::DeleteFile(saver->GetFileName(), kData);
-        saver->Clear();
+    try {
+        // A save is a battle to resume only with every record, so once the first is gone, none is offered again,
+        // whatever of the rest stays behind.
+        FileUtils::Remove(_savers->battleManager.GetFileName(), kData);
+    } catch (const std::system_error& error) {
+        Log::Warning("The battle save stays on the device: {}", error.what());
+        return false;
     }
+    for (SnapshotSaveGenericBase* saver : _savers->All()) FileUtils::DeleteFile(saver->GetFileName(), kData);
     DeleteThinkTime();
     DeleteHandChangeTime();
     DeleteWatchingOwnId();
@@ -177,7 +184,7 @@ void BattleSnapshotManager::DeleteSnapshot() {
     RandomStateSnapshotFile::Delete();
     BattleTotalityManager::RemoveFile();
     EnemyManager::DeleteAIFile();
-    Preferences::DeleteKey(kRoomIdKey);
+    return true;
 }
 
 void BattleSnapshotManager::SetRoomId(const std::string& roomId) {

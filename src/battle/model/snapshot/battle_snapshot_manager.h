@@ -52,8 +52,8 @@ public:
     void SaveSnapshot();
     /// The only save that writes the scene's record too.
     void SaveSnapshotFirstTime();
-    /// Leaves only the interrupt time.
-    void DeleteSnapshot();
+    /// Leaves only the interrupt time. False when the save stays on the device, and with it the battle to resume.
+    bool DeleteSnapshot();
 
     static void SetRoomId(const std::string& roomId);
     static std::string GetRoomId();
