@@ -15,8 +15,9 @@ namespace veltrune::server {
 /// must wait. Every refusal is logged.
 /// Three guesses at one target from one address go freely, then each waits twice as long as the last, and ten lock
 /// them out of it for 15 minutes; an address, which may be a whole household's, has thrice as many at all targets.
-/// A stranger's guesses do not hold back the target's owner: only fifty heard from everywhere lock the target itself,
-/// more than one address may make in that time. While an address waits, a target that nobody has guessed wrong at
+/// A stranger's guesses do not hold back the target's owner: only fifty heard from everywhere with no ten quiet minutes
+/// between them lock the target itself, more than one address may make, and the owner's tries while it is locked count
+/// against nobody. While an address waits, a target that nobody has guessed wrong at
 /// lately is still heard: the others behind the address reach their own accounts and rooms.
 class PasswordGuard {
 public:
@@ -27,22 +28,29 @@ public:
     /// Checks a guess with `isRight`, unless the guesser must wait first; counts it unless it was right.
     /// `target` is empty when nothing exists to aim at, which only the address then answers for.
     Verdict Try(const Call& call, const std::string& target, const auto& isRight) {
-        if (const int64_t wait = WaitFor(call, target); wait > 0) {
-            Refuse(call, target, fmt::format("held back for {} s", wait), false);
+        if (const Hold hold = WaitFor(call, target); hold.wait > 0) {
+            Refuse(call, target, fmt::format("held back for {} s", hold.wait), false, !hold.isForTargetAlone);
             return Verdict::kHeld;
         }
         if (isRight()) {
             if (!target.empty()) _byGuesser.Clear(GuesserOf(call, target));
             return Verdict::kRight;
         }
-        Refuse(call, target, "wrong", true);
+        Refuse(call, target, "wrong", true, true);
         return Verdict::kWrong;
     }
 
 private:
-    int64_t WaitFor(const Call& call, const std::string& target);
-    /// Logs the refusal and counts it; against the target from everywhere only when the guess was `isHeard`.
-    void Refuse(const Call& call, const std::string& target, const std::string& reason, bool isHeard);
+    struct Hold {
+        int64_t wait = 0;
+        /// Only the target's count from everywhere holds the guess back, not the guesser's own.
+        bool isForTargetAlone = false;
+    };
+    Hold WaitFor(const Call& call, const std::string& target);
+    /// Logs the refusal and counts it: against the target from everywhere only when the guess was `isHeard`, against
+    /// the guesser and its address only when `isGuessersOwn`.
+    void Refuse(const Call& call, const std::string& target, const std::string& reason, bool isHeard,
+                bool isGuessersOwn);
     /// The key of one address's guesses at one target.
     static std::string GuesserOf(const Call& call, const std::string& target);
 

@@ -1,6 +1,7 @@
 #include "server/word_check.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "engine/base/text.h"
 #include "engine/base/unicode.h"
@@ -9,8 +10,9 @@ namespace veltrune::server {
 namespace {
 
 /// Abuse and posing as the staff.
-constexpr std::string_view kForbiddenWords[] = {"死ね", "殺す", "バカ", "ばか", "馬鹿",
-                                                "fuck", "shit", "運営", "admin"};
+constexpr std::string_view kForbiddenWords[] = {"死ね", "殺す", "バカ", "ばか", "馬鹿", "fuck", "運営", "admin"};
+/// Abuse that is also a piece of common names ("Yamashita", "Kinoshita", "Yoshitaka"): only a word of its own.
+constexpr std::string_view kForbiddenWholeWords[] = {"shit"};
 /// Label markup.
 constexpr std::string_view kMarkup[] = {"[", "]", "<", ">"};
 
@@ -18,11 +20,41 @@ constexpr std::string_view kMarkup[] = {"[", "]", "<", ">"};
 /// is refused below.
 bool IsBlank(char32_t c) { return IsSpaceCharacter(c) || IsHiddenCharacter(c); }
 
-/// The text without its blanks: "運　営" reads as the word it spells.
-std::string Unspaced(std::string_view text) {
-    std::u32string characters = ToUtf32(text);
-    std::erase_if(characters, IsSpaceCharacter);
-    return ToUtf8(characters);
+/// The text with the blanks taken out of a word spelt letter by letter ("運　営", "f u c k", "バ カ"); a blank next to
+/// a longer piece stays, as between a family and a given name ("ちば かずや", "Hiroshi T").
+std::u32string Unspaced(std::string_view text) {
+    std::vector<std::u32string> pieces(1);
+    for (const char32_t c : ToUtf32(text)) {
+        if (!IsSpaceCharacter(c)) {
+            pieces.back() += c;
+        } else if (!pieces.back().empty()) {
+            pieces.emplace_back();
+        }
+    }
+    const auto isOneCharacter = [](const std::u32string& piece) {
+        return std::ranges::count_if(piece, [](char32_t c) { return !IsMarkCharacter(c); }) == 1;
+    };
+    std::u32string unspaced;
+    for (size_t at = 0; at < pieces.size(); ++at) {
+        if (at > 0 && !(isOneCharacter(pieces[at - 1]) && isOneCharacter(pieces[at]))) unspaced += U' ';
+        unspaced += pieces[at];
+    }
+    return unspaced;
+}
+
+bool IsLatinLetter(char32_t c) { return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z'); }
+
+/// Whether `word` is in `text` as a whole character at its end: lookalike forms split "ガ" into "カ" and a voicing
+/// mark, which must not make "バガボンド" read as "バカ". A whole word has no Latin letter beside it either.
+bool HasWord(const std::u32string& text, const std::u32string& word, bool isWholeWord) {
+    for (size_t at = text.find(word); at != std::u32string::npos; at = text.find(word, at + 1)) {
+        const size_t end = at + word.size();
+        if (end < text.size() && IsMarkCharacter(text[end])) continue;
+        if (isWholeWord && ((at > 0 && IsLatinLetter(text[at - 1])) || (end < text.size() && IsLatinLetter(text[end]))))
+            continue;
+        return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -35,12 +67,15 @@ WordFlg CheckWord(std::string_view word, int maxLength) {
     if (HasHiddenCharacter(word)) return WordFlg::kNgword;
     // "ＡＤＭＩＮ", "ﾊﾞｶ" and "аdmin" of Cyrillic letters read as the words they are.
     const std::string folded = Folded(word);
-    const std::string seen = Lookalike(Unspaced(folded));
-    const auto isInName = [&](std::string_view piece) {
-        return Contains(folded, piece) || Contains(seen, Lookalike(piece));
+    const std::u32string plain = ToUtf32(folded);
+    const std::u32string seen = ToUtf32(Lookalike(ToUtf8(Unspaced(folded))));
+    const auto isInName = [&](std::string_view piece, bool isWholeWord) {
+        return HasWord(plain, ToUtf32(piece), isWholeWord) || HasWord(seen, ToUtf32(Lookalike(piece)), isWholeWord);
     };
     const auto isMarkup = [&](std::string_view piece) { return Contains(folded, piece); };
-    if (std::ranges::any_of(kForbiddenWords, isInName) || std::ranges::any_of(kMarkup, isMarkup))
+    if (std::ranges::any_of(kForbiddenWords, [&](std::string_view piece) { return isInName(piece, false); }) ||
+        std::ranges::any_of(kForbiddenWholeWords, [&](std::string_view piece) { return isInName(piece, true); }) ||
+        std::ranges::any_of(kMarkup, isMarkup))
         return WordFlg::kNgword;
     return WordFlg::kSafe;
 }

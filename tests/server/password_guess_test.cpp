@@ -139,6 +139,37 @@ TEST_F(PasswordGuessTest, AStrangersWrongGuessesDoNotLockTheOwnerOutButACrowdsSt
     EXPECT_EQ(CheckOverNetwork(victim, "123456"), "1");
 }
 
+// One address that guessed as often as it was let locked the account for everyone after about ten hours.
+TEST_F(PasswordGuessTest, OneAddressGuessingAsOftenAsItMayNeverLocksTheOwnerOut) {
+    const Identity victim = NewVeteran("123456");
+    const AddressCaller strangerAt("127.0.0.5", Server().Port());
+    for (int guess = 0; guess < 60; ++guess) {
+        // A few quick guesses, then one each time the address's lock ends.
+        if (guess > 0) Server().AdvanceClock(guess < 10 ? 61 : kLockSeconds + 1);
+        ASSERT_TRUE(strangerAt.Call("/transfer/check.php",
+                                    {{"player_id", victim.playerId}, {"password", fmt::format("{:06}", guess)}}));
+    }
+    EXPECT_EQ(CheckOverNetwork(victim, "123456"), "1") << "the owner, from its own address";
+}
+
+// While a crowd held the account locked, the owner's right but unheard tries locked the owner out past the crowd's
+// lock.
+TEST_F(PasswordGuessTest, TheOwnersTriesWhileACrowdHoldsTheAccountLockedCountAgainstNobody) {
+    const Identity victim = NewVeteran("123456");
+    const int port = Server().Port();
+    for (int address = 10; address < 30; ++address) {
+        const AddressCaller crowd(fmt::format("127.0.0.{}", address), port);
+        for (int guess = 0; guess < 3; ++guess) {
+            ASSERT_TRUE(crowd.Call("/transfer/check.php",
+                                   {{"player_id", victim.playerId}, {"password", fmt::format("9{:05}", guess)}}));
+        }
+    }
+    Server().AdvanceClock(kLockSeconds / 2);
+    for (int tries = 0; tries < 30; ++tries) ASSERT_EQ(CheckOverNetwork(victim, "123456"), "0") << tries;
+    Server().AdvanceClock(kLockSeconds / 2 + 1);
+    EXPECT_EQ(CheckOverNetwork(victim, "123456"), "1") << "as soon as the crowd's lock ends";
+}
+
 TEST_F(PasswordGuessTest, OneAddressMakesOnlyAFewAccountsAnHour) {
     const auto registerOverNetwork = [] { return ApiPeer().Call("/user/regist_conf.php", Json::object()); };
     for (int account = 0; account < 10; ++account) ASSERT_EQ(registerOverNetwork().code, kSuccess) << account;

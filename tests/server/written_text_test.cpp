@@ -88,6 +88,25 @@ TEST_F(WrittenTextTest, NamesThatOnlyLookLikeAnotherWordOrDrawOverTheirNeighbour
         {"nothing but braille blanks", "\u2800\u2800", WordFlg::kEmpty},
         {"letters with two accents", "Nguy\u1ec5n", WordFlg::kSafe},
         {"a kana with a separate voicing mark", "ウ\u3099ィ", WordFlg::kSafe},
+        {"a family and a given name in hiragana", "ちば かずや", WordFlg::kSafe},
+        {"a family and a given name in katakana", "シバ カズキ", WordFlg::kSafe},
+        {"a family and a given name with a wide blank", "ふたば\u3000かおる", WordFlg::kSafe},
+        {"a given name after a family name", "あおば かな", WordFlg::kSafe},
+        {"a romanised name and an initial", "Hiroshi T", WordFlg::kSafe},
+        {"an initial with a full stop", "Atsushi T.", WordFlg::kSafe},
+        {"a given name after a romanised family name", "Koshi Taro", WordFlg::kSafe},
+        {"a romanised name beside another", "Kenshi Toma", WordFlg::kSafe},
+        {"abuse spelt out in kana", "バ カ", WordFlg::kNgword},
+        {"a voiced kana after a word", "バガボンド", WordFlg::kSafe},
+        {"a voiced kana in hiragana", "ばがー", WordFlg::kSafe},
+        {"a voiced kana at the end", "トバガ", WordFlg::kSafe},
+        {"a voiced kana after two", "ババガ", WordFlg::kSafe},
+        {"a voiced kana after a kanji", "殺ず", WordFlg::kSafe},
+        {"a word before a voiceless kana", "バカボン", WordFlg::kNgword},
+        {"a word with a separate voicing mark", "ハ\u3099カ", WordFlg::kNgword},
+        {"abuse on its own", "Shit", WordFlg::kNgword},
+        {"abuse in lookalike letters", "\u0455hit", WordFlg::kNgword},
+        {"a common family name", "Yamashita", WordFlg::kSafe},
         {"kanji, kana and signs", "力也・ミラ★", WordFlg::kSafe},
         {"brackets that are no markup", "（ミラ）", WordFlg::kSafe},
     };
@@ -101,6 +120,29 @@ TEST_F(WrittenTextTest, NamesThatOnlyLookLikeAnotherWordOrDrawOverTheirNeighbour
         EXPECT_EQ(me.Call("/deck/deck_name_conf.php", {{"deck_no", 1}, {"name", text}}).code, kConnectError);
     }
     EXPECT_EQ(Names(), names);
+}
+
+// "Yamashita", "Kinoshita" and "Hiroshi T" read as abuse once blanks were taken out of every name, and "バガボンド" as
+// "バカ" once its voicing mark stood apart; none of these common names may be refused.
+TEST_F(WrittenTextTest, OrdinaryNamesArePassed) {
+    constexpr const char* kOrdinaryNames[] = {
+        "佐藤 健太",       "鈴木一郎",        "高橋 さくら",   "田中花子",      "渡辺 翔太",     "山下智久",
+        "木下 優樹菜",     "森下 千里",       "千葉 和也",     "柴 一輝",       "稲葉 浩志",     "双葉 薫",
+        "青葉 かな",       "鳥羽 和樹",       "大場 加奈",     "馬場 香織",     "さとう けんた", "すずき いちろう",
+        "きのした かおり", "やました かずき", "いなば かおる", "おおば かなこ", "とば かける",   "ばば かずま",
+        "カトウ ハルト",   "チバ カナ",       "オオバ カオル", "ワカバ カズヤ", "Yamashita",     "Kinoshita K",
+        "Morishita",       "Matsushita K",    "Miyashita Y",   "Takeshita",     "Yoshitaka",     "Toshitaka O",
+        "Hoshito",         "Fukuda",          "Fukushima T",   "Fukuyama",      "Kishida F",     "Hiroshi T",
+        "Takashi K.",      "Satoshi T",       "Kenshi Toma",   "Koshi Taro",    "Madison",       "Adam Minor",
+        "Mirabel",         "Nguyễn Văn",      "José",          "Zoë",           "Sasha",         "Shiho",
+        "Shitara",         "Kashiwagi",
+    };
+    for (const char* name : kOrdinaryNames) {
+        SCOPED_TRACE(name);
+        const ApiPeer::Reply checked = ApiPeer().Call("/base/word_check.php", {{"word", name}, {"word_kind", "1"}});
+        ASSERT_EQ(checked.code, kSuccess) << Server().LastRefusal();
+        EXPECT_EQ(TextAt(checked.payload, "flg"), std::to_string(static_cast<int>(WordFlg::kSafe)));
+    }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/base/log.h"
 #include "engine/base/text.h"
 
 namespace veltrune {
@@ -15,11 +16,6 @@ namespace {
 
 /// Marks on one letter past these pile up over the lines above and below it: no language needs more.
 constexpr int kMostMarksOnALetter = 2;
-
-bool IsMark(char32_t point) {
-    const utf8proc_category_t category = utf8proc_category(static_cast<utf8proc_int32_t>(point));
-    return category == UTF8PROC_CATEGORY_MN || category == UTF8PROC_CATEGORY_ME;
-}
 
 /// The text in its composed form, where a letter and its accent that have one code point together take it.
 std::string Composed(std::string_view text) {
@@ -32,15 +28,17 @@ std::string Composed(std::string_view text) {
     return {reinterpret_cast<const char*>(mapped), static_cast<size_t>(length)};
 }
 
-/// Tells letters apart as a reader does. It only reads its tables once made, so one serves every thread.
+/// Tells letters apart as a reader does. It only reads its tables once made, so one serves every thread; it is never
+/// closed, since a thread may still be checking a name while the process ends.
 USpoofChecker* Lookalikes() {
-    static const std::unique_ptr<USpoofChecker, decltype(&uspoof_close)> checker = [] {
+    static USpoofChecker* const checker = [] {
         UErrorCode status = U_ZERO_ERROR;
         USpoofChecker* opened = uspoof_open(&status);
-        return std::unique_ptr<USpoofChecker, decltype(&uspoof_close)>(U_SUCCESS(status) ? opened : nullptr,
-                                                                       &uspoof_close);
+        if (U_SUCCESS(status)) return opened;
+        Log::Error("Names are checked without the lookalike tables: {}", u_errorName(status));
+        return static_cast<USpoofChecker*>(nullptr);
     }();
-    return checker.get();
+    return checker;
 }
 
 }  // namespace
@@ -94,11 +92,16 @@ std::string Lookalike(std::string_view text) {
     return std::string(text);
 }
 
+bool IsMarkCharacter(char32_t point) {
+    const utf8proc_category_t category = utf8proc_category(static_cast<utf8proc_int32_t>(point));
+    return category == UTF8PROC_CATEGORY_MN || category == UTF8PROC_CATEGORY_ME;
+}
+
 bool HasHiddenCharacter(std::string_view text) {
     if (std::ranges::any_of(ToUtf32(text), IsHiddenCharacter)) return true;
     int marks = 0;
     for (const char32_t point : ToUtf32(Composed(text))) {
-        marks = IsMark(point) ? marks + 1 : 0;
+        marks = IsMarkCharacter(point) ? marks + 1 : 0;
         if (marks > kMostMarksOnALetter) return true;
     }
     return false;

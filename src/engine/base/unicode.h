@@ -10,6 +10,8 @@ namespace veltrune {
 /// joiners and spaces, direction overrides and isolates, the byte-order mark, tags), line and paragraph separators and
 /// other default-ignorable characters; and private or unassigned ones, which each font draws as it likes.
 bool IsHiddenCharacter(char32_t point);
+/// A mark that is drawn on the character before it: an accent, a kana's voicing mark.
+bool IsMarkCharacter(char32_t point);
 /// A blank, of any width.
 bool IsSpaceCharacter(char32_t point);
 /// Whether any character of the UTF-8 text is hidden, or so many marks are piled on one letter that they cover the
