@@ -361,7 +361,10 @@ TEST_P(ForgedMoveJourneyTest, IsRefusedForWhatItIsAndBothPlayersAreToldAtOnceTha
     cheat.side.fault = forgery.fault;
     cheat.side.faultTurn = 1;
     // The honest player takes its time over each move, so that a move forged in its turn finds the turn running.
-    if (forgery.fault != OnlineSide::Fault::kForgeFourthCard) honest.side.thinkFrames = 300;
+    if (forgery.fault != OnlineSide::Fault::kForgeFourthCard) {
+        honest.side.thinkFrames = 300;
+        honest.side.isThinkingEachMove = true;
+    }
     const auto cheatRank = ServerRank(cheat.identity.ownId), honestRank = ServerRank(honest.identity.ownId);
     Running cheatGame(Spawn(cheat.side)), honestGame(Spawn(honest.side));
 

@@ -226,7 +226,9 @@ private:
 
     void Think() {
         if (_side.thinkFrames == 0 || !Battle().IsMyTurn() || !BattleDriver::IsWaitingForMove()) return;
-        if (std::exchange(_thoughtTurn, Battle().GetTurnCnt()) == Battle().GetTurnCnt()) return;
+        if (std::exchange(_thoughtTurn, Battle().GetTurnCnt()) == Battle().GetTurnCnt() && !_side.isThinkingEachMove) {
+            return;
+        }
         Write(fmt::format("thinking {}", Battle().GetTurnCnt()));
         _ui.Frames(_side.thinkFrames);
     }
@@ -697,6 +699,7 @@ void WriteSide(const ServerProfile& profile, const OnlineSide& side) {
                               {"frame_ms", side.frameTime.count()},
                               {"real_pace_once_away", side.isRealPaceOnceAway},
                               {"think_frames", side.thinkFrames},
+                              {"thinking_each_move", side.isThinkingEachMove},
                               {"meeting", side.meeting.string()},
                               {"start_after", side.startAfter}};
     std::ofstream(side.folder / kSideName) << DumpJson(description);
@@ -716,6 +719,7 @@ OnlineSide ReadSide(const std::filesystem::path& folder) {
             .frameTime = std::chrono::milliseconds(description.at("frame_ms").get<int64_t>()),
             .isRealPaceOnceAway = description.at("real_pace_once_away").get<bool>(),
             .thinkFrames = description.at("think_frames").get<int>(),
+            .isThinkingEachMove = description.at("thinking_each_move").get<bool>(),
             .meeting = description.at("meeting").get<std::string>(),
             .startAfter = description.at("start_after").get<std::string>()};
 }
@@ -765,7 +769,7 @@ void PlayOnlineSideIfAsked() {
 bool AwaitOnlineSide(pid_t process) {
     int status = 0;
     waitpid(process, &status, 0);
-    return WIFEXITED(status);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 }  // namespace veltrune

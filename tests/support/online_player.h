@@ -71,6 +71,8 @@ struct OnlineSide {
     bool isRealPaceOnceAway = false;
     /// Frames that it waits before the first move of each turn of its own, as a player who thinks.
     int thinkFrames = 0;
+    /// Whether it waits so before every move of its own turns, not only the first.
+    bool isThinkingEachMove = false;
     /// The two sides of a private room tell each other here how far they are.
     std::filesystem::path meeting = {};
     /// When set, a private room's side waits at home until this file shows in the meeting folder.

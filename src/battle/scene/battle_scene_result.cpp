@@ -130,8 +130,7 @@ void BattleSceneManager::ShutDownPlay() {
     if (_battleLogPopup && _battleLogPopup->IsOpen()) _battleLogPopup->Close();
     if (_touchClassButton) ReleaseClassButton();
     // A battle cut short in the player's turn leaves nothing glowing as if it could still be played.
-    StopAvailableUseCardParticle();
-    StopAvailableAttackParticle();
+    StopHighlights();
 
     if (!BattleSnapshotManager::Instance().DeleteSnapshot()) TellSaveStays();
     Events().SetEventAvailable(false);
