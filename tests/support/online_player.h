@@ -61,6 +61,8 @@ struct OnlineSide {
     /// Once its own link has gone out, and while the other's is lost and the player not yet told, its frames come at
     /// a real screen's pace, so that what follows takes the time that a player would see.
     bool isRealPaceOnceAway = false;
+    /// The journey runs the way back into the room out of its tries; without it a time-out is a fault.
+    bool isTimeOutExpected = false;
     /// Frames that it waits before the first move of each turn of its own, as a player who thinks.
     int thinkFrames = 0;
     /// The two sides of a private room tell each other here how far they are.
