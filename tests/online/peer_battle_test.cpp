@@ -453,5 +453,36 @@ TEST_F(PeerBattleTest, AWinByThePlayersAbsenceIsRefusedWhileThePlayerIsThere) {
     EXPECT_THAT(_refusal, testing::HasSubstr("absence"));
 }
 
+TEST_F(PeerBattleTest, AWinByThePlayersAbsenceIsRefusedInTheTurnAfterOneThatWasEndedForThePlayer) {
+    Match(/*isRivalFirst=*/false);
+    Begin();
+    battle.WaitForMove();
+    const uint32_t me = DataManager::Instance().GetOwnId();
+
+    // The player's link falls silent in its own turn, and the rival, finding it gone, ends that turn for it; the
+    // player hears of it only on its way back.
+    const auto cut = std::chrono::steady_clock::now();
+    bool isAbortSent = false;
+    WaitUntilInRealTime(
+        [&] {
+            if (Versus().Client()) Versus().Client()->Sever();
+            if (!isAbortSent && Versus().IsConnectionOut()) {
+                isAbortSent = true;
+                RivalMoves("RecieveSendTurnAbort", {{"turn_player", me}});
+            }
+            return isAbortSent && std::chrono::steady_clock::now() - cut > 3s;
+        },
+        "the network's return", 30);
+    WaitUntilInRealTime([] { return Versus().Client() && !Versus().Client()->IsConnectionOut(); },
+                        "the way back into the room", 90);
+    WaitForRivalsTurn();
+
+    // The rival's turn began with the player back: there is no absence in it to win by.
+    _peer->Call(kOtherBuffered, "ReceiveRestartLimitOver",
+                {{"sender_id", _rival.ownId}, {"turn_cnt", Battle().GetTurnCnt()}});
+    ExpectRefusedAndReported(BattleDriver::Describe(), /*isOwnTurnKept=*/false, /*doesRivalReport=*/false);
+    EXPECT_THAT(_refusal, testing::HasSubstr("absence"));
+}
+
 }  // namespace
 }  // namespace veltrune

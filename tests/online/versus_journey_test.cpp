@@ -3,6 +3,7 @@
 #include <signal.h>
 #include <sys/wait.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -10,6 +11,8 @@
 #include <utility>
 
 #include "battle/model/snapshot/staged_files.h"
+#include "engine/core/time.h"
+#include "online/online_multi_client.h"
 #include "server/player/player.h"
 #include "server/player/player_tables.h"
 #include "server/player/starting_state.h"
@@ -298,7 +301,7 @@ TEST_F(VersusJourneyTest, AKilledClientThatStaysAwayLosesOnceTheOtherHasWaitedIt
 TEST_F(VersusJourneyTest, AnOpponentWhoseGameDiesInThePlayersTurnIsShownAsAwayAtOnceAndThenLoses) {
     Side host = NewSide("host", 51), guest = NewSide("guest", 52);
     // The host thinks a while at the start of each turn, and the guest's game dies while the host thinks in its
-    // second.
+    // third (turn 2, counted from 0).
     host.side.thinkFrames = 750;
     const pid_t first = Spawn(host.side);
     const pid_t second = Spawn(guest.side);
@@ -306,7 +309,7 @@ TEST_F(VersusJourneyTest, AnOpponentWhoseGameDiesInThePlayersTurnIsShownAsAwayAt
     while (OnlineReport::Read(host.side.folder).thinkingTurn < 2 && std::chrono::steady_clock::now() - start < 120s) {
         std::this_thread::sleep_for(20ms);
     }
-    ASSERT_GE(OnlineReport::Read(host.side.folder).thinkingTurn, 2) << "the host never reached its second turn";
+    ASSERT_GE(OnlineReport::Read(host.side.folder).thinkingTurn, 2) << "the host never reached its third turn";
     kill(second, SIGKILL);
     const int64_t killed =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
@@ -434,7 +437,7 @@ TEST_F(VersusJourneyTest, AServerRestartInTheMiddleOfABattleLetsBothPlayersHomeA
     while (!OnlineReport::Read(host.side.folder).turns.contains(2) && std::chrono::steady_clock::now() - start < 120s) {
         std::this_thread::sleep_for(50ms);
     }
-    ASSERT_TRUE(OnlineReport::Read(host.side.folder).turns.contains(2)) << "the battle never reached its second turn";
+    ASSERT_TRUE(OnlineReport::Read(host.side.folder).turns.contains(2)) << "the battle never reached its third turn";
     // The server then starts again without its rooms.
     ASSERT_TRUE(ThrowOutBetweenSaves(first, second)) << "a device was always in the middle of its save";
     _game.RestartServer();
@@ -466,7 +469,7 @@ TEST_F(VersusJourneyTest, AServerThatComesBackWithoutTheRoomGivesBothPlayersItsV
     while (!OnlineReport::Read(host.side.folder).turns.contains(2) && std::chrono::steady_clock::now() - start < 120s) {
         std::this_thread::sleep_for(50ms);
     }
-    ASSERT_TRUE(OnlineReport::Read(host.side.folder).turns.contains(2)) << "the battle never reached its second turn";
+    ASSERT_TRUE(OnlineReport::Read(host.side.folder).turns.contains(2)) << "the battle never reached its third turn";
     // Both games stay up while the server is away a few seconds and comes back on its data, without its rooms.
     _game.RestartServer(4s);
     const int64_t back =
@@ -496,30 +499,46 @@ TEST_F(VersusJourneyTest, AServerThatComesBackWithoutTheRoomGivesBothPlayersItsV
 TEST_F(VersusJourneyTest, AServerAwayForLongRunsOutTheWayBackAndTheTitleGivesTheVerdictOnceItAnswers) {
     Side host = NewSide("host", 93), guest = NewSide("guest", 94);
     host.side.isRealPaceOnceAway = guest.side.isRealPaceOnceAway = true;
+    host.side.isTimeOutExpected = guest.side.isTimeOutExpected = true;
     const pid_t first = Spawn(host.side);
     const pid_t second = Spawn(guest.side);
     const auto start = std::chrono::steady_clock::now();
     while (!OnlineReport::Read(host.side.folder).turns.contains(2) && std::chrono::steady_clock::now() - start < 120s) {
         std::this_thread::sleep_for(50ms);
     }
-    ASSERT_TRUE(OnlineReport::Read(host.side.folder).turns.contains(2)) << "the battle never reached its second turn";
-    // Nothing answers for a minute and a half; the server then comes back on its data, without its rooms.
+    ASSERT_TRUE(OnlineReport::Read(host.side.folder).turns.contains(2)) << "the battle never reached its third turn";
+    // Nothing answers until both ways back have run out, a minute and a half at most; the server then comes back on
+    // its data, without its rooms.
     const int64_t down =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
             .count();
-    _game.RestartServer(90s);
+    _game.RestartServer(
+        [&] {
+            return OnlineReport::Read(host.side.folder).timeOutMs > 0 &&
+                   OnlineReport::Read(guest.side.folder).timeOutMs > 0;
+        },
+        90s);
     const int64_t back =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
             .count();
     ASSERT_TRUE(AwaitOnlineSide(first));
     ASSERT_TRUE(AwaitOnlineSide(second));
 
+    // Each try waits its pause before the connect and, refused, its pause before the next. These run on the game's
+    // clock, which at a screen's pace in whole milliseconds runs a little ahead of the wall's; a busy machine only
+    // slows it.
+    using Client = OnlineMultiClient;
+    constexpr double kTriesSeconds = (Client::kTryReconnectCount + 1) * Client::kReconnectDelay +
+                                     Client::kTryReconnectCount * Client::kTryReconnectDelay;
+    const double stepMs = Time::kStep * 1000.0;
+    const auto leastMs = static_cast<int64_t>(kTriesSeconds * 1000.0 * std::floor(stepMs) / stepMs);
     for (const Side* side : {&host, &guest}) {
         const OnlineReport report = OnlineReport::Read(side->side.folder);
         const char* name = side == &host ? "host" : "guest";
         EXPECT_THAT(report.faults, testing::IsEmpty()) << name;
         // A server that does not answer turns no way back down: the tries run out first, and only then the title.
         ASSERT_GT(report.timeOutMs, 0) << name << " was not told that the way back took too long";
+        EXPECT_GE(report.timeOutMs - down, leastMs) << name << " timed out before its tries could have run out";
         EXPECT_LT(report.timeOutMs, back) << name << " waited for the server's return in the battle";
         EXPECT_EQ(report.verdictScene, "TitleScene") << name;
         EXPECT_EQ(report.result, "none") << name;

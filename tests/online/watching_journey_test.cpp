@@ -232,7 +232,7 @@ TEST_F(WatchingJourneyTest, ALateWatcherCatchesUpMayLookButNotPlayAndSeesTheEnd)
     // Come once the battle is under way.
     constexpr int kJoinTurn = 2;
     WaitUntil([&] { return Time::FrameCount() % 30 != 0 ? false : TurnOf(host) >= kJoinTurn; },
-              "the players' second turn", 60'000);
+              "the players' third turn", 60'000);
     Tap("MultiButton");
     Tap("VersusUI/PrivateButton");
     WaitObject("PrivateBattleFriendTableCell0/WatchButton");
@@ -323,7 +323,7 @@ TEST_F(WatchingJourneyTest, AWatcherLeavesTheBattleAndPlaysInAnotherRoomAsTheGue
 
     constexpr int kJoinTurn = 2;
     WaitUntil([&] { return Time::FrameCount() % 30 != 0 ? false : TurnOf(host) >= kJoinTurn; },
-              "the players' second turn", 60'000);
+              "the players' third turn", 60'000);
     OpenRoomList();
     Tap(RoomRowOf("ホスト") + "/WatchButton");
     WaitUntil([] { return Scenes::CurrentName() == "BattleScene"; }, "the battle", 6000);

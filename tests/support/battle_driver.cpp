@@ -124,7 +124,10 @@ bool BattleDriver::IsOver() { return BattleSceneManager::Current()->IsOver(); }
 
 bool BattleDriver::IsGivenUp() { return BattleSceneManager::Current()->IsGivenUp(); }
 
-bool BattleDriver::IsTimedOut() { return UiDriver::CanTap(kTimeOutClose); }
+bool BattleDriver::IsTimedOut() {
+    // The same popup tells of every short error on the way to the title; only this one is the time-out.
+    return UiDriver::CanTap(kTimeOutClose) && UiDriver::Text(kTimeOutLabel).starts_with("通信がタイムアウトしました");
+}
 
 std::string BattleDriver::Describe() {
     std::string text = fmt::format("turn {}", Battle().GetTurnCnt());

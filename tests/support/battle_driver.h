@@ -47,6 +47,7 @@ public:
     /// The way back into the room took too long: the message that the game goes back to its title is up.
     static bool IsTimedOut();
     static constexpr char kTimeOutClose[] = "CommonButtonPopupSmall/Popup/CloseButton";
+    static constexpr char kTimeOutLabel[] = "CommonButtonPopupSmall/Popup/Label";
     /// Both boards, hands and decks, for comparing two moments or two runs.
     static std::string Describe();
 

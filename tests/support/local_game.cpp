@@ -85,6 +85,16 @@ void LocalGame::RestartServer(std::chrono::milliseconds downtime) {
     Server();
 }
 
+void LocalGame::RestartServer(const std::function<bool()>& isTimeToReturn, std::chrono::milliseconds longest) {
+    _serverPort = Server().Port();
+    _server.reset();
+    const auto until = std::chrono::steady_clock::now() + longest;
+    while (!isTimeToReturn() && std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    Server();
+}
+
 void LocalGame::LoseServerData() {
     _serverPort = Server().Port();
     _server.reset();

@@ -28,6 +28,8 @@ public:
     /// Stops the server and starts it again on the same port and data, as a restart of its machine would: whatever
     /// it held only in memory is gone. It stays down for `downtime` in between.
     void RestartServer(std::chrono::milliseconds downtime = {});
+    /// The same, staying down until `isTimeToReturn` holds, or for `longest` at most.
+    void RestartServer(const std::function<bool()>& isTimeToReturn, std::chrono::milliseconds longest);
     /// Restarts the server with its database thrown away and its keys kept, as a machine whose disk was replaced:
     /// its players' devices are strangers to it.
     void LoseServerData();

@@ -196,11 +196,11 @@ private:
         Write("home");
     }
 
-    /// Before the first move of each turn of its own.
     /// The way back into the room ran out of tries: the message sends the player to the title, whose tap asks the
     /// server what became of the battle, again each time that the server does not answer.
     void TakeTimeOut() {
         Write(fmt::format("timed out at {}", SteadyMs()));
+        if (!_side.isTimeOutExpected) Write("fault the way back timed out");
         _ui.WaitIdle();
         SnapSide("time-out");
         _ui.Tap(BattleDriver::kTimeOutClose);
@@ -224,6 +224,7 @@ private:
         TakeNoGame();
     }
 
+    /// Before the first move of each turn of its own.
     void Think() {
         if (_side.thinkFrames == 0 || !Battle().IsMyTurn() || !BattleDriver::IsWaitingForMove()) return;
         if (std::exchange(_thoughtTurn, Battle().GetTurnCnt()) == Battle().GetTurnCnt() && !_side.isThinkingEachMove) {
@@ -698,6 +699,7 @@ void WriteSide(const ServerProfile& profile, const OnlineSide& side) {
                               {"is_fault_in_other_turn", side.isFaultInOtherTurn},
                               {"frame_ms", side.frameTime.count()},
                               {"real_pace_once_away", side.isRealPaceOnceAway},
+                              {"is_time_out_expected", side.isTimeOutExpected},
                               {"think_frames", side.thinkFrames},
                               {"thinking_each_move", side.isThinkingEachMove},
                               {"meeting", side.meeting.string()},
@@ -718,6 +720,7 @@ OnlineSide ReadSide(const std::filesystem::path& folder) {
             .isFaultInOtherTurn = description.at("is_fault_in_other_turn").get<bool>(),
             .frameTime = std::chrono::milliseconds(description.at("frame_ms").get<int64_t>()),
             .isRealPaceOnceAway = description.at("real_pace_once_away").get<bool>(),
+            .isTimeOutExpected = description.at("is_time_out_expected").get<bool>(),
             .thinkFrames = description.at("think_frames").get<int>(),
             .isThinkingEachMove = description.at("thinking_each_move").get<bool>(),
             .meeting = description.at("meeting").get<std::string>(),

@@ -69,6 +69,8 @@ struct OnlineSide {
     /// Once its own link has gone out, and while the other's is lost and the player not yet told, its frames come at
     /// a real screen's pace, so that what follows takes the time that a player would see.
     bool isRealPaceOnceAway = false;
+    /// The journey runs the way back into the room out of its tries; without it a time-out is a fault.
+    bool isTimeOutExpected = false;
     /// Frames that it waits before the first move of each turn of its own, as a player who thinks.
     int thinkFrames = 0;
     /// Whether it waits so before every move of its own turns, not only the first.

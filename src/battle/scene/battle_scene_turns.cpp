@@ -61,9 +61,9 @@ void BattleSceneManager::LeaveTurn() {
 
 void BattleSceneManager::PassTurn() {
     _toEndFlg = _endFlg = _proxyEndFlg = _lotteryRunFlg = false;
-    // A turn that passes while this side still plays again what it missed began for the other side while this one
-    // was away.
-    _wasAwayInTurn = _resumeEventing;
+    // The rival's turn that passes while this side still plays again what it missed hands this side a turn that
+    // began while it was away; its own turn ending hands the rival nothing of the kind.
+    _wasAwayInTurn = _resumeEventing && !Battle().IsMyTurn();
     _messages->ResetReceivedMethod();
     ThreadManager::Instance().RemoveThread(ThreadManager::ThreadKind::kEnemyAI);
     EnemyManager::Instance().Reset();
