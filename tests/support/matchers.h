@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <ostream>
+#include <span>
+#include <string_view>
 
 #include "engine/base/math.h"
 #include "engine/base/text.h"
@@ -32,17 +34,32 @@ inline void PrintTo(const Label& label, std::ostream* out) { *out << "the label 
 MATCHER(IsBrokenAsWritten, "") {
     const Label& label = arg;
     const std::vector<std::string> lines = Split(label.Text(), '\n');
-    if (label.Layout().LineCount() != std::ssize(lines) || label.Layout().FontSize() != label.FontSize()) {
+    // The label keeps its size as a whole number, and the layout holds it as it draws it.
+    const int shownSize = static_cast<int>(label.Layout().FontSize());
+    if (label.Layout().LineCount() != std::ssize(lines) || shownSize != label.FontSize()) {
         *result_listener << "a line does not fit: " << lines.size() << " lines written, " << label.Layout().LineCount()
                          << " shown at size " << label.Layout().FontSize();
         return false;
     }
+    static constexpr std::string_view kEnds[] = {"。", "！", "？"};
+    // What closes a quotation, or marks its end again, may follow an end.
+    static constexpr std::string_view kFollowers[] = {"。", "！", "？", "」", "）", "』"};
+    const auto startsWithAny = [](std::string_view text, std::span<const std::string_view> marks) -> size_t {
+        for (const std::string_view mark : marks) {
+            if (text.starts_with(mark)) return mark.size();
+        }
+        return 0;
+    };
     for (const std::string& line : lines) {
-        // What closes a quotation may follow its end.
-        std::string rest = line;
-        for (const char* closing : {"。」", "。）", "。』"}) rest = ReplaceAll(rest, closing, "。");
-        const size_t end = rest.find("。");
-        if (end != std::string::npos && end + std::string_view("。").size() < rest.size()) {
+        std::string_view rest = line;
+        size_t end = std::string_view::npos;
+        for (size_t at = 0; at < rest.size() && end == std::string_view::npos; ++at) {
+            if (startsWithAny(rest.substr(at), kEnds) != 0) end = at;
+        }
+        if (end == std::string_view::npos) continue;
+        rest.remove_prefix(end);
+        while (const size_t mark = startsWithAny(rest, kFollowers)) rest.remove_prefix(mark);
+        if (!rest.empty()) {
             *result_listener << "a sentence goes on after its end in \"" << line << "\"";
             return false;
         }

@@ -52,6 +52,10 @@ template <class Self, class Row, TableText Name>
 class CosmeticShopTable : public BaseDataTable2<Self, Row, Name, "item_id"> {
 public:
     bool IsShopOpen() const { return this->FindFirst(IsOffered) != nullptr; }
+    /// Whether the shop is closed only because the player owns everything on sale.
+    bool IsEverythingOnSaleOwned() const {
+        return !IsShopOpen() && this->FindFirst([](const Row& item) { return item.IsOpenToPlayer(); }) != nullptr;
+    }
 
     std::vector<std::shared_ptr<Row>> GetOpenItems(bool sortFlg) const {
         auto items = this->FindAll(IsOffered);

@@ -27,8 +27,14 @@ void ShopTopUI::SetButtonEnabled(int index, bool enabled) {
     _isOpen.at(static_cast<size_t>(index)) = enabled;
 }
 
-void ShopTopUI::TellShopClosed() {
-    CommonPopup::Create("現在販売中の商品はありません。\n\n次回の販売をお待ちください。")->Open();
+void ShopTopUI::TellShopClosed(int index) const {
+    const bool isEverythingOwned =
+        (index == kSleeve && SleeveShopMaster::Instance().IsEverythingOnSaleOwned()) ||
+        (index == kLeaderSkin && LeaderSkinShopMaster::Instance().IsEverythingOnSaleOwned()) ||
+        (index == kPlayMat && MatShopMaster::Instance().IsEverythingOnSaleOwned());
+    CommonPopup::Create(isEverythingOwned ? "販売中の商品は、すべて購入済みです。"
+                                          : "現在販売中の商品はありません。\n\n次回の販売をお待ちください。")
+        ->Open();
 }
 
 void ShopTopUI::OpenDescription(bool firstTime) {

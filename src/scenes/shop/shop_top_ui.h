@@ -21,7 +21,8 @@ public:
     /// A closed shop's button shows its grey "Mask"; a tap on it says why it does not open.
     void SetButtonEnabled(int index, bool enabled);
     bool IsShopOpen(int index) const { return _isOpen.at(static_cast<size_t>(index)); }
-    static void TellShopClosed();
+    /// Why the shop at `index` does not open: nothing is on sale, or the player owns all of it.
+    void TellShopClosed(int index) const;
     void OpenDescription(bool firstTime);
 
 private:

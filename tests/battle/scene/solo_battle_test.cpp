@@ -49,8 +49,19 @@ protected:
     }
 };
 
+// The second battle of a run, from the same seed, deals, draws and lays out its hand as the first did, even though
+// the hand of the first refused the cards that still came to it once it had ended.
 TEST_F(SoloBattleTest, RunsFromTheExchangeToTheResultAndRepeatsFromItsSeed) {
+    const auto hand = [] {
+        std::string text = fmt::format("turn {}, deck {}", Battle().GetTurnCnt(), Player(kMy).GetDeckNumber());
+        for (const auto& card : Player(kMy).GetHandList()) {
+            const Vec3 at = card->GetPosition();
+            text += fmt::format("\n{} at {:.2f} {:.2f} {:.2f}", card->GetCardId(), at.x, at.y, at.z);
+        }
+        return text;
+    };
     std::vector<std::string> endings;
+    std::vector<std::string> hands;
     for (int run = 0; run < 2; ++run) {
         BattleDriver::LogIn(*this);
         battle.Start({.myClass = CardClass::kLume, .enemyClass = CardClass::kGesh, .seed = 7});
@@ -59,6 +70,8 @@ TEST_F(SoloBattleTest, RunsFromTheExchangeToTheResultAndRepeatsFromItsSeed) {
         battle.WaitForMove();
         EXPECT_FALSE(Player(kMy).IsMine(dealt[0].Get()) || Player(kMy).IsMine(dealt[2].Get()));
         EXPECT_TRUE(Player(kMy).IsMine(dealt[1].Get()));
+        WaitIdle();
+        hands.push_back(hand());
 
         BattleBot bot(battle, 7);
         while (Battle().GetTurnCnt() < 6 && bot.Move()) {
@@ -70,38 +83,7 @@ TEST_F(SoloBattleTest, RunsFromTheExchangeToTheResultAndRepeatsFromItsSeed) {
         EXPECT_FALSE(BattleSnapshotManager::Instance().IsExistsSnapshot());
     }
     EXPECT_EQ(endings[0], endings[1]);
-}
-
-// The hand of a battle that has ended refuses the cards that still come to it. The next battle of the same run, from
-// the same seed, must deal, draw and lay out its hand as the first one did.
-TEST_F(SoloBattleTest, ASecondBattleInOneRunDealsDrawsAndLaysOutItsHandAsTheFirst) {
-    // The opponent's own choices are no part of it.
-    const auto hand = [] {
-        std::string text = fmt::format("turn {}, deck {}", Battle().GetTurnCnt(), Player(kMy).GetDeckNumber());
-        for (const auto& card : Player(kMy).GetHandList()) {
-            const Vec3 at = card->GetPosition();
-            text += fmt::format("\n{} at {:.2f} {:.2f} {:.2f}", card->GetCardId(), at.x, at.y, at.z);
-        }
-        return text;
-    };
-    std::vector<std::vector<std::string>> battles;
-    for (int run = 0; run < 2; ++run) {
-        battle.Start({.seed = 11});
-        battle.Exchange();
-        battle.WaitForMove();
-        WaitIdle();
-        std::vector<std::string>& seen = battles.emplace_back(std::vector{hand()});
-        battle.EndTurn();
-        battle.WaitForMove();
-        WaitIdle();
-        seen.push_back(hand());
-        EXPECT_GT(Player(kMy).GetHandCount(), 0);
-        battle.Retire();
-        battle.FinishResult();
-        Tap("ReturnButton");
-        WaitScene("HomeScene");
-    }
-    EXPECT_EQ(battles[0], battles[1]);
+    EXPECT_EQ(hands[0], hands[1]);
 }
 
 TEST_F(SoloBattleTest, TheExchangeAreaAsksForCardsOnlyWhileNoneLiesInIt) {

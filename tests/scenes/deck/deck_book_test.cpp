@@ -272,7 +272,7 @@ TEST_F(DeckBookTest, ANewDeckWithEverySlotTakenSaysWhyThereIsNone) {
     ASSERT_EQ(UserDeck::Instance().GetDeckNumber(), SettingMax::kUserDeck);
     OpenBookSignedIn();
     Go("CreateNewDeckButton");
-    WaitText("デッキは15個まで作成できます。");
+    WaitText("デッキの空き枠がありません。");
     EXPECT_THAT(*Find("CommonPopup/Popup/Label")->GetComponent<Label>(), IsBrokenAsWritten());
     Snap("every-deck-slot-taken");
     Go("CommonPopup/Popup/CloseButton");

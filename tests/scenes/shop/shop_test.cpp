@@ -173,6 +173,7 @@ TEST_F(ShopTest, APageWhoseOnlyItemsSaleEndsClosesWhenItsBuyButtonIsTouched) {
     Scenes::Load("HomeScene");
     WaitScene("HomeScene");
     Visit({"Base/Shop"});
+    const int64_t now = Server().With([](server::Context& context) { return context.Now(); });
     // Only the set, which is on sale four weeks at a time until the end of 2099, is left in the shop.
     const std::vector<server::Row> sleeves = Server().With([](server::Context& context) {
         return context.Service<server::MasterData>().Table(SleeveShopMaster::kDataName, context.Now()).Rows();
@@ -200,6 +201,26 @@ TEST_F(ShopTest, APageWhoseOnlyItemsSaleEndsClosesWhenItsBuyButtonIsTouched) {
     Tap("CommonPopup/Popup/CloseButton");
     WaitGone("CommonPopup");
     EXPECT_TRUE(CanTap("ShopTopUI/DeckButton"));
+
+    // Back on sale, the set is bought, and the shop closes as the player owns all it sells, which is no sale to wait
+    // for.
+    Server().SetNow(now);
+    QuorvantLocalizeTools::TimeUtils::Instance()->SetServerTime(now);
+    Scenes::Load("HomeScene");
+    WaitScene("HomeScene");
+    SleeveShopMaster::Instance().DelValue();
+    SleeveShopMaster::Instance().SetValue(server::PayloadOf(set));
+    Visit({"Base/Shop", "ShopTopUI/SleeveButton", "SleeveUI/DetailUI/GameMoneyBuyButton", "Popup/BuyButton",
+           "SleeveBuyEndPopup/Popup/CloseButton", "ItemSetConfirmPopup/Popup/CloseButton"});
+    WaitUntil([] { return CanTap("ShopTopUI/DeckButton"); }, "the shop's top page");
+    EXPECT_TRUE(Find("ShopTopUI/SleeveButton/Mask"));
+    Tap("ShopTopUI/SleeveButton");
+    WaitText("販売中の商品は、すべて購入済みです。");
+    EXPECT_THAT(*Find("CommonPopup/Popup/Label")->GetComponent<Label>(), IsBrokenAsWritten());
+    Frames(30);
+    Snap("shop-all-owned");
+    Tap("CommonPopup/Popup/CloseButton");
+    WaitGone("CommonPopup");
 }
 
 TEST_F(ShopTest, BuysSkinsAndChangesTheLeader) {

@@ -653,39 +653,75 @@ TEST_F(StartupTest, AListThatASaveLeftBehindPutsNothingOfALaterSaveInPlace) {
     battle.EndTurn();
     battle.WaitForMove();
     const Files later = saveFiles();
+    const int laterTurn = BattleManager::Instance().GetTurnCnt();
     std::vector<std::string> rewritten;
     for (const auto& [name, content] : later) {
         if (whole.contains(name) && whole.at(name) != content) rewritten.push_back(name);
     }
-    // The later save ended before its last file.
     ASSERT_GE(rewritten.size(), 3u);
-    rewritten.pop_back();
+    const auto setTime = [&](const std::string& name, std::filesystem::file_time_type time) {
+        std::filesystem::last_write_time(folder / name, time);
+    };
 
-    // The list as the last save left it: of its names alone, or with what each file held.
-    for (const bool withDigests : {false, true}) {
-        SCOPED_TRACE(withDigests ? "with digests" : "of names");
+    // The list as a save left it behind, of its names alone as earlier versions wrote it, or with what each file
+    // held; the later save ended before its last file. Or the list of a save that was itself cut short, by earlier
+    // versions, once its first file was in place: the files it lists were written before it, up to the same tick of
+    // the file system's clock. A file of it that cannot be read was taken for one put in place already, and the battle
+    // resumed on a board of two saves.
+    struct Case {
+        const char* name;
+        bool withDigests;
+        bool isLeftBehind;
+        bool isUnreadable = false;
+    };
+    for (const Case& c :
+         {Case{"names, left behind", false, true}, Case{"digests, left behind", true, true},
+          Case{"digests, cut short, a file unreadable", true, false, true}, Case{"names, cut short", false, false}}) {
+        SCOPED_TRACE(c.name);
         Quit();
+        std::filesystem::remove_all(folder / (rewritten[1] + StagedFiles::kStagedSuffix));
+        const Files& listed = c.isLeftBehind ? whole : later;
         std::string list;
-        for (const auto& [name, content] : whole) {
-            files::Write(folder / name, content);
-            list += withDigests ? fmt::format("{} {}\n", name, crypto::Hex(crypto::Sha256Of(content))) : name + "\n";
-        }
-        for (const std::string& name : rewritten)
-            files::Write(folder / (name + StagedFiles::kStagedSuffix), later.at(name));
+        for (const auto& [name, content] : whole) files::Write(folder / name, content);
+        for (const auto& [name, content] : listed)
+            list += c.withDigests ? fmt::format("{} {}\n", name, crypto::Hex(crypto::Sha256Of(content))) : name + "\n";
         files::Write(folder / StagedFiles::kCommitList, list);
+        const auto listTime = std::filesystem::last_write_time(folder / StagedFiles::kCommitList);
+        for (size_t i = 0; i < rewritten.size(); ++i) {
+            const std::string& name = rewritten[i];
+            const std::string staged = name + StagedFiles::kStagedSuffix;
+            if (c.isLeftBehind) {
+                if (i + 1 == rewritten.size()) continue;
+                files::Write(folder / staged, later.at(name));
+                setTime(staged, listTime + std::chrono::seconds(2));
+            } else if (i == 0) {
+                files::Write(folder / name, later.at(name));
+            } else if (i == 1 && c.isUnreadable) {
+                files::Write(folder / staged / "held", later.at(name));
+            } else {
+                files::Write(folder / staged, later.at(name));
+                setTime(staged, listTime - std::chrono::milliseconds(i == 1 ? 0 : 3));
+            }
+        }
 
         Start("TitleScene");
+        if (c.isUnreadable) {
+            EXPECT_FALSE(BattleSnapshotManager::Instance().IsExistsSnapshot());
+            continue;
+        }
         TouchTitle();
         WaitObject("BattleRestartCheckPopup");
         for (const std::string& name : rewritten) {
-            EXPECT_TRUE(files::Read(folder / name) == whole.at(name)) << name << " holds what the later save wrote";
+            const Files& expected = c.isLeftBehind ? whole : later;
+            EXPECT_TRUE(files::Read(folder / name) == expected.at(name)) << name << " holds the wrong save's bytes";
             EXPECT_FALSE(std::filesystem::exists(folder / (name + StagedFiles::kStagedSuffix))) << name;
         }
     }
     TapText("再開する");
     WaitScene("BattleScene");
     battle.WaitForMove();
-    EXPECT_EQ(BattleManager::Instance().GetTurnCnt(), turn);
+    EXPECT_EQ(BattleManager::Instance().GetTurnCnt(), laterTurn);
+    EXPECT_NE(laterTurn, turn);
 }
 
 TEST_F(StartupTest, AnInterruptedOnlineBattleIsResumedVoidOrLostAsTheServerSays) {

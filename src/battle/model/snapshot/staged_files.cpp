@@ -20,11 +20,26 @@ std::string StagedPath(const std::string& name) {
 std::string DigestOf(std::string_view content) { return crypto::Hex(crypto::Sha256Of(content)); }
 
 /// Throws `std::system_error`. A staged file that is not there was put in place already; one that holds other bytes
-/// than the list says belongs to a later save, which was cut short, and stays where it is.
+/// than the list says belongs to a later save, which was cut short, and stays where it is. One that is there but
+/// cannot be read is a fault of the disk, not a file put in place.
 void PutInPlace(const std::string& name, std::string_view digest) {
     const std::string staged = StagedPath(name);
-    const std::optional<std::string> content = files::Read(staged);
+    const std::optional<std::string> content = files::ReadIfPresent(staged);
     if (!content || DigestOf(*content) != digest) return;
+    std::filesystem::rename(staged, FileUtils::GetFilePath(name, kData));
+}
+
+/// Throws `std::system_error`. A list of names alone is what earlier versions of the game wrote. Their staged files
+/// were all written before the list, so one that is newer belongs to a later save that was cut short, and stays where
+/// it is. The clock of the file system ticks coarsely, so a file written just before the list may carry its time: a
+/// tie counts as written before, as a later save comes a move or more after the list it left behind.
+void PutInPlaceByTime(const std::string& name, std::filesystem::file_time_type listTime) {
+    const std::string staged = StagedPath(name);
+    std::error_code error;
+    const std::filesystem::file_time_type stagedTime = std::filesystem::last_write_time(staged, error);
+    if (error == std::errc::no_such_file_or_directory) return;
+    if (error) throw std::system_error(error, "cannot read the time of " + staged);
+    if (stagedTime > listTime) return;
     std::filesystem::rename(staged, FileUtils::GetFilePath(name, kData));
 }
 
@@ -46,11 +61,17 @@ void RemoveStaged(std::span<const std::string> names) {
 }  // namespace
 
 void StagedFiles::Recover(std::span<const std::string> names) {
-    if (const std::optional<std::string> list = FileUtils::Load(kCommitList, kData)) {
+    // A list that is there but cannot be read throws: what it would put in place is neither put there nor thrown away.
+    const std::string listPath = FileUtils::GetFilePath(kCommitList, kData);
+    if (const std::optional<std::string> list = files::ReadIfPresent(listPath)) {
+        const std::filesystem::file_time_type listTime = std::filesystem::last_write_time(listPath);
         for (const std::string& line : Split(*list, '\n')) {
-            // A line without its digest could name the files of any later save.
             const size_t gap = line.rfind(' ');
-            if (gap == std::string::npos) continue;
+            if (gap == std::string::npos) {
+                const std::string name(Trim(line));
+                if (!name.empty() && files::IsPlainName(name)) PutInPlaceByTime(name, listTime);
+                continue;
+            }
             const std::string name = line.substr(0, gap);
             if (files::IsPlainName(name)) PutInPlace(name, Trim(std::string_view(line).substr(gap + 1)));
         }
@@ -82,7 +103,10 @@ void StagedFiles::Commit() {
     for (const Entry& entry : _entries) list += fmt::format("{} {}\n", entry.name, entry.digest);
     FileUtils::Save(kCommitList, list, kData);
     _isCommitted = true;
-    for (const Entry& entry : _entries) PutInPlace(entry.name, entry.digest);
+    // Each file was written just now, so one that will not go in place is a fault to report, never a file put in
+    // place already.
+    for (const Entry& entry : _entries)
+        std::filesystem::rename(StagedPath(entry.name), FileUtils::GetFilePath(entry.name, kData));
     RemoveList();
 }
 

@@ -23,9 +23,8 @@ int DeckCount() { return static_cast<int>(UserDeck::Instance().GetDeckNumber());
 bool IsEverySlotTaken() { return DeckCount() >= SettingMax::kUserDeck; }
 
 void TellEverySlotTaken() {
-    CommonPopup::Create(fmt::format("デッキは{}個まで作成できます。\n\n新しいデッキを作るときは、\n使わないデッキを"
-                                    "削除してください。",
-                                    SettingMax::kUserDeck))
+    CommonPopup::Create(
+        "デッキの空き枠がありません。\n\n新しいデッキを作るときは、\n使わないデッキを削除してください。")
         ->Open();
 }
 

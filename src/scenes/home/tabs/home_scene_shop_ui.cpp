@@ -25,7 +25,7 @@ void HomeSceneShopUI::Setup() {
     // A shop with nothing on sale stays touchable under its mask, so that a tap can say so.
     const auto shop = [this, top](int index, Action enter) {
         top->SetUIChangeButtonCallback(index, Bind([top, index, enter] {
-                                           if (!top->IsShopOpen(index)) return ShopTopUI::TellShopClosed();
+                                           if (!top->IsShopOpen(index)) return top->TellShopClosed(index);
                                            top->PageClose(enter);
                                        }),
                                        false);
