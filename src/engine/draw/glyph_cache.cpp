@@ -99,7 +99,7 @@ void GlyphCache::StartPage() {
         _pageCount = 1;
     }
     _page = std::make_shared<Image>(Image::Blank(kPageSize, kPageSize, 1));
-    _texture = std::make_shared<Texture>("Glyphs", PixelSize{kPageSize, kPageSize}, [page = _page] { return *page; });
+    _texture = std::make_shared<Texture>(kPageName, PixelSize{kPageSize, kPageSize}, [page = _page] { return *page; });
     _x = _y = _rowHeight = 0;
 }
 

@@ -14,6 +14,8 @@ namespace veltrune {
 class GlyphCache {
 public:
     static constexpr int kMaxPixelSize = 256;
+    /// The name of the pages' textures. The pages fill as text is painted and stay for the whole run.
+    static constexpr const char* kPageName = "Glyphs";
 
     struct Glyph {
         /// Null for a character without ink.

@@ -143,14 +143,19 @@ public:
         std::vector<PixelRect> areas = _shown.ChangedAreas(list, &unchanged, &deep);
         const bool isWhole = areas.size() == 1 && areas.front() == PixelRect{0, 0, view.width, view.height};
         const bool isKept = view == _shownView && !DebugConsole::IsOpen();
+        // What the busy frames freed, a screen left or its pictures, goes back to the system once the screen has come
+        // to rest, rather than staying with the allocator until the next scene. Once for each rest: walking every
+        // arena each time a scroll or a short animation stops, or with each tick of a countdown, costs the main
+        // thread for nothing.
+        if (!Input::IsAtRest()) {
+            _isTrimmedAtRest = false;
+        } else if (!std::exchange(_isTrimmedAtRest, true)) {
+            malloc_trim(0);
+        }
         if (isKept && areas.empty()) {
             if (GlDevice::IsOpen()) GlDevice::Instance().KeepShown(list);
-            // What the busy frames freed, a screen left or its pictures, goes back to the system once the screen
-            // has come to rest, rather than staying with the allocator until the next scene.
-            if (!std::exchange(_isStill, true)) malloc_trim(0);
             return;
         }
-        _isStill = false;
 
         if (!_canvas.Bind(size) || !isKept || isWhole) areas.clear();
         // Where only what lies above a still background moves, the background is copied and not drawn again.
@@ -313,8 +318,8 @@ private:
     Underlay _underlay;
     DeepUnderlay _deep;
     PixelRect _shownView;
-    /// The last frame drew nothing.
-    bool _isStill = false;
+    /// The allocator has been trimmed since the screen last came to rest.
+    bool _isTrimmedAtRest = false;
     int _drawnFrames = 0;
     std::int64_t _drawnPixels = 0;
     bool _hasConsole = false;

@@ -9,6 +9,7 @@
 #include "engine/audio/audio_engine.h"
 #include "engine/core/object.h"
 #include "engine/draw/gl_device.h"
+#include "engine/draw/glyph_cache.h"
 
 namespace veltrune {
 namespace {
@@ -19,9 +20,14 @@ int Total(const Census::Counts& counts) {
     return total;
 }
 
+/// Caches that fill as text is painted and stay for the whole run, the glyph pages: what they gain belongs to no
+/// screen.
+bool IsRunLong(std::string_view name) { return name == GlyphCache::kPageName; }
+
 void AddGains(std::vector<std::string>& lines, std::string_view kind, const Census::Counts& now,
               const Census::Counts& before) {
     for (const auto& [name, count] : now) {
+        if (IsRunLong(name)) continue;
         const auto old = before.find(name);
         const int was = old == before.end() ? 0 : old->second;
         if (count > was) lines.push_back(fmt::format("{} {} {} → {}", kind, name, was, count));

@@ -28,7 +28,8 @@ struct Census {
     std::size_t heapFree = 0;
 
     static Census Take();
-    /// A line for each name that this counts more of than `before`, as "texture Image/Battle/Deck 1 → 3".
+    /// A line for each name that this counts more of than `before`, as "texture Image/Battle/Deck 1 → 3". The glyph
+    /// pages, which stay for the whole run, are left out.
     std::vector<std::string> Gains(const Census& before) const;
     /// How many of each kind and the bytes, as "textures 120, assets 31, objects 820, cues 4, ...".
     std::string Totals() const;

@@ -32,9 +32,15 @@ protected:
     }
 };
 
-TEST_F(PracticeTest, LeadsFromHomeThroughABattleAndItsResultBackHome) {
+TEST_F(PracticeTest, LeadsFromHomeThroughABattleAndItsResultBackHomeLeavingNothingOfItsOwn) {
     HomeSceneManager::ReplaceScene(FooterKind::kBattle, HomeSceneBattleUI::ViewKind::kSingle);
     WaitScene("HomeScene");
+    WaitUntil([] { return CanTap("PracticeButton"); }, "the single-player page");
+    WaitIdle();
+    // The plain white picture lives for the whole run, from its first use.
+    Texture::White();
+    const Census before = Census::Take();
+
     Tap("PracticeButton");
     GoToDifficulties();
     Tap("DifficultSelectCell1");
@@ -49,29 +55,9 @@ TEST_F(PracticeTest, LeadsFromHomeThroughABattleAndItsResultBackHome) {
     Tap("ReturnButton");
     WaitScene("HomeScene");
     WaitUntil([] { return CanTap("PracticeButton"); }, "the single-player page");
-}
-
-TEST_F(PracticeTest, ABattleLeavesNothingOfItsOwnBehindOnceHomeIsShown) {
-    HomeSceneManager::ReplaceScene(FooterKind::kBattle, HomeSceneBattleUI::ViewKind::kSingle);
-    WaitScene("HomeScene");
-    WaitUntil([] { return CanTap("PracticeButton"); }, "the single-player page");
-    WaitIdle();
-    // The plain white picture lives for the whole run, from its first use.
-    Texture::White();
-    const Census before = Census::Take();
-
-    Tap("PracticeButton");
-    GoToDifficulties();
-    Tap("DifficultSelectCell0");
-    Tap("StartButton");
-    WaitScene("BattleScene");
-    BattleBot(battle, 3).PlayToEnd();
-    battle.FinishResult();
-    Tap("ReturnButton");
-    WaitScene("HomeScene");
-    WaitUntil([] { return CanTap("PracticeButton"); }, "the single-player page");
     WaitIdle();
 
+    // Nothing of the battle's own, its pictures, particles, sounds and objects, stays once home is shown again.
     const Census after = Census::Take();
     EXPECT_THAT(after.Gains(before), testing::IsEmpty())
         << before.Totals() << " before, " << after.Totals() << " after";
