@@ -12,6 +12,7 @@
 #include "online/versus_manager.h"
 #include "server/player/player_tables.h"
 #include "server/player/starting_state.h"
+#include "support/api_peer.h"
 #include "support/relay_peer.h"
 
 namespace veltrune {
@@ -112,9 +113,11 @@ TEST_F(PrivateRoomPopupTest, ShowsTheFriendsRoomAndRefusesAWrongPassword) {
 TEST_F(PrivateRoomPopupTest, AfterARunOfWrongGuessesEvenTheRightPasswordIsHeldBackAndTheGuestIsToldWhy) {
     const server::Identity stranger =
         Server().With([](server::Context& server) { return server::CreateVeteran(server, "よそもの"); });
+    // Someone else behind the guest's own address: a stranger's guesses from elsewhere hold back only the stranger.
+    const ApiPeer guesser(stranger);
     for (int guess = 0; guess < 10; ++guess) {
-        Server().Post("/battle/private/check_password.php",
-                      {{"uuid", stranger.uuid}, {"room_id", TextAt(_room, "room_id")}, {"password", "000000"}});
+        guesser.Call("/battle/private/check_password.php",
+                     {{"room_id", TextAt(_room, "room_id")}, {"password", "000000"}});
     }
     OpenPopup();
     WaitObject("PrivateBattleFriendTableCell0/EnterButton");
