@@ -35,58 +35,73 @@ size_t ConnectionLimit::OverallFor(uint64_t descriptors) {
 std::shared_ptr<ConnectionLimit::Slot> ConnectionLimit::Take(const std::string& address, std::function<void()> cut,
                                                              int socket) {
     std::vector<std::function<void()>> cuts;
-    std::shared_ptr<Slot> slot;
-    {
-        const std::scoped_lock lock(_mutex);
-        Held& held = _byAddress[address];
-        const auto forget = [&] {
-            if (held.placed == 0 && held.atDoor == 0) _byAddress.erase(address);
-        };
-        const bool isPlaced = held.placed < _shares.perAddress;
-        Waiting entry{.slot = nullptr, .since = Clock::now(), .socket = socket};
-        entry.isHeard = IsHeard(entry);
-        if (!isPlaced) {
-            Report("door", address);
-            if (held.atDoor >= _shares.atDoor) {
-                // One that has spoken goes before one that has not; else the door is full.
-                const auto victim = entry.isHeard ? DoorVictim(address, false) : _waiting.end();
-                if (victim == _waiting.end()) {
-                    if (_reported.insert("away " + address).second) {
-                        Log::Warning(
-                            "The server turns away connections from {}: all {} of its places are taken and {} more "
-                            "wait",
-                            address, held.placed, held.atDoor);
-                    }
-                    forget();
-                    return nullptr;
-                }
-                cuts.push_back(Unwait(victim));
-            }
-        }
-        if (_open >= _shares.overall) {
-            // One that would only wait at the door, silent, is no reason to cut another.
-            const auto victim = isPlaced || entry.isHeard ? DoorVictim({}, true) : _waiting.end();
+    std::shared_ptr<Slot> slot = TakeLocked(address, std::move(cut), socket, cuts);
+    // Those that gave way go even when the new one is turned away after all: none stays open without its cut.
+    for (const std::function<void()>& each : cuts) each();
+    return slot;
+}
+
+std::shared_ptr<ConnectionLimit::Slot> ConnectionLimit::TakeLocked(const std::string& address,
+                                                                   std::function<void()> cut, int socket,
+                                                                   std::vector<std::function<void()>>& cuts) {
+    const std::scoped_lock lock(_mutex);
+    Held& held = _byAddress[address];
+    const auto forget = [&] {
+        if (held.placed == 0 && held.atDoor == 0) _byAddress.erase(address);
+    };
+    const bool isPlaced = held.placed < _shares.perAddress;
+    Waiting entry{.slot = nullptr, .since = Clock::now(), .socket = socket};
+    entry.isHeard = IsHeard(entry);
+    if (!isPlaced) {
+        Report("door", address);
+        if (held.atDoor >= _shares.atDoor) {
+            // One at the door that has not sent its whole request in the waiting time, spoken or not, gives way: a
+            // crowd that fills the door, silent or a byte at a time, holds none of it for long.
+            const auto victim = StalledAtDoor(address);
             if (victim == _waiting.end()) {
-                if (!std::exchange(_isFullReported, true)) {
-                    Log::Warning("The server turns away connections: all {} are working", _open);
+                if (_reported.insert("away " + address).second) {
+                    Log::Warning(
+                        "The server turns away connections from {}: all {} of its places are taken and {} more wait",
+                        address, held.placed, held.atDoor);
                 }
                 forget();
                 return nullptr;
             }
             cuts.push_back(Unwait(victim));
         }
-        // A connection that is cut stays counted until it has closed, a moment later.
-        ++(isPlaced ? held.placed : held.atDoor);
-        _peak = std::max(_peak, ++_open);
-        slot.reset(new Slot(*this, address));
-        slot->_cut = std::move(cut);
-        entry.slot = slot.get();
-        slot->_waiting = _waiting.insert(_waiting.end(), std::move(entry));
-        slot->_isWaiting = true;
-        slot->_isPlaced = isPlaced;
     }
-    for (const std::function<void()>& each : cuts) each();
+    if (_open >= _shares.overall) {
+        // One that would only wait at the door, silent, is no reason to cut another.
+        const auto victim = isPlaced || entry.isHeard ? DoorVictim({}, true) : _waiting.end();
+        if (victim == _waiting.end()) {
+            if (!std::exchange(_isFullReported, true)) {
+                Log::Warning("The server turns away connections: all {} are working", _open);
+            }
+            forget();
+            return nullptr;
+        }
+        cuts.push_back(Unwait(victim));
+    }
+    // A connection that is cut stays counted until it has closed, a moment later.
+    ++(isPlaced ? held.placed : held.atDoor);
+    _peak = std::max(_peak, ++_open);
+    std::shared_ptr<Slot> slot(new Slot(*this, address));
+    slot->_cut = std::move(cut);
+    entry.slot = slot.get();
+    slot->_waiting = _waiting.insert(_waiting.end(), std::move(entry));
+    slot->_isWaiting = true;
+    slot->_isPlaced = isPlaced;
     return slot;
+}
+
+std::list<ConnectionLimit::Waiting>::iterator ConnectionLimit::StalledAtDoor(const std::string& address) {
+    const auto now = Clock::now();
+    // The list is in the order of `since`: the first young one found ends the search.
+    for (auto entry = _waiting.begin(); entry != _waiting.end(); ++entry) {
+        if (now - entry->since < kWaitingTime) break;
+        if (entry->slot->_address == address && !entry->slot->_isPlaced && !entry->isAsking) return entry;
+    }
+    return _waiting.end();
 }
 
 bool ConnectionLimit::IsHeard(const Waiting& waiting) const {
@@ -106,8 +121,10 @@ std::list<ConnectionLimit::Waiting>::iterator ConnectionLimit::PlaceVictim(const
     auto patient = _waiting.end();
     for (auto entry = _waiting.begin(); entry != _waiting.end(); ++entry) {
         if (entry->slot->_address != address || !entry->slot->_isPlaced) continue;
+        // The list is in the order of `since`: the young ones at its end are not asked about.
+        if (now - entry->since < kWaitingTime) break;
         if (!IsHeard(*entry)) {
-            if (now - entry->since >= kWaitingTime) return entry;
+            return entry;
         } else if (patient == _waiting.end() && IsLong(*entry, now)) {
             patient = entry;
         }
@@ -246,6 +263,11 @@ bool ConnectionLimit::Slot::Place() {
     }
     for (const std::function<void()>& each : cuts) each();
     return isPlaced;
+}
+
+bool ConnectionLimit::Slot::IsPlaced() const {
+    const std::scoped_lock lock(_limit._mutex);
+    return _isPlaced;
 }
 
 void ConnectionLimit::Slot::MarkBusy() {

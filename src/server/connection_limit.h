@@ -39,6 +39,8 @@ public:
         /// Whether it has a place and may be served; one at the door, whose request is in, asks for one each time,
         /// and gets it in its turn.
         bool Place();
+        /// Whether it has a place, without asking for one.
+        bool IsPlaced() const;
         /// From here on the connection is working for its client and is no longer cut to make room.
         void MarkBusy();
         /// Its reply goes out. While `isIdle` (its client takes it too slowly, or has taken it all and holds on), it
@@ -99,6 +101,10 @@ private:
         size_t atDoor = 0;
     };
 
+    std::shared_ptr<Slot> TakeLocked(const std::string& address, std::function<void()> cut, int socket,
+                                     std::vector<std::function<void()>>& cuts);
+    /// The oldest connection of `address` at the door that has waited the waiting time without its whole request.
+    std::list<Waiting>::iterator StalledAtDoor(const std::string& address);
     void Give(Slot& slot);
     bool IsHeard(const Waiting& waiting) const;
     /// Whether one that has spoken has waited, or held on to its reply, long enough to give way.

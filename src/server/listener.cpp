@@ -60,8 +60,10 @@ constexpr auto kDrainPause = 5ms;
 constexpr size_t kConnectionsPerAddress = 256;
 /// Beyond those, connections that wait their turn; more than that from one address are turned away.
 constexpr size_t kAtDoorPerAddress = 64;
-/// How often one that waits at the door asks again for a place.
-constexpr auto kDoorPause = 20ms;
+/// How often one that waits at the door asks again for a place: each asking looks through its address's connections.
+constexpr auto kDoorPause = 100ms;
+/// When a client turned away at the door may call again.
+constexpr int kDoorRetrySeconds = 5;
 
 /// One thread for each core unless told otherwise: the handshakes and envelopes of different players go on at once.
 unsigned PoolSize(unsigned threads) {
@@ -100,6 +102,15 @@ std::string ToBytes(const HttpReply& reply) {
         "close\r\n\r\n{}",
         reply.status, std::string(http::obsolete_reason(static_cast<http::status>(reply.status))), reply.contentType,
         reply.body.size(), reply.body);
+}
+
+/// For a call whose turn at the door did not come: the server is too busy for it now, and says when to call again.
+std::string DoorFullBytes() {
+    constexpr std::string_view kBody = "busy";
+    return fmt::format(
+        "HTTP/1.1 503 Service Unavailable\r\nContent-Type: text/plain\r\nContent-Length: {}\r\nRetry-After: "
+        "{}\r\nCache-Control: no-store\r\nConnection: close\r\n\r\n{}",
+        kBody.size(), kDoorRetrySeconds, kBody);
 }
 
 /// Whether the client sent its first bytes before `deadline`. A connection waiting for them is the first that the
@@ -383,8 +394,14 @@ private:
         // One that came while its address's places were all taken waits here for its turn, its request unserved.
         const auto doorEnd = std::chrono::steady_clock::now() + kHandshakeTime;
         for (asio::steady_timer pause(stream.get_executor()); !error && !slot->Place();) {
-            if (std::chrono::steady_clock::now() >= doorEnd || !beast::get_lowest_layer(stream).socket().is_open())
+            if (!beast::get_lowest_layer(stream).socket().is_open()) co_return;
+            if (std::chrono::steady_clock::now() >= doorEnd) {
+                // Told, so that its player may try again, and then let go at once.
+                stream.next_layer().expires_after(kHandshakeTime);
+                const std::string bytes = DoorFullBytes();
+                co_await asio::async_write(stream, asio::buffer(bytes), use_awaitable);
                 co_return;
+            }
             pause.expires_after(kDoorPause);
             co_await pause.async_wait(use_awaitable);
         }
@@ -393,8 +410,15 @@ private:
             co_await Upgrade(stream, parser.release(), address, slot);
             co_return;
         }
-        slot->MarkBusy();
         HttpReply reply;
+        if (error && !slot->IsPlaced()) {
+            // One at the door has no place to wait for its close in: it is answered and let go at once.
+            stream.next_layer().expires_after(kHandshakeTime);
+            const std::string bytes = ToBytes({.status = error == http::error::body_limit ? 413 : 400});
+            co_await asio::async_write(stream, asio::buffer(bytes), use_awaitable);
+            co_return;
+        }
+        slot->MarkBusy();
         if (error) {
             reply.status = error == http::error::body_limit ? 413 : 400;
         } else {

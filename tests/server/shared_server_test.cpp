@@ -17,8 +17,10 @@
 #include <chrono>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 #include "engine/base/text.h"
 #include "engine/storage/storage.h"
@@ -192,17 +194,32 @@ TEST(SharedServerTest, APlayerIsServedBesideACrowdFromItsOwnAddressThatComesStra
     ServerProcess server(folder.Path());
     ASSERT_TRUE(server.AwaitListening()) << server.Output();
     const std::string host = server.Trust();
-    const struct {
-        PressingCrowd::Kind kind;
+    using Kind = PressingCrowd::Kind;
+    struct Part {
+        Kind kind;
         int count;
-    } crowds[] = {{PressingCrowd::Kind::kIdle, 256}, {PressingCrowd::Kind::kSlowBody, 300}};
-    for (const auto& [kind, count] : crowds) {
-        SCOPED_TRACE(kind == PressingCrowd::Kind::kIdle ? "idle connections" : "slow bodies");
-        const PressingCrowd crowd(kind, "127.0.0.1", server.Port(), count);
-        // A server that turns the rest away never lets all of them in.
-        for (const auto deadline = std::chrono::steady_clock::now() + 10s;
-             crowd.Opened() < count && std::chrono::steady_clock::now() < deadline;) {
-            std::this_thread::sleep_for(50ms);
+    };
+    // Beyond the address's 256 places and the 64 that may wait at its door: a door held by connections that never
+    // finish their request, or by malformed ones that hold on to their refusal, shut the
+    // player out.
+    const struct {
+        const char* name;
+        std::vector<Part> parts;
+    } crowds[] = {
+        {"idle connections", {{Kind::kIdle, 256}}},
+        {"slow bodies", {{Kind::kSlowBody, 400}}},
+        {"idle connections and malformed requests", {{Kind::kIdle, 256}, {Kind::kMalformed, 100}}},
+    };
+    for (const auto& [name, parts] : crowds) {
+        SCOPED_TRACE(name);
+        std::vector<std::unique_ptr<PressingCrowd>> crowd;
+        for (const auto& [kind, count] : parts) {
+            crowd.push_back(std::make_unique<PressingCrowd>(kind, "127.0.0.1", server.Port(), count));
+            // A server that turns the rest away never lets all of them in.
+            for (const auto deadline = std::chrono::steady_clock::now() + 10s;
+                 crowd.back()->Opened() < count && std::chrono::steady_clock::now() < deadline;) {
+                std::this_thread::sleep_for(50ms);
+            }
         }
         // Until it holds them: in its first second every connection of the address is new.
         std::this_thread::sleep_for(1500ms);

@@ -38,9 +38,13 @@ int Connect(const std::string& address, int port) {
     return socket;
 }
 
-/// A request whose head is sent whole and whose body never ends; null when the server would not take it.
+constexpr std::string_view kSlowHead =
+    "POST /user/regist_conf.php HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/x-www-form-urlencoded\r\n"
+    "Content-Length: 1000000\r\n\r\ndata=";
+
+/// A request whose head is sent whole (by default one whose body never ends); null when the server would not take it.
 std::unique_ptr<TlsStream> StartRequest(asio::io_context& io, asio::ssl::context& tls, const std::string& address,
-                                        int port) {
+                                        int port, std::string_view head = kSlowHead) {
     auto stream = std::make_unique<TlsStream>(io, tls);
     boost::system::error_code error;
     asio::ip::tcp::socket& socket = stream->next_layer();
@@ -48,10 +52,7 @@ std::unique_ptr<TlsStream> StartRequest(asio::io_context& io, asio::ssl::context
     if (!error) socket.bind({asio::ip::make_address_v4(address), 0}, error);
     if (!error) socket.connect({asio::ip::make_address_v4("127.0.0.1"), static_cast<uint16_t>(port)}, error);
     if (!error) stream->handshake(asio::ssl::stream_base::client, error);
-    constexpr std::string_view kHead =
-        "POST /user/regist_conf.php HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/x-www-form-urlencoded\r\n"
-        "Content-Length: 1000000\r\n\r\ndata=";
-    if (!error) asio::write(*stream, asio::buffer(kHead), error);
+    if (!error) asio::write(*stream, asio::buffer(head), error);
     return error ? nullptr : std::move(stream);
 }
 
@@ -59,7 +60,15 @@ std::unique_ptr<TlsStream> StartRequest(asio::io_context& io, asio::ssl::context
 
 PressingCrowd::PressingCrowd(Kind kind, std::string address, int port, int count)
     : _address(std::move(address)), _port(port) {
-    _thread = std::jthread([this, kind, count] { kind == Kind::kIdle ? HoldIdle(count) : SendSlowly(count); });
+    _thread = std::jthread([this, kind, count] {
+        switch (kind) {
+            case Kind::kIdle: return HoldIdle(count, {});
+            // The first byte of a handshake record, whose rest never comes.
+            case Kind::kOneByte: return HoldIdle(count, "\x16");
+            case Kind::kSlowBody: return SendSlowly(count);
+            case Kind::kMalformed: return SendMalformed(count);
+        }
+    });
 }
 
 PressingCrowd::~PressingCrowd() {
@@ -67,13 +76,18 @@ PressingCrowd::~PressingCrowd() {
     _thread = {};
 }
 
-void PressingCrowd::HoldIdle(int count) {
+void PressingCrowd::HoldIdle(int count, std::string_view first) {
     std::vector<pollfd> sockets(static_cast<size_t>(count), pollfd{.fd = -1, .events = POLLIN});
     while (!_isOver) {
         for (pollfd& socket : sockets) {
             if (socket.fd >= 0) continue;
             socket.fd = Connect(_address, _port);
-            if (socket.fd >= 0) ++_opened;
+            if (socket.fd < 0) continue;
+            ++_opened;
+            if (!first.empty() && send(socket.fd, first.data(), first.size(), MSG_NOSIGNAL) < 0) {
+                close(socket.fd);
+                socket.fd = -1;
+            }
         }
         // Straight back, as soon as the server has let one go.
         if (poll(sockets.data(), sockets.size(), 10) <= 0) continue;
@@ -86,6 +100,27 @@ void PressingCrowd::HoldIdle(int count) {
     }
     for (const pollfd& socket : sockets) {
         if (socket.fd >= 0) close(socket.fd);
+    }
+}
+
+void PressingCrowd::SendMalformed(int count) {
+    asio::io_context io;
+    asio::ssl::context tls(asio::ssl::context::tls_client);
+    tls.set_verify_mode(asio::ssl::verify_none);
+    std::vector<std::unique_ptr<TlsStream>> requests(static_cast<size_t>(count));
+    while (!_isOver) {
+        for (std::unique_ptr<TlsStream>& request : requests) {
+            if (_isOver) break;
+            if (request) {
+                // Held on to, its reply unread, until the server lets it go.
+                pollfd socket{.fd = request->next_layer().native_handle(), .events = POLLRDHUP};
+                if (poll(&socket, 1, 0) == 0) continue;
+                request = nullptr;
+            }
+            request = StartRequest(io, tls, _address, _port, "NOT A REQUEST\r\n\r\n");
+            if (request) ++_opened;
+        }
+        std::this_thread::sleep_for(10ms);
     }
 }
 

@@ -2,15 +2,17 @@
 
 #include <atomic>
 #include <string>
+#include <string_view>
 #include <thread>
 
 namespace veltrune {
 
 /// Connections from one address that a client holds open on purpose, each opened again as soon as the server drops
-/// it: plain ones that never start their handshake, or requests whose body comes a byte every half second.
+/// it: plain ones that never start their handshake, ones that send a single byte and no more, requests whose body comes
+/// a byte every half second, or malformed requests whose client then holds on.
 class PressingCrowd {
 public:
-    enum class Kind { kIdle, kSlowBody };
+    enum class Kind { kIdle, kOneByte, kSlowBody, kMalformed };
 
     PressingCrowd(Kind kind, std::string address, int port, int count);
     ~PressingCrowd();
@@ -21,7 +23,9 @@ public:
     int Opened() const { return _opened; }
 
 private:
-    void HoldIdle(int count);
+    /// Plain connections that send `first` bytes, if any, and then wait for the server to let them go.
+    void HoldIdle(int count, std::string_view first);
+    void SendMalformed(int count);
     void SendSlowly(int count);
 
     const std::string _address;
