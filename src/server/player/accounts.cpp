@@ -65,7 +65,9 @@ Identity Accounts::Create() {
     AddDevice(identity);
 
     Player player(_call, identity.ownId);
-    player.Stage(rows);
+    // A crowd of registrations may have held the call up for seconds since its rows were made, even past the turn
+    // of the game day: they are dated as the account, its device and its first login are.
+    player.Stage(RestampStartingRows(rows, start, _call.now));
     player.Set(kUserData, {}, {{"player_id", identity.playerId}, {"support_id", identity.supportId}});
     player.WriteStaged();
     return identity;
