@@ -55,6 +55,10 @@ struct Call {
     void Ahead(const std::string& key, Work&& work) {
         if (slow) slow->Ask<T>(key, std::forward<Work>(work));
     }
+    /// After its slow work, the call lets those that wait go first: see `SlowWork::LetOthersGoFirst`.
+    void LetOthersGoFirst() {
+        if (slow) slow->LetOthersGoFirst();
+    }
     /// `make()`, the same in every pass of the call.
     template <class T, class Make>
     T Once(const std::string& key, Make&& make) {

@@ -114,7 +114,7 @@ HttpReply Dispatcher::Answer(const HttpRequest& request, const std::shared_ptr<U
 
 HttpReply Dispatcher::Pass(const std::shared_ptr<Underway>& call) {
     RequestRecord& record = call->record;
-    if (call->slow.HasRun()) {
+    if (call->slow.HasRun() && call->slow.LetsOthersGoFirst()) {
         _lock.LockAfterOthers();
     } else {
         _lock.lock();

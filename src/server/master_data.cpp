@@ -168,7 +168,9 @@ void MasterData::Replace(const std::string& name, const Json& document) {
     table.Append(document);
     const std::shared_ptr<Loaded> loaded = Keep(std::move(table));
     const std::scoped_lock lock(_mutex);
-    _tables[name] = loaded;
+    std::shared_ptr<Loaded>& place = _tables[name];
+    if (place) _replaced.push_back(std::move(place));
+    place = loaded;
 }
 
 std::shared_ptr<MasterData::Loaded> MasterData::Load(const std::string& name) {

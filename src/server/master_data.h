@@ -74,7 +74,8 @@ public:
     explicit MasterData(Context& server);
 
     /// Both refuse the request when there is no such table. `now` chooses the period of a table that renews its
-    /// rows. What they return lasts until the table is replaced.
+    /// rows. What they return lasts as long as the server, even past `Replace`: a new player's starting rows are made
+    /// from them outside the lock.
     const MasterTable& Table(const std::string& name, int64_t now) { return Version(name, now)->table; }
     const Published& Publish(const std::string& name, int64_t now);
     /// What `Publish` gives, when it has been made; else null, at once. Refuses an unknown table as it does.
@@ -107,6 +108,8 @@ private:
     std::map<std::string, std::vector<std::filesystem::path>> _files;
     std::mutex _mutex;
     std::map<std::string, std::shared_ptr<Loaded>> _tables;
+    /// The tables that `Replace` put others in the place of, which a call may still be reading.
+    std::vector<std::shared_ptr<Loaded>> _replaced;
 };
 
 }  // namespace veltrune::server

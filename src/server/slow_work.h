@@ -52,6 +52,10 @@ public:
 
     /// Whether the call has come back from its slow work.
     bool HasRun() const { return _passes > 0; }
+    /// Has the call, back from its slow work, let the calls that wait go first: for work that a crowd can ask for
+    /// without end, as a password's hash, not for the master tables that every player needs.
+    void LetOthersGoFirst() { _isLettingOthersFirst = true; }
+    bool LetsOthersGoFirst() const { return _isLettingOthersFirst; }
 
     /// Does what the last pass asked for. Safe on any thread, but never beside a pass of the same call. What throws
     /// throws again in the next pass, for the call to answer.
@@ -74,6 +78,7 @@ private:
     std::map<std::string, std::any> _kept;
     std::vector<std::pair<std::string, std::function<std::any()>>> _pending;
     int _passes = 0;
+    bool _isLettingOthersFirst = false;
 };
 
 }  // namespace veltrune::server

@@ -272,6 +272,28 @@ TEST(MasterDataTest, ATableReplacedWhileTheWarmUpSignsItIsKeptUntilSigned) {
     EXPECT_FALSE(payload.contains("2"));
 }
 
+// A new player's starting rows are made from the master tables outside the lock, while a replacement may drop them.
+TEST(MasterDataTest, ATableReplacedWhileACallReadsItStaysWhole) {
+    const std::string content = Storage::ContentPath();
+    const TempFolder folder;
+    LocalServer server(
+        {.dataFolder = folder.Path(), .contentFolder = content + "/server", .keyFolder = content + "/../test-keys"});
+    const auto tableOf = [](int rows) {
+        Json document = {{"defaults", {{"card_id", 0}}}, {"rows", Json::array()}};
+        for (int id = 1; id <= rows; ++id) document["rows"].push_back({{"card_id", id}});
+        return document;
+    };
+    server.With([&](Context& context) {
+        MasterData& master = context.Service<MasterData>();
+        master.Replace("card_master", tableOf(300));
+        const MasterTable& read = master.Table("card_master", context.Now());
+        master.Replace("card_master", tableOf(2));
+        ASSERT_EQ(read.Rows().size(), 300u);
+        EXPECT_EQ(read.Find("card_id", 300)->Int("card_id"), 300);
+        EXPECT_EQ(master.Table("card_master", context.Now()).Rows().size(), 2u);
+    });
+}
+
 TEST(WordCheck, JudgesNamesByCharactersNotBytes) {
     const std::pair<const char*, WordFlg> kCases[] = {{"あいうえおかきくけこさし", WordFlg::kSafe},
                                                       {"あいうえおかきくけこさしす", WordFlg::kLen},

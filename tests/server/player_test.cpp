@@ -274,5 +274,35 @@ TEST(NewPlayerTest, StartsWithTheSameRowsWhetherTheyAreStoredAtOnceOrOneByOne) {
     }
 }
 
+// A crowd of registrations holds a call up between the pass that makes its starting rows and the pass that stores
+// them: here for two seconds, over the turn of the game day. The rows are dated as the rest of the registration, so
+// the player's first login day is the day the account was made, and a call of the same day counts no second login.
+TEST(NewPlayerTest, IsDatedAsTheRegistrationThoughItsRowsWereMadeBeforeTheDayTurned) {
+    LocalGame game;
+    const int64_t turn = DateTime(2026, 12, 28, 5, 0, 0).ToUnixTime();
+    const Identity identity = game.Server().With([&](Context& server) {
+        SlowWork slow;
+        Call early{server, server.db, turn - 1, Json::object(), 0, "", &slow};
+        EXPECT_THROW(Accounts(early).Create(), SlowWork::Pending);
+        slow.Run();
+        Call late{server, server.db, turn + 1, Json::object(), 0, "", &slow};
+        const Identity made = Accounts(late).Create();
+        const std::vector<Json> stamped =
+            server.db.Rows("SELECT name, data FROM player_rows WHERE own_id = ? AND data LIKE ?", made.ownId,
+                           "%" + DateText(turn - 1) + "%");
+        EXPECT_THAT(stamped, testing::IsEmpty());
+        return made;
+    });
+    game.Server().SetNow(turn + 2);
+    game.Server().Post("/base/set_access_data.php", {{"uuid", identity.uuid}});
+    game.Server().With([&](Context& server) {
+        Call call{server, server.db, server.Now(), Json::object()};
+        const Row data = Player(call, identity.ownId).Get(kUserData);
+        EXPECT_EQ(data.Text("regist_date"), DateText(turn + 1));
+        EXPECT_EQ(data.Int("login_cnt"), 1);
+        EXPECT_EQ(data.Int("con_login_cnt"), 1);
+    });
+}
+
 }  // namespace
 }  // namespace veltrune::server

@@ -256,9 +256,9 @@ constexpr bool kIsAddressChecked = false;
 /// starves the bystander whatever the server does: there a smaller crowd keeps the server's hashing threads as busy.
 constexpr int kFloodCallers = kIsAddressChecked ? 24 : 200;
 
-// The hash of a password held the server's one lock for about 37 ms, and then a new player's starting rows, written
-// one by one: a crowd making accounts, or checking or changing passwords, made every other player's calls wait
-// behind theirs.
+// The hash of a password held the server's one lock (about 12.5 ms on this build, longer on a loaded machine), and then
+// a new player's starting rows, written one by one: a crowd making accounts, or checking or changing passwords, made
+// every other player's calls wait behind theirs.
 TEST(SharedServerTest, APlayerIsServedBesideAFloodOfCallsThatHashPasswords) {
     const TempFolder folder;
     ServerProcess server(folder.Path());

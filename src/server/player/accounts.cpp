@@ -31,6 +31,7 @@ auto HashWork(const std::string& password) {
     return [password] { return crypto::HashPassword(password); };
 }
 std::string HashOf(Call& call, const std::string& password) {
+    call.LetOthersGoFirst();
     return call.Slowly<std::string>(HashKey(password), HashWork(password));
 }
 
@@ -51,6 +52,7 @@ Identity Accounts::Create() {
                           "new password", [] { return RandomToken(kReadableCharacters, kPasswordLength); })};
     // The hash and the starting rows are made outside the lock in one round, and before the rest, which a pass that
     // only learns that they must be made would do in vain.
+    _call.LetOthersGoFirst();
     _call.Ahead<std::string>(HashKey(identity.password), HashWork(identity.password));
     const int64_t start = _call.Once<int64_t>("start", [&] { return _call.now; });
     const Player::Staged rows =
@@ -65,7 +67,9 @@ Identity Accounts::Create() {
     AddDevice(identity);
 
     Player player(_call, identity.ownId);
-    player.Stage(rows);
+    // A crowd of registrations may have held the call up for seconds since its rows were made, even past the turn
+    // of the game day: they are dated as the account, its device and its first login are.
+    player.Stage(RestampStartingRows(rows, start, _call.now));
     player.Set(kUserData, {}, {{"player_id", identity.playerId}, {"support_id", identity.supportId}});
     player.WriteStaged();
     return identity;
@@ -89,6 +93,7 @@ std::optional<uint32_t> Accounts::Verify(const std::string& playerId, const std:
     const auto row = _call.db.Row("SELECT own_id, password_hash FROM accounts WHERE player_id = ?", playerId);
     if (!row) return std::nullopt;
     const std::string hash = TextAt(*row, "password_hash");
+    _call.LetOthersGoFirst();
     const bool isRight = _call.Slowly<bool>("check " + hash + " " + password,
                                             [password, hash] { return crypto::VerifyPassword(password, hash); });
     if (!isRight) return std::nullopt;

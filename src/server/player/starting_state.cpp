@@ -68,6 +68,20 @@ Player::Staged MakeStartingRows(Context& server, int64_t now) {
     return player.TakeStaged();
 }
 
+Player::Staged RestampStartingRows(Player::Staged rows, int64_t madeAt, int64_t now) {
+    if (madeAt == now) return rows;
+    const std::string made = DateText(madeAt);
+    const std::string stored = DateText(now);
+    for (auto& [place, row] : rows) {
+        Json changes = Json::object();
+        for (const auto& [column, value] : row.Columns().items()) {
+            if (value.is_string() && value.get_ref<const std::string&>() == made) changes[column] = stored;
+        }
+        if (!changes.empty()) row = row.With(changes);
+    }
+    return rows;
+}
+
 Identity CreateVeteran(Context& server, const std::string& name) {
     Call call{server, server.db, server.Now(), Json::object()};
     const Identity identity = Accounts(call).Create();
