@@ -1,3 +1,5 @@
+#include <span>
+
 #include "server/player/player_tables.h"
 #include "server/player/starting_state.h"
 #include "support/api_peer.h"
@@ -26,17 +28,33 @@ protected:
         });
     }
 
+    struct NameCase {
+        const char* what;
+        const char* text;
+        WordFlg verdict;
+    };
+
+    /// Each name is judged as its case says, and one that is not safe is refused as the player's or a deck's name.
+    void ExpectVerdicts(std::span<const NameCase> cases) {
+        const ApiPeer me(_me);
+        const auto names = Names();
+        for (const auto& [what, text, verdict] : cases) {
+            SCOPED_TRACE(what);
+            const ApiPeer::Reply checked = ApiPeer().Call("/base/word_check.php", {{"word", text}, {"word_kind", "1"}});
+            ASSERT_EQ(checked.code, kSuccess) << Server().LastRefusal();
+            EXPECT_EQ(TextAt(checked.payload, "flg"), std::to_string(static_cast<int>(verdict)));
+            if (verdict == WordFlg::kSafe) continue;
+            EXPECT_EQ(me.Call("/user/set_player_name.php", {{"name", text}}).code, kConnectError);
+            EXPECT_EQ(me.Call("/deck/deck_name_conf.php", {{"deck_no", 1}, {"name", text}}).code, kConnectError);
+        }
+        EXPECT_EQ(Names(), names);
+    }
+
     Identity _me;
 };
 
 TEST_F(WrittenTextTest, NamesThatReadAsAnothersOrTurnTheTextAroundThemAreRefused) {
-    const ApiPeer me(_me);
-    const auto names = Names();
-    const struct {
-        const char* what;
-        const char* text;
-        WordFlg verdict;
-    } kNames[] = {
+    const NameCase kNames[] = {
         {"a zero-width space inside a staff word", "ad\u200bmin", WordFlg::kNgword},
         {"a zero-width joiner", "ad\u200dmin", WordFlg::kNgword},
         {"a right-to-left override", "\u202enimda", WordFlg::kNgword},
@@ -54,27 +72,12 @@ TEST_F(WrittenTextTest, NamesThatReadAsAnothersOrTurnTheTextAroundThemAreRefused
         {"letters, marks and wide forms", "Ｍｉｒａ・é", WordFlg::kSafe},
         {"an emoji's and a kanji's variation selectors", "ミラ\u2764\ufe0f辻\U000E0100", WordFlg::kSafe},
     };
-    for (const auto& [what, text, verdict] : kNames) {
-        SCOPED_TRACE(what);
-        const ApiPeer::Reply checked = ApiPeer().Call("/base/word_check.php", {{"word", text}, {"word_kind", "1"}});
-        ASSERT_EQ(checked.code, kSuccess) << Server().LastRefusal();
-        EXPECT_EQ(TextAt(checked.payload, "flg"), std::to_string(static_cast<int>(verdict)));
-        if (verdict == WordFlg::kSafe) continue;
-        EXPECT_EQ(me.Call("/user/set_player_name.php", {{"name", text}}).code, kConnectError);
-        EXPECT_EQ(me.Call("/deck/deck_name_conf.php", {{"deck_no", 1}, {"name", text}}).code, kConnectError);
-    }
-    EXPECT_EQ(Names(), names);
+    ExpectVerdicts(kNames);
 }
 
 // Lookalike letters, blanks inside a word, characters with no face of their own and marks piled on a letter all passed.
 TEST_F(WrittenTextTest, NamesThatOnlyLookLikeAnotherWordOrDrawOverTheirNeighboursAreRefused) {
-    const ApiPeer me(_me);
-    const auto names = Names();
-    const struct {
-        const char* what;
-        const char* text;
-        WordFlg verdict;
-    } kNames[] = {
+    const NameCase kNames[] = {
         {"a Cyrillic letter in a staff word", "\u0430dmin", WordFlg::kNgword},
         {"Cyrillic capitals", "\u0410DM\u0406N", WordFlg::kNgword},
         {"a Latin alpha and a dotless i", "\u0251dm\u0131n", WordFlg::kNgword},
@@ -110,16 +113,7 @@ TEST_F(WrittenTextTest, NamesThatOnlyLookLikeAnotherWordOrDrawOverTheirNeighbour
         {"kanji, kana and signs", "力也・ミラ★", WordFlg::kSafe},
         {"brackets that are no markup", "（ミラ）", WordFlg::kSafe},
     };
-    for (const auto& [what, text, verdict] : kNames) {
-        SCOPED_TRACE(what);
-        const ApiPeer::Reply checked = ApiPeer().Call("/base/word_check.php", {{"word", text}, {"word_kind", "1"}});
-        ASSERT_EQ(checked.code, kSuccess) << Server().LastRefusal();
-        EXPECT_EQ(TextAt(checked.payload, "flg"), std::to_string(static_cast<int>(verdict)));
-        if (verdict == WordFlg::kSafe) continue;
-        EXPECT_EQ(me.Call("/user/set_player_name.php", {{"name", text}}).code, kConnectError);
-        EXPECT_EQ(me.Call("/deck/deck_name_conf.php", {{"deck_no", 1}, {"name", text}}).code, kConnectError);
-    }
-    EXPECT_EQ(Names(), names);
+    ExpectVerdicts(kNames);
 }
 
 // "Yamashita", "Kinoshita" and "Hiroshi T" read as abuse once blanks were taken out of every name, and "バガボンド" as

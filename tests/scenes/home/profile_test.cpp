@@ -53,42 +53,21 @@ TEST_F(ProfileTest, ShowsTheRankAsPointsOrAsASeriesOfPromotionBattles) {
     }
 }
 
-TEST_F(ProfileTest, ANameWithAHiddenCharacterIsRefusedAndAskedForAgain) {
+TEST_F(ProfileTest, ANameWithAHiddenCharacterOrThatOnlyLooksLikeAStaffWordIsRefusedAndAskedForAgain) {
     Server().RecordRequests();
     const std::string before = UserData::Instance().GetValue()->_name;
     Tap("UserName");
-    // Kept by the typing filter: each joins the letter before it, or is a Latin character.
-    for (const char* name : {"ad\u200dmin", "ミラ\U000E0041", "ミ\u00adラ"}) {
+    // Each is kept by the typing filter: it joins the letter before it, or is a Latin letter or a blank. The last three
+    // only look like a staff word, or pile marks on a letter.
+    for (const char* name :
+         {"ad\u200dmin", "ミラ\U000E0041", "ミ\u00adラ", "\u0251dm\u0131n", "運 営", "ミ\u0301\u0301\u0301\u0301ラ"}) {
         SCOPED_TRACE(name);
         Tap("NameFrame/ChangeButton");
         Fill("PlayerNameInputPopup/Popup/InputFrame", name);
         Tap("PlayerNameInputPopup/Popup/OKButton");
         WaitText("使用できない文字列が含まれています。");
         Frames(10);
-        Snap("hidden character");
-        Tap("CommonPopup/Popup/CloseButton");
-        WaitObject("PlayerNameInputPopup/Popup/InputFrame");
-        Back();
-        WaitGone("PlayerNameInputPopup");
-    }
-    EXPECT_FALSE(Find("PlayerNameCheckPopup"));
-    EXPECT_EQ(UserData::Instance().GetValue()->_name, before);
-    EXPECT_EQ(std::ranges::count(Server().Requests(), "/user/set_player_name.php", &server::RequestRecord::path), 0);
-}
-
-TEST_F(ProfileTest, ANameThatOnlyLooksLikeAStaffWordOrPilesMarksOnALetterIsRefused) {
-    Server().RecordRequests();
-    const std::string before = UserData::Instance().GetValue()->_name;
-    Tap("UserName");
-    // Each is kept by the typing filter: Latin letters, a blank, and marks that join the letter before them.
-    for (const char* name : {"\u0251dm\u0131n", "運 営", "ミ\u0301\u0301\u0301\u0301ラ"}) {
-        SCOPED_TRACE(name);
-        Tap("NameFrame/ChangeButton");
-        Fill("PlayerNameInputPopup/Popup/InputFrame", name);
-        Tap("PlayerNameInputPopup/Popup/OKButton");
-        WaitText("使用できない文字列が含まれています。");
-        Frames(10);
-        Snap("lookalike name");
+        Snap("refused name");
         Tap("CommonPopup/Popup/CloseButton");
         WaitObject("PlayerNameInputPopup/Popup/InputFrame");
         Back();
