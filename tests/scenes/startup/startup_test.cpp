@@ -329,6 +329,30 @@ TEST_F(StartupTest, AnAccountMovesToAnotherDeviceWithItsNewPassword) {
     EXPECT_EQ(DataManager::Instance().GetPlayerId(), playerId);
 }
 
+TEST_F(StartupTest, ATransferHeldBackAfterARunOfWrongPasswordsSaysToWaitAndGoesThroughLater) {
+    StartAsVeteran("TitleScene");
+    const server::Identity other = Server().With([](server::Context& server) { return server::CreateVeteran(server); });
+    Server().Post("/user/pass_conf.php", {{"uuid", other.uuid}, {"password", "lantern42"}});
+    // Someone at this machine tried the account's id with one password after another.
+    for (int guess = 0; guess < 10; ++guess) {
+        ApiPeer().Call("/transfer/check.php",
+                       {{"player_id", other.playerId}, {"password", fmt::format("{:06}", guess)}});
+    }
+    OpenOption("AccountButton");
+    EnterAccount(other.playerId, "lantern42");
+    WaitText("パスワードを続けて間違えたため、\nしばらく引き継ぎできません。\n時間をおいてお試しください。");
+    ExpectErrors("failed with return code 4");
+    WaitIdle();
+    Snap("transfer_held");
+    Tap("Popup/CloseButton");
+    WaitIdle();
+
+    Server().AdvanceClock(15 * 60 + 1);
+    OpenOption("AccountButton");
+    EnterAccount(other.playerId, "lantern42");
+    WaitText("プレイヤーID：" + other.playerId);
+}
+
 TEST_F(StartupTest, ClearingTheCacheKeepsTheAccountAndWhatALinkPointsAt) {
     StartAsVeteran("TitleScene");
     TouchTitle();
