@@ -357,6 +357,32 @@ TEST(SharedServerTest, WhatAClientSendsReachesTheLogAsOnePlainLineAndARepeatedLi
     EXPECT_EQ(LinesWith(log, "more like it are left out for a minute"), 2u);
 }
 
+// The log held back refusals by address: a player who had a call refused again and again left out those of every other
+// player behind its address.
+TEST(SharedServerTest, OnePlayersRepeatedRefusalsLeaveTheLinesOfAnotherBehindItsAddress) {
+    const TempFolder folder;
+    ServerProcess server(folder.Path());
+    ASSERT_TRUE(server.AwaitListening()) << server.Output();
+    server.Trust();
+    std::vector<Identity> players;
+    for (int player = 0; player < 2; ++player) {
+        const Json account = ApiPeer().Post("/user/regist_conf.php");
+        ASSERT_TRUE(account.is_object());
+        players.push_back({.ownId = Parse<uint32_t>(TextAt(account, "own_id")), .uuid = TextAt(account, "uuid")});
+    }
+    const auto refused = [](const Identity& player) {
+        ApiPeer(player).Call("/battle/private/create_room.php", {{"password", "thirteen-long"}});
+    };
+    for (int call = 0; call < 50; ++call) refused(players[0]);
+    refused(players[1]);
+    server.Stop();
+
+    const std::string log = server.Output();
+    EXPECT_EQ(LinesWith(log, fmt::format("from player {} at 127.0.0.1: password too long", players[0].ownId)),
+              size_t{LogLimit::kLinesAMinute});
+    EXPECT_EQ(LinesWith(log, fmt::format("from player {} at 127.0.0.1: password too long", players[1].ownId)), 1u);
+}
+
 // A path went to the log whole: a client that asked for a path of 7 kB wrote lines of 7 kB, or of 12 kB once the
 // escapes in it were escaped again, ten a minute.
 TEST(SharedServerTest, ThePathThatAClientAsksForReachesTheLogCutShort) {
