@@ -41,8 +41,11 @@ public:
             if (hold.isGuessers) return Verdict::kHeld;
             return hold.isAddress ? Verdict::kHeldForAddress : Verdict::kHeldForTarget;
         }
-        if (hold.isSpared) _spared.Count(guess.address, guess.now);
-        if (isRight()) {
+        const bool isRightGuess = isRight();
+        // A player who knew the password costs its address nothing; without a player, it may be one more account
+        // opened by a password sprayed at one after another.
+        if (hold.isSpared && (!guess.isPlayer || !isRightGuess)) _spared.Count(guess.address, guess.now);
+        if (isRightGuess) {
             if (!target.empty()) _byGuesserAt.Clear(guess.guesserAt);
             return Verdict::kRight;
         }

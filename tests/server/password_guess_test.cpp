@@ -219,7 +219,9 @@ TEST_F(PasswordGuessTest, RoomGuessesAnswerToTheGuessersAccountAndTheAddressStil
         ASSERT_NE(checkAt(shared, stranger, fmt::format("{:04}", guess)), "");
     }
     EXPECT_EQ(checkAt(shared, stranger, "4321"), kRoomHeldText);
-    EXPECT_EQ(checkAt(shared, NewVeteran("123456"), "4321"), "") << "the guest behind the stranger's address";
+    // The guest behind the stranger's address, as often as it comes back to the room.
+    const Identity guest = NewVeteran("123456");
+    for (int entry = 0; entry < 12; ++entry) ASSERT_EQ(checkAt(shared, guest, "4321"), "") << entry;
     const Identity neighbour = NewVeteran("123456");
     EXPECT_EQ(checkAt(shared, neighbour, "0000"), "パスワードが違います。");
     EXPECT_EQ(
