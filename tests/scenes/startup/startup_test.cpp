@@ -244,6 +244,7 @@ TEST_F(StartupTest, ANewPlayerWhoseAddressMadeManyAccountsIsToldToWaitAndMayCome
     TouchTitle();
     WaitText("新規登録が続いたため、\nしばらく登録できません。");
     ExpectErrors("failed with return code 4");
+    WaitIdle();
     Snap("registrations_held");
     Tap("Popup/CloseButton");
     WaitIdle();
