@@ -111,10 +111,11 @@ void TellSaveStays() {
 void BattleSceneManager::StartResultState() {
     ShutDownPlay();
     if (_resultState == BattleResult::kNone) _resultState = CompareSouls();
-    PlayResultBGM(_resultState);
 
     const auto param = MakeResultParam(_resultState, _resultState_isOwnRetire || _resultState_isEnemyRetire);
+    // The server has the last word on a battle between players, and the music waits for it.
     if (Battle().IsUser()) return ReportVersusResult(param);
+    PlayResultBGM(_resultState);
     // Without a chapter there is nothing to report, and so nothing to show.
     if (BattleSetup::Instance()._chapterId == 0) return BattleEnd();
     ReportSoloResult(param);
@@ -145,8 +146,13 @@ void BattleSceneManager::ReportVersusResult(std::shared_ptr<ResultCutinParam> pa
     const auto onReply = [this, param](BattleResult result, uint32_t classExp, const Json& rewardOver,
                                        const Json& questClear) {
         if (_resultState_isLeaveOfWatcher) return BattleEnd();
-        if (Versus().IsNoResult()) return ShowNoResult();
+        // A battle that counts for nobody is no win: it sounds as a draw does.
+        if (Versus().IsNoResult()) {
+            PlayResultBGM(BattleResult::kDraw);
+            return ShowNoResult();
+        }
         if (result != BattleResult::kNone) _resultState = param->resultState = result;
+        PlayResultBGM(_resultState);
         param->addClassExp = classExp;
         param->rewardOver = rewardOver;
         param->questClear = questClear;
