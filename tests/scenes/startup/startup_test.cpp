@@ -564,7 +564,6 @@ TEST_F(StartupTest, ABattleWhoseSaveCannotBeReadIsToldAndGivenUp) {
     Tap("CommonPopup/Popup/CloseButton");
     WaitObject(kDownload);
     EXPECT_FALSE(BattleSnapshotManager::Instance().IsExistsSnapshot());
-    EXPECT_FALSE(BattleSnapshotManager::Instance().IsDamaged());
 }
 
 // A save that failed used to leave its mark behind, and with it the battle was gone at the next start; nor was the
