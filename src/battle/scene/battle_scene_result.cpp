@@ -98,7 +98,8 @@ void ReturnToStory(BattleResult result) {
 void TellSaveStays() {
     const Ref<CommonButtonPopup> popup = CommonButtonPopup::Create(
         "データフォルダに書き込めないため、\n終わったバトルの記録を\n端末から消せませんでした。\n\n"
-        "次の起動でこのバトルの再開を\nたずねられたら、「再開しない」を\n選んでください。",
+        "フォルダの書き込み権限を確かめてから\nゲームを起動しなおしてください。\n"
+        "このバトルの再開をたずねられたら、\n「再開しない」を選んでください。",
         "");
     popup->DeleteAddButton();
     popup->SetSortingLayerAllChildren(SortingLayerKind::kSystemUILayer);
@@ -133,7 +134,8 @@ void BattleSceneManager::ShutDownPlay() {
     // A battle cut short in the player's turn leaves nothing glowing as if it could still be played.
     StopHighlights();
 
-    if (!BattleSnapshotManager::Instance().DeleteSnapshot()) TellSaveStays();
+    _isFinishedSaveKept = !BattleSnapshotManager::Instance().DeleteSnapshot();
+    if (_isFinishedSaveKept) TellSaveStays();
     Events().SetEventAvailable(false);
 }
 
@@ -196,7 +198,10 @@ void BattleSceneManager::ShowResult(std::shared_ptr<ResultCutinParam> param) {
         case BattleKind::kFriend: return _ssResult->SetNoButtonCallback();
         case BattleKind::kStory:
         case BattleKind::kEvent: return _ssResult->SetNoDeckReturnButtonCallback(leave);
-        default: return _ssResult->SetReturnButtonCallback(leave);
+        // Another battle could not be kept either, and would find this one's save in its way: only the way back.
+        default:
+            return _isFinishedSaveKept ? _ssResult->SetNoDeckReturnButtonCallback(leave)
+                                       : _ssResult->SetReturnButtonCallback(leave);
     }
 }
 

@@ -617,6 +617,12 @@ TEST_F(StartupTest, AFinishedBattleWhoseSaveStaysIsToldAndGivenUpAtTheNextStart)
         WaitText("バトルの途中経過を保存できませんでした。");
         Tap("CommonButtonPopup/Popup/CloseButton");
         WaitGone("CommonButtonPopup");
+        // The result used to offer the next battle, which could be kept no more than this one's end.
+        battle.FinishResult();
+        EXPECT_TRUE(CanTap("ReturnButton"));
+        EXPECT_FALSE(CanTap("DeckButton")) << "another battle offered on a folder that keeps nothing";
+        Frames(30);
+        Snap("finished-battle-result");
     }
     Start("TitleScene");
     TouchTitle();
