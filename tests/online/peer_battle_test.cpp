@@ -164,6 +164,8 @@ protected:
         EXPECT_EQ(Text("CommonPopup/Popup/Label"), kRefusedText);
         if (!boardBefore.empty()) EXPECT_EQ(BattleDriver::Describe(), boardBefore) << "the move changed nothing";
         if (isOwnTurnKept) EXPECT_TRUE(Battle().IsMyTurn()) << "the turn did not pass";
+        Frames(30);
+        ExpectHandDimmed();
         Snap("refused");
         const Json reports = Server().With([&](server::Context& context) {
             return context.db.Rows("SELECT reporter, offender, reason FROM versus_violation WHERE room_id = ?",
@@ -190,9 +192,7 @@ protected:
         EXPECT_FALSE(music->CueSheet() == win.sheet && music->CueName() == win.cue)
             << "a winner's music for a battle that counts for nobody";
         Frames(30);
-        if (_handBrightness) {
-            EXPECT_LT(HandBrightness(), *_handBrightness * 0.7) << "the hand is not dimmed with the board";
-        }
+        ExpectHandDimmed();
         Snap("no-result");
         Tap("CommonPopup/Popup/CloseButton");
         WaitUntilInRealTime([] { return Scenes::CurrentName() != "BattleScene"; }, "the way out of the battle");
@@ -216,6 +216,11 @@ protected:
             }
         }
         return count == 0 ? 0 : sum / count;
+    }
+
+    /// Under a message that ends the battle, the hand is dimmed with the board, when its brightness before is known.
+    void ExpectHandDimmed() const {
+        if (_handBrightness) EXPECT_LT(HandBrightness(), *_handBrightness * 0.7) << "the hand is not dimmed";
     }
 
     /// The client rejoined the room by itself, told the rival, and plays on from the board it had; the rival came back
