@@ -2,6 +2,7 @@
 #include <chrono>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <thread>
 
 #include "battle/model/battle_manager.h"
@@ -556,6 +557,40 @@ TEST_F(StartupTest, AnInterruptedBattleIsOfferedUntilItIsGivenUp) {
     EXPECT_FALSE(BattleSnapshotManager::Instance().IsExistsSnapshot());
 }
 
+// A battle whose save could not be read back used to be given up in silence, and the player did not know why the
+// title did not offer it.
+TEST_F(StartupTest, ABattleWhoseSaveCannotBeReadIsToldAndGivenUp) {
+    BattleDriver battle(*this);
+    BattleDriver::LogIn(*this);
+    const std::filesystem::path folder = Storage::DataPath();
+    const auto records = [&] {
+        std::set<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+            const std::string name = entry.path().filename().string();
+            if (entry.is_regular_file() && name.ends_with(".dat")) names.insert(name);
+        }
+        return names;
+    };
+    const std::set<std::string> before = records();
+    battle.Start({});
+    battle.Exchange();
+    battle.WaitForMove();
+    Quit();
+    for (const std::string& name : records()) {
+        if (!before.contains(name)) files::Write(folder / name, "not a save");
+    }
+
+    Start("TitleScene");
+    TouchTitle();
+    WaitText("前回のバトルの途中経過が壊れていて");
+    EXPECT_THAT(Text("CommonPopup/Popup/Label"), testing::HasSubstr("壊れた記録は端末から消しました。"));
+    Frames(30);
+    Snap("battle-save-damaged");
+    Tap("CommonPopup/Popup/CloseButton");
+    WaitObject(kDownload);
+    EXPECT_FALSE(BattleSnapshotManager::Instance().IsExistsSnapshot());
+}
+
 // A save that failed used to leave its mark behind, and with it the battle was gone at the next start; nor was the
 // player told.
 TEST_F(StartupTest, ABattleSaveOnAFullDiskIsToldOnceAndTheLastWholeSaveIsResumed) {
@@ -607,6 +642,12 @@ TEST_F(StartupTest, AFinishedBattleWhoseSaveStaysIsToldAndGivenUpAtTheNextStart)
         WaitText("バトルの途中経過を保存できませんでした。");
         Tap("CommonButtonPopup/Popup/CloseButton");
         WaitGone("CommonButtonPopup");
+        // The result used to offer the next battle, which could be kept no more than this one's end.
+        battle.FinishResult();
+        EXPECT_TRUE(CanTap("ReturnButton"));
+        EXPECT_FALSE(CanTap("DeckButton")) << "another battle offered on a folder that keeps nothing";
+        Frames(30);
+        Snap("finished-battle-result");
     }
     Start("TitleScene");
     TouchTitle();
