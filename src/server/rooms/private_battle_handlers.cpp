@@ -72,6 +72,12 @@ bool FlagOf(const Call& call, const std::string& key) {
 
 Json ErrorMessage(const char* text) { return {{"error_message", text}}; }
 
+/// Whether the two have both taken each other as friends.
+bool IsFriendOf(Call& call, int64_t ownId, int64_t otherOwnId) {
+    const std::optional<Row> link = Player(call, ownId).Find(kUserFriend, otherOwnId);
+    return link && static_cast<FriendAcceptFlg>(link->Int("accept_flg")) == FriendAcceptFlg::kOk;
+}
+
 std::string Digest(const std::string& salt, const std::string& password) {
     return crypto::Hex(crypto::Md5(salt + ":" + password));
 }
@@ -245,7 +251,9 @@ Json CheckPassword(Call& call) {
     if (!digest.empty()) {
         const std::string guess = Digest(stored->at("password_salt").get<std::string>(), call.Text("password"));
         using enum PasswordGuard::Verdict;
-        switch (call.server.Service<RoomGuesses>().Try(call, room->roomId, [&] { return guess == digest; })) {
+        // The host's friends, whom it may invite, are not held back by a stranger on their address.
+        const bool isFriend = IsFriendOf(call, room->hostOwnId, call.ownId);
+        switch (call.server.Service<RoomGuesses>().Try(call, room->roomId, [&] { return guess == digest; }, isFriend)) {
             case kRight: break;
             case kWrong: return ErrorMessage(kWrongPassword);
             case kHeld: return ErrorMessage(kGuessesHeld);
@@ -431,10 +439,7 @@ Json Invite(Call& call) {
     const PrivateRoom room = RequireRoomOf(call);
     Require(room.hostOwnId == call.ownId && room.clientOwnId == 0, "only a host with a free seat invites");
     const int64_t guest = call.Int("invite_id", 1, UINT32_MAX);
-    Player host(call);
-    Require(host.Find(kUserFriend, guest).has_value() &&
-                static_cast<FriendAcceptFlg>(host.Get(kUserFriend, guest).Int("accept_flg")) == FriendAcceptFlg::kOk,
-            "only friends are invited");
+    Require(IsFriendOf(call, call.ownId, guest), "only friends are invited");
     ForgetInvitations(call, room.hostOwnId);
     Player friendPlayer(call, guest);
     friendPlayer.Set(kInvitation, room.hostOwnId);
