@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/base/math.h"
 #include "engine/draw/image.h"
@@ -109,5 +110,8 @@ private:
     std::string _name;
     SpriteMap _sprites;
 };
+
+/// The names of all textures alive, whoever holds them.
+std::vector<std::string> LiveTextureNames();
 
 }  // namespace veltrune
