@@ -27,6 +27,10 @@ public:
     enum class Making { kAnywhere, kOnDevice };
 
     Texture(std::string name, PixelSize size, Source source, Making making = Making::kAnywhere);
+    /// One picture, known by its address to the device that holds its upload and to the list of live textures:
+    /// it is shared through a pointer, never copied or moved.
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
 
     /// Null when the bytes are not a PNG.
     static TexturePtr FromPng(std::string name, std::string png);
