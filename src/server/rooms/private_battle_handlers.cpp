@@ -40,6 +40,9 @@ constexpr const char* kRoomFull = "このルームには入室できません。
 constexpr const char* kWrongPassword = "パスワードが違います。";
 constexpr const char* kGuessesHeld = "パスワードを続けて間違えたため、\nしばらく入力できません。";
 constexpr const char* kNoWatching = "このルームは観戦できません。";
+constexpr const char* kSeatTaken = "すでに対戦相手が入室しているため、#n招待できませんでした。";
+constexpr const char* kNoLongerFriend =
+    "このプレイヤーとはフレンドではなくなったため、#n招待できませんでした。#nフレンドリストを確かめてください。";
 constexpr const char* kRoomsHeld =
     "ルームを続けて作成したため、#nしばらく作成できません。#n時間をおいてからもう一度お試しください。";
 constexpr size_t kSearchIdLength = 8;
@@ -422,12 +425,15 @@ Json Reset(Call& call) {
 
 Json Invite(Call& call) {
     const PrivateRoom room = RequireRoomOf(call);
-    Require(room.hostOwnId == call.ownId && room.clientOwnId == 0, "only a host with a free seat invites");
+    Require(room.hostOwnId == call.ownId, "only the host invites");
     const int64_t guest = call.Int("invite_id", 1, UINT32_MAX);
     Player host(call);
-    Require(host.Find(kUserFriend, guest).has_value() &&
-                static_cast<FriendAcceptFlg>(host.Get(kUserFriend, guest).Int("accept_flg")) == FriendAcceptFlg::kOk,
-            "only friends are invited");
+    // Either may have changed since the host's list was shown.
+    if (room.clientOwnId != 0) return ErrorMessage(kSeatTaken);
+    const std::optional<Row> link = host.Find(kUserFriend, guest);
+    if (!link || static_cast<FriendAcceptFlg>(link->Int("accept_flg")) != FriendAcceptFlg::kOk) {
+        return ErrorMessage(kNoLongerFriend);
+    }
     ForgetInvitations(call, room.hostOwnId);
     Player friendPlayer(call, guest);
     friendPlayer.Set(kInvitation, room.hostOwnId);
