@@ -1,3 +1,4 @@
+#include "net/user_agent.h"
 #include "server/player/starting_state.h"
 #include "support/api_peer.h"
 #include "support/game_test.h"
@@ -27,6 +28,12 @@ protected:
         EXPECT_EQ(reply.code, kSuccess);
         return reply.payload.contains("error_message") ? TextAt(reply.payload, "error_message")
                                                        : TextAt(reply.payload, "room_id");
+    }
+
+    static Json Search(const Identity& player) {
+        return ApiPeer(player).Post("/battle/matching.php", {{"kind", static_cast<int>(BattleKind::kCasual)},
+                                                             {"deck_no", 1},
+                                                             {"version", QvrPlayerSettings::GetApplicationVersion()}});
     }
 
     int64_t Count(const std::string& sql) {
@@ -74,6 +81,20 @@ TEST_F(RoomFloodTest, AFloodOfRoomsIsHeldBackAndLeavesAFewRowsWhileAnotherHostsG
     // Held back for a while, not for ever.
     Server().AdvanceClock(10 * 60 + 1);
     EXPECT_TRUE(Create(_flooder).starts_with("private_"));
+}
+
+// Each search was kept for ten minutes after the next one gave it up, and each look for a waiting player read them
+// all: one player searching over and over filled the table that every search reads.
+TEST_F(RoomFloodTest, AFloodOfSearchesLeavesOneRowOfTheFloodersAndTheNextPairIsMatched) {
+    for (int search = 0; search < 150; ++search) ASSERT_EQ(Search(_flooder)["state"], 1);
+    ASSERT_FALSE(ApiPeer(_flooder).Post("/battle/cancel.php").is_null());
+    EXPECT_LE(Count(fmt::format("SELECT COUNT(*) FROM versus_battle WHERE host_own_id = {}", _flooder.ownId)), 1);
+
+    const Json waiting = Search(_host);
+    EXPECT_EQ(waiting["state"], 1);
+    const Json matched = Search(_guest);
+    EXPECT_EQ(matched["state"], 3);
+    EXPECT_EQ(matched["room_id"], waiting["room_id"]);
 }
 
 }  // namespace
