@@ -8,7 +8,8 @@ namespace {
 
 using enum ServerReturnCode;
 
-/// A player who makes private room after private room over the network, beside another who keeps to one.
+/// A player who asks the server over the network to keep one thing after another, private rooms, searches or deck
+/// codes, beside others who play as they should.
 class RoomFloodTest : public GameTest {
 protected:
     RoomFloodTest() {
@@ -34,6 +35,20 @@ protected:
         return ApiPeer(player).Post("/battle/matching.php", {{"kind", static_cast<int>(BattleKind::kCasual)},
                                                              {"deck_no", 1},
                                                              {"version", QvrPlayerSettings::GetApplicationVersion()}});
+    }
+
+    static std::string CodeOf(const Identity& player) {
+        const ApiPeer::Reply reply = ApiPeer(player).Call("/deck/create_code.php", {{"deck_no", 1}});
+        EXPECT_EQ(reply.code, kSuccess);
+        return TextAt(reply.payload, "code");
+    }
+
+    /// What the guest is told of a code: "empty" when the server knows no such code, "expired", or "kept".
+    std::string Look(const std::string& code) const {
+        const Json reply = ApiPeer(_guest).Post("/deck/create_from_code.php", {{"code", code}});
+        if (reply.is_null()) return "refused";
+        if (NumberAt<int>(reply, "empty") == 1) return "empty";
+        return NumberAt<int>(reply, "time_limit") == 1 ? "expired" : "kept";
     }
 
     int64_t Count(const std::string& sql) {
@@ -95,6 +110,33 @@ TEST_F(RoomFloodTest, AFloodOfSearchesLeavesOneRowOfTheFloodersAndTheNextPairIsM
     const Json matched = Search(_guest);
     EXPECT_EQ(matched["state"], 3);
     EXPECT_EQ(matched["room_id"], waiting["room_id"]);
+}
+
+TEST_F(RoomFloodTest, AFloodOfDeckCodesKeepsAFewOfTheFloodersAndExpiredCodesGoInTime) {
+    const std::string shared = CodeOf(_host);
+    EXPECT_EQ(CodeOf(_host), shared) << "the same deck shared again keeps its code";
+
+    std::vector<std::string> flood;
+    for (int edit = 0; edit < 45; ++edit) {
+        ASSERT_EQ(ApiPeer(_flooder)
+                      .Call("/deck/deck_name_conf.php", {{"deck_no", 1}, {"name", fmt::format("山札{}", edit)}})
+                      .code,
+                  kSuccess);
+        flood.push_back(CodeOf(_flooder));
+    }
+    int kept = 0;
+    for (const std::string& code : flood) kept += Look(code) == "kept" ? 1 : 0;
+    EXPECT_EQ(kept, 2 * SettingMax::kUserDeck) << "of the flooder's " << flood.size() << " codes";
+    EXPECT_EQ(Look(flood.back()), "kept");
+    EXPECT_EQ(Look(shared), "kept") << "another player's code outlives the flood";
+
+    // An expired code says so for as long again as it lived, and is then no code at all.
+    Server().AdvanceClock(31 * DateTime::kSecondsPerDay);
+    EXPECT_EQ(Look(shared), "expired");
+    Server().AdvanceClock(30 * DateTime::kSecondsPerDay);
+    CodeOf(_host);
+    EXPECT_EQ(Look(shared), "empty");
+    EXPECT_EQ(Look(flood.back()), "empty");
 }
 
 }  // namespace

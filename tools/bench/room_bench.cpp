@@ -74,6 +74,18 @@ Account Register() {
     return {TextAt(reply, "uuid"), std::stoll(TextAt(reply, "own_id"))};
 }
 
+/// A server of its own, with an account that floods it and two honest players.
+struct Flooded {
+    explicit Flooded(const std::string& program) : run(std::in_place, program, folder.Path()) {}
+
+    const TempFolder folder;
+    const std::filesystem::path data = folder.Path();
+    std::optional<ServerRun> run;
+    const Account flooder = Register();
+    const Account host = Register();
+    const Account guest = Register();
+};
+
 /// The room's id; empty when it was refused.
 std::string MakeRoom(const Account& host) {
     const Json reply = ApiPeer(host.uuid).Post("/battle/private/create_room.php", {{"password", ""}});
@@ -123,12 +135,8 @@ void TimeHonestCalls(benchmark::State& state, const Account& host, const Account
 void RoomFlood(benchmark::State& state, std::string program) {
     Log::SetForced(false);
     for (auto _ : state) {
-        const TempFolder folder;
-        const std::filesystem::path data = folder.Path();
-        std::optional<ServerRun> run(std::in_place, program, data);
-        const Account flooder = Register();
-        const Account host = Register();
-        const Account guest = Register();
+        Flooded flooded(program);
+        auto& [folder, data, run, flooder, host, guest] = flooded;
         int sent = 0;
         int made = 0;
         for (const Clock::time_point start = Clock::now(); Clock::now() - start < kFlood; ++sent) {
@@ -181,12 +189,8 @@ void TimeHonestSearches(benchmark::State& state, const Account& host, const Acco
 void SearchFlood(benchmark::State& state, std::string program) {
     Log::SetForced(false);
     for (auto _ : state) {
-        const TempFolder folder;
-        const std::filesystem::path data = folder.Path();
-        std::optional<ServerRun> run(std::in_place, program, data);
-        const Account flooder = Register();
-        const Account host = Register();
-        const Account guest = Register();
+        Flooded flooded(program);
+        auto& [folder, data, run, flooder, host, guest] = flooded;
         int sent = 0;
         for (const Clock::time_point start = Clock::now(); Clock::now() - start < kFlood; ++sent) Search(flooder);
         ApiPeer(flooder.uuid).Post("/battle/cancel.php");
