@@ -188,7 +188,9 @@ Json Matching(Call& call) {
     for (const Json& given : call.db.Rows(
              "SELECT room_id FROM versus_battle WHERE host_own_id = ? AND state IN (?, ?, ?) AND guest_own_id = 0",
              player.ownId, VersusBattle::kMade, VersusBattle::kSearchable, VersusBattle::kCancelled)) {
-        Relay(call).Remove(TextAt(given, "room_id"), player.ownId);
+        call.db.AfterCommit([&relay = Relay(call), roomId = TextAt(given, "room_id"), ownId = player.ownId] {
+            relay.Remove(roomId, ownId);
+        });
     }
     call.db.Run("DELETE FROM versus_battle WHERE host_own_id = ? AND state IN (?, ?, ?) AND guest_own_id = 0",
                 player.ownId, VersusBattle::kMade, VersusBattle::kSearchable, VersusBattle::kCancelled);

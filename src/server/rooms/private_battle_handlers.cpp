@@ -223,7 +223,7 @@ Json CreateRoom(Call& call) {
             roomId, previous->roomId);
     }
     SetRoomIdOfPlayer(call, call.ownId, roomId);
-    made.Count(maker, call.now);
+    call.db.AfterCommit([&made, maker, now = call.now] { made.Count(maker, now); });
 
     const PrivateRoom room = *FindPrivateRoom(call.db, roomId);
     Player player(call);
