@@ -1,8 +1,10 @@
+#include <chrono>
 #include <optional>
 
 #include "server/player/starting_state.h"
 #include "support/api_peer.h"
 #include "support/game_test.h"
+#include "support/relay_peer.h"
 #include "support/test_mount.h"
 
 namespace veltrune::server {
@@ -52,6 +54,32 @@ TEST_F(FullDiskTest, CallsThatTheDiskCouldNotKeepCountForNothingOnceThereIsRoom)
         EXPECT_FALSE(reply.payload.contains("error_message")) << path << ": " << reply.text;
     }
     ExpectErrors("The server failed on ");
+}
+
+// A guest's leave that the disk could not keep was undone in the database but not in the realtime room: the guest
+// was told that nothing had happened, and was out of the room all the same.
+TEST_F(FullDiskTest, ALeaveThatTheDiskCouldNotKeepLeavesTheGuestInTheRealtimeRoom) {
+    const Identity host = Server().With([](Context& server) { return CreateVeteran(server); });
+    const Identity guest = Server().With([](Context& server) { return CreateVeteran(server); });
+    const std::string roomId =
+        TextAt(ApiPeer(host).Post("/battle/private/create_room.php", {{"password", ""}}), "room_id");
+    ASSERT_FALSE(ApiPeer(guest).Post("/battle/private/join.php", {{"room_id", roomId}}).contains("error_message"));
+    RelayPeer a(host), b(guest);
+    for (RelayPeer* peer : {&a, &b}) ASSERT_FALSE(peer->Await("lobby").is_null());
+    a.Send({{"op", "create"}, {"room", roomId}});
+    ASSERT_FALSE(a.Await("created").is_null());
+    b.Send({{"op", "join"}, {"room", roomId}});
+    ASSERT_FALSE(b.Await("joined").is_null());
+    ASSERT_EQ(a.Await("entered")["member"], guest.ownId);
+
+    _disk->Fill();
+    const ApiPeer::Reply refused = ApiPeer(guest).Call("/battle/private/leave.php", {{"is_watcher", false}});
+    EXPECT_EQ(refused.code, kMainte);
+    EXPECT_TRUE(a.Await("left", std::chrono::seconds(2)).is_null()) << "the guest is still in the room";
+    _disk->Empty();
+    EXPECT_EQ(ApiPeer(guest).Call("/battle/private/leave.php", {{"is_watcher", false}}).code, kSuccess);
+    EXPECT_EQ(a.Await("left")["member"], guest.ownId);
+    ExpectErrors("The server failed on /battle/private/leave.php");
 }
 
 }  // namespace

@@ -215,7 +215,7 @@ Json Matching(Call& call) {
         battle.hostOwnId = player.ownId;
         battle.hostDeck = deck;
         Save(call.db, battle, call.now);
-        Relay(call).Admit(roomId, player.ownId);
+        call.db.AfterCommit([&relay = Relay(call), roomId, ownId = player.ownId] { relay.Admit(roomId, ownId); });
         SetRoomId(player, roomId);
     }
     return {{"state", state},
@@ -785,7 +785,7 @@ VersusBattle StartVersusBattle(Call& call, const std::string& roomId, BattleKind
         call.db.Run("UPDATE versus_side SET reply = '' WHERE own_id = ?", static_cast<int64_t>(ownId));
         Player player(call, ownId);
         SetRoomId(player, roomId);
-        call.server.Service<RoomRelay>().Admit(roomId, ownId);
+        call.db.AfterCommit([&relay = call.server.Service<RoomRelay>(), roomId, ownId] { relay.Admit(roomId, ownId); });
     }
     return battle;
 }

@@ -102,16 +102,16 @@ void SetRoom(Call& call, const std::string& roomId, const std::string& column, c
     call.db.Run(fmt::format("UPDATE private_room SET {} = ? WHERE room_id = ?", column), value, roomId);
 }
 
-/// Only the players that these requests let in may make or enter the realtime room.
+/// Only the players that these requests let in may make or enter the realtime room, once the request is stored.
 void SetRoomIdOfPlayer(Call& call, uint32_t ownId, const std::string& roomId) {
     Player(call, ownId).Set(kUserBattle, {}, {{"room_id", roomId}});
-    call.server.Service<RoomRelay>().Admit(roomId, ownId);
+    call.db.AfterCommit([&relay = call.server.Service<RoomRelay>(), roomId, ownId] { relay.Admit(roomId, ownId); });
 }
 
 /// The player is out of the room: its requests and its realtime room no longer let it in.
 void ForgetMember(Call& call, const std::string& roomId, uint32_t ownId) {
     call.db.Run("DELETE FROM private_room_member WHERE room_id = ? AND own_id = ?", roomId, ownId);
-    call.server.Service<RoomRelay>().Remove(roomId, ownId);
+    call.db.AfterCommit([&relay = call.server.Service<RoomRelay>(), roomId, ownId] { relay.Remove(roomId, ownId); });
 }
 
 /// A guest's seat is free again, and the wins counted against it are forgotten.
