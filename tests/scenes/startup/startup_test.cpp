@@ -244,6 +244,7 @@ TEST_F(StartupTest, ANewPlayerWhoseAddressMadeManyAccountsIsToldToWaitAndMayCome
     TouchTitle();
     WaitText("新規登録が続いたため、\nしばらく登録できません。");
     ExpectErrors("failed with return code 4");
+    WaitIdle();
     Snap("registrations_held");
     Tap("Popup/CloseButton");
     WaitIdle();
@@ -327,6 +328,30 @@ TEST_F(StartupTest, AnAccountMovesToAnotherDeviceWithItsNewPassword) {
     Tap("TransferEndPopup/Popup/CloseButton");
     WaitScene("LogoScene");
     EXPECT_EQ(DataManager::Instance().GetPlayerId(), playerId);
+}
+
+TEST_F(StartupTest, ATransferHeldBackAfterARunOfWrongPasswordsSaysToWaitAndGoesThroughLater) {
+    StartAsVeteran("TitleScene");
+    const server::Identity other = Server().With([](server::Context& server) { return server::CreateVeteran(server); });
+    Server().Post("/user/pass_conf.php", {{"uuid", other.uuid}, {"password", "lantern42"}});
+    // Someone at this machine tried the account's id with one password after another.
+    for (int guess = 0; guess < 10; ++guess) {
+        ApiPeer().Call("/transfer/check.php",
+                       {{"player_id", other.playerId}, {"password", fmt::format("{:06}", guess)}});
+    }
+    OpenOption("AccountButton");
+    EnterAccount(other.playerId, "lantern42");
+    WaitText("パスワードを続けて間違えたため、\nしばらく引き継ぎできません。\n時間をおいてお試しください。");
+    ExpectErrors("failed with return code 4");
+    WaitIdle();
+    Snap("transfer_held");
+    Tap("Popup/CloseButton");
+    WaitIdle();
+
+    Server().AdvanceClock(15 * 60 + 1);
+    OpenOption("AccountButton");
+    EnterAccount(other.playerId, "lantern42");
+    WaitText("プレイヤーID：" + other.playerId);
 }
 
 TEST_F(StartupTest, ClearingTheCacheKeepsTheAccountAndWhatALinkPointsAt) {
