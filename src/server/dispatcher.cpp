@@ -15,6 +15,8 @@ namespace {
 constexpr std::string_view kFormField = "data=";
 /// A path is the client's own text: the log shows no more of it than a route of ours could need.
 constexpr size_t kMostPathShown = 120;
+constexpr int kInternalError = 500;
+constexpr int kInsufficientStorage = 507;
 
 /// A path as the log shows it: one word of plain characters, cut short.
 std::string Shown(std::string_view path) { return Plain(https::Escape(path, "/"), kMostPathShown); }
@@ -81,11 +83,11 @@ HttpReply Dispatcher::Settle(const std::shared_ptr<Underway>& call, const std::f
         if (isPost && notice) {
             reply = Envelope(ServerReturnCode::kMainte, notice);
         } else {
-            reply = isPost ? Envelope(ServerReturnCode::kConnectError, {}) : HttpReply{.status = 500};
+            reply = isPost ? Envelope(ServerReturnCode::kConnectError, {}) : HttpReply{.status = kInternalError};
         }
     } catch (const std::exception& error) {
         _log.Error(call->Peer(), "The server failed on {} from {}: {}", Shown(path), call->Peer(), Plain(error.what()));
-        reply = isPost ? Envelope(ServerReturnCode::kConnectError, {}) : HttpReply{.status = 500};
+        reply = isPost ? Envelope(ServerReturnCode::kConnectError, {}) : HttpReply{.status = kInternalError};
     }
     if (reply.slowWork) {
         reply.then = [this, call] { return Settle(call, [&] { return Pass(call); }); };
@@ -108,7 +110,7 @@ HttpReply Dispatcher::Answer(const HttpRequest& request, const std::shared_ptr<U
     if (fault && !fault->isApplied && !fault->slow) {
         return fault->reply ? *fault->reply : Envelope(fault->code, fault->text);
     }
-    if (!request.isPost) return RunGet(record.path, record.param);
+    if (!request.isPost) return RunGet(record.path, record.param, request.address);
     return Pass(call);
 }
 
@@ -174,17 +176,17 @@ Json Dispatcher::RunHandler(const ApiRoute& route, const Json& param, const std:
     return reply;
 }
 
-HttpReply Dispatcher::RunGet(const std::string& path, const Json& query) {
+HttpReply Dispatcher::RunGet(const std::string& path, const Json& query, const std::string& address) {
     const GetRoute* route = Routes::FindGet(path);
     Require(route != nullptr, "no such path");
     if (route->isBesideOthers) {
-        Call call{_context, _context.db, _context.Now(), query};
+        Call call{.server = _context, .db = _context.db, .now = _context.Now(), .param = query, .address = address};
         Document document = route->handler(call);
         return {.contentType = std::move(document.contentType), .body = std::move(document.body)};
     }
     const std::scoped_lock lock(_lock);
     Database::Transaction transaction(_context.db);
-    Call call{_context, _context.db, _context.Now(), query};
+    Call call{.server = _context, .db = _context.db, .now = _context.Now(), .param = query, .address = address};
     Document document = route->handler(call);
     transaction.Commit();
     return {.contentType = std::move(document.contentType), .body = std::move(document.body)};
@@ -193,13 +195,23 @@ HttpReply Dispatcher::RunGet(const std::string& path, const Json& query) {
 HttpReply Dispatcher::RunForm(const FormRoute& route, const HttpRequest& request) {
     Database::Transaction transaction(_context.db);
     Call call{_context, _context.db, _context.Now(), Json::object()};
+    const std::string peer = request.address.empty() ? "within" : request.address;
     try {
         Json reply = route.handler(call, request);
         transaction.Commit();
         return {.contentType = "application/json", .body = DumpJson(reply.is_null() ? Json::object() : reply)};
     } catch (const Refusal& refusal) {
-        NoteRefusal(route.path, refusal, request.address.empty() ? "within" : request.address);
+        NoteRefusal(route.path, refusal, peer);
         return {.status = 403, .body = refusal.what()};
+    } catch (const std::exception& error) {
+        // A form's sender reads only the status: a failure must not reach it as 200, as an envelope would.
+        _log.Error(peer, "The server failed on {} from {}: {}", Shown(route.path), peer, Plain(error.what()));
+        const auto* failure = dynamic_cast<const std::system_error*>(&error);
+        const char* notice = failure ? StorageNotice(failure->code()) : nullptr;
+        const bool isOutOfRoom = failure && files::IsOutOfRoom(failure->code());
+        return {.status = isOutOfRoom ? kInsufficientStorage : kInternalError,
+                .contentType = "text/plain; charset=UTF-8",
+                .body = notice ? ReplaceAll(notice, "#n", "") + '\n' : ""};
     }
 }
 

@@ -123,7 +123,7 @@ private:
     Json RunHandler(const ApiRoute& route, const Json& param, const std::string& address, SlowWork* slow,
                     uint32_t* admitted = nullptr);
     /// Takes the lock, unless the route runs beside others.
-    HttpReply RunGet(const std::string& path, const Json& query);
+    HttpReply RunGet(const std::string& path, const Json& query, const std::string& address);
     HttpReply RunForm(const FormRoute& route, const HttpRequest& request);
     HttpReply Envelope(ServerReturnCode code, const std::string& text) const;
     std::optional<Fault> TakeFault(const std::string& path, bool isPost);

@@ -8,13 +8,23 @@
 namespace veltrune::server {
 namespace {
 
+// A code is kept with the player who asked for it, so that nobody holds more than a few. Codes given before they
+// were, which belong to nobody, are kept until they expire.
 const Schema kSchema{R"(
+    CREATE TABLE IF NOT EXISTS shared_deck (code TEXT PRIMARY KEY, own_id INTEGER NOT NULL, deck TEXT NOT NULL,
+                                            expires INTEGER NOT NULL);
+    CREATE INDEX IF NOT EXISTS shared_deck_owner ON shared_deck (own_id, expires);
+    CREATE INDEX IF NOT EXISTS shared_deck_expires ON shared_deck (expires);
     CREATE TABLE IF NOT EXISTS deck_codes (code TEXT PRIMARY KEY, deck TEXT NOT NULL, expires INTEGER NOT NULL);
+    INSERT OR IGNORE INTO shared_deck SELECT code, 0, deck, expires FROM deck_codes;
+    DROP TABLE deck_codes;
 )"};
 
 /// Not 6 or 8: between brackets, a label could take such a code for a colour.
 constexpr size_t kCodeLength = 7;
 constexpr int64_t kCodeLifetime = 30 * DateTime::kSecondsPerDay;
+/// Two for each deck slot: past them, a new code takes the place of the player's oldest.
+constexpr int64_t kCodesForEachPlayer = 2 * SettingMax::kUserDeck;
 
 Json ChangeDeck(Player& player, const Json& changes) {
     const int64_t deckNo = RequireDeck(player, player.call.Int("deck_no")).Int("u_id");
@@ -68,14 +78,27 @@ Json DeleteDeck(Call& call) {
     return {{"user_deck", player.Payload(kUserDeck)}};
 }
 
-/// A code stands for the deck as it is now; later edits do not reach it.
+/// A code stands for the deck as it is now; later edits do not reach it. The same deck asked for again gets the code
+/// that it has, for another full lifetime.
 Json CreateCode(Call& call) {
-    const Row deck = RequireDeck(Player(call), call.Int("deck_no"));
-    std::string code;
-    do {
-        code = RandomToken(kReadableCharacters, kCodeLength);
-    } while (call.db.Run("INSERT OR IGNORE INTO deck_codes VALUES (?, ?, ?)", code, DumpJson(deck.Columns()),
-                         call.now + kCodeLifetime) == 0);
+    const std::string deck = DumpJson(RequireDeck(Player(call), call.Int("deck_no")).Columns());
+    // An expired code still says so for as long again; then it is no code at all.
+    call.db.Run("DELETE FROM shared_deck WHERE expires <= ?", call.now - kCodeLifetime);
+    const auto given =
+        call.db.Value<std::string>("SELECT code FROM shared_deck WHERE own_id = ? AND deck = ?", call.ownId, deck);
+    std::string code = given.value_or("");
+    if (given) {
+        call.db.Run("UPDATE shared_deck SET expires = ? WHERE code = ?", call.now + kCodeLifetime, code);
+    } else {
+        do {
+            code = RandomToken(kReadableCharacters, kCodeLength);
+        } while (call.db.Run("INSERT OR IGNORE INTO shared_deck VALUES (?, ?, ?, ?)", code, call.ownId, deck,
+                             call.now + kCodeLifetime) == 0);
+    }
+    call.db.Run(
+        "DELETE FROM shared_deck WHERE own_id = ? AND code NOT IN "
+        "(SELECT code FROM shared_deck WHERE own_id = ? ORDER BY expires DESC, rowid DESC LIMIT ?)",
+        call.ownId, call.ownId, kCodesForEachPlayer);
     return {{"code", code}};
 }
 
@@ -91,7 +114,7 @@ Json CreateFromCode(Call& call) {
             return Created(player, CreateDeckFromMaster(player, deck));
     }
 
-    const auto shared = call.db.Row("SELECT deck, expires FROM deck_codes WHERE code = ?", code);
+    const auto shared = call.db.Row("SELECT deck, expires FROM shared_deck WHERE code = ?", code);
     if (!shared) return {{"empty", 1}, {"time_limit", 0}, {"deck_no", 0}};
     if (call.now >= NumberAt<int64_t>(*shared, "expires")) return {{"empty", 0}, {"time_limit", 1}, {"deck_no", 0}};
 

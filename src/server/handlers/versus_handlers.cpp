@@ -18,7 +18,9 @@ const Schema kVersusSchema{
     "NOT NULL, version TEXT NOT NULL, host_own_id INTEGER NOT NULL, guest_own_id INTEGER NOT NULL, host_deck TEXT "
     "NOT NULL, guest_deck TEXT NOT NULL, state INTEGER NOT NULL, seed INTEGER NOT NULL, host_first INTEGER NOT NULL, "
     "host_result INTEGER NOT NULL, guest_result INTEGER NOT NULL, host_interrupt INTEGER NOT NULL, guest_interrupt "
-    "INTEGER NOT NULL, made INTEGER NOT NULL)"};
+    "INTEGER NOT NULL, made INTEGER NOT NULL);"
+    "CREATE INDEX IF NOT EXISTS versus_battle_host ON versus_battle (host_own_id, state);"
+    "CREATE INDEX IF NOT EXISTS versus_battle_made ON versus_battle (made)"};
 
 /// What each player of a battle did: when it reached the battle (in its room, with the matching data), what it
 /// reported and when, whether its side has been settled, and the reply of a settlement made on the other one's call.
@@ -181,8 +183,17 @@ Json Matching(Call& call) {
     ForgetOldBattles(call);
     // A room that this player still waits in is given up, and so is one that it was matched into but never entered.
     ReleaseUnenteredMatch(call, player);
-    call.db.Run("UPDATE versus_battle SET state = ? WHERE host_own_id = ? AND state IN (?, ?)",
-                VersusBattle::kCancelled, player.ownId, VersusBattle::kMade, VersusBattle::kSearchable);
+    // A player searches once at a time: its searches that nobody came into, given up or not, are forgotten at once, so
+    // that searching over and over leaves no trail for every search to read.
+    for (const Json& given : call.db.Rows(
+             "SELECT room_id FROM versus_battle WHERE host_own_id = ? AND state IN (?, ?, ?) AND guest_own_id = 0",
+             player.ownId, VersusBattle::kMade, VersusBattle::kSearchable, VersusBattle::kCancelled)) {
+        call.db.AfterCommit([&relay = Relay(call), roomId = TextAt(given, "room_id"), ownId = player.ownId] {
+            relay.Remove(roomId, ownId);
+        });
+    }
+    call.db.Run("DELETE FROM versus_battle WHERE host_own_id = ? AND state IN (?, ?, ?) AND guest_own_id = 0",
+                player.ownId, VersusBattle::kMade, VersusBattle::kSearchable, VersusBattle::kCancelled);
     const std::optional<Json> waiting = call.db.Row(
         "SELECT * FROM versus_battle WHERE state IN (?, ?) AND kind = ? AND event_id = ? AND version = ? AND "
         "host_own_id != ? AND made >= ? ORDER BY made LIMIT 1",
@@ -204,7 +215,7 @@ Json Matching(Call& call) {
         battle.hostOwnId = player.ownId;
         battle.hostDeck = deck;
         Save(call.db, battle, call.now);
-        Relay(call).Admit(roomId, player.ownId);
+        call.db.AfterCommit([&relay = Relay(call), roomId, ownId = player.ownId] { relay.Admit(roomId, ownId); });
         SetRoomId(player, roomId);
     }
     return {{"state", state},
@@ -774,7 +785,7 @@ VersusBattle StartVersusBattle(Call& call, const std::string& roomId, BattleKind
         call.db.Run("UPDATE versus_side SET reply = '' WHERE own_id = ?", static_cast<int64_t>(ownId));
         Player player(call, ownId);
         SetRoomId(player, roomId);
-        call.server.Service<RoomRelay>().Admit(roomId, ownId);
+        call.db.AfterCommit([&relay = call.server.Service<RoomRelay>(), roomId, ownId] { relay.Admit(roomId, ownId); });
     }
     return battle;
 }
