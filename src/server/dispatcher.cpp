@@ -116,17 +116,20 @@ HttpReply Dispatcher::Answer(const HttpRequest& request, const std::shared_ptr<U
 
 HttpReply Dispatcher::Pass(const std::shared_ptr<Underway>& call) {
     RequestRecord& record = call->record;
+    const ApiRoute* route = Routes::FindApi(record.path);
+    Require(route != nullptr, "no such path");
+    // A call may be as large as a body: what is made of all of it is made, and let go, outside the lock.
+    const CallReplies::Print print = CallReplies::PrintOf(route->path, record.param);
+    Json param = record.param;
     if (call->slow.HasRun() && call->slow.LetsOthersGoFirst()) {
         _lock.LockAfterOthers();
     } else {
         _lock.lock();
     }
     std::unique_lock lock(_lock, std::adopt_lock);
-    const ApiRoute* route = Routes::FindApi(record.path);
-    Require(route != nullptr, "no such path");
     Json reply;
     try {
-        reply = RunHandler(*route, record.param, call->address, &call->slow, &call->ownId);
+        reply = RunHandler(*route, param, print, call->address, &call->slow, &call->ownId);
     } catch (const SlowWork::Pending&) {
         return {.slowWork = [call] { call->slow.Run(); }};
     }
@@ -153,27 +156,38 @@ HttpReply Dispatcher::Pass(const std::shared_ptr<Underway>& call) {
 Json Dispatcher::RunApi(const std::string& path, const Json& param, const std::string& address, SlowWork* slow) {
     const ApiRoute* route = Routes::FindApi(path);
     Require(route != nullptr, "no such path");
-    Json reply = RunHandler(*route, param, address, slow);
+    Json members = param;
+    Json reply = RunHandler(*route, members, CallReplies::PrintOf(route->path, param), address, slow);
     return route->finish ? route->finish(_context, std::move(reply)) : reply;
 }
 
-Json Dispatcher::RunHandler(const ApiRoute& route, const Json& param, const std::string& address, SlowWork* slow,
-                            uint32_t* admitted) {
+Json Dispatcher::RunHandler(const ApiRoute& route, Json& param, const CallReplies::Print& print,
+                            const std::string& address, SlowWork* slow, uint32_t* admitted) {
     Database::Transaction transaction(_context.db);
-    Call call{
-        .server = _context, .db = _context.db, .now = _context.Now(), .param = param, .address = address, .slow = slow};
-    if (route.access != Access::kAnyone) Gate::Admit(call, route.access);
-    if (admitted) *admitted = call.ownId;
-    const CallReplies replies(call, route.path);
-    if (std::optional<Json> first = replies.Find()) {
+    Call call{.server = _context,
+              .db = _context.db,
+              .now = _context.Now(),
+              .param = std::move(param),
+              .address = address,
+              .slow = slow};
+    // However the handler ends, the members go back to the caller, to be let go there.
+    try {
+        if (route.access != Access::kAnyone) Gate::Admit(call, route.access);
+        if (admitted) *admitted = call.ownId;
+        const CallReplies replies(call, route.path, print);
+        std::optional<Json> reply = replies.Find();
+        if (!reply) {
+            reply = route.handler(call);
+            if (reply->is_null()) reply = Json::object();
+            replies.Keep(*reply);
+        }
         transaction.Commit();
-        return std::move(*first);
+        param = std::move(call.param);
+        return std::move(*reply);
+    } catch (...) {
+        param = std::move(call.param);
+        throw;
     }
-    Json reply = route.handler(call);
-    if (reply.is_null()) reply = Json::object();
-    replies.Keep(reply);
-    transaction.Commit();
-    return reply;
 }
 
 HttpReply Dispatcher::RunGet(const std::string& path, const Json& query, const std::string& address) {

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <map>
 
 #include "server/player/accounts.h"
@@ -52,7 +53,10 @@ Json SortDecks(Call& call) {
     std::set<int64_t> deckNos;
     std::set<int64_t> sortIds;
     std::vector<std::pair<int64_t, int64_t>> places;
-    for (const std::string& pair : Split(call.Text("sort_data"), StringSplit::kSecond)) {
+    // Two numbers and their marks a deck, counted before they are read.
+    constexpr size_t kMostPairLength = 2 * 20 + 2;
+    for (const std::string& pair :
+         Split(call.Text("sort_data", SettingMax::kUserDeck * kMostPairLength), StringSplit::kSecond)) {
         const std::vector<std::string> fields = Split(pair, StringSplit::kFirst);
         Require(fields.size() == 2, "malformed sort data");
         const auto deckNo = TryParse<int64_t>(Trim(fields[0]));
@@ -126,6 +130,8 @@ Json CreateFromCode(Call& call) {
 /// of one card counting all its versions, at most 3 rainbow cards. Copies the player lacks are allowed. A "0" stands
 /// for a card the client did not know and is dropped.
 std::vector<int64_t> RequireDeckCards(const Player& player, int64_t deckClass, const std::string& text) {
+    // Counted before they are read, so that a list of any length costs no more than a deck's.
+    Require(std::ranges::count(text, ':') < SettingMax::kDeckCard, "a deck holds 1 to 40 cards");
     std::vector<int64_t> cardIds;
     std::map<int64_t, int> copies;
     int rainbows = 0;
