@@ -24,6 +24,8 @@ public:
     static std::string Folder();
     /// The upload program's arguments for one picture.
     static std::vector<std::string> UploadOptions(const std::string& fileName);
+    /// Where the upload program finds the server's root, which the capture writes before its first upload.
+    static std::string CertificateFile();
 
     Routine RoutineCreateCardCapture();
     bool IsFinished() const { return _isFinished; }
@@ -32,8 +34,6 @@ protected:
     void CreateSceneLayout() override;
 
 private:
-    static std::string CertificateFile();
-
     SceneObject _sampleCardObject;
     bool _isFinished = false;
 };

@@ -48,6 +48,12 @@ std::string Call::Text(const std::string& key) const {
     return TextOf(value);
 }
 
+std::string Call::Text(const std::string& key, size_t most) const {
+    std::string text = Text(key);
+    if (text.size() > most) throw Refusal(key + " is too long");
+    return text;
+}
+
 Routes::Routes(std::initializer_list<ApiRoute> routes) { Register(routes); }
 
 Routes::Routes(std::initializer_list<GetRoute> routes) { Register(routes); }

@@ -71,6 +71,8 @@ struct Call {
     int64_t Int(const std::string& key) const;
     int64_t Int(const std::string& key, int64_t least, int64_t most) const;
     std::string Text(const std::string& key) const;
+    /// Also refuses a text of more than `most` bytes: one that the call keeps, or whose work grows with it.
+    std::string Text(const std::string& key, size_t most) const;
 };
 
 enum class Access {

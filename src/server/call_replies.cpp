@@ -22,8 +22,7 @@ constexpr int64_t kKeepSeconds = int64_t{24} * 60 * 60;
 /// The client sends one call at a time and retries only the one in flight, so a few replies a player are plenty.
 constexpr int64_t kKeptForEachPlayer = 16;
 
-std::optional<std::string> IdOf(const Call& call) {
-    const Json& id = Member(call.param, kCallIdKey);
+std::optional<std::string> IdOf(const Json& id) {
     if (id.is_null()) return std::nullopt;
     Require(id.is_string() && !id.get_ref<const std::string&>().empty() &&
                 id.get_ref<const std::string&>().size() <= kMostCallIdLength,
@@ -36,22 +35,28 @@ std::optional<std::string> IdOf(const Call& call) {
 /// the call themselves only as digests: the file alone opens none of them.
 std::string KeyOf(const std::string& id) { return crypto::Hex(crypto::Sha256Of("call:" + id)); }
 
-/// The call as its client sends it each time: the same path and members, in the same order, whatever the network.
-std::string WholeCall(const std::string& path, const Json& param) { return path + '\n' + DumpJson(param); }
-
 }  // namespace
 
-CallReplies::CallReplies(Call& call, std::string path)
+CallReplies::Print CallReplies::PrintOf(const std::string& path, const Json& param) {
+    // The call as its client sends it each time: the same path and members, in the same order, whatever the network.
+    // It holds the id and any password.
+    const std::string whole = path + '\n' + DumpJson(param);
+    return {.id = Member(param, kCallIdKey),
+            .whole = crypto::Hex(crypto::Sha256Of("whole:" + whole)),
+            .seal = crypto::Md5("reply:" + whole)};
+}
+
+CallReplies::CallReplies(Call& call, std::string path, const Print& print)
     : _call(call),
       _path(std::move(path)),
-      _id(IdOf(call)),
-      _whole(WholeCall(_path, call.param)),
+      _print(print),
+      _id(IdOf(print.id)),
       _ownId(call.ownId),
       _changesBefore(call.db.TotalChanges()) {}
 
 std::optional<Json> CallReplies::Find() const {
     if (!_id) return std::nullopt;
-    const std::string whole = WholeKey();
+    const std::string& whole = _print.whole;
     std::optional<Json> row;
     if (_ownId == 0) {
         // Strangers share this sender, and an id of one of them may be learned or guessed: only the very same call
@@ -63,14 +68,14 @@ std::optional<Json> CallReplies::Find() const {
         Require(!row || TextAt(*row, "whole") == whole, "the call's id came again with another call");
     }
     if (!row) return std::nullopt;
-    return Json::parse(crypto::AesDecrypt(SealOf(), crypto::Base64Decode(TextAt(*row, "reply"))));
+    return Json::parse(crypto::AesDecrypt(_print.seal, crypto::Base64Decode(TextAt(*row, "reply"))));
 }
 
 void CallReplies::Keep(const Json& reply) const {
     if (!_id || _call.db.TotalChanges() == _changesBefore) return;
     _call.db.Run("INSERT INTO kept_reply (own_id, call_id, whole, path, reply, made) VALUES (?, ?, ?, ?, ?, ?)", _ownId,
-                 KeyOf(*_id), WholeKey(), _path, crypto::Base64Encode(crypto::AesEncrypt(SealOf(), DumpJson(reply))),
-                 _call.now);
+                 KeyOf(*_id), _print.whole, _path,
+                 crypto::Base64Encode(crypto::AesEncrypt(_print.seal, DumpJson(reply))), _call.now);
     _call.db.Run("DELETE FROM kept_reply WHERE made < ?", _call.now - kKeepSeconds);
     // Calls open to anyone share the sender 0, and are few: they go by age alone.
     if (_ownId == 0) return;
@@ -79,9 +84,5 @@ void CallReplies::Keep(const Json& reply) const {
         "(SELECT rowid FROM kept_reply WHERE own_id = ? ORDER BY rowid DESC LIMIT ?)",
         _ownId, _ownId, kKeptForEachPlayer);
 }
-
-std::string CallReplies::WholeKey() const { return crypto::Hex(crypto::Sha256Of("whole:" + _whole)); }
-
-std::string CallReplies::SealOf() const { return crypto::Md5("reply:" + _whole); }
 
 }  // namespace veltrune::server

@@ -14,9 +14,20 @@ namespace veltrune::server {
 /// Replies are kept in the call's own transaction, so a change is never stored without its reply.
 class CallReplies {
 public:
-    /// Takes the call's id, if it has one; a call without one, from an older client, is applied each time.
+    /// What tells the call from any other: digests of all that it sent, which may be up to a whole body. Made before
+    /// the server's lock is taken.
+    struct Print {
+        /// The call's id, as it came; null for a call without one, from an older client, which is applied each time.
+        Json id;
+        /// The whole call's digest, by which a repeat is told from another call.
+        std::string whole;
+        /// The key of the reply's seal.
+        std::string seal;
+    };
+    static Print PrintOf(const std::string& path, const Json& param);
+
     /// Make it once the sender is known and before the handler runs.
-    CallReplies(Call& call, std::string path);
+    CallReplies(Call& call, std::string path, const Print& print);
 
     /// The reply already made to this call.
     std::optional<Json> Find() const;
@@ -26,14 +37,8 @@ public:
 private:
     Call& _call;
     const std::string _path;
-    /// The whole call's digest, by which a repeat is told from another call.
-    std::string WholeKey() const;
-    /// The key of the reply's seal.
-    std::string SealOf() const;
-
+    const Print& _print;
     std::optional<std::string> _id;
-    /// The path and all the members, the id and any password among them.
-    std::string _whole;
     /// The sender at the start: 0 for a call open to anyone.
     uint32_t _ownId;
     int64_t _changesBefore;

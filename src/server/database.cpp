@@ -8,6 +8,7 @@
 #include <memory>
 #include <stdexcept>
 #include <system_error>
+#include <utility>
 
 namespace veltrune::server {
 namespace {
@@ -52,10 +53,14 @@ Schema::Schema(const char* sql) { Schemas().push_back(sql); }
 Database::Transaction::Transaction(Database& db) : _db(db) { _db.Run("BEGIN IMMEDIATE"); }
 
 Database::Transaction::~Transaction() {
+    _db._afterCommit.clear();
     if (!sqlite3_get_autocommit(_db._handle)) sqlite3_exec(_db._handle, "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
-void Database::Transaction::Commit() { _db.Run("COMMIT"); }
+void Database::Transaction::Commit() {
+    _db.Run("COMMIT");
+    for (const std::function<void()>& work : std::exchange(_db._afterCommit, {})) work();
+}
 
 Database::Database(const std::string& path, Use use) {
     try {
@@ -123,6 +128,11 @@ std::vector<Json> Database::Query(const std::string& sql, const std::vector<Json
 }
 
 void Database::Script(const std::string& sql) { Check(sqlite3_exec(_handle, sql.c_str(), nullptr, nullptr, nullptr)); }
+
+void Database::AfterCommit(std::function<void()> work) {
+    if (sqlite3_get_autocommit(_handle)) return work();
+    _afterCommit.push_back(std::move(work));
+}
 
 int64_t Database::LastInsertId() const { return sqlite3_last_insert_rowid(_handle); }
 

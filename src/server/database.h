@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -25,6 +26,7 @@ public:
         Transaction(const Transaction&) = delete;
         Transaction& operator=(const Transaction&) = delete;
 
+        /// Stores the changes, and then does the work that waited for them (`AfterCommit`).
         void Commit();
 
     private:
@@ -66,6 +68,11 @@ public:
         return row->front().template get<T>();
     }
 
+    /// Work on state kept beside the file, such as a count of attempts, that must happen only once the changes of the
+    /// open transaction are stored: undone with them, for a refusal or a full disk, it is never done. At once when no
+    /// transaction is open.
+    void AfterCommit(std::function<void()> work);
+
     /// For statements whose number of values is only known at run time.
     std::vector<Json> Query(const std::string& sql, const std::vector<Json>& values);
     /// Several statements, without values.
@@ -83,6 +90,7 @@ private:
 
     sqlite3* _handle = nullptr;
     std::unordered_map<std::string, sqlite3_stmt*> _statements;
+    std::vector<std::function<void()>> _afterCommit;
 };
 
 /// Registers tables, at namespace scope: `const Schema kSchema{"CREATE TABLE IF NOT EXISTS ..."};`

@@ -15,6 +15,8 @@ namespace {
 constexpr std::string_view kFormField = "data=";
 /// A path is the client's own text: the log shows no more of it than a route of ours could need.
 constexpr size_t kMostPathShown = 120;
+constexpr int kInternalError = 500;
+constexpr int kInsufficientStorage = 507;
 
 /// A path as the log shows it: one word of plain characters, cut short.
 std::string Shown(std::string_view path) { return Plain(https::Escape(path, "/"), kMostPathShown); }
@@ -81,11 +83,11 @@ HttpReply Dispatcher::Settle(const std::shared_ptr<Underway>& call, const std::f
         if (isPost && notice) {
             reply = Envelope(ServerReturnCode::kMainte, notice);
         } else {
-            reply = isPost ? Envelope(ServerReturnCode::kConnectError, {}) : HttpReply{.status = 500};
+            reply = isPost ? Envelope(ServerReturnCode::kConnectError, {}) : HttpReply{.status = kInternalError};
         }
     } catch (const std::exception& error) {
         _log.Error(call->Peer(), "The server failed on {} from {}: {}", Shown(path), call->Peer(), Plain(error.what()));
-        reply = isPost ? Envelope(ServerReturnCode::kConnectError, {}) : HttpReply{.status = 500};
+        reply = isPost ? Envelope(ServerReturnCode::kConnectError, {}) : HttpReply{.status = kInternalError};
     }
     if (reply.slowWork) {
         reply.then = [this, call] { return Settle(call, [&] { return Pass(call); }); };
@@ -108,23 +110,26 @@ HttpReply Dispatcher::Answer(const HttpRequest& request, const std::shared_ptr<U
     if (fault && !fault->isApplied && !fault->slow) {
         return fault->reply ? *fault->reply : Envelope(fault->code, fault->text);
     }
-    if (!request.isPost) return RunGet(record.path, record.param);
+    if (!request.isPost) return RunGet(record.path, record.param, request.address);
     return Pass(call);
 }
 
 HttpReply Dispatcher::Pass(const std::shared_ptr<Underway>& call) {
     RequestRecord& record = call->record;
+    const ApiRoute* route = Routes::FindApi(record.path);
+    Require(route != nullptr, "no such path");
+    // A call may be as large as a body: what is made of all of it is made, and let go, outside the lock.
+    const CallReplies::Print print = CallReplies::PrintOf(route->path, record.param);
+    Json param = record.param;
     if (call->slow.HasRun() && call->slow.LetsOthersGoFirst()) {
         _lock.LockAfterOthers();
     } else {
         _lock.lock();
     }
     std::unique_lock lock(_lock, std::adopt_lock);
-    const ApiRoute* route = Routes::FindApi(record.path);
-    Require(route != nullptr, "no such path");
     Json reply;
     try {
-        reply = RunHandler(*route, record.param, call->address, &call->slow, &call->ownId);
+        reply = RunHandler(*route, param, print, call->address, &call->slow, &call->ownId);
     } catch (const SlowWork::Pending&) {
         return {.slowWork = [call] { call->slow.Run(); }};
     }
@@ -151,40 +156,51 @@ HttpReply Dispatcher::Pass(const std::shared_ptr<Underway>& call) {
 Json Dispatcher::RunApi(const std::string& path, const Json& param, const std::string& address, SlowWork* slow) {
     const ApiRoute* route = Routes::FindApi(path);
     Require(route != nullptr, "no such path");
-    Json reply = RunHandler(*route, param, address, slow);
+    Json members = param;
+    Json reply = RunHandler(*route, members, CallReplies::PrintOf(route->path, param), address, slow);
     return route->finish ? route->finish(_context, std::move(reply)) : reply;
 }
 
-Json Dispatcher::RunHandler(const ApiRoute& route, const Json& param, const std::string& address, SlowWork* slow,
-                            uint32_t* admitted) {
+Json Dispatcher::RunHandler(const ApiRoute& route, Json& param, const CallReplies::Print& print,
+                            const std::string& address, SlowWork* slow, uint32_t* admitted) {
     Database::Transaction transaction(_context.db);
-    Call call{
-        .server = _context, .db = _context.db, .now = _context.Now(), .param = param, .address = address, .slow = slow};
-    if (route.access != Access::kAnyone) Gate::Admit(call, route.access);
-    if (admitted) *admitted = call.ownId;
-    const CallReplies replies(call, route.path);
-    if (std::optional<Json> first = replies.Find()) {
+    Call call{.server = _context,
+              .db = _context.db,
+              .now = _context.Now(),
+              .param = std::move(param),
+              .address = address,
+              .slow = slow};
+    // However the handler ends, the members go back to the caller, to be let go there.
+    try {
+        if (route.access != Access::kAnyone) Gate::Admit(call, route.access);
+        if (admitted) *admitted = call.ownId;
+        const CallReplies replies(call, route.path, print);
+        std::optional<Json> reply = replies.Find();
+        if (!reply) {
+            reply = route.handler(call);
+            if (reply->is_null()) reply = Json::object();
+            replies.Keep(*reply);
+        }
         transaction.Commit();
-        return std::move(*first);
+        param = std::move(call.param);
+        return std::move(*reply);
+    } catch (...) {
+        param = std::move(call.param);
+        throw;
     }
-    Json reply = route.handler(call);
-    if (reply.is_null()) reply = Json::object();
-    replies.Keep(reply);
-    transaction.Commit();
-    return reply;
 }
 
-HttpReply Dispatcher::RunGet(const std::string& path, const Json& query) {
+HttpReply Dispatcher::RunGet(const std::string& path, const Json& query, const std::string& address) {
     const GetRoute* route = Routes::FindGet(path);
     Require(route != nullptr, "no such path");
     if (route->isBesideOthers) {
-        Call call{_context, _context.db, _context.Now(), query};
+        Call call{.server = _context, .db = _context.db, .now = _context.Now(), .param = query, .address = address};
         Document document = route->handler(call);
         return {.contentType = std::move(document.contentType), .body = std::move(document.body)};
     }
     const std::scoped_lock lock(_lock);
     Database::Transaction transaction(_context.db);
-    Call call{_context, _context.db, _context.Now(), query};
+    Call call{.server = _context, .db = _context.db, .now = _context.Now(), .param = query, .address = address};
     Document document = route->handler(call);
     transaction.Commit();
     return {.contentType = std::move(document.contentType), .body = std::move(document.body)};
@@ -193,13 +209,23 @@ HttpReply Dispatcher::RunGet(const std::string& path, const Json& query) {
 HttpReply Dispatcher::RunForm(const FormRoute& route, const HttpRequest& request) {
     Database::Transaction transaction(_context.db);
     Call call{_context, _context.db, _context.Now(), Json::object()};
+    const std::string peer = request.address.empty() ? "within" : request.address;
     try {
         Json reply = route.handler(call, request);
         transaction.Commit();
         return {.contentType = "application/json", .body = DumpJson(reply.is_null() ? Json::object() : reply)};
     } catch (const Refusal& refusal) {
-        NoteRefusal(route.path, refusal, request.address.empty() ? "within" : request.address);
+        NoteRefusal(route.path, refusal, peer);
         return {.status = 403, .body = refusal.what()};
+    } catch (const std::exception& error) {
+        // A form's sender reads only the status: a failure must not reach it as 200, as an envelope would.
+        _log.Error(peer, "The server failed on {} from {}: {}", Shown(route.path), peer, Plain(error.what()));
+        const auto* failure = dynamic_cast<const std::system_error*>(&error);
+        const char* notice = failure ? StorageNotice(failure->code()) : nullptr;
+        const bool isOutOfRoom = failure && files::IsOutOfRoom(failure->code());
+        return {.status = isOutOfRoom ? kInsufficientStorage : kInternalError,
+                .contentType = "text/plain; charset=UTF-8",
+                .body = notice ? ReplaceAll(notice, "#n", "") + '\n' : ""};
     }
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/base/json.h"
+#include "server/call_replies.h"
 #include "server/http_message.h"
 #include "server/log_limit.h"
 #include "server/server_lock.h"
@@ -118,12 +119,13 @@ private:
     HttpReply Answer(const HttpRequest& request, const std::shared_ptr<Underway>& call);
     /// A pass of an API call's handler.
     HttpReply Pass(const std::shared_ptr<Underway>& call);
-    /// `RunApi` without the route's `finish`, which needs no lock.
-    /// `admitted`, if given, learns the player as soon as the gate has let the call in.
-    Json RunHandler(const ApiRoute& route, const Json& param, const std::string& address, SlowWork* slow,
-                    uint32_t* admitted = nullptr);
+    /// `RunApi` without the route's `finish`, which needs no lock. `param` goes into the call and comes back however
+    /// the handler ends, for the caller to let go outside the lock. `admitted`, if given, learns the player as soon as
+    /// the gate has let the call in.
+    Json RunHandler(const ApiRoute& route, Json& param, const CallReplies::Print& print, const std::string& address,
+                    SlowWork* slow, uint32_t* admitted = nullptr);
     /// Takes the lock, unless the route runs beside others.
-    HttpReply RunGet(const std::string& path, const Json& query);
+    HttpReply RunGet(const std::string& path, const Json& query, const std::string& address);
     HttpReply RunForm(const FormRoute& route, const HttpRequest& request);
     HttpReply Envelope(ServerReturnCode code, const std::string& text) const;
     std::optional<Fault> TakeFault(const std::string& path, bool isPost);

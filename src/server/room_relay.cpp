@@ -143,7 +143,11 @@ void RoomRelay::Admit(const std::string& roomName, uint32_t ownId) {
 }
 
 void RoomRelay::Remove(const std::string& roomName, uint32_t ownId) {
-    if (const auto found = _admitted.find(roomName); found != _admitted.end()) found->second.ownIds.erase(ownId);
+    if (const auto found = _admitted.find(roomName); found != _admitted.end()) {
+        found->second.ownIds.erase(ownId);
+        // A room that is never made would keep nobody's leave for its full time.
+        if (found->second.ownIds.empty() && !FindAny(roomName)) _admitted.erase(found);
+    }
     for (Connection* connection : _connections) {
         if (connection->ownId == ownId && connection->room && connection->room->name == roomName) Leave(*connection);
     }

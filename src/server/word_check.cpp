@@ -60,6 +60,8 @@ bool HasWord(const std::u32string& text, const std::u32string& word, bool isWhol
 }  // namespace
 
 WordFlg CheckWord(std::string_view word, int maxLength) {
+    // No character takes more than four bytes: a text longer than that is told so before it is read.
+    if (std::ssize(word) > int64_t{4} * maxLength) return WordFlg::kLen;
     const std::u32string characters = ToUtf32(word);
     if (std::ranges::all_of(characters, IsBlank)) return WordFlg::kEmpty;
     if (std::ssize(characters) > maxLength) return WordFlg::kLen;

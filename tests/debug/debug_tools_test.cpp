@@ -34,10 +34,12 @@
 #include "fx/model/fbx_ally_card_motion_controller.h"
 #include "fx/particle/particle_base.h"
 #include "fx/particle/particle_manager.h"
+#include "net/common_define.h"
 #include "net/file_utils.h"
 #include "server/context.h"
 #include "server/debug_uploads.h"
 #include "support/journey_test.h"
+#include "support/test_mount.h"
 
 namespace veltrune {
 namespace {
@@ -314,6 +316,41 @@ TEST_F(DebugToolsTest, CapturesEveryCardToAPictureOnDiskAndOnTheServer) {
     EXPECT_TRUE(LinuxProcess::Start(CreateWebCardTextureManager::kUploadProgram,
                                     CreateWebCardTextureManager::UploadOptions("Card/x.png"))
                     .empty());
+}
+
+// A picture that the server could not write was answered 200, with an envelope the tool does not read, and so
+// counted as uploaded.
+TEST_F(DebugToolsTest, AnUploadThatTheServerCannotWriteFailsForTheToolAndGoesThroughOnceItCan) {
+    const std::filesystem::path uploaded = DataFolder() / "Server" / "WebTexture";
+    const std::string why = TestMount::Unavailable();
+    std::optional<TestMount> disk;
+    // Laid before the server starts, so that its threads write to it.
+    if (why.empty()) disk.emplace(TestMount::SmallDisk(uploaded, 1 << 20));
+    Start("");
+    FileUtils::Save(CreateWebCardTextureManager::CertificateFile(), CommonDefine::Profile().rootCertificate,
+                    FileUtils::FileType::kNone);
+    const std::string picture = std::string("\x89PNG\r\n\x1a\n") + std::string(4096, 'p');
+    FileUtils::Save(CreateWebCardTextureManager::Folder() + "Card/7.png", picture, FileUtils::FileType::kNone);
+    const auto upload = [] {
+        return !LinuxProcess::Start(CreateWebCardTextureManager::kUploadProgram,
+                                    CreateWebCardTextureManager::UploadOptions("Card/7.png"))
+                    .empty();
+    };
+
+    if (disk) {
+        disk->Fill();
+        EXPECT_FALSE(upload()) << "on a full disk";
+        disk->Empty();
+    }
+    std::filesystem::remove_all(uploaded / "Card");
+    files::Write(uploaded / "Card", "a file where the folder goes");
+    EXPECT_FALSE(upload()) << "where the folder cannot be made";
+    EXPECT_FALSE(std::filesystem::is_directory(uploaded / "Card"));
+    std::filesystem::remove(uploaded / "Card");
+    EXPECT_TRUE(upload());
+    EXPECT_EQ(files::Read(uploaded / "Card/7.png"), picture);
+    ExpectErrors("The server failed on /WebTexture/upload.php");
+    if (!disk) GTEST_SKIP() << "not tried on a full disk: " << why;
 }
 
 TEST_F(DebugToolsTest, TheRunnerPassesArgumentsUnchangedReadsAllItsOutputAndCountsAFailedExit) {

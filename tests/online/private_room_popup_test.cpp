@@ -404,6 +404,44 @@ TEST_F(PrivateRoomPopupTest, AHostWhoMadeRoomAfterRoomIsToldToWaitAndGoesBackToT
     WaitUntil([] { return CanTap("VersusUI/PrivateButton"); }, "the versus page");
 }
 
+// An invitation that the room or the friendship had outrun was refused as a fault: the host read
+// 「予期せぬエラー」 and was sent to the title.
+TEST_F(PrivateRoomPopupTest, AnInvitationOutrunByTheSeatOrTheFriendshipSaysWhyAndTheHostStaysInItsRoom) {
+    MakeRoom();
+    const uint32_t me = DataManager::Instance().GetOwnId();
+    const struct {
+        const char* meanwhile;
+        std::function<void()> happen;
+        const char* told;
+    } cases[] = {
+        {"the friend enters by itself", [&] { AdmitFriend(); },
+         "すでに対戦相手が入室しているため、\n招待できませんでした。"},
+        {"the friend leaves and ends the friendship",
+         [&] {
+             PostAsFriend("/battle/private/leave.php", {{"is_watcher", 0}});
+             PostAsFriend("/friend/cancel_conf.php", {{"friend_own_id", me}});
+         },
+         "このプレイヤーとはフレンドではなくなったため、\n招待できませんでした。\nフレンドリストを確かめてください。"},
+    };
+    for (int index = 0; const auto& [meanwhile, happen, told] : cases) {
+        SCOPED_TRACE(meanwhile);
+        Tap("ClientFrame/InviteButton");
+        WaitObject("PrivateBattleFriendInviteCell0");
+        WaitIdle();
+        Tap("PrivateBattleFriendInviteCell0");
+        WaitObject("PrivateBattleFriendInvitePopup");
+        happen();
+        Tap("PrivateBattleFriendInvitePopup/Popup/OKButton");
+        WaitText(told);
+        WaitIdle();
+        Snap(fmt::format("private_invite_outrun_{}", ++index));
+        TapText("閉じる");
+        WaitIdle();
+        EXPECT_EQ(Scenes::CurrentName(), "PrivateBattleScene");
+        EXPECT_EQ(Text("ClientFrame/InviteButton/Label"), "フレンドを招待");
+    }
+}
+
 TEST_F(PrivateRoomPopupTest, AMembersBubbleShowsOnlyTheGamesPhrases) {
     MakeRoom();
     const std::string roomId = AdmitFriend();

@@ -41,6 +41,27 @@ TEST_F(PresenceChannelTest, AConnectionThatNeverSaysWhoseItIsIsClosedThoughItPin
     }));
 }
 
+// Every handshake was kept for a minute, waiting for its upgrade, however many one address sent: a memory that a
+// crowd of them could grow without bound.
+TEST_F(PresenceChannelTest, AFloodOfHandshakesKeepsOnlyTheNewestOfItsAddressWaiting) {
+    const std::string node = CommonDefine::GetNodeHost() + ":" + std::to_string(CommonDefine::GetNodePort());
+    std::vector<std::string> flood;
+    for (size_t index = 0; index < Presence::kWaitingForEachAddress + 8; ++index) {
+        flood.push_back(PresenceHandshake());
+        ASSERT_FALSE(flood.back().empty());
+    }
+    const auto upgrades = [&](const std::string& sid) {
+        websocket::Client socket("wss://" + node + Presence::kPath + "?EIO=3&transport=websocket&sid=" + sid);
+        EXPECT_TRUE(Within(10s, [&] { return socket.IsOpen() || socket.IsClosed(); }));
+        return socket.IsOpen();
+    };
+    EXPECT_FALSE(upgrades(flood.front())) << "the oldest of the address is forgotten";
+    EXPECT_TRUE(upgrades(flood[8])) << "the oldest kept";
+    EXPECT_TRUE(upgrades(flood.back()));
+    // A player behind that address, who upgrades at once, is served.
+    EXPECT_TRUE(OpenPresence()->IsOpen());
+}
+
 // Every presence connection that a player named was kept, and each counts as working: one player's crowd of them
 // held all the places of its address, and nobody else behind it, as on the same machine, was served.
 TEST_F(PresenceChannelTest, APlayerKeepsOnePresenceConnectionSoItsCrowdShutsOutNobodyBehindItsAddress) {

@@ -149,7 +149,8 @@ TEST_F(PrivateRoomTest, AfterABattleTheGuestAndWatcherFindTheRoomAgainWithItsDec
 
 TEST_F(PrivateRoomTest, OnlyFriendsAreInvitedAndTheirListShowsTheMark) {
     const std::string roomId = CreateRoom("");
-    EXPECT_THROW(PostAs(_host, "/battle/private/invite.php", {{"invite_id", _guest.ownId}}), Refusal);
+    EXPECT_TRUE(PostAs(_host, "/battle/private/invite.php", {{"invite_id", _guest.ownId}}).contains("error_message"));
+    EXPECT_EQ(PostAs(_guest, "/battle/private/is_invite.php")["is_invite"], 0);
     PostAs(_host, "/friend/apply_conf.php", {{"friend_own_id", _guest.ownId}});
     PostAs(_guest, "/friend/accept_conf.php", {{"friend_own_id", _host.ownId}});
     const Json invited = PostAs(_host, "/battle/private/invite.php", {{"invite_id", _guest.ownId}});

@@ -1,3 +1,4 @@
+#include "net/user_agent.h"
 #include "server/player/starting_state.h"
 #include "support/api_peer.h"
 #include "support/game_test.h"
@@ -7,7 +8,8 @@ namespace {
 
 using enum ServerReturnCode;
 
-/// A player who makes private room after private room over the network, beside another who keeps to one.
+/// A player who asks the server over the network to keep one thing after another, private rooms, searches or deck
+/// codes, beside others who play as they should.
 class RoomFloodTest : public GameTest {
 protected:
     RoomFloodTest() {
@@ -27,6 +29,26 @@ protected:
         EXPECT_EQ(reply.code, kSuccess);
         return reply.payload.contains("error_message") ? TextAt(reply.payload, "error_message")
                                                        : TextAt(reply.payload, "room_id");
+    }
+
+    static Json Search(const Identity& player) {
+        return ApiPeer(player).Post("/battle/matching.php", {{"kind", static_cast<int>(BattleKind::kCasual)},
+                                                             {"deck_no", 1},
+                                                             {"version", QvrPlayerSettings::GetApplicationVersion()}});
+    }
+
+    static std::string CodeOf(const Identity& player) {
+        const ApiPeer::Reply reply = ApiPeer(player).Call("/deck/create_code.php", {{"deck_no", 1}});
+        EXPECT_EQ(reply.code, kSuccess);
+        return TextAt(reply.payload, "code");
+    }
+
+    /// What the guest is told of a code: "empty" when the server knows no such code, "expired", or "kept".
+    std::string Look(const std::string& code) const {
+        const Json reply = ApiPeer(_guest).Post("/deck/create_from_code.php", {{"code", code}});
+        if (reply.is_null()) return "refused";
+        if (NumberAt<int>(reply, "empty") == 1) return "empty";
+        return NumberAt<int>(reply, "time_limit") == 1 ? "expired" : "kept";
     }
 
     int64_t Count(const std::string& sql) {
@@ -74,6 +96,47 @@ TEST_F(RoomFloodTest, AFloodOfRoomsIsHeldBackAndLeavesAFewRowsWhileAnotherHostsG
     // Held back for a while, not for ever.
     Server().AdvanceClock(10 * 60 + 1);
     EXPECT_TRUE(Create(_flooder).starts_with("private_"));
+}
+
+// Each search was kept for ten minutes after the next one gave it up, and each look for a waiting player read them
+// all: one player searching over and over filled the table that every search reads.
+TEST_F(RoomFloodTest, AFloodOfSearchesLeavesOneRowOfTheFloodersAndTheNextPairIsMatched) {
+    for (int search = 0; search < 150; ++search) ASSERT_EQ(Search(_flooder)["state"], 1);
+    ASSERT_FALSE(ApiPeer(_flooder).Post("/battle/cancel.php").is_null());
+    EXPECT_LE(Count(fmt::format("SELECT COUNT(*) FROM versus_battle WHERE host_own_id = {}", _flooder.ownId)), 1);
+
+    const Json waiting = Search(_host);
+    EXPECT_EQ(waiting["state"], 1);
+    const Json matched = Search(_guest);
+    EXPECT_EQ(matched["state"], 3);
+    EXPECT_EQ(matched["room_id"], waiting["room_id"]);
+}
+
+TEST_F(RoomFloodTest, AFloodOfDeckCodesKeepsAFewOfTheFloodersAndExpiredCodesGoInTime) {
+    const std::string shared = CodeOf(_host);
+    EXPECT_EQ(CodeOf(_host), shared) << "the same deck shared again keeps its code";
+
+    std::vector<std::string> flood;
+    for (int edit = 0; edit < 45; ++edit) {
+        ASSERT_EQ(ApiPeer(_flooder)
+                      .Call("/deck/deck_name_conf.php", {{"deck_no", 1}, {"name", fmt::format("山札{}", edit)}})
+                      .code,
+                  kSuccess);
+        flood.push_back(CodeOf(_flooder));
+    }
+    int kept = 0;
+    for (const std::string& code : flood) kept += Look(code) == "kept" ? 1 : 0;
+    EXPECT_EQ(kept, 2 * SettingMax::kUserDeck) << "of the flooder's " << flood.size() << " codes";
+    EXPECT_EQ(Look(flood.back()), "kept");
+    EXPECT_EQ(Look(shared), "kept") << "another player's code outlives the flood";
+
+    // An expired code says so for as long again as it lived, and is then no code at all.
+    Server().AdvanceClock(31 * DateTime::kSecondsPerDay);
+    EXPECT_EQ(Look(shared), "expired");
+    Server().AdvanceClock(30 * DateTime::kSecondsPerDay);
+    CodeOf(_host);
+    EXPECT_EQ(Look(shared), "empty");
+    EXPECT_EQ(Look(flood.back()), "empty");
 }
 
 }  // namespace

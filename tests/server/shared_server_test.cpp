@@ -33,6 +33,7 @@
 #include "server/player/starting_state.h"
 #include "support/address_caller.h"
 #include "support/api_peer.h"
+#include "support/costly_calls.h"
 #include "support/presence_peer.h"
 #include "support/pressing_crowd.h"
 #include "support/relay_peer.h"
@@ -259,6 +260,29 @@ constexpr bool kIsAddressChecked = false;
 /// starves the bystander whatever the server does: there a smaller crowd keeps the server's hashing threads as busy.
 constexpr int kFloodCallers = kIsAddressChecked ? 24 : 200;
 
+/// `kFloodCallers` callers repeat `call`, which says whether it was answered, while an honest player asks for the
+/// time ten times: each of its calls is served, and the crowd is answered too.
+void ExpectServedBesideFlood(const std::string& host, const std::function<bool()>& call) {
+    std::atomic<int> answered = 0;
+    std::atomic<bool> isOver = false;
+    {
+        std::vector<std::jthread> crowd;
+        for (int caller = 0; caller < kFloodCallers; ++caller) {
+            crowd.emplace_back([&] {
+                while (!isOver) answered += call() ? 1 : 0;
+            });
+        }
+        std::this_thread::sleep_for(1s);
+        for (int turn = 0; turn < 10; ++turn) {
+            const https::Response bystander = CallClock(host);
+            EXPECT_TRUE(bystander.IsOk()) << turn << ": " << bystander.error;
+            std::this_thread::sleep_for(300ms);
+        }
+        isOver = true;
+    }
+    EXPECT_GT(answered, 0);
+}
+
 // The hash of a password held the server's one lock (about 12.5 ms on this build, longer on a loaded machine), and then
 // a new player's starting rows, written one by one: a crowd making accounts, or checking or changing passwords, made
 // every other player's calls wait behind theirs.
@@ -294,25 +318,24 @@ TEST(SharedServerTest, APlayerIsServedBesideAFloodOfCallsThatHashPasswords) {
     };
     for (const auto& [name, call] : floods) {
         SCOPED_TRACE(name);
-        std::atomic<int> answered = 0;
-        std::atomic<bool> isOver = false;
-        {
-            std::vector<std::jthread> crowd;
-            for (int caller = 0; caller < kFloodCallers; ++caller) {
-                crowd.emplace_back([&] {
-                    while (!isOver) answered += call() == ServerReturnCode::kSuccess ? 1 : 0;
-                });
-            }
-            std::this_thread::sleep_for(1s);
-            for (int turn = 0; turn < 10; ++turn) {
-                const https::Response bystander = CallClock(host);
-                EXPECT_TRUE(bystander.IsOk()) << turn << ": " << bystander.error;
-                std::this_thread::sleep_for(300ms);
-            }
-            isOver = true;
-        }
-        EXPECT_GT(answered, 0);
+        ExpectServedBesideFlood(host, [&] { return call() == ServerReturnCode::kSuccess; });
     }
+}
+
+// The login's tables were read under the one lock as often as a call named them, and a player could store a text as
+// long as a body among them: 64 readings of one 700 kB device token a call, and a crowd repeating that call made
+// every other player wait for many seconds.
+TEST(SharedServerTest, APlayerIsServedBesideAFloodOfLoginsThatReadALongStoredText) {
+    const TempFolder folder;
+    ServerProcess server(folder.Path());
+    ASSERT_TRUE(server.AwaitListening()) << server.Output();
+    const std::string host = server.Trust();
+    const Json account = ApiPeer().Post("/user/regist_conf.php");
+    ASSERT_TRUE(account.is_object());
+    const std::vector<CostlyCall> calls = CostlyCalls(host, TextAt(account, "uuid"));
+    const auto logins = std::ranges::find(calls, "tables asked again", &CostlyCall::name);
+    ASSERT_NE(logins, calls.end());
+    ExpectServedBesideFlood(host, [&] { return https::Send(logins->request).IsOk(); });
 }
 
 /// The lines of the log that hold `piece`.

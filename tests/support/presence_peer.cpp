@@ -13,16 +13,27 @@
 
 namespace veltrune {
 
+namespace {
+
+std::string Node() { return CommonDefine::GetNodeHost() + ":" + std::to_string(CommonDefine::GetNodePort()); }
+
+}  // namespace
+
+std::string PresenceHandshake() {
+    const https::Response handshake =
+        https::Send({.url = "https://" + Node() + server::Presence::kPath + "?EIO=3&transport=polling"});
+    std::smatch sid;
+    if (!std::regex_search(handshake.body, sid, std::regex(R"re("sid":"([^"]+)")re"))) return {};
+    return sid[1].str();
+}
+
 std::unique_ptr<websocket::Client> OpenPresence(std::string* sidOut) {
     using namespace std::chrono_literals;
-    const std::string node = CommonDefine::GetNodeHost() + ":" + std::to_string(CommonDefine::GetNodePort());
-    const https::Response handshake =
-        https::Send({.url = "https://" + node + server::Presence::kPath + "?EIO=3&transport=polling"});
-    std::smatch sid;
-    EXPECT_TRUE(std::regex_search(handshake.body, sid, std::regex(R"re("sid":"([^"]+)")re")));
-    if (sidOut) *sidOut = sid[1].str();
-    auto socket = std::make_unique<websocket::Client>("wss://" + node + server::Presence::kPath +
-                                                      "?EIO=3&transport=websocket&sid=" + sid[1].str());
+    const std::string sid = PresenceHandshake();
+    EXPECT_FALSE(sid.empty());
+    if (sidOut) *sidOut = sid;
+    auto socket = std::make_unique<websocket::Client>("wss://" + Node() + server::Presence::kPath +
+                                                      "?EIO=3&transport=websocket&sid=" + sid);
     const auto end = std::chrono::steady_clock::now() + 10s;
     while (!socket->IsOpen() && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(10ms);
     EXPECT_TRUE(socket->IsOpen());

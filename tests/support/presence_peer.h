@@ -8,6 +8,9 @@
 
 namespace veltrune {
 
+/// The id that a polling handshake gives, waiting for its upgrade; empty when none came.
+std::string PresenceHandshake();
+
 /// A presence connection past its polling handshake and its upgrade, spoken to by hand as a stranger would, on the
 /// server that `CommonDefine` was given. `sid` gets its id.
 std::unique_ptr<websocket::Client> OpenPresence(std::string* sid = nullptr);

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <thread>
@@ -16,6 +17,7 @@
 #include "engine/transport/https.h"
 #include "support/address_caller.h"
 #include "support/api_peer.h"
+#include "support/costly_calls.h"
 #include "support/pressing_crowd.h"
 #include "support/relay_peer.h"
 #include "support/server_process.h"
@@ -29,22 +31,32 @@ using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
 // Each figure is measured on the shared server of this build, and with the argument "before:1" on another build's
-// `veltrune-server`, named by VELTRUNE_BENCH_BEFORE, under the same load in the same run.
+// `veltrune-server`, named by VELTRUNE_BENCH_BEFORE, under the same load in the same run; where a row takes
+// "before:2", also on a third, named by VELTRUNE_BENCH_MAIN.
 
 /// The program to measure, or nothing when there is no other build to compare with.
 std::optional<std::filesystem::path> ServerProgram(const benchmark::State& state) {
     if (state.range(0) == 0) return ThisProgram().parent_path() / "veltrune-server";
-    const char* before = std::getenv("VELTRUNE_BENCH_BEFORE");
+    const char* before = std::getenv(state.range(0) == 1 ? "VELTRUNE_BENCH_BEFORE" : "VELTRUNE_BENCH_MAIN");
     if (!before) return std::nullopt;
     return before;
 }
 
 /// That program, started in a folder of its own and trusted; nothing when it is not there or would not start.
+/// `prepare` is given the folder first.
 struct SharedServer {
-    explicit SharedServer(const std::filesystem::path& program) : process(folder.Path(), {.program = program}) {
+    explicit SharedServer(const std::filesystem::path& program,
+                          const std::function<void(const std::filesystem::path&)>& prepare = {})
+        : process(Prepared(folder, prepare), {.program = program}) {
         if (!process.AwaitListening()) return;
         host = process.Trust();
         port = process.Port();
+    }
+
+    static std::filesystem::path Prepared(const TempFolder& folder,
+                                          const std::function<void(const std::filesystem::path&)>& prepare) {
+        if (prepare) prepare(folder.Path());
+        return folder.Path();
     }
 
     TempFolder folder;
@@ -170,6 +182,45 @@ void BystanderBesideRegistrations(benchmark::State& state) {
     });
 }
 
+/// An honest player beside 64 callers that repeat one call whose work grows with what they send, or with what a
+/// crowd left behind (`CostlyCalls`, the label), on a server that holds a crowd's searches of ten minutes, for as long
+/// as it makes 20 calls. The figures: its calls' median and worst, and the crowd's calls answered a second.
+void BystanderBesideCostlyCalls(benchmark::State& state) {
+    const auto program = ServerProgram(state);
+    if (!program) return state.SkipWithError("no VELTRUNE_BENCH_BEFORE or VELTRUNE_BENCH_MAIN to compare with");
+    Log::SetForced(false);
+    for (auto _ : state) {
+        const SharedServer server(*program,
+                                  [](const std::filesystem::path& folder) { LeaveSearches(folder, 300'000); });
+        if (server.host.empty()) return state.SkipWithError("the server did not start");
+        const Json account = ApiPeer().Post("/user/regist_conf.php");
+        if (!account.is_object()) return state.SkipWithError("the server made no account");
+        const CostlyCall costly = CostlyCalls(server.host, TextAt(account, "uuid")).at(state.range(1));
+        std::atomic<int> answered = 0;
+        std::atomic<bool> isOver = false;
+        const Clock::time_point start = Clock::now();
+        std::optional<Bystander> beside;
+        {
+            std::vector<std::jthread> crowd;
+            for (int caller = 0; caller < 64; ++caller) {
+                crowd.emplace_back([&] {
+                    while (!isOver) answered += https::Send(costly.request).IsOk() ? 1 : 0;
+                });
+            }
+            std::this_thread::sleep_for(1s);
+            beside.emplace(server.host, 20);
+            isOver = true;
+        }
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        state.counters["median ms"] = Median(beside->milliseconds);
+        state.counters["worst ms"] = Worst(beside->milliseconds);
+        state.counters["served %"] = 100.0 * beside->Served() / beside->asked;
+        state.counters["crowd calls/s"] = answered / seconds;
+        state.SetLabel(costly.name);
+    }
+    Log::SetForced(true);
+}
+
 /// One player sends 20,000 joins to a room it was never let into, with a name that holds a line break and terminal
 /// escapes. The figures: what the server's log grew by, in lines and bytes, and in bytes a second.
 void LogBesideRefusedJoins(benchmark::State& state) {
@@ -288,6 +339,11 @@ BENCHMARK(GuestBesideStrangerOfItsAddress)
     ->ArgName("before")
     ->Arg(1)
     ->Arg(0)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BystanderBesideCostlyCalls)
+    ->ArgNames({"before", "call"})
+    ->ArgsProduct({{1, 2, 0}, {0, 1, 2, 3, 4}})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(LogBesideRefusedJoins)->ArgName("before")->Arg(1)->Arg(0)->Iterations(1)->Unit(benchmark::kMillisecond);

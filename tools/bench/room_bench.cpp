@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -14,6 +15,7 @@
 #include "engine/transport/https.h"
 #include "engine/transport/server_profile.h"
 #include "net/common_define.h"
+#include "net/user_agent.h"
 #include "server/database.h"
 #include "support/api_peer.h"
 #include "support/spawn_program.h"
@@ -72,6 +74,18 @@ Account Register() {
     return {TextAt(reply, "uuid"), std::stoll(TextAt(reply, "own_id"))};
 }
 
+/// A server of its own, with an account that floods it and two honest players.
+struct Flooded {
+    explicit Flooded(const std::string& program) : run(std::in_place, program, folder.Path()) {}
+
+    const TempFolder folder;
+    const std::filesystem::path data = folder.Path();
+    std::optional<ServerRun> run;
+    const Account flooder = Register();
+    const Account host = Register();
+    const Account guest = Register();
+};
+
 /// The room's id; empty when it was refused.
 std::string MakeRoom(const Account& host) {
     const Json reply = ApiPeer(host.uuid).Post("/battle/private/create_room.php", {{"password", ""}});
@@ -121,12 +135,8 @@ void TimeHonestCalls(benchmark::State& state, const Account& host, const Account
 void RoomFlood(benchmark::State& state, std::string program) {
     Log::SetForced(false);
     for (auto _ : state) {
-        const TempFolder folder;
-        const std::filesystem::path data = folder.Path();
-        std::optional<ServerRun> run(std::in_place, program, data);
-        const Account flooder = Register();
-        const Account host = Register();
-        const Account guest = Register();
+        Flooded flooded(program);
+        auto& [folder, data, run, flooder, host, guest] = flooded;
         int sent = 0;
         int made = 0;
         for (const Clock::time_point start = Clock::now(); Clock::now() - start < kFlood; ++sent) {
@@ -155,12 +165,74 @@ void RoomFlood(benchmark::State& state, std::string program) {
     Log::SetForced(true);
 }
 
+/// A casual search's reply, null when it was refused.
+Json Search(const Account& player) {
+    return ApiPeer(player.uuid)
+        .Post("/battle/matching.php",
+              {{"kind", 1}, {"deck_no", 1}, {"version", QvrPlayerSettings::GetApplicationVersion()}});
+}
+
+/// The mean time of an honest pair's search and match, each given up after.
+void TimeHonestSearches(benchmark::State& state, const Account& host, const Account& guest, const std::string& scale) {
+    Stopwatch<> search, match;
+    for (int call = 0; call < kHonestCalls; ++call) {
+        search.Time([&] { Search(host); });
+        match.Time([&] { Search(guest); });
+        for (const Account* player : {&host, &guest}) ApiPeer(player->uuid).Post("/battle/cancel.php");
+    }
+    state.counters["search ms" + scale] = search.Mean();
+    state.counters["match ms" + scale] = match.Mean();
+}
+
+/// One account searches as fast as it can for `kFlood`; then an honest pair searches and is matched, beside what the
+/// flood left, and beside as many of the flooder's given-up searches as ten minutes of it at that pace would leave.
+void SearchFlood(benchmark::State& state, std::string program) {
+    Log::SetForced(false);
+    for (auto _ : state) {
+        Flooded flooded(program);
+        auto& [folder, data, run, flooder, host, guest] = flooded;
+        int sent = 0;
+        for (const Clock::time_point start = Clock::now(); Clock::now() - start < kFlood; ++sent) Search(flooder);
+        ApiPeer(flooder.uuid).Post("/battle/cancel.php");
+        state.counters["flood searches"] = sent;
+        TimeHonestSearches(state, host, guest, " (after the flood)");
+        run.reset();
+        const std::string flooderRows =
+            fmt::format("SELECT COUNT(*) FROM versus_battle WHERE host_own_id = {}", flooder.ownId);
+        state.counters["flood rows"] = static_cast<double>(CountOf(data, flooderRows));
+
+        {
+            server::Database db((data / "server.db").string(), server::Database::Use::kLookUp);
+            server::Database::Transaction transaction(db);
+            const int64_t rows = sent * (600 / std::chrono::duration_cast<std::chrono::seconds>(kFlood).count());
+            for (int64_t row = 0; row < rows; ++row) {
+                db.Run("INSERT INTO versus_battle VALUES (?, 1, 0, '', ?, 0, '', '', 5, 0, 0, 0, 0, 0, 0, ?)",
+                       fmt::format("given_up{}", row), flooder.ownId, static_cast<int64_t>(std::time(nullptr)));
+            }
+            transaction.Commit();
+        }
+        run.emplace(program, data);
+        Search(flooder);
+        ApiPeer(flooder.uuid).Post("/battle/cancel.php");
+        TimeHonestSearches(state, host, guest, "");
+        run.reset();
+        state.counters["rows"] = static_cast<double>(CountOf(data, "SELECT COUNT(*) FROM versus_battle"));
+    }
+    Log::SetForced(true);
+}
+
 const bool kRegistered = [] {
-    const auto add = [](const std::string& name, const std::string& program) {
-        benchmark::RegisterBenchmark(name.c_str(), RoomFlood, program)->Iterations(1)->Unit(benchmark::kMillisecond);
-    };
-    if (const char* before = std::getenv("VELTRUNE_BENCH_BEFORE")) add("RoomFlood/before", before);
-    add("RoomFlood", (ThisProgram().parent_path() / "veltrune-server").string());
+    const std::string own = (ThisProgram().parent_path() / "veltrune-server").string();
+    const char* before = std::getenv("VELTRUNE_BENCH_BEFORE");
+    using Row = void (*)(benchmark::State&, std::string);
+    for (const auto& [name, run] :
+         {std::pair<std::string, Row>{"RoomFlood", RoomFlood}, {"SearchFlood", SearchFlood}}) {
+        const auto add = [&](const std::string& row, const std::string& program) {
+            benchmark::RegisterBenchmark(row.c_str(), run, program)->Iterations(1)->Unit(benchmark::kMillisecond);
+        };
+        if (before) add(name + "/before", before);
+        add(name, own);
+    }
     return true;
 }();
 

@@ -8,7 +8,6 @@
 #include "engine/base/json.h"
 #include "engine/base/log.h"
 #include "engine/resources/resources.h"
-#include "engine/runtime/census.h"
 
 namespace veltrune {
 namespace {

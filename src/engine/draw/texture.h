@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/base/math.h"
 #include "engine/draw/image.h"
@@ -26,6 +27,10 @@ public:
     enum class Making { kAnywhere, kOnDevice };
 
     Texture(std::string name, PixelSize size, Source source, Making making = Making::kAnywhere);
+    /// One picture, known by its address to the device that holds its upload and to the list of live textures:
+    /// it is shared through a pointer, never copied or moved.
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
 
     /// Null when the bytes are not a PNG.
     static TexturePtr FromPng(std::string name, std::string png);
@@ -109,5 +114,8 @@ private:
     std::string _name;
     SpriteMap _sprites;
 };
+
+/// The names of all textures alive, whoever holds them.
+std::vector<std::string> LiveTextureNames();
 
 }  // namespace veltrune

@@ -11,7 +11,6 @@
 #include "engine/core/guard.h"
 #include "engine/core/type_name.h"
 #include "engine/resources/unload_hooks.h"
-#include "engine/runtime/census.h"
 #include "engine/storage/files.h"
 
 namespace veltrune {

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <utility>
+#include <vector>
 
 #include "engine/core/registration.h"
 
@@ -75,6 +77,9 @@ private:
     static std::shared_ptr<void> Decode(std::type_index type, const ResourceFile& file);
     static void Reset();
 };
+
+/// The assets kept by path ("Type path"), each with how many hold it besides the cache.
+std::vector<std::pair<std::string, long>> CachedAssets();
 
 }  // namespace veltrune
 

@@ -10,6 +10,8 @@
 #include "engine/core/object.h"
 #include "engine/draw/gl_device.h"
 #include "engine/draw/glyph_cache.h"
+#include "engine/draw/texture.h"
+#include "engine/resources/resources.h"
 
 namespace veltrune {
 namespace {

@@ -3,7 +3,6 @@
 #include <functional>
 #include <map>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace veltrune {
@@ -34,10 +33,5 @@ struct Census {
     /// How many of each kind and the bytes, as "textures 120, assets 31, objects 820, cues 4, ...".
     std::string Totals() const;
 };
-
-/// The names of all textures alive, whoever holds them.
-std::vector<std::string> LiveTextureNames();
-/// The assets kept by path ("Type path"), each with how many hold it besides the cache.
-std::vector<std::pair<std::string, long>> CachedAssets();
 
 }  // namespace veltrune

@@ -5,6 +5,7 @@
 #include "engine/ui/label.h"
 #include "framework/framework.h"
 #include "framework/popup/common_popups.h"
+#include "framework/string_extension.h"
 #include "framework/widget/button_motion.h"
 #include "framework/widget/now_loading.h"
 #include "net/http_manager.h"
@@ -253,6 +254,14 @@ void PrivateBattleSceneMainUIManager::OnFriendChosen(uint32_t ownId) {
     HttpManager::Instance().Post(
         "/battle/private/invite.php", param, Bind([this, restore, ownId, isPresenceConnected](const Json& reply) {
             restore();
+            if (HasMember(reply, "error_message")) {
+                // The seat was taken, or the friendship ended, after the list was shown.
+                const Ref<CommonPopup> popup =
+                    CommonPopup::Create(StringExtension::ReplaceNewLine(TextAt(reply, "error_message")));
+                popup->SetCloseEndCallback(Bind([this] { BackToPreparation(); }));
+                popup->Open();
+                return true;
+            }
             _isInviting = true;
             Preparation().SetInvitingLayout(TextAt(reply, "client_name"), NumberAt<uint32_t>(reply, "client_rank_id"));
             const Ref<CommonPopup> popup = CommonPopup::Create("ルームへの招待が完了しました。");

@@ -93,7 +93,8 @@ Json Register(Call& call) {
                       ServerReturnCode::kMainte, kRegistrationsHeldText);
     }
     Json identity = CreateAccount(call).ToJson();
-    registrations.Count(call.address, call.now);
+    call.db.AfterCommit(
+        [&registrations, address = call.address, now = call.now] { registrations.Count(address, now); });
     return identity;
 }
 

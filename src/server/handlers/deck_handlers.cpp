@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <map>
 
 #include "server/player/accounts.h"
@@ -8,13 +9,23 @@
 namespace veltrune::server {
 namespace {
 
+// A code is kept with the player who asked for it, so that nobody holds more than a few. Codes given before they
+// were, which belong to nobody, are kept until they expire.
 const Schema kSchema{R"(
+    CREATE TABLE IF NOT EXISTS shared_deck (code TEXT PRIMARY KEY, own_id INTEGER NOT NULL, deck TEXT NOT NULL,
+                                            expires INTEGER NOT NULL);
+    CREATE INDEX IF NOT EXISTS shared_deck_owner ON shared_deck (own_id, expires);
+    CREATE INDEX IF NOT EXISTS shared_deck_expires ON shared_deck (expires);
     CREATE TABLE IF NOT EXISTS deck_codes (code TEXT PRIMARY KEY, deck TEXT NOT NULL, expires INTEGER NOT NULL);
+    INSERT OR IGNORE INTO shared_deck SELECT code, 0, deck, expires FROM deck_codes;
+    DROP TABLE deck_codes;
 )"};
 
 /// Not 6 or 8: between brackets, a label could take such a code for a colour.
 constexpr size_t kCodeLength = 7;
 constexpr int64_t kCodeLifetime = 30 * DateTime::kSecondsPerDay;
+/// Two for each deck slot: past them, a new code takes the place of the player's oldest.
+constexpr int64_t kCodesForEachPlayer = 2 * SettingMax::kUserDeck;
 
 Json ChangeDeck(Player& player, const Json& changes) {
     const int64_t deckNo = RequireDeck(player, player.call.Int("deck_no")).Int("u_id");
@@ -42,7 +53,10 @@ Json SortDecks(Call& call) {
     std::set<int64_t> deckNos;
     std::set<int64_t> sortIds;
     std::vector<std::pair<int64_t, int64_t>> places;
-    for (const std::string& pair : Split(call.Text("sort_data"), StringSplit::kSecond)) {
+    // Two numbers and their marks a deck, counted before they are read.
+    constexpr size_t kMostPairLength = 2 * 20 + 2;
+    for (const std::string& pair :
+         Split(call.Text("sort_data", SettingMax::kUserDeck * kMostPairLength), StringSplit::kSecond)) {
         const std::vector<std::string> fields = Split(pair, StringSplit::kFirst);
         Require(fields.size() == 2, "malformed sort data");
         const auto deckNo = TryParse<int64_t>(Trim(fields[0]));
@@ -68,14 +82,27 @@ Json DeleteDeck(Call& call) {
     return {{"user_deck", player.Payload(kUserDeck)}};
 }
 
-/// A code stands for the deck as it is now; later edits do not reach it.
+/// A code stands for the deck as it is now; later edits do not reach it. The same deck asked for again gets the code
+/// that it has, for another full lifetime.
 Json CreateCode(Call& call) {
-    const Row deck = RequireDeck(Player(call), call.Int("deck_no"));
-    std::string code;
-    do {
-        code = RandomToken(kReadableCharacters, kCodeLength);
-    } while (call.db.Run("INSERT OR IGNORE INTO deck_codes VALUES (?, ?, ?)", code, DumpJson(deck.Columns()),
-                         call.now + kCodeLifetime) == 0);
+    const std::string deck = DumpJson(RequireDeck(Player(call), call.Int("deck_no")).Columns());
+    // An expired code still says so for as long again; then it is no code at all.
+    call.db.Run("DELETE FROM shared_deck WHERE expires <= ?", call.now - kCodeLifetime);
+    const auto given =
+        call.db.Value<std::string>("SELECT code FROM shared_deck WHERE own_id = ? AND deck = ?", call.ownId, deck);
+    std::string code = given.value_or("");
+    if (given) {
+        call.db.Run("UPDATE shared_deck SET expires = ? WHERE code = ?", call.now + kCodeLifetime, code);
+    } else {
+        do {
+            code = RandomToken(kReadableCharacters, kCodeLength);
+        } while (call.db.Run("INSERT OR IGNORE INTO shared_deck VALUES (?, ?, ?, ?)", code, call.ownId, deck,
+                             call.now + kCodeLifetime) == 0);
+    }
+    call.db.Run(
+        "DELETE FROM shared_deck WHERE own_id = ? AND code NOT IN "
+        "(SELECT code FROM shared_deck WHERE own_id = ? ORDER BY expires DESC, rowid DESC LIMIT ?)",
+        call.ownId, call.ownId, kCodesForEachPlayer);
     return {{"code", code}};
 }
 
@@ -91,7 +118,7 @@ Json CreateFromCode(Call& call) {
             return Created(player, CreateDeckFromMaster(player, deck));
     }
 
-    const auto shared = call.db.Row("SELECT deck, expires FROM deck_codes WHERE code = ?", code);
+    const auto shared = call.db.Row("SELECT deck, expires FROM shared_deck WHERE code = ?", code);
     if (!shared) return {{"empty", 1}, {"time_limit", 0}, {"deck_no", 0}};
     if (call.now >= NumberAt<int64_t>(*shared, "expires")) return {{"empty", 0}, {"time_limit", 1}, {"deck_no", 0}};
 
@@ -103,6 +130,8 @@ Json CreateFromCode(Call& call) {
 /// of one card counting all its versions, at most 3 rainbow cards. Copies the player lacks are allowed. A "0" stands
 /// for a card the client did not know and is dropped.
 std::vector<int64_t> RequireDeckCards(const Player& player, int64_t deckClass, const std::string& text) {
+    // Counted before they are read, so that a list of any length costs no more than a deck's.
+    Require(std::ranges::count(text, ':') < SettingMax::kDeckCard, "a deck holds 1 to 40 cards");
     std::vector<int64_t> cardIds;
     std::map<int64_t, int> copies;
     int rainbows = 0;

@@ -6,6 +6,9 @@ namespace veltrune::server {
 namespace {
 
 constexpr size_t kHistoryLength = 50;
+/// A push service's token is some hundreds of characters. The token is kept with the player's settings, which
+/// every login reads.
+constexpr size_t kMostDeviceTokenLength = 4096;
 
 Json SetSkin(Call& call) {
     Player player(call);
@@ -31,7 +34,9 @@ Json SetFlags(Call& call) {
     return ChangeSetting(call, flags);
 }
 
-Json SetDeviceToken(Call& call) { return ChangeSetting(call, {{"device_token", call.Text("device_token")}}); }
+Json SetDeviceToken(Call& call) {
+    return ChangeSetting(call, {{"device_token", call.Text("device_token", kMostDeviceTokenLength)}});
+}
 
 Json ReadHistory(Call& call, bool isPurchase) {
     std::vector<Row> rows = Player(call).Rows(kHistory);

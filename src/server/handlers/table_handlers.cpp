@@ -1,3 +1,4 @@
+#include <algorithm>
 
 #include "server/player/accounts.h"
 #include "server/player/campaigns.h"
@@ -7,10 +8,14 @@
 namespace veltrune::server {
 namespace {
 
+/// A table's name, once each: a name asked for again would have the same table read and sent again.
 std::vector<std::string> RequestedNames(const Call& call) {
     constexpr size_t kMaxTables = 64;
     std::vector<std::string> names = Split(call.Text("list"), ':');
     Require(names.size() <= kMaxTables, "too many tables");
+    std::vector<std::string> sorted = names;
+    std::ranges::sort(sorted);
+    Require(std::ranges::adjacent_find(sorted) == sorted.end(), "a table is asked for twice");
     return names;
 }
 

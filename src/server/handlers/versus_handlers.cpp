@@ -18,22 +18,31 @@ const Schema kVersusSchema{
     "NOT NULL, version TEXT NOT NULL, host_own_id INTEGER NOT NULL, guest_own_id INTEGER NOT NULL, host_deck TEXT "
     "NOT NULL, guest_deck TEXT NOT NULL, state INTEGER NOT NULL, seed INTEGER NOT NULL, host_first INTEGER NOT NULL, "
     "host_result INTEGER NOT NULL, guest_result INTEGER NOT NULL, host_interrupt INTEGER NOT NULL, guest_interrupt "
-    "INTEGER NOT NULL, made INTEGER NOT NULL)"};
+    "INTEGER NOT NULL, made INTEGER NOT NULL);"
+    // Searches that nobody joins stay up to ten minutes: every look-up that a search makes goes by an index.
+    "CREATE INDEX IF NOT EXISTS versus_battle_host ON versus_battle (host_own_id, state);"
+    "CREATE INDEX IF NOT EXISTS versus_battle_waiting ON versus_battle (kind, event_id, version, state, made);"
+    "CREATE INDEX IF NOT EXISTS versus_battle_made ON versus_battle (made);"};
 
 /// What each player of a battle did: when it reached the battle (in its room, with the matching data), what it
 /// reported and when, whether its side has been settled, and the reply of a settlement made on the other one's call.
 const Schema kVersusSideSchema{
     "CREATE TABLE IF NOT EXISTS versus_side (room_id TEXT NOT NULL, own_id INTEGER NOT NULL, reached INTEGER NOT NULL "
     "DEFAULT 0, claim INTEGER NOT NULL DEFAULT 0, claimed INTEGER NOT NULL DEFAULT 0, settled INTEGER NOT NULL "
-    "DEFAULT 0, reply TEXT NOT NULL DEFAULT '', PRIMARY KEY (room_id, own_id))"};
+    "DEFAULT 0, reply TEXT NOT NULL DEFAULT '', PRIMARY KEY (room_id, own_id));"
+    "CREATE INDEX IF NOT EXISTS versus_side_player ON versus_side (own_id);"};
 /// A move that a player's client refused from its opponent, as that client told it.
 const Schema kViolationSchema{
     "CREATE TABLE IF NOT EXISTS versus_violation (room_id TEXT NOT NULL, reporter INTEGER NOT NULL, offender INTEGER "
-    "NOT NULL, reason TEXT NOT NULL, made INTEGER NOT NULL)"};
+    "NOT NULL, reason TEXT NOT NULL, made INTEGER NOT NULL);"
+    "CREATE INDEX IF NOT EXISTS versus_violation_room ON versus_violation (room_id, reporter, made);"
+    "CREATE INDEX IF NOT EXISTS versus_violation_made ON versus_violation (made);"};
 
 namespace {
 
 constexpr int64_t kSearchTime = 180;
+/// A game version, as the relay takes it: kept with each search, which the next search compares.
+constexpr size_t kMostVersionLength = 64;
 /// How long a report waits for the other player's, while that one may still report.
 constexpr int64_t kClaimWaitSeconds = 90;
 /// How often a client that waits for the other report asks again.
@@ -116,13 +125,15 @@ void SaveSide(Database& db, const std::string& roomId, uint32_t ownId, const Sid
 }
 
 void ForgetOldBattles(Call& call) {
-    static constexpr char kOld[] = "(state IN (?, ?) AND made < ?) OR made < ?";
+    // What is forgotten is older than a finished battle is kept, so the index of the times finds it.
+    static_assert(kKeepFinishedSeconds < kKeepAnySeconds);
+    static constexpr char kOld[] = "made < ? AND (state IN (?, ?) OR made < ?)";
     const int64_t finished = call.now - kKeepFinishedSeconds, any = call.now - kKeepAnySeconds;
     call.db.Run(
         std::string("DELETE FROM versus_side WHERE room_id IN (SELECT room_id FROM versus_battle WHERE ") + kOld + ")",
-        VersusBattle::kOver, VersusBattle::kCancelled, finished, any);
-    call.db.Run(std::string("DELETE FROM versus_battle WHERE ") + kOld, VersusBattle::kOver, VersusBattle::kCancelled,
-                finished, any);
+        finished, VersusBattle::kOver, VersusBattle::kCancelled, any);
+    call.db.Run(std::string("DELETE FROM versus_battle WHERE ") + kOld, finished, VersusBattle::kOver,
+                VersusBattle::kCancelled, any);
 }
 
 /// Seconds left to a player who dropped out; never below 0.
@@ -167,7 +178,7 @@ Json Matching(Call& call) {
     Player player(call);
     const auto kind = static_cast<BattleKind>(call.Int("kind"));
     Require(kind == BattleKind::kCasual || kind == BattleKind::kRank || kind == BattleKind::kEvent, "not a matching");
-    const std::string version = call.Text("version");
+    const std::string version = call.Text("version", kMostVersionLength);
     int64_t eventId = 0;
     std::string deck;
     if (kind == BattleKind::kEvent) {
@@ -181,8 +192,17 @@ Json Matching(Call& call) {
     ForgetOldBattles(call);
     // A room that this player still waits in is given up, and so is one that it was matched into but never entered.
     ReleaseUnenteredMatch(call, player);
-    call.db.Run("UPDATE versus_battle SET state = ? WHERE host_own_id = ? AND state IN (?, ?)",
-                VersusBattle::kCancelled, player.ownId, VersusBattle::kMade, VersusBattle::kSearchable);
+    // A player searches once at a time: its searches that nobody came into, given up or not, are forgotten at once, so
+    // that searching over and over leaves no trail for every search to read.
+    for (const Json& given : call.db.Rows(
+             "SELECT room_id FROM versus_battle WHERE host_own_id = ? AND state IN (?, ?, ?) AND guest_own_id = 0",
+             player.ownId, VersusBattle::kMade, VersusBattle::kSearchable, VersusBattle::kCancelled)) {
+        call.db.AfterCommit([&relay = Relay(call), roomId = TextAt(given, "room_id"), ownId = player.ownId] {
+            relay.Remove(roomId, ownId);
+        });
+    }
+    call.db.Run("DELETE FROM versus_battle WHERE host_own_id = ? AND state IN (?, ?, ?) AND guest_own_id = 0",
+                player.ownId, VersusBattle::kMade, VersusBattle::kSearchable, VersusBattle::kCancelled);
     const std::optional<Json> waiting = call.db.Row(
         "SELECT * FROM versus_battle WHERE state IN (?, ?) AND kind = ? AND event_id = ? AND version = ? AND "
         "host_own_id != ? AND made >= ? ORDER BY made LIMIT 1",
@@ -204,7 +224,7 @@ Json Matching(Call& call) {
         battle.hostOwnId = player.ownId;
         battle.hostDeck = deck;
         Save(call.db, battle, call.now);
-        Relay(call).Admit(roomId, player.ownId);
+        call.db.AfterCommit([&relay = Relay(call), roomId, ownId = player.ownId] { relay.Admit(roomId, ownId); });
         SetRoomId(player, roomId);
     }
     return {{"state", state},
@@ -774,7 +794,7 @@ VersusBattle StartVersusBattle(Call& call, const std::string& roomId, BattleKind
         call.db.Run("UPDATE versus_side SET reply = '' WHERE own_id = ?", static_cast<int64_t>(ownId));
         Player player(call, ownId);
         SetRoomId(player, roomId);
-        call.server.Service<RoomRelay>().Admit(roomId, ownId);
+        call.db.AfterCommit([&relay = call.server.Service<RoomRelay>(), roomId, ownId] { relay.Admit(roomId, ownId); });
     }
     return battle;
 }

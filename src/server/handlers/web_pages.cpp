@@ -38,11 +38,12 @@ Document Other(Call& call) {
 
 Document Store(Call& call) { return StoredWebPage(call.server, "other/store"); }
 
-const Routes kPages{{"/webview/help/index.php", Help},
-                    {"/webview/info/index.php", Notice},
-                    {"/webview/info/conf.php", Notice},
+// Pages that are files alone are read beside other calls; those that show master tables take the lock.
+const Routes kPages{{"/webview/help/index.php", Help, true},
+                    {"/webview/info/index.php", Notice, true},
+                    {"/webview/info/conf.php", Notice, true},
                     {"/webview/other/index.php", Other},
-                    {"/webview/other/store.php", Store}};
+                    {"/webview/other/store.php", Store, true}};
 
 }  // namespace
 }  // namespace veltrune::server

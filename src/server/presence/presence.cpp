@@ -162,12 +162,25 @@ private:
     int _silentTicks = 0;
 };
 
-std::string Presence::Open() {
+std::string Presence::Open(const std::string& address) {
     const int64_t now = _server.Now();
     std::erase_if(_sessions,
                   [&](const auto& entry) { return !entry.second.peer && now - entry.second.made > kUpgradeSeconds; });
+    // A handshake costs its sender nothing to send again: the ones waiting are bounded, and the newest kept.
+    const auto forgetOldest = [&](auto isCounted, size_t most) {
+        auto first = _sessions.end();
+        size_t waiting = 0;
+        for (auto entry = _sessions.begin(); entry != _sessions.end(); ++entry) {
+            if (entry->second.peer || !isCounted(entry->second)) continue;
+            ++waiting;
+            if (first == _sessions.end() || entry->second.order < first->second.order) first = entry;
+        }
+        if (waiting >= most) _sessions.erase(first);
+    };
+    forgetOldest([&](const Session& session) { return session.address == address; }, kWaitingForEachAddress);
+    forgetOldest([](const Session&) { return true; }, kMostWaiting);
     std::string sid = RandomToken(kReadableCharacters, 20);
-    _sessions[sid] = {.made = now};
+    _sessions[sid] = {.made = now, .address = address, .order = ++_opened};
     return sid;
 }
 
@@ -199,7 +212,7 @@ namespace {
 Document Handshake(Call& call) {
     Require(TextAt(call.param, "EIO") == "3" && TextAt(call.param, "transport") == "polling", "not a handshake");
     Require(!call.Has("sid"), "this server does not poll");
-    const std::string sid = call.server.Service<Presence>().Open();
+    const std::string sid = call.server.Service<Presence>().Open(call.address);
     const Json open = {{"sid", sid},
                        {"upgrades", Json::array({"websocket"})},
                        {"pingInterval", Presence::kPingInterval},

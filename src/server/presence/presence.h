@@ -21,8 +21,13 @@ public:
 
     explicit Presence(Context& server) : _server(server) {}
 
-    /// A new connection id, waiting for its upgrade.
-    std::string Open();
+    /// Handshakes that wait for their upgrade, from one address and from all: past them, the oldest is forgotten.
+    /// A client upgrades at once, so a crowd must outrun it to take its place.
+    static constexpr size_t kWaitingForEachAddress = 64;
+    static constexpr size_t kMostWaiting = 4096;
+
+    /// A new connection id, waiting for its upgrade. `address` is the caller's.
+    std::string Open(const std::string& address = {});
     /// Null unless the id is waiting for its upgrade. `address` is the connection's.
     std::unique_ptr<SocketHandler> Upgrade(const std::string& sid, std::shared_ptr<SocketPeer> peer,
                                            std::string address = {});
@@ -35,6 +40,10 @@ private:
     class Connection;
     struct Session {
         int64_t made = 0;
+        /// Of the handshake.
+        std::string address;
+        /// Handshakes in the order they came.
+        uint64_t order = 0;
         std::shared_ptr<SocketPeer> peer;
         uint32_t ownId = 0;
         bool isOnline = false;
@@ -42,6 +51,7 @@ private:
 
     Context& _server;
     std::map<std::string, Session> _sessions;
+    uint64_t _opened = 0;
     LogLimit _log;
 };
 

@@ -45,6 +45,9 @@ constexpr const char* kAddressGuessesHeld =
 constexpr const char* kRoomGuessesHeld =
     "このルームへの入力が続いたため、\nしばらく入力できません。\n時間をおいてからもう一度お試しください。";
 constexpr const char* kNoWatching = "このルームは観戦できません。";
+constexpr const char* kSeatTaken = "すでに対戦相手が入室しているため、#n招待できませんでした。";
+constexpr const char* kNoLongerFriend =
+    "このプレイヤーとはフレンドではなくなったため、#n招待できませんでした。#nフレンドリストを確かめてください。";
 constexpr const char* kRoomsHeld =
     "ルームを続けて作成したため、#nしばらく作成できません。#n時間をおいてからもう一度お試しください。";
 constexpr size_t kSearchIdLength = 8;
@@ -110,16 +113,16 @@ void SetRoom(Call& call, const std::string& roomId, const std::string& column, c
     call.db.Run(fmt::format("UPDATE private_room SET {} = ? WHERE room_id = ?", column), value, roomId);
 }
 
-/// Only the players that these requests let in may make or enter the realtime room.
+/// Only the players that these requests let in may make or enter the realtime room, once the request is stored.
 void SetRoomIdOfPlayer(Call& call, uint32_t ownId, const std::string& roomId) {
     Player(call, ownId).Set(kUserBattle, {}, {{"room_id", roomId}});
-    call.server.Service<RoomRelay>().Admit(roomId, ownId);
+    call.db.AfterCommit([&relay = call.server.Service<RoomRelay>(), roomId, ownId] { relay.Admit(roomId, ownId); });
 }
 
 /// The player is out of the room: its requests and its realtime room no longer let it in.
 void ForgetMember(Call& call, const std::string& roomId, uint32_t ownId) {
     call.db.Run("DELETE FROM private_room_member WHERE room_id = ? AND own_id = ?", roomId, ownId);
-    call.server.Service<RoomRelay>().Remove(roomId, ownId);
+    call.db.AfterCommit([&relay = call.server.Service<RoomRelay>(), roomId, ownId] { relay.Remove(roomId, ownId); });
 }
 
 /// A guest's seat is free again, and the wins counted against it are forgotten.
@@ -231,7 +234,7 @@ Json CreateRoom(Call& call) {
             roomId, previous->roomId);
     }
     SetRoomIdOfPlayer(call, call.ownId, roomId);
-    made.Count(maker, call.now);
+    call.db.AfterCommit([&made, maker, now = call.now] { made.Count(maker, now); });
 
     const PrivateRoom room = *FindPrivateRoom(call.db, roomId);
     Player player(call);
@@ -437,9 +440,11 @@ Json Reset(Call& call) {
 
 Json Invite(Call& call) {
     const PrivateRoom room = RequireRoomOf(call);
-    Require(room.hostOwnId == call.ownId && room.clientOwnId == 0, "only a host with a free seat invites");
+    Require(room.hostOwnId == call.ownId, "only the host invites");
     const int64_t guest = call.Int("invite_id", 1, UINT32_MAX);
-    Require(IsFriendOf(call, call.ownId, guest), "only friends are invited");
+    // Either may have changed since the host's list was shown.
+    if (room.clientOwnId != 0) return ErrorMessage(kSeatTaken);
+    if (!IsFriendOf(call, call.ownId, guest)) return ErrorMessage(kNoLongerFriend);
     ForgetInvitations(call, room.hostOwnId);
     Player friendPlayer(call, guest);
     friendPlayer.Set(kInvitation, room.hostOwnId);
