@@ -118,13 +118,13 @@ std::list<ConnectionLimit::Waiting>::iterator ConnectionLimit::DoorPlaceFor(cons
     for (auto entry = _waiting.begin(); entry != _waiting.end(); ++entry) {
         const Slot& slot = *entry->slot;
         if (slot._address != address || slot._isPlaced || slot._isOnTrial || entry->isAsking) continue;
-        const Progress progress = ProgressOf(*entry);
+        // The list is in the order of `since`: the first one that has waited the waiting time is the oldest such.
         const bool isStalled = now - entry->since >= kWaitingTime;
+        const Progress progress = ProgressOf(*entry);
         if (newcomer < Progress::kHello) {
             if (isStalled && progress < Progress::kHello) return entry;
             continue;
         }
-        // The list is in the order of `since`: the first one that has waited the waiting time is the oldest such.
         if (isStalled || progress == Progress::kBegun) return entry;
         const size_t rank = progress == Progress::kSilent ? 2 : 1;
         if (oldest[rank] == _waiting.end()) oldest[rank] = entry;

@@ -46,7 +46,7 @@ public:
         /// Its client has sent its first bytes; call before any of them is read. Until then it is the first to be cut
         /// to make room. False when it was on trial and gives way: it is to be closed.
         bool MarkHeard();
-        /// Its handshake is done: at the door, no newcomer takes its place while it is young.
+        /// Its handshake is done; at the door its waiting time starts again.
         void MarkShaken();
         /// Whether it has a place and may be served; one at the door, whose request is in, asks for one each time,
         /// and gets it in its turn.
@@ -89,9 +89,10 @@ public:
     static size_t OverallFor(uint64_t descriptors);
 
     /// A new connection from `address`, or null when it is turned away. It has a place at once while its address has
-    /// one free, else it waits at the door, if there is room there. When every connection of every address is taken,
-    /// one of any address that waits gives way to it: at the door first. `cut` closes it, when it must give way.
-    /// `socket` is its descriptor, by which one that has not been heard from yet is asked whether its client spoke.
+    /// one free, else it waits at the door, if there is room there or one there gives way to it, else, silent, on trial
+    /// beside it. When every connection of every address is taken, one of any address that waits gives way to it: at
+    /// the door first. `cut` closes it, when it must give way. `socket` is its descriptor, by which one that has not
+    /// been heard from yet is asked whether, and how much of its hello, its client sent.
     std::shared_ptr<Slot> Take(const std::string& address, std::function<void()> cut, int socket = -1);
 
     size_t Open() const;
@@ -109,7 +110,7 @@ private:
 
     struct Waiting {
         Slot* slot;
-        /// Since it was taken, since it took its place, or since its reply began.
+        /// Since it was taken, since its last step at the door, since it took its place, or since its reply began.
         std::chrono::steady_clock::time_point since;
         int socket;
         Progress progress = Progress::kSilent;
