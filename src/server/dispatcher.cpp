@@ -73,10 +73,10 @@ HttpReply Dispatcher::Settle(const std::shared_ptr<Underway>& call, const std::f
     try {
         reply = answer();
     } catch (const Refusal& refusal) {
-        NoteRefusal(path, refusal, call->address);
+        NoteRefusal(path, refusal, call->Peer());
         reply = isPost ? Envelope(refusal.code, refusal.text) : HttpReply{.status = 404};
     } catch (const std::system_error& error) {
-        _log.Error(call->address, "The server failed on {}: {}", Shown(path), Plain(error.what()));
+        _log.Error(call->Peer(), "The server failed on {} from {}: {}", Shown(path), call->Peer(), Plain(error.what()));
         const char* notice = StorageNotice(error.code());
         if (isPost && notice) {
             reply = Envelope(ServerReturnCode::kMainte, notice);
@@ -84,7 +84,7 @@ HttpReply Dispatcher::Settle(const std::shared_ptr<Underway>& call, const std::f
             reply = isPost ? Envelope(ServerReturnCode::kConnectError, {}) : HttpReply{.status = 500};
         }
     } catch (const std::exception& error) {
-        _log.Error(call->address, "The server failed on {}: {}", Shown(path), Plain(error.what()));
+        _log.Error(call->Peer(), "The server failed on {} from {}: {}", Shown(path), call->Peer(), Plain(error.what()));
         reply = isPost ? Envelope(ServerReturnCode::kConnectError, {}) : HttpReply{.status = 500};
     }
     if (reply.slowWork) {
@@ -124,7 +124,7 @@ HttpReply Dispatcher::Pass(const std::shared_ptr<Underway>& call) {
     Require(route != nullptr, "no such path");
     Json reply;
     try {
-        reply = RunHandler(*route, record.param, call->address, &call->slow);
+        reply = RunHandler(*route, record.param, call->address, &call->slow, &call->ownId);
     } catch (const SlowWork::Pending&) {
         return {.slowWork = [call] { call->slow.Run(); }};
     }
@@ -155,11 +155,13 @@ Json Dispatcher::RunApi(const std::string& path, const Json& param, const std::s
     return route->finish ? route->finish(_context, std::move(reply)) : reply;
 }
 
-Json Dispatcher::RunHandler(const ApiRoute& route, const Json& param, const std::string& address, SlowWork* slow) {
+Json Dispatcher::RunHandler(const ApiRoute& route, const Json& param, const std::string& address, SlowWork* slow,
+                            uint32_t* admitted) {
     Database::Transaction transaction(_context.db);
     Call call{
         .server = _context, .db = _context.db, .now = _context.Now(), .param = param, .address = address, .slow = slow};
     if (route.access != Access::kAnyone) Gate::Admit(call, route.access);
+    if (admitted) *admitted = call.ownId;
     const CallReplies replies(call, route.path);
     if (std::optional<Json> first = replies.Find()) {
         transaction.Commit();
@@ -196,7 +198,7 @@ HttpReply Dispatcher::RunForm(const FormRoute& route, const HttpRequest& request
         transaction.Commit();
         return {.contentType = "application/json", .body = DumpJson(reply.is_null() ? Json::object() : reply)};
     } catch (const Refusal& refusal) {
-        NoteRefusal(route.path, refusal, request.address);
+        NoteRefusal(route.path, refusal, request.address.empty() ? "within" : request.address);
         return {.status = 403, .body = refusal.what()};
     }
 }
@@ -226,9 +228,14 @@ std::string Dispatcher::LastRefusal() {
     return _lastRefusal;
 }
 
-void Dispatcher::NoteRefusal(const std::string& path, const Refusal& refusal, const std::string& address) {
+std::string Dispatcher::Underway::Peer() const {
+    const std::string from = address.empty() ? "within" : address;
+    return ownId != 0 ? fmt::format("player {} at {}", ownId, from) : from;
+}
+
+void Dispatcher::NoteRefusal(const std::string& path, const Refusal& refusal, const std::string& peer) {
+    _log.Warning(peer, "The server refused {} from {}: {}", Shown(path), peer, Plain(refusal.what()));
     std::string refused = fmt::format("{}: {}", Shown(path), Plain(refusal.what()));
-    _log.Warning(address, "The server refused {}", refused);
     const std::scoped_lock lock(_notes);
     _lastRefusal = std::move(refused);
 }

@@ -103,8 +103,14 @@ private:
         RequestRecord record;
         bool isPost;
         std::string address;
+        /// The player, once the gate has let the call in.
+        uint32_t ownId = 0;
         std::optional<Fault> fault;
         SlowWork slow;
+
+        /// Who the log holds to account for the call: its player once known, else its address; so that one player's
+        /// refused calls do not hide another's behind the same address.
+        std::string Peer() const;
     };
 
     /// `answer()`, with a refusal or a failure turned into its reply, and the request recorded once it is answered.
@@ -113,14 +119,16 @@ private:
     /// A pass of an API call's handler.
     HttpReply Pass(const std::shared_ptr<Underway>& call);
     /// `RunApi` without the route's `finish`, which needs no lock.
-    Json RunHandler(const ApiRoute& route, const Json& param, const std::string& address, SlowWork* slow);
+    /// `admitted`, if given, learns the player as soon as the gate has let the call in.
+    Json RunHandler(const ApiRoute& route, const Json& param, const std::string& address, SlowWork* slow,
+                    uint32_t* admitted = nullptr);
     /// Takes the lock, unless the route runs beside others.
     HttpReply RunGet(const std::string& path, const Json& query);
     HttpReply RunForm(const FormRoute& route, const HttpRequest& request);
     HttpReply Envelope(ServerReturnCode code, const std::string& text) const;
     std::optional<Fault> TakeFault(const std::string& path, bool isPost);
 
-    void NoteRefusal(const std::string& path, const Refusal& refusal, const std::string& address);
+    void NoteRefusal(const std::string& path, const Refusal& refusal, const std::string& peer);
 
     Context& _context;
     ServerLock& _lock;

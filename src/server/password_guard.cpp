@@ -6,49 +6,87 @@ namespace veltrune::server {
 namespace {
 
 constexpr int64_t kMinute = 60;
-constexpr AttemptLimiter::Rules kForGuesser{
+constexpr AttemptLimiter::Rules kForGuesserAt{
     .freeAttempts = 3, .firstWait = 2, .longestWait = kMinute, .lockAttempts = 10, .lockSeconds = 15 * kMinute};
+/// For a guesser at all targets, and for an address's players together.
+constexpr AttemptLimiter::Rules kForGuesser{
+    .freeAttempts = 10, .firstWait = 1, .longestWait = kMinute, .lockAttempts = 30, .lockSeconds = 15 * kMinute};
 /// No waits before the lock: they would hold back the owner too. Forgotten sooner than one address's lock ends, so that
 /// one address alone, guessing as often as it may, never locks the target.
 constexpr AttemptLimiter::Rules kForTarget{
     .freeAttempts = 50, .lockAttempts = 50, .lockSeconds = 15 * kMinute, .forgetSeconds = 10 * kMinute};
-constexpr AttemptLimiter::Rules kForAddress{
-    .freeAttempts = 10, .firstWait = 1, .longestWait = kMinute, .lockAttempts = 30, .lockSeconds = 15 * kMinute};
+/// A household reaches its own accounts and rooms beside one who guesses; one who sprays gets ten, then one a minute
+/// or less, and after thirty none for an hour. With its address's own, fewer than a target's fifty.
+constexpr AttemptLimiter::Rules kForSpared{.freeAttempts = 10,
+                                           .firstWait = kMinute,
+                                           .longestWait = 15 * kMinute,
+                                           .lockAttempts = 30,
+                                           .lockSeconds = 60 * kMinute};
 
 }  // namespace
 
 PasswordGuard::PasswordGuard(std::string kind)
-    : _kind(std::move(kind)), _byGuesser(kForGuesser), _byTarget(kForTarget), _byAddress(kForAddress) {}
+    : _kind(std::move(kind)),
+      _byGuesserAt(kForGuesserAt),
+      _byGuesser(kForGuesser),
+      _byTarget(kForTarget),
+      _byAddress(kForGuesser),
+      _spared(kForSpared) {}
 
-PasswordGuard::Hold PasswordGuard::WaitFor(const Call& call, const std::string& target) {
-    const int64_t forGuesser = target.empty() ? 0 : _byGuesser.Wait(GuesserOf(call, target), call.now);
-    const int64_t forTarget = target.empty() ? 0 : _byTarget.Wait(target, call.now);
-    int64_t forAddress = call.address.empty() ? 0 : _byAddress.Wait(call.address, call.now);
+PasswordGuard::Guess PasswordGuard::GuessOf(const Call& call, const std::string& target) {
+    const bool isPlayer = call.ownId != 0;
+    std::string guesser = isPlayer ? fmt::format("player {}", call.ownId) : call.address;
+    std::string guesserAt = fmt::format("{} by {}", target, guesser.empty() ? "within" : guesser);
+    return {.target = target,
+            .guesser = std::move(guesser),
+            .guesserAt = std::move(guesserAt),
+            .address = call.address,
+            .isPlayer = isPlayer,
+            .now = call.now};
+}
+
+PasswordGuard::Hold PasswordGuard::WaitFor(const Guess& guess) {
+    const bool hasTarget = !guess.target.empty();
+    const int64_t now = guess.now;
+    const int64_t forGuesserAt = hasTarget ? _byGuesserAt.Wait(guess.guesserAt, now) : 0;
+    const int64_t forTarget = hasTarget ? _byTarget.Wait(guess.target, now) : 0;
+    int64_t forGuesser = guess.guesser.empty() ? 0 : _byGuesser.Wait(guess.guesser, now);
+    int64_t forAddress = guess.isPlayer && !guess.address.empty() ? _byAddress.Wait(guess.address, now) : 0;
     // An address may be a household's or a whole machine's: a guesser behind it does not shut the others out of their
-    // own accounts and rooms. A guess at a target that nobody has guessed wrong at lately is heard even while the
-    // address waits, which gives the guesser one more try at each.
-    if (forAddress > 0 && !target.empty() && !_byTarget.Knows(target, call.now) &&
-        !_byGuesser.Knows(GuesserOf(call, target), call.now)) {
-        forAddress = 0;
+    // own accounts and rooms. A player who has guessed wrong nowhere lately is heard while the address waits; so, where
+    // nobody is signed in, is a guess at a target that nobody has guessed wrong at lately. Each such guess is counted
+    // against the address by itself, so that ever new targets or players do not give it a guess each.
+    bool isSpared = false;
+    if (!guess.address.empty() && _spared.Wait(guess.address, now) == 0) {
+        if (guess.isPlayer && forAddress > 0 && !_byGuesser.Knows(guess.guesser, now)) {
+            forAddress = 0;
+            isSpared = true;
+        } else if (!guess.isPlayer && forGuesser > 0 && hasTarget && !_byTarget.Knows(guess.target, now) &&
+                   !_byGuesserAt.Knows(guess.guesserAt, now)) {
+            forGuesser = 0;
+            isSpared = true;
+        }
     }
-    return {.wait = std::max({forGuesser, forTarget, forAddress}),
-            .isForTargetAlone = forTarget > 0 && forGuesser == 0 && forAddress == 0};
+    return {.wait = std::max({forGuesserAt, forTarget, forGuesser, forAddress}),
+            .isGuessers = forGuesserAt > 0 || forGuesser > 0,
+            .isAddress = forAddress > 0,
+            .isSpared = isSpared};
 }
 
-void PasswordGuard::Refuse(const Call& call, const std::string& target, const std::string& reason, bool isHeard,
-                           bool isGuessersOwn) {
+void PasswordGuard::Refuse(const Guess& guess, const std::string& reason, Against against) {
     // A guess turned down unheard counts too, so that one who keeps on guessing is soon locked out; but only against
-    // itself, or a stranger who kept on guessing would lock the owner out. One held back by a lock that a crowd caused
-    // counts against nobody: it may be the owner, who would be locked out past the crowd's lock.
-    if (!target.empty() && isGuessersOwn) _byGuesser.Count(GuesserOf(call, target), call.now);
-    if (!target.empty() && isHeard) _byTarget.Count(target, call.now);
-    if (!call.address.empty() && isGuessersOwn) _byAddress.Count(call.address, call.now);
-    _log.Warning(call.address, "The server refused a {} for {} from {}: {}", _kind, target.empty() ? "nobody" : target,
-                 call.address.empty() ? "within" : call.address, reason);
-}
-
-std::string PasswordGuard::GuesserOf(const Call& call, const std::string& target) {
-    return fmt::format("{} from {}", target, call.address.empty() ? "within" : call.address);
+    // whoever held it back, or a stranger who kept on guessing would lock the owner out, and one behind the same
+    // address the player who shares it. One held back by a lock that a crowd caused counts against nobody: it may be
+    // the owner, who would be locked out past the crowd's lock.
+    const bool hasTarget = !guess.target.empty();
+    if (hasTarget && against.isGuessers) _byGuesserAt.Count(guess.guesserAt, guess.now);
+    if (!guess.guesser.empty() && against.isGuessers) _byGuesser.Count(guess.guesser, guess.now);
+    if (guess.isPlayer && !guess.address.empty() && against.isAddress) _byAddress.Count(guess.address, guess.now);
+    if (hasTarget && against.isHeard) _byTarget.Count(guess.target, guess.now);
+    const std::string from = guess.address.empty() ? "within" : guess.address;
+    const std::string& peer = guess.guesser.empty() ? guess.address : guess.guesser;
+    _log.Warning(peer, "The server refused a {} for {} from {}: {}", _kind, hasTarget ? guess.target : "nobody",
+                 guess.isPlayer ? fmt::format("{} at {}", guess.guesser, from) : from, reason);
 }
 
 }  // namespace veltrune::server

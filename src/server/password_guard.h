@@ -10,54 +10,89 @@
 
 namespace veltrune::server {
 
-/// Counts the wrong guesses of one kind of password by what they are aimed at (an account, a room) from each address,
-/// by the address they come from, and by the target from everywhere, and turns a guess down unheard while any of them
-/// must wait. Every refusal is logged.
-/// Three guesses at one target from one address go freely, then each waits twice as long as the last, and ten lock
-/// them out of it for 15 minutes; an address, which may be a whole household's, has thrice as many at all targets.
+/// Counts the wrong guesses of one kind of password by what they are aimed at (an account, a room) from each guesser,
+/// by the guesser at all targets, by the address they come from, and by the target from everywhere, and turns a guess
+/// down unheard while any of them must wait. Every refusal is logged.
+/// The guesser is the player where the call is signed in, else its address. Three guesses at one target go freely,
+/// then each waits twice as long as the last, and ten lock the guesser out of it for 15 minutes; a guesser has thrice
+/// as many at all targets, and so has an address, which may be a whole household's, for all its players together.
 /// A stranger's guesses do not hold back the target's owner: only fifty heard from everywhere with no ten quiet minutes
 /// between them lock the target itself, more than one address may make, and the owner's tries while it is locked count
-/// against nobody. While an address waits, a target that nobody has guessed wrong at
-/// lately is still heard: the others behind the address reach their own accounts and rooms.
+/// against nobody. While an address waits, a player who has guessed wrong nowhere lately, or without a player a target
+/// that nobody has guessed wrong at lately, is still heard: the others behind the address reach their own accounts and
+/// rooms. Those guesses are counted against the address by themselves, so that one who sprays a common password at
+/// one account after another is soon held back as well.
 class PasswordGuard {
 public:
     explicit PasswordGuard(std::string kind);
 
-    enum class Verdict { kRight, kWrong, kHeld };
+    /// A guess turned down unheard is held by the guesser's own counts, by its address's, which others behind it share,
+    /// or by the target's from everywhere, in that order.
+    enum class Verdict { kRight, kWrong, kHeld, kHeldForAddress, kHeldForTarget };
 
     /// Checks a guess with `isRight`, unless the guesser must wait first; counts it unless it was right.
-    /// `target` is empty when nothing exists to aim at, which only the address then answers for.
+    /// `target` is empty when nothing exists to aim at, which only the guesser then answers for.
     Verdict Try(const Call& call, const std::string& target, const auto& isRight) {
-        if (const Hold hold = WaitFor(call, target); hold.wait > 0) {
-            Refuse(call, target, fmt::format("held back for {} s", hold.wait), false, !hold.isForTargetAlone);
-            return Verdict::kHeld;
+        const Guess guess = GuessOf(call, target);
+        const Hold hold = WaitFor(guess);
+        if (hold.wait > 0) {
+            Refuse(guess, fmt::format("held back for {} s", hold.wait),
+                   {.isGuessers = hold.isGuessers, .isAddress = hold.isGuessers || hold.isAddress});
+            if (hold.isGuessers) return Verdict::kHeld;
+            return hold.isAddress ? Verdict::kHeldForAddress : Verdict::kHeldForTarget;
         }
-        if (isRight()) {
-            if (!target.empty()) _byGuesser.Clear(GuesserOf(call, target));
+        const bool isRightGuess = isRight();
+        // A player who knew the password costs its address nothing; without a player, it may be one more account
+        // opened by a password sprayed at one after another.
+        if (hold.isSpared && (!guess.isPlayer || !isRightGuess)) _spared.Count(guess.address, guess.now);
+        if (isRightGuess) {
+            if (!target.empty()) _byGuesserAt.Clear(guess.guesserAt);
             return Verdict::kRight;
         }
-        Refuse(call, target, "wrong", true, true);
+        Refuse(guess, "wrong", {.isHeard = true, .isGuessers = true, .isAddress = true});
         return Verdict::kWrong;
     }
 
 private:
+    /// Who answers for one guess.
+    struct Guess {
+        std::string target;
+        /// The player, or the address when the call has no player; empty for a call from within the server.
+        std::string guesser;
+        /// The guesser at the target.
+        std::string guesserAt;
+        /// Where the call came from; empty from within the server.
+        std::string address;
+        /// The guesser is a player, whose address answers for all its players besides.
+        bool isPlayer = false;
+        int64_t now = 0;
+    };
     struct Hold {
         int64_t wait = 0;
-        /// Only the target's count from everywhere holds the guess back, not the guesser's own.
-        bool isForTargetAlone = false;
+        /// The guesser's own counts hold the guess back, not only the target's or the address's.
+        bool isGuessers = false;
+        bool isAddress = false;
+        /// Heard though the address waits.
+        bool isSpared = false;
     };
-    Hold WaitFor(const Call& call, const std::string& target);
-    /// Logs the refusal and counts it: against the target from everywhere only when the guess was `isHeard`, against
-    /// the guesser and its address only when `isGuessersOwn`.
-    void Refuse(const Call& call, const std::string& target, const std::string& reason, bool isHeard,
-                bool isGuessersOwn);
-    /// The key of one address's guesses at one target.
-    static std::string GuesserOf(const Call& call, const std::string& target);
+    /// Whom a refused guess is counted against.
+    struct Against {
+        /// The target from everywhere, for a guess that was checked.
+        bool isHeard = false;
+        bool isGuessers = false;
+        bool isAddress = false;
+    };
+    static Guess GuessOf(const Call& call, const std::string& target);
+    Hold WaitFor(const Guess& guess);
+    void Refuse(const Guess& guess, const std::string& reason, Against against);
 
     const std::string _kind;
+    AttemptLimiter _byGuesserAt;
     AttemptLimiter _byGuesser;
     AttemptLimiter _byTarget;
     AttemptLimiter _byAddress;
+    /// Guesses heard while their address waited.
+    AttemptLimiter _spared;
     LogLimit _log;
 };
 

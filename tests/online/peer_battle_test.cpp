@@ -11,13 +11,17 @@
 #include "battle/scene/shorthands.h"
 #include "data/data_manager.h"
 #include "data/master/card_master.h"
+#include "engine/audio/sound_source.h"
 #include "engine/core/random.h"
+#include "engine/draw/capture.h"
 #include "engine/scene/scenes.h"
+#include "engine/ui/ui_root.h"
 #include "net/user_agent.h"
 #include "online/online_multi_client.h"
 #include "online/versus_manager.h"
 #include "scenes/home/home_scene_manager.h"
 #include "server/player/starting_state.h"
+#include "sound/sound_manager.h"
 #include "support/battle_driver.h"
 #include "support/journey_test.h"
 #include "support/relay_peer.h"
@@ -160,6 +164,8 @@ protected:
         EXPECT_EQ(Text("CommonPopup/Popup/Label"), kRefusedText);
         if (!boardBefore.empty()) EXPECT_EQ(BattleDriver::Describe(), boardBefore) << "the move changed nothing";
         if (isOwnTurnKept) EXPECT_TRUE(Battle().IsMyTurn()) << "the turn did not pass";
+        Frames(30);
+        ExpectHandDimmed();
         Snap("refused");
         const Json reports = Server().With([&](server::Context& context) {
             return context.db.Rows("SELECT reporter, offender, reason FROM versus_violation WHERE room_id = ?",
@@ -181,11 +187,40 @@ protected:
         // Without its word, the battle is settled as soon as the player's client reports.
         WaitUntilInRealTime([] { return CanTap("CommonPopup/Popup/CloseButton"); }, "the verdict", 10);
         EXPECT_EQ(Text("CommonPopup/Popup/Label"), "このバトルは無効試合となりました。\n戦績には記録されません。");
+        const Ref<SoundSource> music = SoundManager::GetSoundSource(SoundManager::SoundKind::kBGM);
+        const CueAddress win = SoundDefine::GetBackGroundMusicDefineData(BackGroundMusicDefine::kWin);
+        EXPECT_FALSE(music->CueSheet() == win.sheet && music->CueName() == win.cue)
+            << "a winner's music for a battle that counts for nobody";
+        Frames(30);
+        ExpectHandDimmed();
         Snap("no-result");
         Tap("CommonPopup/Popup/CloseButton");
         WaitUntilInRealTime([] { return Scenes::CurrentName() != "BattleScene"; }, "the way out of the battle");
         // A claim that comes later changes nothing.
         if (!doesRivalReport) EXPECT_EQ(NumberAt(claimWin(), "no_result"), 1);
+    }
+
+    /// How bright the screen is about the middle of the player's first card in hand.
+    static double HandBrightness() {
+        const Vec2 middle = PointOf(Player(kMy).GetHand(0)->GetObject());
+        const Image screen = TakeScreenshot();
+        const int x0 = static_cast<int>((middle.x + UiRoot::kWidth / 2) * screen.width / UiRoot::kWidth);
+        const int y0 = static_cast<int>((UiRoot::kHeight / 2 - middle.y) * screen.height / UiRoot::kHeight);
+        double sum = 0;
+        int count = 0;
+        for (int y = std::max(0, y0 - 10); y < std::min(screen.height, y0 + 10); ++y) {
+            for (int x = std::max(0, x0 - 10); x < std::min(screen.width, x0 + 10); ++x) {
+                const size_t at = (static_cast<size_t>(y) * screen.width + x) * screen.channels;
+                sum += screen.pixels[at] + screen.pixels[at + 1] + screen.pixels[at + 2];
+                count += 3;
+            }
+        }
+        return count == 0 ? 0 : sum / count;
+    }
+
+    /// Under a message that ends the battle, the hand is dimmed with the board, when its brightness before is known.
+    void ExpectHandDimmed() const {
+        if (_handBrightness) EXPECT_LT(HandBrightness(), *_handBrightness * 0.7) << "the hand is not dimmed";
     }
 
     /// The client rejoined the room by itself, told the rival, and plays on from the board it had; the rival came back
@@ -220,11 +255,15 @@ protected:
     int _sentCount = 0;
     /// The reason that the client gave the server for the last refusal.
     std::string _refusal;
+    /// The hand's brightness before the move, when the verdict is to be seen dimming it.
+    std::optional<double> _handBrightness;
     BattleDriver battle{*this};
 };
 
 TEST_F(PeerBattleTest, ARandomStateOfTheRivalsOwnChoosingIsRefused) {
     Match(/*isRivalFirst=*/false);
+    Frames(30);
+    _handBrightness = HandBrightness();
     RandomState chosen = Random::Shared().State();
     chosen.s0 ^= 1;
     battle.Exchange();
@@ -246,6 +285,7 @@ TEST_F(PeerBattleTest, MovesInThePlayersOwnTurnAreRefused) {
         battle.WaitForMove();
         ASSERT_TRUE(Battle().IsMyTurn());
         const std::string board = BattleDriver::Describe();
+        _handBrightness = HandBrightness();
         forge();
         ExpectRefusedAndReported(board, /*isOwnTurnKept=*/true);
         WaitScene("HomeScene");

@@ -111,10 +111,8 @@ TEST_F(PrivateRoomPopupTest, ShowsTheFriendsRoomAndRefusesAWrongPassword) {
 }
 
 TEST_F(PrivateRoomPopupTest, AfterARunOfWrongGuessesEvenTheRightPasswordIsHeldBackAndTheGuestIsToldWhy) {
-    const server::Identity stranger =
-        Server().With([](server::Context& server) { return server::CreateVeteran(server, "よそもの"); });
-    // Someone else behind the guest's own address: a stranger's guesses from elsewhere hold back only the stranger.
-    const ApiPeer guesser(stranger);
+    // The guest's own run, as from another of its windows: a stranger's guesses would hold back only the stranger.
+    const ApiPeer guesser(DataManager::Instance().GetUUID());
     for (int guess = 0; guess < 10; ++guess) {
         guesser.Call("/battle/private/check_password.php",
                      {{"room_id", TextAt(_room, "room_id")}, {"password", "000000"}});
@@ -125,7 +123,7 @@ TEST_F(PrivateRoomPopupTest, AfterARunOfWrongGuessesEvenTheRightPasswordIsHeldBa
     WaitObject("PasswordPopup");
     Fill("PasswordPopup/Popup/InputField", "abc123");
     Tap("PasswordPopup/Popup/OKButton");
-    WaitText("パスワードを続けて間違えたため、\nしばらく入力できません。");
+    WaitText("パスワードを続けて間違えたため、\nしばらく入力できません。\n時間をおいてからもう一度お試しください。");
     WaitGone("PasswordPopup");
     WaitIdle();
     Snap("private_password_held");

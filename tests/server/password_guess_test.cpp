@@ -15,6 +15,8 @@ class PasswordGuessTest : public GameTest {
 protected:
     static constexpr int kWrongGuesses = 99;
     static constexpr int64_t kLockSeconds = 15 * 60;
+    static constexpr char kRoomHeldText[] =
+        "パスワードを続けて間違えたため、\nしばらく入力できません。\n時間をおいてからもう一度お試しください。";
 
     PasswordGuessTest() { Start(""); }
 
@@ -24,16 +26,27 @@ protected:
         return player;
     }
 
-    /// "1" when the id and password open the account.
+    static constexpr char kHeldText[] =
+        "パスワードを続けて間違えたため、#nしばらく引き継ぎできません。#n時間をおいてお試しください。";
+    static constexpr char kLockedText[] =
+        "このアカウントへの入力が続いたため、#nしばらく引き継ぎできません。#n時間をおいてお試しください。";
+
+    /// "1" when the id and password open the account, "0" when they do not, and the text that the title shows when
+    /// the guess was held back unheard.
     static std::string CheckOverNetwork(const Identity& player, const std::string& password) {
-        return TextAt(
-            ApiPeer().Call("/transfer/check.php", {{"player_id", player.playerId}, {"password", password}}).payload,
-            "match");
+        const ApiPeer::Reply reply =
+            ApiPeer().Call("/transfer/check.php", {{"player_id", player.playerId}, {"password", password}});
+        return reply.code == kSuccess ? TextAt(reply.payload, "match") : reply.text;
     }
     std::string CheckWithin(const Identity& player, const std::string& password) {
-        return TextAt(Server().Post("/transfer/check.php",
-                                    {{"uuid", ""}, {"player_id", player.playerId}, {"password", password}}),
-                      "match");
+        try {
+            return TextAt(Server().Post("/transfer/check.php",
+                                        {{"uuid", ""}, {"player_id", player.playerId}, {"password", password}}),
+                          "match");
+        } catch (const Refusal& refusal) {
+            EXPECT_EQ(refusal.code, kMainte);
+            return refusal.text;
+        }
     }
 };
 
@@ -41,9 +54,9 @@ TEST_F(PasswordGuessTest, TransferPasswordsHoldOutAgainstGuessesFromOneAddressOr
     const Identity victim = NewVeteran("123456");
     const Identity bystander = NewVeteran("654321");
     for (int guess = 0; guess < kWrongGuesses; ++guess) {
-        ASSERT_EQ(CheckOverNetwork(victim, fmt::format("{:06}", guess)), "0");
+        ASSERT_NE(CheckOverNetwork(victim, fmt::format("{:06}", guess)), "1");
     }
-    EXPECT_EQ(CheckOverNetwork(victim, "123456"), "0") << "right, but after a run of wrong ones";
+    EXPECT_EQ(CheckOverNetwork(victim, "123456"), kHeldText) << "right, but after a run of wrong ones";
     // The address is a household's, or the machine's that all players share.
     EXPECT_EQ(CheckOverNetwork(bystander, "654321"), "1") << "another player behind the guesser's address";
     EXPECT_EQ(CheckWithin(bystander, "654321"), "1") << "from elsewhere, another account is open";
@@ -56,12 +69,12 @@ TEST_F(PasswordGuessTest, TransferPasswordsHoldOutAgainstGuessesFromOneAddressOr
 
     // Guesses at one account from many places.
     for (int guess = 0; guess < kWrongGuesses; ++guess) {
-        ASSERT_EQ(CheckWithin(bystander, fmt::format("{:06}", guess)), "0");
+        ASSERT_NE(CheckWithin(bystander, fmt::format("{:06}", guess)), "1");
     }
-    EXPECT_EQ(CheckWithin(bystander, "654321"), "0");
-    const Json moved =
-        Server().Post("/transfer/conf.php", {{"uuid", ""}, {"player_id", bystander.playerId}, {"password", "654321"}});
-    EXPECT_EQ(TextAt(moved, "transfer"), "0");
+    EXPECT_EQ(CheckWithin(bystander, "654321"), kHeldText);
+    EXPECT_THROW(
+        Server().Post("/transfer/conf.php", {{"uuid", ""}, {"player_id", bystander.playerId}, {"password", "654321"}}),
+        Refusal);
     Server().AdvanceClock(kLockSeconds + 1);
     EXPECT_EQ(CheckWithin(bystander, "654321"), "1");
 }
@@ -81,9 +94,10 @@ TEST_F(PasswordGuessTest, ARoomPasswordHoldsOutAndSaysWhyItIsRefused) {
     const auto check = [&](const std::string& password) { return checkAt(guesser, roomId, password); };
     EXPECT_EQ(check("0000"), "パスワードが違います。");
     for (int guess = 1; guess < kWrongGuesses; ++guess) ASSERT_NE(check(fmt::format("{:04}", guess)), "");
-    EXPECT_EQ(check("4321"), "パスワードを続けて間違えたため、\nしばらく入力できません。");
+    EXPECT_EQ(check("4321"), kRoomHeldText);
 
-    // Players on the guesser's machine still enter rooms of their own; the guesser gets one try at each.
+    // Players on the guesser's machine still enter rooms of their own; the guesser, whose account answers for its
+    // guesses, is held back at every room.
     const Identity otherHost = NewVeteran("123456");
     const ApiPeer otherGuest(NewVeteran("123456").uuid);
     const std::string otherRoom = TextAt(
@@ -92,8 +106,7 @@ TEST_F(PasswordGuessTest, ARoomPasswordHoldsOutAndSaysWhyItIsRefused) {
     const std::string thirdRoom = TextAt(
         Server().Post("/battle/private/create_room.php", {{"uuid", NewVeteran("123456").uuid}, {"password", "5555"}}),
         "room_id");
-    EXPECT_EQ(checkAt(guesser, thirdRoom, "0000"), "パスワードが違います。");
-    EXPECT_EQ(checkAt(guesser, thirdRoom, "5555"), "パスワードを続けて間違えたため、\nしばらく入力できません。");
+    EXPECT_EQ(checkAt(guesser, thirdRoom, "5555"), kRoomHeldText);
 
     Server().AdvanceClock(kLockSeconds + 1);
     EXPECT_EQ(check("4321"), "");
@@ -134,7 +147,7 @@ TEST_F(PasswordGuessTest, AStrangersWrongGuessesDoNotLockTheOwnerOutButACrowdsSt
                                    {{"player_id", victim.playerId}, {"password", fmt::format("9{:05}", guess)}}));
         }
     }
-    EXPECT_EQ(CheckOverNetwork(victim, "123456"), "0") << "a crowd that guessed fifty times locks the account";
+    EXPECT_EQ(CheckOverNetwork(victim, "123456"), kLockedText) << "a crowd that guessed fifty times locks the account";
     Server().AdvanceClock(kLockSeconds + 1);
     EXPECT_EQ(CheckOverNetwork(victim, "123456"), "1");
 }
@@ -165,9 +178,68 @@ TEST_F(PasswordGuessTest, TheOwnersTriesWhileACrowdHoldsTheAccountLockedCountAga
         }
     }
     Server().AdvanceClock(kLockSeconds / 2);
-    for (int tries = 0; tries < 30; ++tries) ASSERT_EQ(CheckOverNetwork(victim, "123456"), "0") << tries;
+    for (int tries = 0; tries < 30; ++tries) ASSERT_EQ(CheckOverNetwork(victim, "123456"), kLockedText) << tries;
     Server().AdvanceClock(kLockSeconds / 2 + 1);
     EXPECT_EQ(CheckOverNetwork(victim, "123456"), "1") << "as soon as the crowd's lock ends";
+}
+
+// One address sprayed a common password at every player id it knew: a target that nobody had guessed at lately was
+// heard even while the address waited, so it opened every account whose password that was.
+TEST_F(PasswordGuessTest, OneAddressSprayingAPasswordAtManyAccountsIsHeldBackAfterAFew) {
+    std::vector<Identity> victims;
+    for (int victim = 0; victim < 60; ++victim) {
+        victims.push_back(NewVeteran(victim < 40 ? fmt::format("{:06}", 200'000 + victim) : "123456"));
+    }
+    const AddressCaller sprayer("127.0.0.9", Server().Port());
+    const auto spray = [&](const Identity& victim) {
+        const auto reply = sprayer.Ask("/transfer/check.php", {{"player_id", victim.playerId}, {"password", "123456"}});
+        return reply && TextAt(reply->payload, "match") == "1";
+    };
+    int opened = 0;
+    for (const Identity& victim : victims) opened += spray(victim) ? 1 : 0;
+    EXPECT_EQ(opened, 0) << "of the last twenty, whose password it was, after forty wrong";
+    EXPECT_EQ(CheckOverNetwork(victims.back(), "123456"), "1") << "the owner, from its own address";
+}
+
+// A stranger behind the guest's address who guessed at the room's password held back the guest who knew it; a
+// crowd of accounts from one address could lock the room for everyone.
+TEST_F(PasswordGuessTest, RoomGuessesAnswerToTheGuessersAccountAndTheAddressStillBoundsMany) {
+    const std::string roomId = TextAt(
+        Server().Post("/battle/private/create_room.php", {{"uuid", NewVeteran("123456").uuid}, {"password", "4321"}}),
+        "room_id");
+    const auto checkAt = [&](const AddressCaller& from, const Identity& player, const std::string& password) {
+        const auto reply = from.Ask("/battle/private/check_password.php",
+                                    {{"uuid", player.uuid}, {"room_id", roomId}, {"password", password}});
+        return reply ? TextAt(reply->payload, "error_message") : "no reply";
+    };
+    const int port = Server().Port();
+    const AddressCaller shared("127.0.0.7", port);
+    const Identity stranger = NewVeteran("123456");
+    for (int guess = 0; guess < kWrongGuesses; ++guess) {
+        ASSERT_NE(checkAt(shared, stranger, fmt::format("{:04}", guess)), "");
+    }
+    EXPECT_EQ(checkAt(shared, stranger, "4321"), kRoomHeldText);
+    // The guest behind the stranger's address, as often as it comes back to the room.
+    const Identity guest = NewVeteran("123456");
+    for (int entry = 0; entry < 12; ++entry) ASSERT_EQ(checkAt(shared, guest, "4321"), "") << entry;
+    const Identity neighbour = NewVeteran("123456");
+    EXPECT_EQ(checkAt(shared, neighbour, "0000"), "パスワードが違います。");
+    EXPECT_EQ(
+        checkAt(shared, neighbour, "4321"),
+        "同じネットワークから続けて間違えたため、\nしばらく入力できません。\n時間をおいてからもう一度お試しください。")
+        << "one who guessed wrong too, while its address waits";
+
+    // Twenty accounts from one address, five guesses each: each account's own few, then only the address's.
+    const AddressCaller crowdAt("127.0.0.8", port);
+    int heard = 0;
+    for (int account = 0; account < 20; ++account) {
+        const Identity guesser = NewVeteran("123456");
+        for (int guess = 0; guess < 5; ++guess) {
+            heard += checkAt(crowdAt, guesser, fmt::format("9{:03}", guess)) == "パスワードが違います。" ? 1 : 0;
+        }
+    }
+    EXPECT_LT(heard, 50) << "fifty heard lock the room";
+    EXPECT_EQ(checkAt(AddressCaller("127.0.0.1", port), NewVeteran("123456"), "4321"), "") << "a guest from elsewhere";
 }
 
 TEST_F(PasswordGuessTest, OneAddressMakesOnlyAFewAccountsAnHour) {

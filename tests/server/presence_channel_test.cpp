@@ -1,7 +1,6 @@
 #include <pthread.h>
 
 #include <chrono>
-#include <regex>
 #include <thread>
 
 #include "engine/transport/https.h"
@@ -12,6 +11,7 @@
 #include "server/presence/presence.h"
 #include "server/room_relay.h"
 #include "support/game_test.h"
+#include "support/presence_peer.h"
 #include "support/relay_peer.h"
 
 namespace veltrune::server {
@@ -25,23 +25,6 @@ bool Within(std::chrono::milliseconds limit, const std::function<bool()>& condit
         if (condition()) return true;
     }
     return condition();
-}
-
-/// A presence connection past its polling handshake and its upgrade, spoken to by hand as a stranger would. `sid`
-/// gets its id.
-std::unique_ptr<websocket::Client> OpenPresence(std::string* sidOut = nullptr) {
-    const std::string node = CommonDefine::GetNodeHost() + ":" + std::to_string(CommonDefine::GetNodePort());
-    const https::Response handshake =
-        https::Send({.url = "https://" + node + Presence::kPath + "?EIO=3&transport=polling"});
-    std::smatch sid;
-    EXPECT_TRUE(std::regex_search(handshake.body, sid, std::regex(R"re("sid":"([^"]+)")re")));
-    if (sidOut) *sidOut = sid[1].str();
-    auto socket = std::make_unique<websocket::Client>("wss://" + node + Presence::kPath +
-                                                      "?EIO=3&transport=websocket&sid=" + sid[1].str());
-    EXPECT_TRUE(Within(10s, [&] { return socket->IsOpen(); }));
-    socket->Send("2probe");
-    socket->Send("5");
-    return socket;
 }
 
 class PresenceChannelTest : public GameTest {
@@ -66,8 +49,7 @@ TEST_F(PresenceChannelTest, APlayerKeepsOnePresenceConnectionSoItsCrowdShutsOutN
     for (int index = 0; index < 300; ++index) {
         std::string sid;
         crowd.push_back(OpenPresence(&sid));
-        const std::string data = DumpJson(Json{{"uuid", player.uuid}, {"socket_id", sid}});
-        crowd.back()->Send("42" + DumpJson(Json::array({"online", data, RSACrypto().CreateSignature(data)})));
+        crowd.back()->Send(SignedPresenceEvent("online", player.uuid, {{"socket_id", sid}}));
     }
     const auto open = [&] {
         return std::ranges::count_if(crowd, [](const auto& socket) { return !socket->IsClosed(); });

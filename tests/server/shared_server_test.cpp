@@ -33,6 +33,7 @@
 #include "server/player/starting_state.h"
 #include "support/address_caller.h"
 #include "support/api_peer.h"
+#include "support/presence_peer.h"
 #include "support/pressing_crowd.h"
 #include "support/relay_peer.h"
 #include "support/server_process.h"
@@ -411,6 +412,56 @@ TEST(SharedServerTest, WhatAClientSendsReachesTheLogAsOnePlainLineAndARepeatedLi
     EXPECT_EQ(LinesWith(log, "into no room"), size_t{LogLimit::kLinesAMinute});
     EXPECT_EQ(LinesWith(log, "refused /deck/create.php"), size_t{LogLimit::kLinesAMinute});
     EXPECT_EQ(LinesWith(log, "more like it are left out for a minute"), 2u);
+}
+
+// The log held back refusals and dropped presence events by address: a player who had calls refused or events dropped
+// again and again left out those of every other player behind its address.
+TEST(SharedServerTest, OnePlayersRepeatedRefusalsLeaveTheLinesOfAnotherBehindItsAddress) {
+    const TempFolder folder;
+    ServerProcess server(folder.Path());
+    ASSERT_TRUE(server.AwaitListening()) << server.Output();
+    server.Trust();
+    struct Player {
+        Identity identity;
+        std::unique_ptr<websocket::Client> presence;
+    };
+    std::vector<Player> players;
+    for (int player = 0; player < 2; ++player) {
+        const Json account = ApiPeer().Post("/user/regist_conf.php");
+        ASSERT_TRUE(account.is_object());
+        const Identity identity{.ownId = Parse<uint32_t>(TextAt(account, "own_id")), .uuid = TextAt(account, "uuid")};
+        std::string sid;
+        std::unique_ptr<websocket::Client> presence = OpenPresence(&sid);
+        presence->Send(SignedPresenceEvent("online", identity.uuid, {{"socket_id", sid}}));
+        players.push_back({identity, std::move(presence)});
+    }
+    const auto misbehave = [](const Player& player, int times) {
+        for (int time = 0; time < times; ++time) {
+            ApiPeer(player.identity).Call("/battle/private/create_room.php", {{"password", "thirteen-long"}});
+            player.presence->Send(
+                SignedPresenceEvent("invite for private battle", player.identity.uuid, {{"guest_own_id", "x"}}));
+        }
+    };
+    misbehave(players[0], 50);
+    misbehave(players[1], 1);
+    // Presence events are read as they come; the last one's line is written once it has been read.
+    const std::string last = fmt::format("dropped an event from player {}", players[1].identity.ownId);
+    for (int wait = 0; wait < 500 && !Contains(server.Output(), last); ++wait) std::this_thread::sleep_for(20ms);
+    server.Stop();
+
+    const std::string log = server.Output();
+    const struct {
+        const char* line;
+        const char* end;
+    } kinds[] = {{"The server refused /battle/private/create_room.php from", ": password too long"},
+                 {"The presence channel dropped an event from", ":"}};
+    for (const auto& kind : kinds) {
+        for (const auto& [player, lines] : {std::pair{0, LogLimit::kLinesAMinute}, std::pair{1, 1}}) {
+            const std::string line =
+                fmt::format("{} player {} at 127.0.0.1{}", kind.line, players[player].identity.ownId, kind.end);
+            EXPECT_EQ(LinesWith(log, line), size_t(lines)) << line << "\n" << log.substr(0, 3000);
+        }
+    }
 }
 
 // A path went to the log whole: a client that asked for a path of 7 kB wrote lines of 7 kB, or of 12 kB once the

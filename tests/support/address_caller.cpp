@@ -10,13 +10,14 @@
 #include <boost/asio/write.hpp>
 
 #include "engine/base/text.h"
+#include "engine/crypto/crypto.h"
 #include "net/common_define.h"
 #include "net/crypto.h"
 #include "net/reply_envelope.h"
 
 namespace veltrune {
 
-std::optional<ServerReturnCode> AddressCaller::Call(const std::string& path, Json param) const {
+std::optional<AddressCaller::Reply> AddressCaller::Ask(const std::string& path, Json param) const {
     namespace asio = boost::asio;
     param["uuid"] = param.value("uuid", "");
     param["os_type"] = CommonDefine::kOSType;
@@ -52,7 +53,15 @@ std::optional<ServerReturnCode> AddressCaller::Call(const std::string& path, Jso
                            asio::buffers_begin(received.data()) + headEnd + length);
     const std::optional<ReplyEnvelope> envelope = ReplyEnvelope::Read(body);
     if (!envelope) return std::nullopt;
-    return envelope->code;
+    Reply reply{.code = envelope->code, .text = crypto::Base64Decode(envelope->payload)};
+    reply.payload = ParseJson(reply.text).value_or(nullptr);
+    return reply;
+}
+
+std::optional<ServerReturnCode> AddressCaller::Call(const std::string& path, Json param) const {
+    const std::optional<Reply> reply = Ask(path, std::move(param));
+    if (!reply) return std::nullopt;
+    return reply->code;
 }
 
 }  // namespace veltrune

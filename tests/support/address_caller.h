@@ -15,7 +15,17 @@ class AddressCaller {
 public:
     AddressCaller(std::string address, int port) : _address(std::move(address)), _port(port) {}
 
-    /// The return code of the call, with the common members added to `param`; nothing when no reply came.
+    struct Reply {
+        ServerReturnCode code = ServerReturnCode::kError;
+        /// The payload as it came: for some codes a text to show.
+        std::string text;
+        /// The payload when it is JSON, else null.
+        Json payload;
+    };
+
+    /// The reply to the call, with the common members added to `param`; nothing when no reply came.
+    std::optional<Reply> Ask(const std::string& path, Json param) const;
+    /// Only the return code of that reply.
     std::optional<ServerReturnCode> Call(const std::string& path, Json param) const;
 
 private:

@@ -55,6 +55,22 @@ struct SharedServer {
     int port = 0;
 };
 
+/// Runs `measure` once on the shared server that the row names, started afresh, with the server's log quiet.
+void OnSharedServer(benchmark::State& state, const auto& measure) {
+    const auto program = ServerProgram(state);
+    if (!program) return state.SkipWithError("no VELTRUNE_BENCH_BEFORE to compare with");
+    Log::SetForced(false);
+    for (auto _ : state) {
+        SharedServer server(*program);
+        if (server.host.empty()) {
+            state.SkipWithError("the server did not start");
+            break;
+        }
+        measure(server);
+    }
+    Log::SetForced(true);
+}
+
 double Median(std::vector<double> milliseconds) {
     if (milliseconds.empty()) return 0;
     std::ranges::sort(milliseconds);
@@ -102,16 +118,11 @@ struct Bystander {
 /// of them, how often the crowd came back and the server's processor time meanwhile; the label says how the others
 /// failed.
 void PlayerBesideCrowdOfItsAddress(benchmark::State& state) {
-    const auto program = ServerProgram(state);
-    if (!program) return state.SkipWithError("no VELTRUNE_BENCH_BEFORE to compare with");
     constexpr std::array<std::pair<PressingCrowd::Kind, int>, 3> kCrowds = {{{PressingCrowd::Kind::kIdle, 256},
                                                                              {PressingCrowd::Kind::kSlowBody, 300},
                                                                              {PressingCrowd::Kind::kOneByte, 600}}};
     const auto [kind, count] = kCrowds.at(static_cast<size_t>(state.range(1)));
-    Log::SetForced(false);
-    for (auto _ : state) {
-        const SharedServer server(*program);
-        if (server.host.empty()) return state.SkipWithError("the server did not start");
+    OnSharedServer(state, [&](SharedServer& server) {
         const PressingCrowd crowd(kind, "127.0.0.1", server.port, count);
         std::this_thread::sleep_for(3s);
         const int openedBefore = crowd.Opened();
@@ -124,19 +135,13 @@ void PlayerBesideCrowdOfItsAddress(benchmark::State& state) {
         state.counters["crowd opened/s"] = (crowd.Opened() - openedBefore) / seconds;
         state.counters["server cpu %"] = 100.0 * (server.process.ProcessorSeconds() - processorBefore) / seconds;
         state.SetLabel(player.Failures());
-    }
-    Log::SetForced(true);
+    });
 }
 
 /// An honest player beside 32 callers that make accounts from ever new addresses, ten from each, for as long as it
 /// makes 40 calls. The figures: its calls' median and worst, alone and beside them, and the accounts made.
 void BystanderBesideRegistrations(benchmark::State& state) {
-    const auto program = ServerProgram(state);
-    if (!program) return state.SkipWithError("no VELTRUNE_BENCH_BEFORE to compare with");
-    Log::SetForced(false);
-    for (auto _ : state) {
-        const SharedServer server(*program);
-        if (server.host.empty()) return state.SkipWithError("the server did not start");
+    OnSharedServer(state, [&](SharedServer& server) {
         const Bystander alone(server.host, 10);
         std::atomic<int> asked = 0;
         std::atomic<int> made = 0;
@@ -167,19 +172,13 @@ void BystanderBesideRegistrations(benchmark::State& state) {
         state.counters["served %"] = 100.0 * beside->Served() / beside->asked;
         state.counters["accounts"] = made.load();
         state.counters["accounts/s"] = made / seconds;
-    }
-    Log::SetForced(true);
+    });
 }
 
 /// One player sends 20,000 joins to a room it was never let into, with a name that holds a line break and terminal
 /// escapes. The figures: what the server's log grew by, in lines and bytes, and in bytes a second.
 void LogBesideRefusedJoins(benchmark::State& state) {
-    const auto program = ServerProgram(state);
-    if (!program) return state.SkipWithError("no VELTRUNE_BENCH_BEFORE to compare with");
-    Log::SetForced(false);
-    for (auto _ : state) {
-        SharedServer server(*program);
-        if (server.host.empty()) return state.SkipWithError("the server did not start");
+    OnSharedServer(state, [&](SharedServer& server) {
         const Json account = ApiPeer().Post("/user/regist_conf.php");
         const server::Identity identity{.ownId = Parse<uint32_t>(TextAt(account, "own_id")),
                                         .uuid = TextAt(account, "uuid")};
@@ -200,8 +199,82 @@ void LogBesideRefusedJoins(benchmark::State& state) {
         state.counters["log kB"] = static_cast<double>(grown.size()) / 1000;
         state.counters["log kB/s"] = static_cast<double>(grown.size()) / 1000 / seconds;
         state.counters["escapes"] = static_cast<double>(std::ranges::count(grown, '\x1b'));
+    });
+}
+
+/// `count` new accounts, ten from each of ever new addresses as a crowd would make them; those of `common` get that
+/// transfer password, the others their own.
+std::vector<server::Identity> NewAccounts(int port, int count, const std::string& common, int everyNth) {
+    std::vector<server::Identity> accounts;
+    for (int account = 0; account < count; ++account) {
+        const AddressCaller from(fmt::format("127.2.{}.{}", account / 2500, 1 + account / 10 % 250), port);
+        const auto reply = from.Ask("/user/regist_conf.php", Json::object());
+        if (!reply || reply->code != ServerReturnCode::kSuccess) continue;
+        server::Identity identity{.ownId = Parse<uint32_t>(TextAt(reply->payload, "own_id")),
+                                  .uuid = TextAt(reply->payload, "uuid"),
+                                  .playerId = TextAt(reply->payload, "player_id")};
+        if (!common.empty() && account % everyNth == 0)
+            ApiPeer(identity).Call("/user/pass_conf.php", {{"password", common}});
+        accounts.push_back(std::move(identity));
     }
-    Log::SetForced(true);
+    return accounts;
+}
+
+/// One address sprays a common password at 300 player ids, once each, as fast as its calls go; every other account has
+/// that password. The figures: the accounts it opened, of the 150 it could, and how fast it sprayed.
+void SprayAcrossAccounts(benchmark::State& state) {
+    OnSharedServer(state, [&](SharedServer& server) {
+        const std::vector<server::Identity> targets = NewAccounts(server.port, 300, "123456", 2);
+        const AddressCaller sprayer("127.0.0.9", server.port);
+        int opened = 0;
+        const Clock::time_point start = Clock::now();
+        for (const server::Identity& target : targets) {
+            const auto reply =
+                sprayer.Ask("/transfer/check.php", {{"player_id", target.playerId}, {"password", "123456"}});
+            opened += reply && TextAt(reply->payload, "match") == "1" ? 1 : 0;
+        }
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        state.counters["targets"] = static_cast<double>(targets.size());
+        state.counters["opened"] = opened;
+        state.counters["sprayed/s"] = static_cast<double>(targets.size()) / seconds;
+    });
+}
+
+/// A guest who knows a room's password asks to be let in once each half second, 20 times, while a stranger on its own
+/// address guesses at that password as fast as it may. The figures: the share of the guest's tries let in, and of the
+/// stranger's guesses heard a minute.
+void GuestBesideStrangerOfItsAddress(benchmark::State& state) {
+    OnSharedServer(state, [&](SharedServer& server) {
+        const std::vector<server::Identity> players = NewAccounts(server.port, 3, "", 1);
+        if (players.size() < 3) return state.SkipWithError("no accounts");
+        const std::string roomId =
+            TextAt(ApiPeer(players[0]).Post("/battle/private/create_room.php", {{"password", "4321"}}), "room_id");
+        const auto check = [&](const server::Identity& player, const std::string& password) {
+            const Json reply = ApiPeer(player).Post("/battle/private/check_password.php",
+                                                    {{"room_id", roomId}, {"password", password}});
+            return reply.is_object() ? TextAt(reply, "error_message") : "no reply";
+        };
+        std::atomic<bool> isOver = false;
+        std::atomic<int> heard = 0;
+        const Clock::time_point start = Clock::now();
+        int letIn = 0;
+        {
+            const std::jthread stranger([&] {
+                for (int guess = 0; !isOver; ++guess) {
+                    heard += check(players[2], fmt::format("{:04}", guess % 4321)) == "パスワードが違います。";
+                }
+            });
+            std::this_thread::sleep_for(1s);
+            for (int ask = 0; ask < 20; ++ask) {
+                letIn += check(players[1], "4321").empty() ? 1 : 0;
+                std::this_thread::sleep_for(500ms);
+            }
+            isOver = true;
+        }
+        const double minutes = std::chrono::duration<double>(Clock::now() - start).count() / 60;
+        state.counters["guest let in %"] = 100.0 * letIn / 20;
+        state.counters["stranger heard/min"] = heard / minutes;
+    });
 }
 
 BENCHMARK(PlayerBesideCrowdOfItsAddress)
@@ -210,6 +283,13 @@ BENCHMARK(PlayerBesideCrowdOfItsAddress)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BystanderBesideRegistrations)
+    ->ArgName("before")
+    ->Arg(1)
+    ->Arg(0)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(SprayAcrossAccounts)->ArgName("before")->Arg(1)->Arg(0)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(GuestBesideStrangerOfItsAddress)
     ->ArgName("before")
     ->Arg(1)
     ->Arg(0)

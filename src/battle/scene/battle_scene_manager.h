@@ -435,6 +435,8 @@ private:
     /// the other end this side's turn before its time is up.
     bool _wasAwayInTurn = false;
     bool _isGivenUp = false;
+    /// The finished battle's save could not be removed, and would be offered at the next start.
+    bool _isFinishedSaveKept = false;
     /// The computer is thinking, or its decision has yet to be carried out.
     bool _lotteryRunFlg = false;
     /// Events have run since the last idle frame.

@@ -98,7 +98,8 @@ void ReturnToStory(BattleResult result) {
 void TellSaveStays() {
     const Ref<CommonButtonPopup> popup = CommonButtonPopup::Create(
         "データフォルダに書き込めないため、\n終わったバトルの記録を\n端末から消せませんでした。\n\n"
-        "次の起動でこのバトルの再開を\nたずねられたら、「再開しない」を\n選んでください。",
+        "フォルダの書き込み権限を確かめてから\nゲームを起動しなおしてください。\n"
+        "このバトルの再開をたずねられたら、\n「再開しない」を選んでください。",
         "");
     popup->DeleteAddButton();
     popup->SetSortingLayerAllChildren(SortingLayerKind::kSystemUILayer);
@@ -111,10 +112,11 @@ void TellSaveStays() {
 void BattleSceneManager::StartResultState() {
     ShutDownPlay();
     if (_resultState == BattleResult::kNone) _resultState = CompareSouls();
-    PlayResultBGM(_resultState);
 
     const auto param = MakeResultParam(_resultState, _resultState_isOwnRetire || _resultState_isEnemyRetire);
+    // The server has the last word on a battle between players, and the music waits for it.
     if (Battle().IsUser()) return ReportVersusResult(param);
+    PlayResultBGM(_resultState);
     // Without a chapter there is nothing to report, and so nothing to show.
     if (BattleSetup::Instance()._chapterId == 0) return BattleEnd();
     ReportSoloResult(param);
@@ -132,7 +134,8 @@ void BattleSceneManager::ShutDownPlay() {
     // A battle cut short in the player's turn leaves nothing glowing as if it could still be played.
     StopHighlights();
 
-    if (!BattleSnapshotManager::Instance().DeleteSnapshot()) TellSaveStays();
+    _isFinishedSaveKept = !BattleSnapshotManager::Instance().DeleteSnapshot();
+    if (_isFinishedSaveKept) TellSaveStays();
     Events().SetEventAvailable(false);
 }
 
@@ -145,8 +148,13 @@ void BattleSceneManager::ReportVersusResult(std::shared_ptr<ResultCutinParam> pa
     const auto onReply = [this, param](BattleResult result, uint32_t classExp, const Json& rewardOver,
                                        const Json& questClear) {
         if (_resultState_isLeaveOfWatcher) return BattleEnd();
-        if (Versus().IsNoResult()) return ShowNoResult();
+        // A battle that counts for nobody is no win: it sounds as a draw does.
+        if (Versus().IsNoResult()) {
+            PlayResultBGM(BattleResult::kDraw);
+            return ShowNoResult();
+        }
         if (result != BattleResult::kNone) _resultState = param->resultState = result;
+        PlayResultBGM(_resultState);
         param->addClassExp = classExp;
         param->rewardOver = rewardOver;
         param->questClear = questClear;
@@ -190,7 +198,10 @@ void BattleSceneManager::ShowResult(std::shared_ptr<ResultCutinParam> param) {
         case BattleKind::kFriend: return _ssResult->SetNoButtonCallback();
         case BattleKind::kStory:
         case BattleKind::kEvent: return _ssResult->SetNoDeckReturnButtonCallback(leave);
-        default: return _ssResult->SetReturnButtonCallback(leave);
+        // Another battle could not be kept either, and would find this one's save in its way: only the way back.
+        default:
+            return _isFinishedSaveKept ? _ssResult->SetNoDeckReturnButtonCallback(leave)
+                                       : _ssResult->SetReturnButtonCallback(leave);
     }
 }
 

@@ -51,10 +51,19 @@ bool QueueBundles(const Json& reply, FileDownloader& downloader) {
     return true;
 }
 
-void ForgetInterruptedBattle() {
-    BattleSnapshotManager::Instance().DeleteSnapshot();
+/// False when its save stays on the device.
+bool ForgetInterruptedBattle() {
+    const bool isGone = BattleSnapshotManager::Instance().DeleteSnapshot();
     BattleSnapshotManager::DelInstance();
     FieldEventManager::Instance().SetEventAvailable(false);
+    return isGone;
+}
+
+std::string DamagedBattleText(bool isGone) {
+    return fmt::format(
+        "前回のバトルの途中経過が壊れていて\n読み込めなかったため、\nバトルを再開できません。\n\n{}",
+        isGone ? "壊れた記録は端末から消しました。"
+               : "壊れた記録を端末から消せませんでした。\nデータフォルダの書き込み権限を\n確かめてください。");
 }
 
 /// The server's word holds over what the device has stored.
@@ -240,6 +249,9 @@ Routine TitleSceneManager::CheckToStartGame() {
     if (tutorial.IsNameInput()) co_return CreatePlayerNameInputPopup();
     if (tutorial.IsExistsNextTutorial()) co_return tutorial.GotoTutorialScene(false, TutorialProgress::kBattleFirst);
     if (BattleSnapshotManager::Instance().IsExistsSnapshot()) co_return AskAboutInterruptedBattle();
+    if (BattleSnapshotManager::Instance().IsDamaged() && !std::exchange(_isDamagedBattleTold, true)) {
+        co_return TellDamagedBattle();
+    }
 
     ForgetInterruptedBattle();
     const auto downloader = std::make_shared<FileDownloader>();
@@ -252,6 +264,11 @@ Routine TitleSceneManager::CheckToStartGame() {
     }
     CopyIdentity();
     HomeSceneManager::ReplaceScene(FooterKind::kBattle, HomeSceneBattleUI::ViewKind::kMain);
+}
+
+void TitleSceneManager::TellDamagedBattle() {
+    SetBackKeyEnable(true);
+    OpenMessagePopup(DamagedBattleText(ForgetInterruptedBattle()), Bind([this] { StartRoutine(CheckToStartGame()); }));
 }
 
 void TitleSceneManager::AskAboutInterruptedBattle() {

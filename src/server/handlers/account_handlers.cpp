@@ -24,6 +24,11 @@ constexpr int64_t kHour = 60 * kMinute;
 constexpr char kRegistrationsHeldText[] =
     "新規登録が続いたため、#nしばらく登録できません。#n時間をおいてお試しください。";
 
+constexpr char kTransferGuessesHeldText[] =
+    "パスワードを続けて間違えたため、#nしばらく引き継ぎできません。#n時間をおいてお試しください。";
+constexpr char kTransferTargetHeldText[] =
+    "このアカウントへの入力が続いたため、#nしばらく引き継ぎできません。#n時間をおいてお試しください。";
+
 /// Transfer passwords are open to anyone who knows a player id, and players share those to find friends.
 struct TransferGuesses : PasswordGuard {
     TransferGuesses() : PasswordGuard("transfer password") {}
@@ -106,18 +111,27 @@ Json NameAndRank(const Player& player) {
     return {{"name", player.Get(kUserData).Text("name")}, {"rank", PlayerRankName[step.Int("view_rank") - 1]}};
 }
 
-/// The account that the call's player id and password open. While its guesser must wait, none: the client then
-/// says that the id or the password is wrong, which is all it can say.
+/// The account that the call's player id and password open, if any. While the guess must wait, the title tells the
+/// player so, and that it should try again later.
 std::optional<uint32_t> OpenAccount(Call& call) {
     const Accounts accounts(call);
     const std::string playerId = call.Text("player_id");
     const std::string password = call.Text("password");
     const std::optional<uint32_t> target = accounts.FindByPlayerId(playerId);
     std::optional<uint32_t> ownId;
-    call.server.Service<TransferGuesses>().Try(call, target ? fmt::format("player {}", *target) : "", [&] {
+    using enum PasswordGuard::Verdict;
+    switch (call.server.Service<TransferGuesses>().Try(call, target ? fmt::format("player {}", *target) : "", [&] {
         ownId = accounts.Verify(playerId, password);
         return ownId.has_value();
-    });
+    })) {
+        case kRight:
+        case kWrong: return ownId;
+        case kHeld:
+        case kHeldForAddress:
+            throw Refusal("transfer guesses are held back", ServerReturnCode::kMainte, kTransferGuessesHeldText);
+        case kHeldForTarget:
+            throw Refusal("the account's transfer is locked", ServerReturnCode::kMainte, kTransferTargetHeldText);
+    }
     return ownId;
 }
 

@@ -57,7 +57,8 @@ public:
         try {
             OnEvent((*array)[0].get<std::string>(), (*array)[1].get<std::string>(), (*array)[2].get<std::string>());
         } catch (const std::exception& error) {
-            _presence._log.Warning(_address, "The presence channel dropped an event from {}: {}", _address,
+            const std::string peer = Peer();
+            _presence._log.Warning(peer, "The presence channel dropped an event from {}: {}", peer,
                                    Plain(error.what()));
         }
     }
@@ -83,6 +84,12 @@ public:
     void OnClose() override { _presence._sessions.erase(_sid); }
 
 private:
+    /// Who the log holds to account for what it says: its player once known, else its address.
+    std::string Peer() {
+        const Session* session = Find();
+        return session && session->ownId != 0 ? fmt::format("player {} at {}", session->ownId, _address) : _address;
+    }
+
     Session* Find() {
         const auto found = _presence._sessions.find(_sid);
         return found == _presence._sessions.end() ? nullptr : &found->second;

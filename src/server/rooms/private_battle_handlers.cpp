@@ -38,7 +38,12 @@ const Schema kRooms{
 constexpr const char* kNotFound = "ルームが見つかりませんでした。";
 constexpr const char* kRoomFull = "このルームには入室できません。";
 constexpr const char* kWrongPassword = "パスワードが違います。";
-constexpr const char* kGuessesHeld = "パスワードを続けて間違えたため、\nしばらく入力できません。";
+constexpr const char* kGuessesHeld =
+    "パスワードを続けて間違えたため、\nしばらく入力できません。\n時間をおいてからもう一度お試しください。";
+constexpr const char* kAddressGuessesHeld =
+    "同じネットワークから続けて間違えたため、\nしばらく入力できません。\n時間をおいてからもう一度お試しください。";
+constexpr const char* kRoomGuessesHeld =
+    "このルームへの入力が続いたため、\nしばらく入力できません。\n時間をおいてからもう一度お試しください。";
 constexpr const char* kNoWatching = "このルームは観戦できません。";
 constexpr const char* kRoomsHeld =
     "ルームを続けて作成したため、#nしばらく作成できません。#n時間をおいてからもう一度お試しください。";
@@ -244,6 +249,8 @@ Json CheckPassword(Call& call) {
             case kRight: break;
             case kWrong: return ErrorMessage(kWrongPassword);
             case kHeld: return ErrorMessage(kGuessesHeld);
+            case kHeldForAddress: return ErrorMessage(kAddressGuessesHeld);
+            case kHeldForTarget: return ErrorMessage(kRoomGuessesHeld);
         }
     }
     call.db.Run("INSERT OR IGNORE INTO private_room_pass (room_id, own_id) VALUES (?, ?)", room->roomId, call.ownId);

@@ -116,9 +116,9 @@ protected:
             WaitUntil(
                 [] {
                     return Scenes::CurrentName() == "HomeScene" || CanTap(kDownload) || CanTap(kGiveUp) ||
-                           CanTap(kName);
+                           CanTap(kName) || IsDamagedBattleTold();
                 },
-                "home, a download, an interrupted battle or the name");
+                "home, a download, an interrupted battle, a battle that cannot be resumed or the name");
             if (CanTap(kName)) {
                 EXPECT_TRUE(isNew) << "a veteran was asked for a name";
                 return;
@@ -127,7 +127,10 @@ protected:
                 EXPECT_FALSE(isNew) << "a new device went home";
                 return WaitIdle();
             }
-            if (CanTap(kDownload)) {
+            if (IsDamagedBattleTold()) {
+                Tap(kMessageClose);
+                WaitGone("CommonPopup");
+            } else if (CanTap(kDownload)) {
                 Tap(kDownload);
                 WaitGone("ConfirmDownloadPopup");
             } else {
@@ -137,6 +140,12 @@ protected:
         }
     }
 
+    static bool IsDamagedBattleTold() {
+        return CanTap(kMessageClose) &&
+               Text("CommonPopup/Popup/Label").starts_with("前回のバトルの途中経過が壊れていて");
+    }
+
+    static constexpr char kMessageClose[] = "CommonPopup/Popup/CloseButton";
     static constexpr char kDownload[] = "ConfirmDownloadPopup/Popup/OKButton";
     static constexpr char kGiveUp[] = "BattleRestartCheckPopup/Popup/CloseButton";
     static constexpr char kName[] = "PlayerNameInputPopup/Popup/OKButton";

@@ -2,6 +2,7 @@
 #include <chrono>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <thread>
 
 #include "battle/model/battle_manager.h"
@@ -244,6 +245,7 @@ TEST_F(StartupTest, ANewPlayerWhoseAddressMadeManyAccountsIsToldToWaitAndMayCome
     TouchTitle();
     WaitText("新規登録が続いたため、\nしばらく登録できません。");
     ExpectErrors("failed with return code 4");
+    WaitIdle();
     Snap("registrations_held");
     Tap("Popup/CloseButton");
     WaitIdle();
@@ -327,6 +329,30 @@ TEST_F(StartupTest, AnAccountMovesToAnotherDeviceWithItsNewPassword) {
     Tap("TransferEndPopup/Popup/CloseButton");
     WaitScene("LogoScene");
     EXPECT_EQ(DataManager::Instance().GetPlayerId(), playerId);
+}
+
+TEST_F(StartupTest, ATransferHeldBackAfterARunOfWrongPasswordsSaysToWaitAndGoesThroughLater) {
+    StartAsVeteran("TitleScene");
+    const server::Identity other = Server().With([](server::Context& server) { return server::CreateVeteran(server); });
+    Server().Post("/user/pass_conf.php", {{"uuid", other.uuid}, {"password", "lantern42"}});
+    // Someone at this machine tried the account's id with one password after another.
+    for (int guess = 0; guess < 10; ++guess) {
+        ApiPeer().Call("/transfer/check.php",
+                       {{"player_id", other.playerId}, {"password", fmt::format("{:06}", guess)}});
+    }
+    OpenOption("AccountButton");
+    EnterAccount(other.playerId, "lantern42");
+    WaitText("パスワードを続けて間違えたため、\nしばらく引き継ぎできません。\n時間をおいてお試しください。");
+    ExpectErrors("failed with return code 4");
+    WaitIdle();
+    Snap("transfer_held");
+    Tap("Popup/CloseButton");
+    WaitIdle();
+
+    Server().AdvanceClock(15 * 60 + 1);
+    OpenOption("AccountButton");
+    EnterAccount(other.playerId, "lantern42");
+    WaitText("プレイヤーID：" + other.playerId);
 }
 
 TEST_F(StartupTest, ClearingTheCacheKeepsTheAccountAndWhatALinkPointsAt) {
@@ -531,6 +557,40 @@ TEST_F(StartupTest, AnInterruptedBattleIsOfferedUntilItIsGivenUp) {
     EXPECT_FALSE(BattleSnapshotManager::Instance().IsExistsSnapshot());
 }
 
+// A battle whose save could not be read back used to be given up in silence, and the player did not know why the
+// title did not offer it.
+TEST_F(StartupTest, ABattleWhoseSaveCannotBeReadIsToldAndGivenUp) {
+    BattleDriver battle(*this);
+    BattleDriver::LogIn(*this);
+    const std::filesystem::path folder = Storage::DataPath();
+    const auto records = [&] {
+        std::set<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+            const std::string name = entry.path().filename().string();
+            if (entry.is_regular_file() && name.ends_with(".dat")) names.insert(name);
+        }
+        return names;
+    };
+    const std::set<std::string> before = records();
+    battle.Start({});
+    battle.Exchange();
+    battle.WaitForMove();
+    Quit();
+    for (const std::string& name : records()) {
+        if (!before.contains(name)) files::Write(folder / name, "not a save");
+    }
+
+    Start("TitleScene");
+    TouchTitle();
+    WaitText("前回のバトルの途中経過が壊れていて");
+    EXPECT_THAT(Text("CommonPopup/Popup/Label"), testing::HasSubstr("壊れた記録は端末から消しました。"));
+    Frames(30);
+    Snap("battle-save-damaged");
+    Tap("CommonPopup/Popup/CloseButton");
+    WaitObject(kDownload);
+    EXPECT_FALSE(BattleSnapshotManager::Instance().IsExistsSnapshot());
+}
+
 // A save that failed used to leave its mark behind, and with it the battle was gone at the next start; nor was the
 // player told.
 TEST_F(StartupTest, ABattleSaveOnAFullDiskIsToldOnceAndTheLastWholeSaveIsResumed) {
@@ -582,6 +642,12 @@ TEST_F(StartupTest, AFinishedBattleWhoseSaveStaysIsToldAndGivenUpAtTheNextStart)
         WaitText("バトルの途中経過を保存できませんでした。");
         Tap("CommonButtonPopup/Popup/CloseButton");
         WaitGone("CommonButtonPopup");
+        // The result used to offer the next battle, which could be kept no more than this one's end.
+        battle.FinishResult();
+        EXPECT_TRUE(CanTap("ReturnButton"));
+        EXPECT_FALSE(CanTap("DeckButton")) << "another battle offered on a folder that keeps nothing";
+        Frames(30);
+        Snap("finished-battle-result");
     }
     Start("TitleScene");
     TouchTitle();

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/scene/scenes.h"
+#include "framework/widget/now_loading.h"
 #include "support/journey_test.h"
 
 namespace veltrune {
@@ -43,9 +44,21 @@ protected:
         }
     }
 
+    /// The loading marks that draw something now.
+    static std::vector<const Object*> ShownLoadingMarks() {
+        std::vector<const Object*> shown;
+        for (const Ref<Object>& root : Object::Roots()) {
+            for (const Ref<NowLoading>& mark : root->GetComponentsInChildren<NowLoading>()) {
+                if (!DrawnParts(mark->GetObject()).empty()) shown.push_back(&mark->GetObject());
+            }
+        }
+        return shown;
+    }
+
     static constexpr char kDownload[] = "ConfirmDownloadPopup/Popup/OKButton";
 };
 
+// The title's loading mark used to turn on top of the question, across its words.
 TEST_F(TimeOutTest, AReplyThatTricklesInTimesOutAsASilentServerWouldAndIsRetried) {
     StartAsVeteran("TitleScene");
     Server().Inject("/user/regist_conf.php", server::Fault::Trickle(500ms));
@@ -53,6 +66,7 @@ TEST_F(TimeOutTest, AReplyThatTricklesInTimesOutAsASilentServerWouldAndIsRetried
     Tap("TouchField");
     WaitForTimeOut();
     ExpectErrors("regist_conf.php failed");
+    EXPECT_THAT(ShownLoadingMarks(), testing::IsEmpty()) << "a loading mark over the question";
     Tap("Popup/AddButton");
     GoOnToHome();
 }

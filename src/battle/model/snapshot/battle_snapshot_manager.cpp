@@ -77,6 +77,7 @@ BattleSnapshotManager::BattleSnapshotManager() : _savers(std::make_unique<Savers
     } catch (const std::system_error& error) {
         // Some files would be of the last save and some of the one before, which would rebuild a board that never was.
         Log::Warning("The last battle save cannot be put in place, so there is no battle to resume: {}", error.what());
+        _isUnrecovered = true;
         return;
     }
     for (SnapshotSaveGenericBase* saver : _savers->All()) saver->LoadFile();
@@ -133,6 +134,10 @@ void BattleSnapshotManager::SetSnapshot(const BattleLogValue& logEntry) { _saver
 bool BattleSnapshotManager::IsExistsSnapshot() const {
     return std::ranges::all_of(_savers->All(), &SnapshotSaveGenericBase::HasSoundFile) &&
            (IsNpc() || !GetRoomId().empty());
+}
+
+bool BattleSnapshotManager::IsDamaged() const {
+    return _isUnrecovered || std::ranges::any_of(_savers->All(), &SnapshotSaveGenericBase::IsDamaged);
 }
 
 bool BattleSnapshotManager::IsNpc() const {

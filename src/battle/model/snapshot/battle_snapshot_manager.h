@@ -45,6 +45,8 @@ public:
 
     /// Whether there is a battle that can be resumed.
     bool IsExistsSnapshot() const;
+    /// Whether a battle was saved but its save could not be read back, so that it cannot be resumed.
+    bool IsDamaged() const;
     bool IsNpc() const;
     bool IsWatcher() const;
     /// All of a save's files take their place together, or none does: one that fails throws `std::system_error` and
@@ -79,6 +81,8 @@ private:
     void Save(bool withScene);
 
     std::unique_ptr<Savers> _savers;
+    /// The last save was put in place only in part, and could not be finished.
+    bool _isUnrecovered = false;
 };
 
 /// The saved state of the battle's random generator.

@@ -39,14 +39,17 @@ void SnapshotSaveGenericBase::SaveFile(StagedFiles& save) {
     save.Write(_fileName, EncryptedText(DumpJson(json)));
     // Should the save fail, the file in place is the earlier one, which was written or read whole as well.
     _isReadable = true;
+    _isDamaged = false;
 }
 
 void SnapshotSaveGenericBase::LoadFile() {
+    const bool isThere = FileUtils::IsFileExists(_fileName, FileUtils::FileType::kData);
     _isReadable = LoadEncryptedText(_fileName, [this](const std::string& text) {
         const Json record = Json::parse(text);
         RequireWholeNumbers(record);
         FromJson(record);
     });
+    _isDamaged = isThere && !_isReadable;
     if (!_isReadable) Clear();
 }
 

@@ -37,6 +37,8 @@ public:
     virtual void Clear() = 0;
     /// Whether the file exists and could be read, or was written since.
     bool HasSoundFile() const;
+    /// Whether the last load found the file there but could not read it.
+    bool IsDamaged() const { return _isDamaged; }
 
 protected:
     ~SnapshotSaveGenericBase() = default;
@@ -48,6 +50,7 @@ private:
 
     std::string _fileName;
     bool _isReadable = false;
+    bool _isDamaged = false;
 };
 
 template <class Snapshot_T>

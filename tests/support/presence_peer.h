@@ -1,0 +1,18 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/base/json.h"
+#include "engine/transport/websocket.h"
+
+namespace veltrune {
+
+/// A presence connection past its polling handshake and its upgrade, spoken to by hand as a stranger would, on the
+/// server that `CommonDefine` was given. `sid` gets its id.
+std::unique_ptr<websocket::Client> OpenPresence(std::string* sid = nullptr);
+
+/// The frame of a presence event whose data the device of `uuid` signed, with `data`'s other members.
+std::string SignedPresenceEvent(const std::string& name, const std::string& uuid, Json data);
+
+}  // namespace veltrune
