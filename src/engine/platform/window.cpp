@@ -131,6 +131,18 @@ public:
 
     void Present() {
         if (SDL_GetWindowFlags(_window.get()) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) return;
+        Show();
+        // Until the next frame is painted nothing needs its list, whose pictures would otherwise outlast a scene
+        // change and stay cached for the whole of the next scene.
+        _painter.LetGo();
+        TrimOnceSettled();
+    }
+
+    int DrawnFrames() const { return _drawnFrames; }
+    std::int64_t DrawnPixels() const { return _drawnPixels; }
+
+private:
+    void Show() {
         PixelSize size;
         SDL_GL_GetDrawableSize(_window.get(), &size.width, &size.height);
         const PixelRect view = Letterbox(size);
@@ -184,10 +196,21 @@ public:
         }
     }
 
-    int DrawnFrames() const { return _drawnFrames; }
-    std::int64_t DrawnPixels() const { return _drawnPixels; }
+    /// The pictures of a screen left or a page turned go from the device in the frames after the change, and the
+    /// decoded copies of those that take their place meanwhile: once a frame takes on and lets go of none, what they
+    /// held goes back to the system, rather than waiting for the screen to rest, which a player may never let it do.
+    void TrimOnceSettled() {
+        if (!GlDevice::IsOpen()) return;
+        const GlDevice::Turnover turnover = GlDevice::Instance().PictureTurnover();
+        const GlDevice::Turnover before = std::exchange(_turnover, turnover);
+        if (turnover.letGo != before.letGo) {
+            _isTrimDue = true;
+        } else if (_isTrimDue && turnover == before) {
+            _isTrimDue = false;
+            malloc_trim(0);
+        }
+    }
 
-private:
     /// The console's panel is drawn over the game, in the window's pixels.
     void DrawConsole() {
         if (!DebugConsole::IsOpen()) return;
@@ -320,6 +343,8 @@ private:
     PixelRect _shownView;
     /// The allocator has been trimmed since the screen last came to rest.
     bool _isTrimmedAtRest = false;
+    bool _isTrimDue = false;
+    GlDevice::Turnover _turnover;
     int _drawnFrames = 0;
     std::int64_t _drawnPixels = 0;
     bool _hasConsole = false;
