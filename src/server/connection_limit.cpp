@@ -2,6 +2,7 @@
 
 #include <malloc.h>
 #include <sys/ioctl.h>
+#include <sys/socket.h>
 
 #include <algorithm>
 #include <array>
@@ -24,6 +25,9 @@ constexpr size_t kTrimmedPeak = 64;
 constexpr auto kWaitingTime = std::chrono::seconds(1);
 /// A reply whose reader is this far behind, or holds on after it has all of it, gives way.
 constexpr auto kReplyingTime = std::chrono::seconds(5);
+/// The head of a record of the transport's security: its kind, its version and the length of what follows.
+constexpr size_t kRecordHead = 5;
+constexpr unsigned char kHandshakeRecord = 0x16;
 
 }  // namespace
 
@@ -34,45 +38,51 @@ size_t ConnectionLimit::OverallFor(uint64_t descriptors) {
 
 std::shared_ptr<ConnectionLimit::Slot> ConnectionLimit::Take(const std::string& address, std::function<void()> cut,
                                                              int socket) {
-    std::vector<std::function<void()>> cuts;
-    std::shared_ptr<Slot> slot = TakeLocked(address, std::move(cut), socket, cuts);
-    // Those that gave way go even when the new one is turned away after all: none stays open without its cut.
-    for (const std::function<void()>& each : cuts) each();
+    std::function<void()> gaveWay;
+    std::shared_ptr<Slot> slot = TakeLocked(address, std::move(cut), socket, gaveWay);
+    if (gaveWay) gaveWay();
     return slot;
 }
 
 std::shared_ptr<ConnectionLimit::Slot> ConnectionLimit::TakeLocked(const std::string& address,
                                                                    std::function<void()> cut, int socket,
-                                                                   std::vector<std::function<void()>>& cuts) {
+                                                                   std::function<void()>& gaveWay) {
     const std::scoped_lock lock(_mutex);
     Held& held = _byAddress[address];
     const auto forget = [&] {
-        if (held.placed == 0 && held.atDoor == 0) _byAddress.erase(address);
+        if (held.placed == 0 && held.atDoor == 0 && held.onTrial == 0) _byAddress.erase(address);
     };
     const bool isPlaced = held.placed < _shares.perAddress;
     Waiting entry{.slot = nullptr, .since = Clock::now(), .socket = socket};
-    entry.isHeard = IsHeard(entry);
+    entry.progress = ProgressOf(entry);
+    // Nobody gives way to one that is turned away after all; the one that does frees a descriptor too.
+    auto victim = _waiting.end();
+    bool isOnTrial = false;
     if (!isPlaced) {
         Report("door", address);
         if (held.atDoor >= _shares.atDoor) {
-            // One at the door that has not sent its whole request in the waiting time, spoken or not, gives way: a
-            // crowd that fills the door, silent or a byte at a time, holds none of it for long.
-            const auto victim = StalledAtDoor(address);
-            if (victim == _waiting.end()) {
+            victim = DoorPlaceFor(address, entry.progress);
+            // Whether a silent one is a player's shows when it speaks; one on trial that has begun its hello, and not
+            // sent it whole, is about to give way.
+            if (victim == _waiting.end() && entry.progress == Progress::kSilent) {
+                isOnTrial = held.onTrial < _shares.atDoor;
+                if (!isOnTrial) victim = BegunOnTrial(address);
+                isOnTrial = isOnTrial || victim != _waiting.end();
+            }
+            if (victim == _waiting.end() && !isOnTrial) {
                 if (_reported.insert("away " + address).second) {
                     Log::Warning(
                         "The server turns away connections from {}: all {} of its places are taken and {} more wait",
-                        address, held.placed, held.atDoor);
+                        address, held.placed, held.atDoor + held.onTrial);
                 }
                 forget();
                 return nullptr;
             }
-            cuts.push_back(Unwait(victim));
         }
     }
-    if (_open >= _shares.overall) {
+    if (_open >= _shares.overall && victim == _waiting.end()) {
         // One that would only wait at the door, silent, is no reason to cut another.
-        const auto victim = isPlaced || entry.isHeard ? DoorVictim({}, true) : _waiting.end();
+        if (isPlaced || entry.progress != Progress::kSilent) victim = DoorVictim({}, true);
         if (victim == _waiting.end()) {
             if (!std::exchange(_isFullReported, true)) {
                 Log::Warning("The server turns away connections: all {} are working", _open);
@@ -80,10 +90,10 @@ std::shared_ptr<ConnectionLimit::Slot> ConnectionLimit::TakeLocked(const std::st
             forget();
             return nullptr;
         }
-        cuts.push_back(Unwait(victim));
     }
+    if (victim != _waiting.end()) gaveWay = Unwait(victim);
     // A connection that is cut stays counted until it has closed, a moment later.
-    ++(isPlaced ? held.placed : held.atDoor);
+    ++(isPlaced ? held.placed : isOnTrial ? held.onTrial : held.atDoor);
     _peak = std::max(_peak, ++_open);
     std::shared_ptr<Slot> slot(new Slot(*this, address));
     slot->_cut = std::move(cut);
@@ -91,24 +101,84 @@ std::shared_ptr<ConnectionLimit::Slot> ConnectionLimit::TakeLocked(const std::st
     slot->_waiting = _waiting.insert(_waiting.end(), std::move(entry));
     slot->_isWaiting = true;
     slot->_isPlaced = isPlaced;
+    slot->_isOnTrial = isOnTrial;
     return slot;
 }
 
-std::list<ConnectionLimit::Waiting>::iterator ConnectionLimit::StalledAtDoor(const std::string& address) {
+std::list<ConnectionLimit::Waiting>::iterator ConnectionLimit::DoorPlaceFor(const std::string& address,
+                                                                            Progress newcomer) {
+    // One that has not gone on in the waiting time gives way to any newcomer, but one whose hello came whole only to a
+    // newcomer whose hello is whole too: a crowd that stops sooner cuts none that a busy server is slow to serve. To
+    // such a newcomer, else, the oldest of the lowest rank gives way: one that began its hello and stopped (a player's
+    // client sends it whole), one not as far as its request yet (a player's comes as its handshake ends), and last a
+    // silent one, which may be a player's on a line slow to start.
+    std::array<std::list<Waiting>::iterator, 3> oldest;
+    oldest.fill(_waiting.end());
     const auto now = Clock::now();
-    // The list is in the order of `since`: the first young one found ends the search.
     for (auto entry = _waiting.begin(); entry != _waiting.end(); ++entry) {
-        if (now - entry->since < kWaitingTime) break;
-        if (entry->slot->_address == address && !entry->slot->_isPlaced && !entry->isAsking) return entry;
+        const Slot& slot = *entry->slot;
+        if (slot._address != address || slot._isPlaced || slot._isOnTrial || entry->isAsking) continue;
+        // The list is in the order of `since`: the first one that has waited the waiting time is the oldest such.
+        const bool isStalled = now - entry->since >= kWaitingTime;
+        const Progress progress = ProgressOf(*entry);
+        if (newcomer < Progress::kHello) {
+            if (isStalled && progress < Progress::kHello) return entry;
+            continue;
+        }
+        if (isStalled || progress == Progress::kBegun) return entry;
+        const size_t rank = progress == Progress::kSilent ? 2 : 1;
+        if (oldest[rank] == _waiting.end()) oldest[rank] = entry;
+    }
+    for (const auto entry : oldest) {
+        if (entry != _waiting.end()) return entry;
     }
     return _waiting.end();
 }
 
-bool ConnectionLimit::IsHeard(const Waiting& waiting) const {
-    if (waiting.isHeard) return true;
+std::list<ConnectionLimit::Waiting>::iterator ConnectionLimit::BegunOnTrial(const std::string& address) {
+    for (auto entry = _waiting.begin(); entry != _waiting.end(); ++entry) {
+        if (entry->slot->_address == address && entry->slot->_isOnTrial && ProgressOf(*entry) == Progress::kBegun) {
+            return entry;
+        }
+    }
+    return _waiting.end();
+}
+
+void ConnectionLimit::Restart(Slot& slot) {
+    // At the door the waiting time runs from its last step: a line slow to start, or a busy server, is no reason to
+    // cut one that is on its way. The list stays in the order of `since`.
+    if (slot._isPlaced) return;
+    slot._waiting->since = Clock::now();
+    _waiting.splice(_waiting.end(), _waiting, slot._waiting);
+}
+
+bool ConnectionLimit::Acquit(Slot& slot, std::function<void()>& gaveWay) {
+    Held& held = _byAddress[slot._address];
+    if (ProgressOf(*slot._waiting) < Progress::kHello) return false;
+    if (held.atDoor >= _shares.atDoor) {
+        const auto victim = DoorPlaceFor(slot._address, Progress::kHello);
+        if (victim == _waiting.end()) return false;
+        gaveWay = Unwait(victim);
+    }
+    --held.onTrial;
+    ++held.atDoor;
+    slot._isOnTrial = false;
+    return true;
+}
+
+ConnectionLimit::Progress ConnectionLimit::ProgressOf(Waiting& waiting) {
+    if (waiting.isLooked || waiting.progress >= Progress::kHello || waiting.socket < 0) return waiting.progress;
     // The system knows before the connection's own thread has had its turn to look.
     int waitingBytes = 0;
-    return waiting.socket >= 0 && ioctl(waiting.socket, FIONREAD, &waitingBytes) == 0 && waitingBytes > 0;
+    if (ioctl(waiting.socket, FIONREAD, &waitingBytes) != 0 || waitingBytes <= 0) return waiting.progress;
+    waiting.progress = Progress::kBegun;
+    std::array<unsigned char, kRecordHead> head{};
+    const ssize_t got = recv(waiting.socket, head.data(), head.size(), MSG_PEEK | MSG_DONTWAIT);
+    if (got == static_cast<ssize_t>(head.size()) && head[0] == kHandshakeRecord &&
+        static_cast<size_t>(waitingBytes) >= head.size() + (size_t{head[3]} << 8 | head[4])) {
+        waiting.progress = Progress::kHello;
+    }
+    return waiting.progress;
 }
 
 bool ConnectionLimit::IsLong(const Waiting& waiting, Clock::time_point now) {
@@ -134,28 +204,28 @@ std::list<ConnectionLimit::Waiting>::iterator ConnectionLimit::PlaceVictim(const
 
 std::list<ConnectionLimit::Waiting>::iterator ConnectionLimit::DoorVictim(const std::string& address,
                                                                           bool isAnyPlaced) {
-    // The oldest of each rank: silent at the door, silent for a second, waiting long, heard at the door, new and
-    // silent. One that has spoken and only just begun is never cut for another, nor one whose reply goes out: each
-    // address may keep its own.
-    std::array<std::list<Waiting>::iterator, 5> oldest;
+    // The oldest of each rank: silent at the door, begun and stopped at the door, silent for a second, waiting long,
+    // further along at the door, new and silent. One that has spoken and only just begun is never cut for another, nor
+    // one whose reply goes out: each address may keep its own.
+    std::array<std::list<Waiting>::iterator, 6> oldest;
     oldest.fill(_waiting.end());
     const auto now = Clock::now();
     for (auto entry = _waiting.begin(); entry != _waiting.end(); ++entry) {
         if (!address.empty() && entry->slot->_address != address) continue;
-        const bool isHeard = IsHeard(*entry);
+        const Progress progress = ProgressOf(*entry);
         const auto age = now - entry->since;
         size_t rank = oldest.size();
         if (!entry->slot->_isPlaced) {
-            if (!isHeard) {
+            if (progress == Progress::kSilent) {
                 rank = 0;
             } else if (isAnyPlaced) {
-                rank = 3;
+                rank = progress == Progress::kBegun ? 1 : 4;
             }
         } else if (isAnyPlaced) {
-            if (!isHeard) {
-                rank = age >= kWaitingTime ? 1 : 4;
+            if (progress == Progress::kSilent) {
+                rank = age >= kWaitingTime ? 2 : 5;
             } else if (!entry->isIdle && IsLong(*entry, now)) {
-                rank = 2;
+                rank = 3;
             }
         }
         if (rank == 0) return entry;
@@ -189,7 +259,8 @@ void ConnectionLimit::Admit(const std::string& address, std::vector<std::functio
         --held->second.atDoor;
         ++held->second.placed;
         entry->slot->_isPlaced = true;
-        entry->isHeard = true;
+        entry->progress = Progress::kShaken;
+        entry->isLooked = true;
         entry->since = Clock::now();
         // The list stays in the order of `since`.
         _waiting.splice(_waiting.end(), _waiting, entry);
@@ -223,11 +294,11 @@ void ConnectionLimit::Give(Slot& slot) {
         const std::scoped_lock lock(_mutex);
         if (slot._isWaiting) _waiting.erase(slot._waiting);
         const auto held = _byAddress.find(slot._address);
-        --(slot._isPlaced ? held->second.placed : held->second.atDoor);
+        --(slot._isPlaced ? held->second.placed : slot._isOnTrial ? held->second.onTrial : held->second.atDoor);
         if (held->second.placed < _shares.perAddress / 2) {
             for (const char* what : {"away ", "cut ", "door "}) _reported.erase(what + slot._address);
         }
-        if (held->second.placed == 0 && held->second.atDoor == 0) {
+        if (held->second.placed == 0 && held->second.atDoor == 0 && held->second.onTrial == 0) {
             _byAddress.erase(held);
         } else if (slot._isPlaced) {
             Admit(slot._address, cuts);
@@ -245,9 +316,31 @@ void ConnectionLimit::Give(Slot& slot) {
 
 ConnectionLimit::Slot::~Slot() { _limit.Give(*this); }
 
-void ConnectionLimit::Slot::MarkHeard() {
+Clock::time_point ConnectionLimit::Slot::SpeakBy(Clock::time_point latest) const {
     const std::scoped_lock lock(_limit._mutex);
-    if (_isWaiting) _waiting->isHeard = true;
+    return _isOnTrial && _isWaiting ? std::min(latest, _waiting->since + kWaitingTime) : latest;
+}
+
+bool ConnectionLimit::Slot::MarkHeard() {
+    std::function<void()> gaveWay;
+    {
+        const std::scoped_lock lock(_limit._mutex);
+        if (!_isWaiting) return true;
+        _waiting->progress = std::max(ProgressOf(*_waiting), Progress::kBegun);
+        _waiting->isLooked = true;
+        if (_isOnTrial && !_limit.Acquit(*this, gaveWay)) return false;
+        _limit.Restart(*this);
+    }
+    if (gaveWay) gaveWay();
+    return true;
+}
+
+void ConnectionLimit::Slot::MarkShaken() {
+    const std::scoped_lock lock(_limit._mutex);
+    if (!_isWaiting) return;
+    _waiting->progress = Progress::kShaken;
+    _waiting->isLooked = true;
+    _limit.Restart(*this);
 }
 
 bool ConnectionLimit::Slot::Place() {
@@ -280,9 +373,12 @@ void ConnectionLimit::Slot::MarkReplying(std::function<bool()> isIdle) {
     // One that was cut has nothing left to give way with.
     if (!_isPlaced || !_cut) return;
     if (_isWaiting) _limit._waiting.erase(_waiting);
-    _waiting = _limit._waiting.insert(
-        _limit._waiting.end(),
-        {.slot = this, .since = Clock::now(), .socket = -1, .isHeard = true, .isIdle = std::move(isIdle)});
+    _waiting = _limit._waiting.insert(_limit._waiting.end(), {.slot = this,
+                                                              .since = Clock::now(),
+                                                              .socket = -1,
+                                                              .progress = Progress::kShaken,
+                                                              .isLooked = true,
+                                                              .isIdle = std::move(isIdle)});
     _isWaiting = true;
 }
 

@@ -22,7 +22,14 @@ namespace veltrune::server {
 /// address's connection that has waited longest for its request, silent ones first, but only of one that has waited
 /// longer than a client that means to be served does, or of a reply that its reader holds on to; until there is
 /// such a one it waits its turn. So a crowd that never finishes a request cuts nobody, and no crowd can cut a call
-/// that is being handled, nor one that has only just begun. Safe on any thread.
+/// that is being handled, nor one that has only just begun.
+///
+/// When the door is full too, a newcomer takes the door place of one that has not sent its whole request in the
+/// waiting time; and one whose hello is whole, of one that has come less far than a player's client does in moments:
+/// one that began its hello and stopped, else one not as far as its request yet, else a silent one. A newcomer that
+/// has said nothing yet waits on trial beside the door, as many as fit there, until its hello comes whole and takes a
+/// place so, or gives way. So a crowd that comes straight back, however fast, and however far it goes before it stops,
+/// cuts none of the newcomers of its address. Safe on any thread.
 class ConnectionLimit {
     struct Waiting;
 
@@ -34,8 +41,13 @@ public:
         Slot(const Slot&) = delete;
         Slot& operator=(const Slot&) = delete;
 
-        /// Its client has sent its first bytes. Until then it is the first to be cut to make room.
-        void MarkHeard();
+        /// By when its client must have sent its first bytes, at `latest` the most: on trial, sooner.
+        std::chrono::steady_clock::time_point SpeakBy(std::chrono::steady_clock::time_point latest) const;
+        /// Its client has sent its first bytes; call before any of them is read. Until then it is the first to be cut
+        /// to make room. False when it was on trial and gives way: it is to be closed.
+        bool MarkHeard();
+        /// Its handshake is done; at the door its waiting time starts again.
+        void MarkShaken();
         /// Whether it has a place and may be served; one at the door, whose request is in, asks for one each time,
         /// and gets it in its turn.
         bool Place();
@@ -59,13 +71,14 @@ public:
         std::list<Waiting>::iterator _waiting;
         bool _isWaiting = false;
         bool _isPlaced = false;
+        bool _isOnTrial = false;
     };
 
     struct Shares {
         /// Places for connections that are served, overall (at the door included) and for each address.
         size_t overall;
         size_t perAddress;
-        /// Connections of one address that may wait at the door beyond its places.
+        /// Connections of one address that may wait at the door beyond its places, and as many more, silent, on trial.
         size_t atDoor;
     };
 
@@ -76,20 +89,33 @@ public:
     static size_t OverallFor(uint64_t descriptors);
 
     /// A new connection from `address`, or null when it is turned away. It has a place at once while its address has
-    /// one free, else it waits at the door, if there is room there. When every connection of every address is taken,
-    /// one of any address that waits gives way to it: at the door first. `cut` closes it, when it must give way.
-    /// `socket` is its descriptor, by which one that has not been heard from yet is asked whether its client spoke.
+    /// one free, else it waits at the door, if there is room there or one there gives way to it, else, silent, on trial
+    /// beside it. When every connection of every address is taken, one of any address that waits gives way to it: at
+    /// the door first. `cut` closes it, when it must give way. `socket` is its descriptor, by which one that has not
+    /// been heard from yet is asked whether, and how much of its hello, its client sent.
     std::shared_ptr<Slot> Take(const std::string& address, std::function<void()> cut, int socket = -1);
 
     size_t Open() const;
 
 private:
+    /// How far a connection has come towards its request.
+    enum class Progress {
+        kSilent,
+        /// Bytes, but not the whole first record of a handshake.
+        kBegun,
+        /// Its hello is in whole.
+        kHello,
+        kShaken,
+    };
+
     struct Waiting {
         Slot* slot;
-        /// Since it was taken, since it took its place, or since its reply began.
+        /// Since it was taken, since its last step at the door, since it took its place, or since its reply began.
         std::chrono::steady_clock::time_point since;
         int socket;
-        bool isHeard = false;
+        Progress progress = Progress::kSilent;
+        /// Its own thread has looked at what it was sent, and may have read it since: from here on that thread tells.
+        bool isLooked = false;
         /// At the door with its request in.
         bool isAsking = false;
         /// Set while its reply goes out.
@@ -99,14 +125,24 @@ private:
     struct Held {
         size_t placed = 0;
         size_t atDoor = 0;
+        size_t onTrial = 0;
     };
 
+    /// `gaveWay` closes the connection that gave way to it, if any; for the caller to run outside the lock.
     std::shared_ptr<Slot> TakeLocked(const std::string& address, std::function<void()> cut, int socket,
-                                     std::vector<std::function<void()>>& cuts);
-    /// The oldest connection of `address` at the door that has waited the waiting time without its whole request.
-    std::list<Waiting>::iterator StalledAtDoor(const std::string& address);
+                                     std::function<void()>& gaveWay);
+    /// The connection of `address` at the door that gives way to a newcomer that has come as far as `newcomer`.
+    std::list<Waiting>::iterator DoorPlaceFor(const std::string& address, Progress newcomer);
+    /// The oldest of `address` on trial that has begun its hello and not sent it whole.
+    std::list<Waiting>::iterator BegunOnTrial(const std::string& address);
+    /// One at the door has come a step further.
+    void Restart(Slot& slot);
+    /// Whether one on trial may stay, now that it is heard: its hello is whole and it has a door place.
+    bool Acquit(Slot& slot, std::function<void()>& gaveWay);
     void Give(Slot& slot);
-    bool IsHeard(const Waiting& waiting) const;
+    /// How far it has come; asks the system while its own thread has not looked.
+    static Progress ProgressOf(Waiting& waiting);
+    static bool IsHeard(Waiting& waiting) { return ProgressOf(waiting) != Progress::kSilent; }
     /// Whether one that has spoken has waited, or held on to its reply, long enough to give way.
     static bool IsLong(const Waiting& waiting, std::chrono::steady_clock::time_point now);
     /// The connection of `address` that a connection at the door may take the place of. None while every one is

@@ -82,11 +82,11 @@ Database::Database(const std::string& path, Use use) {
         for (const char* schema : Schemas()) Script(schema);
         Script("COMMIT");
     } catch (const std::system_error& error) {
-        sqlite3_close(_handle);
+        Close();
         // Keeps the cause, by which the player is told what to do.
         throw std::system_error(error.code(), fmt::format("cannot open {}", path));
     } catch (const std::exception& error) {
-        sqlite3_close(_handle);
+        Close();
         throw std::runtime_error(fmt::format("cannot open {}: {}", path, error.what()));
     }
 }
@@ -108,9 +108,15 @@ void Database::RefuseDamage() {
     }
 }
 
-Database::~Database() {
+Database::~Database() { Close(); }
+
+void Database::Close() {
+    // A statement left unfinalized keeps the connection, and with it the file's exclusive lock, open: a start that
+    // failed half-way would then find its own folder taken when it tries again.
     for (const auto& [sql, statement] : _statements) sqlite3_finalize(statement);
+    _statements.clear();
     sqlite3_close(_handle);
+    _handle = nullptr;
 }
 
 std::vector<Json> Database::Query(const std::string& sql, const std::vector<Json>& values) {

@@ -84,6 +84,8 @@ public:
 private:
     /// Throws when the file's pages do not hold together.
     void RefuseDamage();
+    /// Finalizes the kept statements and closes the file, letting go of its lock.
+    void Close();
     int Changes() const;
     void Check(int result) const;
     sqlite3_stmt* Prepare(const std::string& sql);

@@ -380,10 +380,14 @@ private:
         Stream& stream = *shared;
         beast::get_lowest_layer(stream).socket().set_option(tcp::no_delay(true));
         const auto handshakeEnd = std::chrono::steady_clock::now() + kHandshakeTime;
-        if (!co_await AwaitFirstBytes(beast::get_lowest_layer(stream).socket(), handshakeEnd)) co_return;
-        slot->MarkHeard();
+        if (!co_await AwaitFirstBytes(beast::get_lowest_layer(stream).socket(), slot->SpeakBy(handshakeEnd))) {
+            co_return;
+        }
+        // One on trial beside a full door whose hello did not come whole gives way.
+        if (!slot->MarkHeard()) co_return;
         stream.next_layer().expires_at(handshakeEnd);
         co_await stream.async_handshake(asio::ssl::stream_base::server, use_awaitable);
+        slot->MarkShaken();
         stream.next_layer().expires_after(kRequestTime);
 
         beast::flat_buffer buffer;

@@ -202,17 +202,22 @@ TEST(SharedServerTest, APlayerIsServedBesideACrowdFromItsOwnAddressThatComesStra
         int count;
     };
     // Beyond the address's 256 places and the 64 that may wait at its door: a door held by connections that never
-    // finish their request, or by malformed ones that hold on to their refusal, shut the
-    // player out.
+    // finish their request, or by malformed ones that hold on to their refusal, shut the player out; and so did one
+    // refilled by a crowd that sends a byte and stops, turned away at the full door and straight back, thousands a
+    // second, so that every door place that freed was taken again before the player's connection came.
+    // Beside the one-byte crowd a call on a line slow to start still loses its handshake on a loaded machine, so
+    // it is not asked there.
     const struct {
         const char* name;
         std::vector<Part> parts;
+        bool isSlowStartServed;
     } crowds[] = {
-        {"idle connections", {{Kind::kIdle, 256}}},
-        {"slow bodies", {{Kind::kSlowBody, 400}}},
-        {"idle connections and malformed requests", {{Kind::kIdle, 256}, {Kind::kMalformed, 100}}},
+        {"idle connections", {{Kind::kIdle, 256}}, true},
+        {"slow bodies", {{Kind::kSlowBody, 400}}, true},
+        {"idle connections and malformed requests", {{Kind::kIdle, 256}, {Kind::kMalformed, 100}}, true},
+        {"one byte each", {{Kind::kOneByte, 600}}, false},
     };
-    for (const auto& [name, parts] : crowds) {
+    for (const auto& [name, parts, isSlowStartServed] : crowds) {
         SCOPED_TRACE(name);
         std::vector<std::unique_ptr<PressingCrowd>> crowd;
         for (const auto& [kind, count] : parts) {
@@ -227,12 +232,11 @@ TEST(SharedServerTest, APlayerIsServedBesideACrowdFromItsOwnAddressThatComesStra
         std::this_thread::sleep_for(1500ms);
         // A crowd that cut its own connections as fast as it came back also cut another player's calls that were
         // slower than its round, in their handshake, on a busy machine.
-        // Nine calls in ten are served on a calm machine; beside a whole test run, more than half (none were when
-        // the address was turned away).
         std::string why;
-        EXPECT_GE(ServedOf(host, 20, why), 12) << why;
+        EXPECT_GE(ServedOf(host, 20, why), 18) << why;
         // Each new connection of a crowd that came straight back cut the oldest of its address that had not spoken,
         // so a call whose first bytes came later than a round of the crowd was cut.
+        if (!isSlowStartServed) continue;
         std::string slowWhy;
         int slowServed = 0;
         for (int call = 0; call < 10; ++call) {
@@ -240,9 +244,65 @@ TEST(SharedServerTest, APlayerIsServedBesideACrowdFromItsOwnAddressThatComesStra
             slowServed += failure.empty() ? 1 : 0;
             slowWhy += failure.empty() ? "" : failure + "; ";
         }
-        EXPECT_GE(slowServed, 6) << slowWhy;
+        EXPECT_GE(slowServed, 9) << slowWhy;
     }
     EXPECT_THAT(server.Output(), testing::HasSubstr("connections from 127.0.0.1 that have waited longest"));
+}
+
+/// A call over a connection of its own, whose reply the server may withhold for as long as its client holds on.
+class HeldCall {
+public:
+    HeldCall(int port, std::string_view request) {
+        namespace asio = boost::asio;
+        asio::ip::tcp::socket& socket = _stream.next_layer();
+        socket.connect({asio::ip::make_address_v4("127.0.0.1"), static_cast<uint16_t>(port)});
+        // A reply that never ends fails the test rather than holding it.
+        const timeval patience{.tv_sec = 20, .tv_usec = 0};
+        setsockopt(socket.native_handle(), SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
+        _stream.set_verify_mode(asio::ssl::verify_none);
+        _stream.handshake(asio::ssl::stream_base::client);
+        asio::write(_stream, asio::buffer(request));
+    }
+
+    /// All that comes until the server closes.
+    std::string Reply() {
+        std::string reply;
+        std::array<char, 4096> block{};
+        for (boost::system::error_code error; !error;) {
+            reply.append(block.data(), _stream.read_some(boost::asio::buffer(block), error));
+        }
+        return reply;
+    }
+
+private:
+    boost::asio::io_context _io;
+    boost::asio::ssl::context _tls{boost::asio::ssl::context::tls_client};
+    boost::asio::ssl::stream<boost::asio::ip::tcp::socket> _stream{_io, _tls};
+};
+
+// A call whose turn at the door never came must hear why and when to call again, so that its player is offered to
+// try again, rather than find its connection dropped.
+TEST(SharedServerTest, ACallWhoseTurnAtTheDoorDoesNotComeIsToldWhenToCallAgain) {
+    const TempFolder folder;
+    LocalServer server({.dataFolder = folder.Path(), .contentFolder = Storage::ContentPath() + "/server"});
+    constexpr std::string_view kClock = "GET /time/get_server_time.php HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+    // Every place of the address held by a call being handled, which nobody cuts.
+    std::vector<std::unique_ptr<HeldCall>> held;
+    size_t handled = 0;
+    for (int call = 0; call < 256; ++call) {
+        server.Inject("/time/get_server_time.php", Fault::Stall());
+        held.push_back(std::make_unique<HeldCall>(server.Port(), kClock));
+    }
+    for (const auto deadline = std::chrono::steady_clock::now() + 20s;
+         handled < held.size() && std::chrono::steady_clock::now() < deadline;) {
+        handled += server.TakeSpoiled().size();
+        std::this_thread::sleep_for(50ms);
+    }
+    ASSERT_EQ(handled, held.size());
+    HeldCall late(server.Port(), kClock);
+    const std::string reply = late.Reply();
+    EXPECT_TRUE(reply.starts_with("HTTP/1.1 503")) << reply;
+    EXPECT_THAT(reply, testing::HasSubstr("\r\nRetry-After: 5\r\n"));
 }
 
 #if defined(__has_feature)

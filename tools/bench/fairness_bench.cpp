@@ -2,6 +2,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -10,6 +11,7 @@
 #include <map>
 #include <optional>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "bench.h"
@@ -122,13 +124,16 @@ struct Bystander {
     std::map<std::string, int> failures;
 };
 
-/// An honest player on 127.0.0.1 beside 256 idle connections from the same address, or 300 slow request bodies,
-/// each opened again as soon as the server lets it go. The figures: the share of its calls answered in 40, the worst
+/// An honest player on 127.0.0.1 beside 256 idle connections from the same address ("crowd:0"), 300 slow request
+/// bodies ("crowd:1") or 600 connections that send a byte and stop ("crowd:2"), each opened again as soon as the server
+/// lets it go. The figures: the share of its calls answered in 40, the worst
 /// of them, how often the crowd came back and the server's processor time meanwhile; the label says how the others
 /// failed.
 void PlayerBesideCrowdOfItsAddress(benchmark::State& state) {
-    const auto kind = state.range(1) == 0 ? PressingCrowd::Kind::kIdle : PressingCrowd::Kind::kSlowBody;
-    const int count = kind == PressingCrowd::Kind::kIdle ? 256 : 300;
+    constexpr std::array<std::pair<PressingCrowd::Kind, int>, 3> kCrowds = {{{PressingCrowd::Kind::kIdle, 256},
+                                                                             {PressingCrowd::Kind::kSlowBody, 300},
+                                                                             {PressingCrowd::Kind::kOneByte, 600}}};
+    const auto [kind, count] = kCrowds.at(static_cast<size_t>(state.range(1)));
     OnSharedServer(state, [&](SharedServer& server) {
         const PressingCrowd crowd(kind, "127.0.0.1", server.port, count);
         std::this_thread::sleep_for(3s);
@@ -324,8 +329,8 @@ void GuestBesideStrangerOfItsAddress(benchmark::State& state) {
 }
 
 BENCHMARK(PlayerBesideCrowdOfItsAddress)
-    ->ArgNames({"before", "slow bodies"})
-    ->ArgsProduct({{1, 0}, {0, 1}})
+    ->ArgNames({"before", "crowd"})
+    ->ArgsProduct({{1, 0}, {0, 1, 2}})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BystanderBesideRegistrations)

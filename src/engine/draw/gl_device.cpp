@@ -446,6 +446,7 @@ void GlDevice::UploadTexture(const TexturePtr& texture,
     std::vector<Image> levels = early != decoded.end() ? std::move(early->second) : MakeLevels(*texture, base);
     levels.erase(levels.begin(), levels.begin() + std::min<std::ptrdiff_t>(base, std::ssize(levels) - 1));
     const Image& image = levels.front();
+    ++_turnover.taken;
     _uploads[texture.get()] = {.owner = texture,
                                .name = CreateTexture(),
                                .revision = texture->Revision(),
@@ -502,7 +503,7 @@ std::vector<std::pair<std::string, std::size_t>> GlDevice::Held() const {
 }
 
 void GlDevice::DropUnusedTextures() {
-    std::erase_if(_uploads, [this](const auto& entry) {
+    _turnover.letGo += std::erase_if(_uploads, [this](const auto& entry) {
         const Upload& upload = entry.second;
         const bool isUnused = upload.owner.expired() || _frame - upload.lastUsed > kFramesKeptUnused;
         if (isUnused) glDeleteTextures(1, &upload.name);

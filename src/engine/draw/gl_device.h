@@ -163,6 +163,14 @@ public:
     /// The pictures the device holds, by name ("" for one whose texture has gone), with their bytes.
     std::vector<std::pair<std::string, std::size_t>> Held() const;
 
+    /// How many pictures the device has taken on and let go since it was made.
+    struct Turnover {
+        std::uint64_t taken = 0;
+        std::uint64_t letGo = 0;
+        auto operator<=>(const Turnover&) const = default;
+    };
+    Turnover PictureTurnover() const { return _turnover; }
+
 private:
     friend class Underlay;
     friend class DeepUnderlay;
@@ -233,6 +241,7 @@ private:
     unsigned _indexBuffer = 0;
     int _indexedQuads = 0;
     int _frame = 0;
+    Turnover _turnover;
     bool _isBlending = false;
     /// The part of the target being drawn, in its pixels; all of it when not set.
     std::optional<PixelRect> _area;

@@ -52,6 +52,8 @@ const DrawList& ScenePainter::PaintCamera(const Camera& camera, const PixelRect&
     return _list;
 }
 
+void ScenePainter::LetGo() { _list.Reset(_list.Target(), Color::Black()); }
+
 void ScenePainter::CollectScene() {
     _items.clear();
     for (const std::unique_ptr<Object>& root : Object::RootList()) Collect(*root, {}, 0);

@@ -14,10 +14,12 @@ class Camera;
 /// Walks the scene tree and lists its quads back to front. There is no depth buffer: this order is all there is.
 class ScenePainter {
 public:
-    /// What all cameras see, stacked. The list lasts until the next call.
+    /// What all cameras see, stacked. The list lasts until the next call, or until it is let go.
     const DrawList& PaintScreen(PixelSize target);
     /// What one camera sees of a rectangle of the logical screen, stretched over a target of that many pixels.
     const DrawList& PaintCamera(const Camera& camera, const PixelRect& area, PixelSize target);
+    /// Ends the last list early, so that it no longer holds its pictures.
+    void LetGo();
 
 private:
     struct Item {

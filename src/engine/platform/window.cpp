@@ -21,6 +21,7 @@
 #include "engine/input/input.h"
 #include "engine/platform/debug_console.h"
 #include "engine/platform/device.h"
+#include "engine/scene/scenes.h"
 #include "engine/scene/screen.h"
 
 namespace veltrune {
@@ -131,6 +132,18 @@ public:
 
     void Present() {
         if (SDL_GetWindowFlags(_window.get()) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) return;
+        Show();
+        // Until the next frame is painted nothing needs its list, whose pictures would otherwise outlast a scene
+        // change and stay cached for the whole of the next scene.
+        _painter.LetGo();
+        TrimOnceSettled();
+    }
+
+    int DrawnFrames() const { return _drawnFrames; }
+    std::int64_t DrawnPixels() const { return _drawnPixels; }
+
+private:
+    void Show() {
         PixelSize size;
         SDL_GL_GetDrawableSize(_window.get(), &size.width, &size.height);
         const PixelRect view = Letterbox(size);
@@ -184,10 +197,23 @@ public:
         }
     }
 
-    int DrawnFrames() const { return _drawnFrames; }
-    std::int64_t DrawnPixels() const { return _drawnPixels; }
+    /// The pictures of a screen left go from the device in the frames after the scene change, and the decoded copies
+    /// of those that take their place meanwhile: once a frame takes on and lets go of none, what they held goes back
+    /// to the system, rather than waiting for the screen to rest, which a player may never let it do. Only after a
+    /// scene change: trimming takes up to several milliseconds, which each page turned in the card book would pay.
+    void TrimOnceSettled() {
+        if (!GlDevice::IsOpen()) return;
+        const GlDevice::Turnover turnover = GlDevice::Instance().PictureTurnover();
+        const GlDevice::Turnover before = std::exchange(_turnover, turnover);
+        if (turnover.letGo != before.letGo) {
+            _isTrimDue = _isTrimDue || Scenes::Changes() != _trimmedScenes;
+        } else if (_isTrimDue && turnover == before) {
+            _isTrimDue = false;
+            _trimmedScenes = Scenes::Changes();
+            malloc_trim(0);
+        }
+    }
 
-private:
     /// The console's panel is drawn over the game, in the window's pixels.
     void DrawConsole() {
         if (!DebugConsole::IsOpen()) return;
@@ -320,6 +346,10 @@ private:
     PixelRect _shownView;
     /// The allocator has been trimmed since the screen last came to rest.
     bool _isTrimmedAtRest = false;
+    bool _isTrimDue = false;
+    GlDevice::Turnover _turnover;
+    /// The scene changes as of the last trim once pictures settled.
+    unsigned _trimmedScenes = 0;
     int _drawnFrames = 0;
     std::int64_t _drawnPixels = 0;
     bool _hasConsole = false;

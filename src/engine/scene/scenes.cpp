@@ -18,6 +18,7 @@ constexpr std::string_view kFolder = "Scenes/";
 
 std::shared_ptr<SceneLoad> pending;
 std::string currentName;
+unsigned changes = 0;
 
 std::string PathOf(std::string_view name) { return std::string(kFolder).append(name); }
 
@@ -43,6 +44,8 @@ std::vector<std::string> Scenes::Names() {
 
 const std::string& Scenes::CurrentName() { return currentName; }
 
+unsigned Scenes::Changes() { return changes; }
+
 bool Scenes::IsLoading() { return pending && !pending->_isCancelled; }
 
 void Scenes::Advance() {
@@ -57,6 +60,7 @@ void Scenes::Advance() {
     const std::shared_ptr<SceneLoad> load = std::exchange(pending, nullptr);
     World::Get().Clear(false);
     currentName = load->_name;
+    ++changes;
     load->_template->InstantiateChildren();
     load->_progress = 1;
     // A scene change keeps its load until the next one: the template of a scene already made must not stay with it.

@@ -44,6 +44,8 @@ public:
     static std::vector<std::string> Names();
     /// Empty before the first scene.
     static const std::string& CurrentName();
+    /// How many times the scene has changed since the start.
+    static unsigned Changes();
     static bool IsLoading();
 
 private:

@@ -10,7 +10,8 @@ namespace veltrune::server {
 namespace {
 
 // A code is kept with the player who asked for it, so that nobody holds more than a few. Codes given before they
-// were, which belong to nobody, are kept until they expire.
+// were, which belong to nobody, are moved over once and kept until they expire; the old table stays, empty, so that a
+// start with nothing to move writes nothing, which a full disk allows.
 const Schema kSchema{R"(
     CREATE TABLE IF NOT EXISTS shared_deck (code TEXT PRIMARY KEY, own_id INTEGER NOT NULL, deck TEXT NOT NULL,
                                             expires INTEGER NOT NULL);
@@ -18,7 +19,7 @@ const Schema kSchema{R"(
     CREATE INDEX IF NOT EXISTS shared_deck_expires ON shared_deck (expires);
     CREATE TABLE IF NOT EXISTS deck_codes (code TEXT PRIMARY KEY, deck TEXT NOT NULL, expires INTEGER NOT NULL);
     INSERT OR IGNORE INTO shared_deck SELECT code, 0, deck, expires FROM deck_codes;
-    DROP TABLE deck_codes;
+    DELETE FROM deck_codes;
 )"};
 
 /// Not 6 or 8: between brackets, a label could take such a code for a colour.

@@ -262,6 +262,19 @@ TEST_F(DrawingTest, TheWindowsPictureStandsUprightMaskedAndTrailedAsAScreenshotD
     EXPECT_EQ(colourAt(picture, 30, 20), "990000") << "and the mover over what was black";
 }
 
+TEST_F(DrawingTest, AWindowHoldsNoPictureOfAFrameItHasShown) {
+    // The offscreen driver needs no display.
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    Window window("Veltrune", kShotSize);
+    Object& stage = Stage(R"(<quad name="Picture" size="80"/>)");
+    Material& material = stage.At<Renderer>("Picture").GetMaterial();
+    material.mainTexture = FourColours();
+    const std::weak_ptr<const Texture> picture = material.mainTexture;
+    window.Present();
+    material = Material();
+    EXPECT_TRUE(picture.expired()) << "a scene changed now would find it held, and keep it cached through the next";
+}
+
 TEST_F(DrawingTest, TheBenchPagesDrawWithoutError) {
     for (const char* name : {"Showcase", "Crowd"}) {
         const Ref<Object> page = Instantiate(name);
