@@ -1,7 +1,10 @@
 #include <GLES3/gl3.h>
+#include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <link.h>
 
 #include <random>
+#include <string_view>
 
 #include "engine/draw/capture.h"
 #include "engine/draw/gl_device.h"
@@ -35,6 +38,19 @@ TexturePtr FourColours() {
     Image image = Image::Blank(8, 8);
     for (int i = 0; i < 64; ++i) std::copy_n(kColours[i / 32 * 2 + i % 8 / 4], 4, image.At(i % 8, i / 8));
     return Texture::FromPng("FourColours", image.EncodePng());
+}
+
+/// The drawing driver that a window loads keeps what it allocated in globals of its own until the process ends.
+/// Unloaded as the window closes, those blocks would be reported as leaks of ours by the leak checker: so each driver
+/// loaded is kept loaded.
+void KeepLoadedDriversLoaded() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void*) {
+            const std::string_view path = info->dlpi_name ? info->dlpi_name : "";
+            if (path.ends_with("_dri.so")) dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
 }
 
 class MaskedArea : public Drawable {
@@ -266,6 +282,7 @@ TEST_F(DrawingTest, AWindowHoldsNoPictureOfAFrameItHasShown) {
     // The offscreen driver needs no display.
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     Window window("Veltrune", kShotSize);
+    KeepLoadedDriversLoaded();
     Object& stage = Stage(R"(<quad name="Picture" size="80"/>)");
     Material& material = stage.At<Renderer>("Picture").GetMaterial();
     material.mainTexture = FourColours();
