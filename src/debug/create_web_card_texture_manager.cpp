@@ -77,7 +77,12 @@ Routine CreateWebCardTextureManager::RoutineCreateCardCapture() {
         card->DestroySceneObject();
 
         const std::vector<std::string> output = LinuxProcess::Start(kUploadProgram, UploadOptions(fileName));
-        Log::Info("Upload {}\n{}", fileName, fmt::join(output, "\n"));
+        if (output.empty()) {
+            Log::Error("The picture {} was not uploaded: the server refused it or could not store it (see its log)",
+                       fileName);
+        } else {
+            Log::Info("Upload {}\n{}", fileName, fmt::join(output, "\n"));
+        }
         co_await NextFrame();
     }
     _isFinished = true;

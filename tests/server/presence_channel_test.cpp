@@ -1,5 +1,6 @@
 #include <pthread.h>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -41,25 +42,48 @@ TEST_F(PresenceChannelTest, AConnectionThatNeverSaysWhoseItIsIsClosedThoughItPin
     }));
 }
 
-// Every handshake was kept for a minute, waiting for its upgrade, however many one address sent: a memory that a
-// crowd of them could grow without bound.
-TEST_F(PresenceChannelTest, AFloodOfHandshakesKeepsOnlyTheNewestOfItsAddressWaiting) {
+// The handshakes waiting for their upgrade were bounded for each address, the oldest forgotten: a crowd sending
+// handshakes from the address of a player, as from behind the same router, while the player's phone took its 200 ms to
+// upgrade made that upgrade fail.
+TEST_F(PresenceChannelTest, APlayerWhoUpgradesAWhileAfterItsHandshakeIsServedWhileItsAddressFloodsHandshakes) {
     const std::string node = CommonDefine::GetNodeHost() + ":" + std::to_string(CommonDefine::GetNodePort());
-    std::vector<std::string> flood;
-    for (size_t index = 0; index < Presence::kWaitingForEachAddress + 8; ++index) {
-        flood.push_back(PresenceHandshake());
-        ASSERT_FALSE(flood.back().empty());
+    std::atomic<bool> isFlooding = true;
+    std::atomic<int> flooded = 0;
+    std::vector<std::thread> crowd;
+    for (int index = 0; index < 3; ++index) {
+        crowd.emplace_back([&] {
+            while (isFlooding) {
+                if (!PresenceHandshake().empty()) ++flooded;
+            }
+        });
     }
-    const auto upgrades = [&](const std::string& sid) {
+    int served = 0;
+    constexpr int kTries = 10;
+    for (int index = 0; index < kTries; ++index) {
+        const std::string sid = PresenceHandshake();
+        std::this_thread::sleep_for(200ms);
         websocket::Client socket("wss://" + node + Presence::kPath + "?EIO=3&transport=websocket&sid=" + sid);
+        EXPECT_TRUE(Within(10s, [&] { return socket.IsOpen() || socket.IsClosed(); }));
+        if (socket.IsOpen()) ++served;
+    }
+    isFlooding = false;
+    for (std::thread& thread : crowd) thread.join();
+    EXPECT_EQ(served, kTries) << "while " << flooded << " handshakes flooded in";
+    // An id is served once, only to the address it was given to, and not with a forged or changed proof.
+    std::string sid;
+    const std::unique_ptr<websocket::Client> first = OpenPresence(&sid);
+    const auto upgrades = [&](const std::string& id) {
+        websocket::Client socket("wss://" + node + Presence::kPath + "?EIO=3&transport=websocket&sid=" + id);
         EXPECT_TRUE(Within(10s, [&] { return socket.IsOpen() || socket.IsClosed(); }));
         return socket.IsOpen();
     };
-    EXPECT_FALSE(upgrades(flood.front())) << "the oldest of the address is forgotten";
-    EXPECT_TRUE(upgrades(flood[8])) << "the oldest kept";
-    EXPECT_TRUE(upgrades(flood.back()));
-    // A player behind that address, who upgrades at once, is served.
-    EXPECT_TRUE(OpenPresence()->IsOpen());
+    EXPECT_FALSE(upgrades(sid)) << "in use";
+    std::string forged = PresenceHandshake();
+    forged.back() = forged.back() == '0' ? '1' : '0';
+    EXPECT_FALSE(upgrades(forged));
+    const std::string late = PresenceHandshake();
+    Server().AdvanceClock(11);
+    EXPECT_FALSE(upgrades(late)) << "too late";
 }
 
 // Every presence connection that a player named was kept, and each counts as working: one player's crowd of them

@@ -201,6 +201,11 @@ Json Matching(Call& call) {
             relay.Remove(roomId, ownId);
         });
     }
+    // Its sides too: they are found later only through their battle.
+    call.db.Run(
+        "DELETE FROM versus_side WHERE room_id IN (SELECT room_id FROM versus_battle WHERE host_own_id = ? AND "
+        "state IN (?, ?, ?) AND guest_own_id = 0)",
+        player.ownId, VersusBattle::kMade, VersusBattle::kSearchable, VersusBattle::kCancelled);
     call.db.Run("DELETE FROM versus_battle WHERE host_own_id = ? AND state IN (?, ?, ?) AND guest_own_id = 0",
                 player.ownId, VersusBattle::kMade, VersusBattle::kSearchable, VersusBattle::kCancelled);
     const std::optional<Json> waiting = call.db.Row(
