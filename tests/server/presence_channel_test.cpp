@@ -50,7 +50,7 @@ TEST_F(PresenceChannelTest, APlayerWhoUpgradesAWhileAfterItsHandshakeIsServedWhi
     std::atomic<bool> isFlooding = true;
     std::atomic<int> flooded = 0;
     std::vector<std::thread> crowd;
-    for (int index = 0; index < 3; ++index) {
+    for (int index = 0; index < 6; ++index) {
         crowd.emplace_back([&] {
             while (isFlooding) {
                 if (!PresenceHandshake().empty()) ++flooded;
@@ -58,10 +58,13 @@ TEST_F(PresenceChannelTest, APlayerWhoUpgradesAWhileAfterItsHandshakeIsServedWhi
         });
     }
     int served = 0;
-    constexpr int kTries = 10;
+    constexpr int kTries = 5;
     for (int index = 0; index < kTries; ++index) {
         const std::string sid = PresenceHandshake();
+        // As long as a phone takes, and until a hundred of the crowd's have come in meanwhile.
+        const int before = flooded;
         std::this_thread::sleep_for(200ms);
+        Within(20s, [&] { return flooded - before >= 100; });
         websocket::Client socket("wss://" + node + Presence::kPath + "?EIO=3&transport=websocket&sid=" + sid);
         EXPECT_TRUE(Within(10s, [&] { return socket.IsOpen() || socket.IsClosed(); }));
         if (socket.IsOpen()) ++served;
