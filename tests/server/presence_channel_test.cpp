@@ -61,10 +61,11 @@ TEST_F(PresenceChannelTest, APlayerWhoUpgradesAWhileAfterItsHandshakeIsServedWhi
     constexpr int kTries = 5;
     for (int index = 0; index < kTries; ++index) {
         const std::string sid = PresenceHandshake();
-        // As long as a phone takes, and until a hundred of the crowd's have come in meanwhile.
+        // As long as a phone takes, and until a hundred of the crowd's have come in meanwhile: well within the id's
+        // time, however loaded the machine.
         const int before = flooded;
         std::this_thread::sleep_for(200ms);
-        Within(20s, [&] { return flooded - before >= 100; });
+        Within(5s, [&] { return flooded - before >= 100; });
         websocket::Client socket("wss://" + node + Presence::kPath + "?EIO=3&transport=websocket&sid=" + sid);
         EXPECT_TRUE(Within(10s, [&] { return socket.IsOpen() || socket.IsClosed(); }));
         if (socket.IsOpen()) ++served;

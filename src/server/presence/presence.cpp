@@ -177,7 +177,7 @@ Presence::Presence(Context& server) : _server(server), _key(crypto::RandomBytes(
 std::string Presence::Open(const std::string& address) const {
     // A handshake costs its sender nothing to send again, so nothing is kept for it: a crowd of them from one
     // address can then neither grow the server's memory nor take the place of a client behind it.
-    const std::string made = RandomToken(kReadableCharacters, 16) + std::to_string(_server.Now());
+    const std::string made = RandomToken(kReadableCharacters, kRandomLength) + std::to_string(_server.Now());
     return made + kProofMark + ProofOf(_key, made, address);
 }
 
