@@ -78,8 +78,10 @@ Routine CreateWebCardTextureManager::RoutineCreateCardCapture() {
 
         const std::vector<std::string> output = LinuxProcess::Start(kUploadProgram, UploadOptions(fileName));
         if (output.empty()) {
-            Log::Error("The picture {} was not uploaded: the server refused it or could not store it (see its log)",
-                       fileName);
+            Log::Error(
+                "The picture {} was not uploaded: the server refused it or could not store it, or the upload "
+                "program did not run (see {})",
+                fileName, LinuxProcess::LogPath(LinuxProcess::kFailureLog));
         } else {
             Log::Info("Upload {}\n{}", fileName, fmt::join(output, "\n"));
         }
