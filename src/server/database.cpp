@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "engine/base/log.h"
+#include "engine/base/log_text.h"
 
 namespace veltrune::server {
 namespace {
@@ -66,7 +67,7 @@ void Database::Transaction::Commit() {
         try {
             work();
         } catch (const std::exception& error) {
-            Log::Error("Work after a stored change failed: {}", error.what());
+            Log::Error("Work after a stored change failed: {}", Plain(error.what()));
         }
     }
 }

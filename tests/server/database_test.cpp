@@ -22,7 +22,7 @@ TEST(DatabaseTest, EachWorkAfterAStoredChangeIsDoneThoughOneBeforeItThrows) {
         Database::Transaction transaction(db);
         db.Run("INSERT INTO made VALUES (1)");
         db.AfterCommit([&] { done.push_back(1); });
-        db.AfterCommit([] { throw std::runtime_error("the room is gone"); });
+        db.AfterCommit([] { throw std::runtime_error("the room is gone\n[error] forged"); });
         db.AfterCommit([&] { done.push_back(3); });
         EXPECT_NO_THROW(transaction.Commit());
     }
@@ -30,7 +30,7 @@ TEST(DatabaseTest, EachWorkAfterAStoredChangeIsDoneThoughOneBeforeItThrows) {
     EXPECT_EQ(db.Value("SELECT COUNT(*) FROM made"), 1);
     const std::vector<std::string> errors = Log::TakeErrors();
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_THAT(errors.front(), testing::HasSubstr("the room is gone"));
+    EXPECT_THAT(errors.front(), testing::HasSubstr("the room is gone\\x0a[error] forged")) << "on one plain line";
     // None is kept for the next transaction.
     {
         Database::Transaction transaction(db);
