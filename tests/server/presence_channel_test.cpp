@@ -2,6 +2,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <optional>
+#include <regex>
 #include <thread>
 
 #include "engine/transport/https.h"
@@ -11,6 +13,7 @@
 #include "server/player/starting_state.h"
 #include "server/presence/presence.h"
 #include "server/room_relay.h"
+#include "support/address_caller.h"
 #include "support/game_test.h"
 #include "support/presence_peer.h"
 #include "support/relay_peer.h"
@@ -61,11 +64,11 @@ TEST_F(PresenceChannelTest, APlayerWhoUpgradesAWhileAfterItsHandshakeIsServedWhi
     constexpr int kTries = 5;
     for (int index = 0; index < kTries; ++index) {
         const std::string sid = PresenceHandshake();
-        // As long as a phone takes, and until a hundred of the crowd's have come in meanwhile: well within the id's
-        // time, however loaded the machine.
+        // As long as a phone takes, and until a hundred of the crowd's have come in meanwhile, more than the old
+        // bound of an address: still well within the id's time.
         const int before = flooded;
         std::this_thread::sleep_for(200ms);
-        Within(5s, [&] { return flooded - before >= 100; });
+        EXPECT_TRUE(Within(5s, [&] { return flooded - before >= 100; })) << "the crowd came in meanwhile";
         websocket::Client socket("wss://" + node + Presence::kPath + "?EIO=3&transport=websocket&sid=" + sid);
         EXPECT_TRUE(Within(10s, [&] { return socket.IsOpen() || socket.IsClosed(); }));
         if (socket.IsOpen()) ++served;
@@ -73,7 +76,8 @@ TEST_F(PresenceChannelTest, APlayerWhoUpgradesAWhileAfterItsHandshakeIsServedWhi
     isFlooding = false;
     for (std::thread& thread : crowd) thread.join();
     EXPECT_EQ(served, kTries) << "while " << flooded << " handshakes flooded in";
-    // An id is served once, only to the address it was given to, and not with a forged or changed proof.
+    // An id opens one connection at a time, only from the address it was given to, and never with a changed proof
+    // or late.
     std::string sid;
     const std::unique_ptr<websocket::Client> first = OpenPresence(&sid);
     const auto upgrades = [&](const std::string& id) {
@@ -85,6 +89,11 @@ TEST_F(PresenceChannelTest, APlayerWhoUpgradesAWhileAfterItsHandshakeIsServedWhi
     std::string forged = PresenceHandshake();
     forged.back() = forged.back() == '0' ? '1' : '0';
     EXPECT_FALSE(upgrades(forged));
+    const std::optional<std::string> given =
+        AddressCaller("127.0.0.6", Server().Port()).Get(std::string(Presence::kPath) + "?EIO=3&transport=polling");
+    std::smatch elsewhere;
+    ASSERT_TRUE(given && std::regex_search(*given, elsewhere, std::regex(R"re("sid":"([^"]+)")re")));
+    EXPECT_FALSE(upgrades(elsewhere[1].str())) << "given to another address";
     const std::string late = PresenceHandshake();
     Server().AdvanceClock(11);
     EXPECT_FALSE(upgrades(late)) << "too late";
