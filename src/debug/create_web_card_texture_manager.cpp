@@ -78,6 +78,13 @@ Routine CreateWebCardTextureManager::RoutineCreateCardCapture() {
 
         const std::vector<std::string> output = LinuxProcess::Start(kUploadProgram, UploadOptions(fileName));
         Log::Info("Upload {}\n{}", fileName, fmt::join(output, "\n"));
+        // The runner gives nothing for a run that failed, and "--fail" makes the server's refusal one.
+        if (output.empty()) {
+            Log::Error(
+                "The picture {} was not uploaded: the server refused it or could not store it, or {} did not run "
+                "(see {})",
+                fileName, kUploadProgram, LinuxProcess::LogPath(LinuxProcess::kFailureLog));
+        }
         co_await NextFrame();
     }
     _isFinished = true;

@@ -24,7 +24,8 @@ public:
     static std::string Folder();
     /// The upload program's arguments for one picture.
     static std::vector<std::string> UploadOptions(const std::string& fileName);
-    /// Where the upload program finds the server's root, which the capture writes before its first upload.
+    /// Where the upload program finds the server's root, which the capture writes before its first upload. Public, for
+    /// whoever runs the upload program with `UploadOptions` without the capture.
     static std::string CertificateFile();
 
     Routine RoutineCreateCardCapture();

@@ -10,6 +10,9 @@
 #include <system_error>
 #include <utility>
 
+#include "engine/base/log.h"
+#include "engine/base/log_text.h"
+
 namespace veltrune::server {
 namespace {
 
@@ -59,7 +62,14 @@ Database::Transaction::~Transaction() {
 
 void Database::Transaction::Commit() {
     _db.Run("COMMIT");
-    for (const std::function<void()>& work : std::exchange(_db._afterCommit, {})) work();
+    // The changes are stored: a failed work is logged and the rest still done, and the call is not said to fail.
+    for (const std::function<void()>& work : std::exchange(_db._afterCommit, {})) {
+        try {
+            work();
+        } catch (const std::exception& error) {
+            Log::Error("Work after a stored change failed: {}", Plain(error.what()));
+        }
+    }
 }
 
 Database::Database(const std::string& path, Use use) {

@@ -70,7 +70,8 @@ public:
 
     /// Work on state kept beside the file, such as a count of attempts, that must happen only once the changes of the
     /// open transaction are stored: undone with them, for a refusal or a full disk, it is never done. At once when no
-    /// transaction is open.
+    /// transaction is open. Only for work under the server's lock, which the queue of works and the check for an open
+    /// transaction share with every other call.
     void AfterCommit(std::function<void()> work);
 
     /// For statements whose number of values is only known at run time.

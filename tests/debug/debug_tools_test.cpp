@@ -318,6 +318,28 @@ TEST_F(DebugToolsTest, CapturesEveryCardToAPictureOnDiskAndOnTheServer) {
                     .empty());
 }
 
+// An upload that the server refused or could not store was logged as done, with its program's empty output.
+TEST_F(DebugToolsTest, ACaptureWhoseUploadsTheServerCannotStoreSaysSoForEachPicture) {
+    InstallVeteran();
+    files::Write(DataFolder() / "Server" / "WebTexture" / "Card", "a file where the folder goes");
+    Start("CreateWebCardTexture");
+    WaitUntil([] { return Find("SceneManager") != nullptr; }, "the tool");
+    const auto tool = Find("SceneManager")->GetComponent<CreateWebCardTextureManager>();
+    WaitUntil([tool] { return tool && tool->IsFinished(); }, "every card's picture", 20000);
+    std::vector<std::string> told;
+    for (const std::string& error : Log::TakeErrors()) {
+        if (!Contains(error, "The server failed on /WebTexture/upload.php")) told.push_back(error);
+    }
+    const auto cards = CardMaster::Instance().GetValueToList();
+    // As many as the log keeps, in the order of the cards.
+    ASSERT_FALSE(told.empty());
+    ASSERT_LE(told.size(), cards.size());
+    for (size_t index = 0; index < told.size(); ++index) {
+        EXPECT_THAT(told[index], testing::HasSubstr(CreateWebCardTextureManager::FileName(cards[index]->_cardId) +
+                                                    " was not uploaded: the server refused it or could not store it"));
+    }
+}
+
 // A picture that the server could not write was answered 200, with an envelope the tool does not read, and so
 // counted as uploaded.
 TEST_F(DebugToolsTest, AnUploadThatTheServerCannotWriteFailsForTheToolAndGoesThroughOnceItCan) {

@@ -9,6 +9,9 @@ TEST(Crypto, MatchesTheStandards) {
         EXPECT_EQ(Base64Encode(bytes), text);
         EXPECT_EQ(Base64Decode(text), bytes);
     }
+    // The second case of RFC 4231.
+    EXPECT_EQ(Hex(HmacSha256("Jefe", "what do ya want for nothing?")),
+              "5bdcc146bf60754e6a042426089575c75a003f089d2739839dec58b964ec3843");
     // From: openssl enc -aes-128-ecb
     EXPECT_EQ(Base64Encode(AesEncrypt("1234567890123456", "Veltrune")), "7PlLholiv4u++R25dKoKBw==");
 }

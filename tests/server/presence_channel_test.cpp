@@ -1,6 +1,9 @@
 #include <pthread.h>
 
+#include <atomic>
 #include <chrono>
+#include <optional>
+#include <regex>
 #include <thread>
 
 #include "engine/transport/https.h"
@@ -10,6 +13,7 @@
 #include "server/player/starting_state.h"
 #include "server/presence/presence.h"
 #include "server/room_relay.h"
+#include "support/address_caller.h"
 #include "support/game_test.h"
 #include "support/presence_peer.h"
 #include "support/relay_peer.h"
@@ -41,25 +45,58 @@ TEST_F(PresenceChannelTest, AConnectionThatNeverSaysWhoseItIsIsClosedThoughItPin
     }));
 }
 
-// Every handshake was kept for a minute, waiting for its upgrade, however many one address sent: a memory that a
-// crowd of them could grow without bound.
-TEST_F(PresenceChannelTest, AFloodOfHandshakesKeepsOnlyTheNewestOfItsAddressWaiting) {
+// The handshakes waiting for their upgrade were bounded for each address, the oldest forgotten: a crowd sending
+// handshakes from the address of a player, as from behind the same router, while the player's phone took its 200 ms to
+// upgrade made that upgrade fail.
+TEST_F(PresenceChannelTest, APlayerWhoUpgradesAWhileAfterItsHandshakeIsServedWhileItsAddressFloodsHandshakes) {
     const std::string node = CommonDefine::GetNodeHost() + ":" + std::to_string(CommonDefine::GetNodePort());
-    std::vector<std::string> flood;
-    for (size_t index = 0; index < Presence::kWaitingForEachAddress + 8; ++index) {
-        flood.push_back(PresenceHandshake());
-        ASSERT_FALSE(flood.back().empty());
+    std::atomic<bool> isFlooding = true;
+    std::atomic<int> flooded = 0;
+    std::vector<std::thread> crowd;
+    for (int index = 0; index < 6; ++index) {
+        crowd.emplace_back([&] {
+            while (isFlooding) {
+                if (!PresenceHandshake().empty()) ++flooded;
+            }
+        });
     }
-    const auto upgrades = [&](const std::string& sid) {
+    int served = 0;
+    constexpr int kTries = 5;
+    for (int index = 0; index < kTries; ++index) {
+        const std::string sid = PresenceHandshake();
+        // As long as a phone takes, and until a hundred of the crowd's have come in meanwhile, more than the old
+        // bound of an address: still well within the id's time.
+        const int before = flooded;
+        std::this_thread::sleep_for(200ms);
+        EXPECT_TRUE(Within(5s, [&] { return flooded - before >= 100; })) << "the crowd came in meanwhile";
         websocket::Client socket("wss://" + node + Presence::kPath + "?EIO=3&transport=websocket&sid=" + sid);
+        EXPECT_TRUE(Within(10s, [&] { return socket.IsOpen() || socket.IsClosed(); }));
+        if (socket.IsOpen()) ++served;
+    }
+    isFlooding = false;
+    for (std::thread& thread : crowd) thread.join();
+    EXPECT_EQ(served, kTries) << "while " << flooded << " handshakes flooded in";
+    // An id opens one connection at a time, only from the address it was given to, and never with a changed proof
+    // or late.
+    std::string sid;
+    const std::unique_ptr<websocket::Client> first = OpenPresence(&sid);
+    const auto upgrades = [&](const std::string& id) {
+        websocket::Client socket("wss://" + node + Presence::kPath + "?EIO=3&transport=websocket&sid=" + id);
         EXPECT_TRUE(Within(10s, [&] { return socket.IsOpen() || socket.IsClosed(); }));
         return socket.IsOpen();
     };
-    EXPECT_FALSE(upgrades(flood.front())) << "the oldest of the address is forgotten";
-    EXPECT_TRUE(upgrades(flood[8])) << "the oldest kept";
-    EXPECT_TRUE(upgrades(flood.back()));
-    // A player behind that address, who upgrades at once, is served.
-    EXPECT_TRUE(OpenPresence()->IsOpen());
+    EXPECT_FALSE(upgrades(sid)) << "in use";
+    std::string forged = PresenceHandshake();
+    forged.back() = forged.back() == '0' ? '1' : '0';
+    EXPECT_FALSE(upgrades(forged));
+    const std::optional<std::string> given =
+        AddressCaller("127.0.0.6", Server().Port()).Get(std::string(Presence::kPath) + "?EIO=3&transport=polling");
+    std::smatch elsewhere;
+    ASSERT_TRUE(given && std::regex_search(*given, elsewhere, std::regex(R"re("sid":"([^"]+)")re")));
+    EXPECT_FALSE(upgrades(elsewhere[1].str())) << "given to another address";
+    const std::string late = PresenceHandshake();
+    Server().AdvanceClock(11);
+    EXPECT_FALSE(upgrades(late)) << "too late";
 }
 
 // Every presence connection that a player named was kept, and each counts as working: one player's crowd of them

@@ -2,6 +2,7 @@
 #include "server/player/starting_state.h"
 #include "support/api_peer.h"
 #include "support/game_test.h"
+#include "support/relay_peer.h"
 
 namespace veltrune::server {
 namespace {
@@ -100,10 +101,29 @@ TEST_F(RoomFloodTest, AFloodOfRoomsIsHeldBackAndLeavesAFewRowsWhileAnotherHostsG
 
 // Each search was kept for ten minutes after the next one gave it up, and each look for a waiting player read them
 // all: one player searching over and over filled the table that every search reads.
+//
+// The sides of a search that was matched, entered by its host and then left by its guest stayed when the search was
+// forgotten, as nothing finds a side but through its battle.
 TEST_F(RoomFloodTest, AFloodOfSearchesLeavesOneRowOfTheFloodersAndTheNextPairIsMatched) {
+    RelayPeer link(_flooder);
+    ASSERT_FALSE(link.Await("lobby").is_null());
+    const Json made = Search(_flooder);
+    ASSERT_EQ(made["state"], 1);
+    link.Send({{"op", "create"}, {"room", TextAt(made, "room_id")}, {"ttl", 180000}});
+    ASSERT_FALSE(link.Await("created").is_null());
+    ASSERT_FALSE(ApiPeer(_flooder).Post("/battle/state_update.php").is_null());
+    ASSERT_EQ(Search(_guest)["state"], 3);
+    ASSERT_FALSE(ApiPeer(_flooder).Post("/battle/get_matching_data.php").is_null());
+    ASSERT_EQ(Count("SELECT COUNT(*) FROM versus_side"), 1);
+    ASSERT_FALSE(ApiPeer(_guest).Post("/battle/cancel.php").is_null());
+
     for (int search = 0; search < 150; ++search) ASSERT_EQ(Search(_flooder)["state"], 1);
     ASSERT_FALSE(ApiPeer(_flooder).Post("/battle/cancel.php").is_null());
     EXPECT_LE(Count(fmt::format("SELECT COUNT(*) FROM versus_battle WHERE host_own_id = {}", _flooder.ownId)), 1);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM versus_side s LEFT JOIN versus_battle b USING (room_id) "
+                    "WHERE b.room_id IS NULL"),
+              0)
+        << "sides of battles that are gone";
 
     const Json waiting = Search(_host);
     EXPECT_EQ(waiting["state"], 1);

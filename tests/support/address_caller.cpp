@@ -18,15 +18,27 @@
 namespace veltrune {
 
 std::optional<AddressCaller::Reply> AddressCaller::Ask(const std::string& path, Json param) const {
-    namespace asio = boost::asio;
     param["uuid"] = param.value("uuid", "");
     param["os_type"] = CommonDefine::kOSType;
     const std::string form = "data=" + DumpJson(RSACrypto().Encrypt(DumpJson(param)));
-    const std::string request = fmt::format(
+    const std::optional<std::string> body = Exchange(fmt::format(
         "POST {} HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/x-www-form-urlencoded\r\nContent-Length: "
         "{}\r\n\r\n{}",
-        path, form.size(), form);
+        path, form.size(), form));
+    if (!body) return std::nullopt;
+    const std::optional<ReplyEnvelope> envelope = ReplyEnvelope::Read(*body);
+    if (!envelope) return std::nullopt;
+    Reply reply{.code = envelope->code, .text = crypto::Base64Decode(envelope->payload)};
+    reply.payload = ParseJson(reply.text).value_or(nullptr);
+    return reply;
+}
 
+std::optional<std::string> AddressCaller::Get(const std::string& target) const {
+    return Exchange(fmt::format("GET {} HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n", target));
+}
+
+std::optional<std::string> AddressCaller::Exchange(const std::string& request) const {
+    namespace asio = boost::asio;
     asio::io_context io;
     asio::ssl::context tls(asio::ssl::context::tls_client);
     tls.set_verify_mode(asio::ssl::verify_none);
@@ -49,13 +61,8 @@ std::optional<AddressCaller::Reply> AddressCaller::Ask(const std::string& path, 
     if (received.size() - headEnd < length)
         asio::read(stream, received, asio::transfer_exactly(length - (received.size() - headEnd)), error);
     if (error) return std::nullopt;
-    const std::string body(asio::buffers_begin(received.data()) + headEnd,
-                           asio::buffers_begin(received.data()) + headEnd + length);
-    const std::optional<ReplyEnvelope> envelope = ReplyEnvelope::Read(body);
-    if (!envelope) return std::nullopt;
-    Reply reply{.code = envelope->code, .text = crypto::Base64Decode(envelope->payload)};
-    reply.payload = ParseJson(reply.text).value_or(nullptr);
-    return reply;
+    return std::string(asio::buffers_begin(received.data()) + headEnd,
+                       asio::buffers_begin(received.data()) + headEnd + length);
 }
 
 std::optional<ServerReturnCode> AddressCaller::Call(const std::string& path, Json param) const {

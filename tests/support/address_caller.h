@@ -27,8 +27,13 @@ public:
     std::optional<Reply> Ask(const std::string& path, Json param) const;
     /// Only the return code of that reply.
     std::optional<ServerReturnCode> Call(const std::string& path, Json param) const;
+    /// The body of the reply to a plain GET of `target`, a path with its query; nothing when no reply came.
+    std::optional<std::string> Get(const std::string& target) const;
 
 private:
+    /// The body of the reply to the whole request, as far as its length says.
+    std::optional<std::string> Exchange(const std::string& request) const;
+
     std::string _address;
     int _port;
 };

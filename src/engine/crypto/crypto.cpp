@@ -1,6 +1,7 @@
 #include "engine/crypto/crypto.h"
 
 #include <openssl/crypto.h>
+#include <openssl/hmac.h>
 #include <openssl/rand.h>
 
 #include "engine/crypto/openssl_support.h"
@@ -94,6 +95,15 @@ std::string Sha256Of(std::string_view bytes) {
     Sha256 digest;
     digest.Add(bytes);
     return digest.Finish();
+}
+
+std::string HmacSha256(std::string_view key, std::string_view bytes) {
+    std::string mac(32, '\0');
+    unsigned int length = 0;
+    Require(HMAC(EVP_sha256(), key.data(), Length(key), In(bytes), bytes.size(), Out(mac), &length) != nullptr &&
+                length == mac.size(),
+            "cannot sign");
+    return mac;
 }
 
 std::string AesEncrypt(std::string_view key, std::string_view bytes) { return Aes(key, bytes, true); }

@@ -39,6 +39,8 @@ private:
 
 /// The 32 bytes of the digest of `bytes`, for what must not be forged by a chosen collision.
 std::string Sha256Of(std::string_view bytes);
+/// The 32 bytes of HMAC-SHA-256 of `bytes` under `key`: proof that whoever holds the key wrote them.
+std::string HmacSha256(std::string_view key, std::string_view bytes);
 
 /// AES-128 in ECB mode with PKCS#7 padding; the key has 16 bytes.
 std::string AesEncrypt(std::string_view key, std::string_view bytes);

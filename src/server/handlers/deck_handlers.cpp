@@ -25,7 +25,8 @@ const Schema kSchema{R"(
 /// Not 6 or 8: between brackets, a label could take such a code for a colour.
 constexpr size_t kCodeLength = 7;
 constexpr int64_t kCodeLifetime = 30 * DateTime::kSecondsPerDay;
-/// Two for each deck slot: past them, a new code takes the place of the player's oldest.
+/// As many as two for each deck slot, though they are counted for the player, not for the slot: past them, a new
+/// code takes the place of the player's oldest, whichever deck that stands for.
 constexpr int64_t kCodesForEachPlayer = 2 * SettingMax::kUserDeck;
 
 Json ChangeDeck(Player& player, const Json& changes) {

@@ -197,12 +197,12 @@ Json Matching(Call& call) {
     for (const Json& given : call.db.Rows(
              "SELECT room_id FROM versus_battle WHERE host_own_id = ? AND state IN (?, ?, ?) AND guest_own_id = 0",
              player.ownId, VersusBattle::kMade, VersusBattle::kSearchable, VersusBattle::kCancelled)) {
-        call.db.AfterCommit([&relay = Relay(call), roomId = TextAt(given, "room_id"), ownId = player.ownId] {
-            relay.Remove(roomId, ownId);
-        });
+        const std::string roomId = TextAt(given, "room_id");
+        // Its sides with it: nothing finds them but through their battle.
+        call.db.Run("DELETE FROM versus_side WHERE room_id = ?", roomId);
+        call.db.Run("DELETE FROM versus_battle WHERE room_id = ?", roomId);
+        call.db.AfterCommit([&relay = Relay(call), roomId, ownId = player.ownId] { relay.Remove(roomId, ownId); });
     }
-    call.db.Run("DELETE FROM versus_battle WHERE host_own_id = ? AND state IN (?, ?, ?) AND guest_own_id = 0",
-                player.ownId, VersusBattle::kMade, VersusBattle::kSearchable, VersusBattle::kCancelled);
     const std::optional<Json> waiting = call.db.Row(
         "SELECT * FROM versus_battle WHERE state IN (?, ?) AND kind = ? AND event_id = ? AND version = ? AND "
         "host_own_id != ? AND made >= ? ORDER BY made LIMIT 1",

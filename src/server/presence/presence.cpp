@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/crypto/crypto.h"
 #include "server/api.h"
 #include "server/player/accounts.h"
 #include "server/player/player_tables.h"
@@ -12,9 +13,18 @@ namespace veltrune::server {
 namespace {
 
 constexpr const char* kInviteEvent = "invite for private battle";
-/// A handshake that is not upgraded within this many seconds is forgotten, and a connection that has not said whose
-/// it is within as many is closed.
-constexpr int64_t kUpgradeSeconds = 60;
+/// A handshake that is not upgraded within this many seconds is void: a client upgrades at once.
+constexpr int64_t kUpgradeSeconds = 10;
+/// A connection that has not said whose it is within this many seconds of its handshake is closed.
+constexpr int64_t kNamingSeconds = 60;
+/// A connection id is its random part, the time of its handshake, this mark and the proof of both.
+constexpr size_t kRandomLength = 16;
+constexpr char kProofMark = '.';
+
+/// That this server gave the id made of `made` to `address`.
+std::string ProofOf(std::string_view key, const std::string& made, const std::string& address) {
+    return crypto::Hex(crypto::HmacSha256(key, made + '\n' + address)).substr(0, 32);
+}
 
 /// The Engine.IO payload form of a polling reply: each packet after its length and a colon.
 std::string PollingRecord(std::string_view packet) { return fmt::format("{}:{}", Utf16Length(packet), packet); }
@@ -77,7 +87,7 @@ public:
         Session* session = Find();
         if (!session) return;
         // The client pings every 25 s; one that stays silent for a minute is gone. It says who it is at once.
-        const bool isNameless = session->ownId == 0 && _presence._server.Now() - session->made > kUpgradeSeconds;
+        const bool isNameless = session->ownId == 0 && _presence._server.Now() - session->made > kNamingSeconds;
         if (++_silentTicks > Presence::kPingTimeout / 1000 || isNameless) session->peer->Close();
     }
 
@@ -162,34 +172,27 @@ private:
     int _silentTicks = 0;
 };
 
-std::string Presence::Open(const std::string& address) {
-    const int64_t now = _server.Now();
-    std::erase_if(_sessions,
-                  [&](const auto& entry) { return !entry.second.peer && now - entry.second.made > kUpgradeSeconds; });
-    // A handshake costs its sender nothing to send again: the ones waiting are bounded, and the newest kept.
-    const auto forgetOldest = [&](auto isCounted, size_t most) {
-        auto first = _sessions.end();
-        size_t waiting = 0;
-        for (auto entry = _sessions.begin(); entry != _sessions.end(); ++entry) {
-            if (entry->second.peer || !isCounted(entry->second)) continue;
-            ++waiting;
-            if (first == _sessions.end() || entry->second.order < first->second.order) first = entry;
-        }
-        if (waiting >= most) _sessions.erase(first);
-    };
-    forgetOldest([&](const Session& session) { return session.address == address; }, kWaitingForEachAddress);
-    forgetOldest([](const Session&) { return true; }, kMostWaiting);
-    std::string sid = RandomToken(kReadableCharacters, 20);
-    _sessions[sid] = {.made = now, .address = address, .order = ++_opened};
-    return sid;
+Presence::Presence(Context& server) : _server(server), _key(crypto::RandomBytes(32)) {}
+
+std::string Presence::Open(const std::string& address) const {
+    // A handshake costs its sender nothing to send again, so nothing is kept for it: a crowd of them from one
+    // address can then neither grow the server's memory nor take the place of a client behind it.
+    const std::string made = RandomToken(kReadableCharacters, kRandomLength) + std::to_string(_server.Now());
+    return made + kProofMark + ProofOf(_key, made, address);
 }
 
 std::unique_ptr<SocketHandler> Presence::Upgrade(const std::string& sid, std::shared_ptr<SocketPeer> peer,
-                                                 std::string address) {
-    const auto found = _sessions.find(sid);
-    if (found == _sessions.end() || found->second.peer) return nullptr;
-    found->second.peer = std::move(peer);
-    return std::make_unique<Connection>(*this, sid, std::move(address));
+                                                 const std::string& address) {
+    const size_t mark = sid.find(kProofMark);
+    if (mark == std::string::npos || mark <= kRandomLength || _sessions.contains(sid)) return nullptr;
+    const std::string made = sid.substr(0, mark);
+    // Compared as digests, so that the time taken tells nothing of how much of a guessed proof was right.
+    if (crypto::Sha256Of(sid.substr(mark + 1)) != crypto::Sha256Of(ProofOf(_key, made, address))) return nullptr;
+    const int64_t time = std::stoll(made.substr(kRandomLength));
+    const int64_t now = _server.Now();
+    if (time > now || now - time > kUpgradeSeconds) return nullptr;
+    _sessions[sid] = {.made = time, .peer = std::move(peer)};
+    return std::make_unique<Connection>(*this, sid, address);
 }
 
 bool Presence::IsOnline(uint32_t ownId) const {

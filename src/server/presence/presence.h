@@ -19,18 +19,14 @@ public:
     static constexpr int kPingInterval = 25'000;
     static constexpr int kPingTimeout = 60'000;
 
-    explicit Presence(Context& server) : _server(server) {}
+    explicit Presence(Context& server);
 
-    /// Handshakes that wait for their upgrade, from one address and from all: past them, the oldest is forgotten.
-    /// A client upgrades at once, so a crowd must outrun it to take its place.
-    static constexpr size_t kWaitingForEachAddress = 64;
-    static constexpr size_t kMostWaiting = 4096;
-
-    /// A new connection id, waiting for its upgrade. `address` is the caller's.
-    std::string Open(const std::string& address = {});
-    /// Null unless the id is waiting for its upgrade. `address` is the connection's.
+    /// A new connection id for its upgrade. Nothing is kept until the upgrade: the id carries its time and a proof,
+    /// under a key of this run of the server, that this server gave it to `address`, the caller's.
+    std::string Open(const std::string& address = {}) const;
+    /// Null unless the server gave the id to `address`, the connection's, a short while ago, and it is not in use.
     std::unique_ptr<SocketHandler> Upgrade(const std::string& sid, std::shared_ptr<SocketPeer> peer,
-                                           std::string address = {});
+                                           const std::string& address = {});
 
     bool IsOnline(uint32_t ownId) const;
     /// To every connection of that player that said it is online.
@@ -39,19 +35,17 @@ public:
 private:
     class Connection;
     struct Session {
+        /// When the handshake was made.
         int64_t made = 0;
-        /// Of the handshake.
-        std::string address;
-        /// Handshakes in the order they came.
-        uint64_t order = 0;
         std::shared_ptr<SocketPeer> peer;
         uint32_t ownId = 0;
         bool isOnline = false;
     };
 
     Context& _server;
+    /// The upgraded connections.
     std::map<std::string, Session> _sessions;
-    uint64_t _opened = 0;
+    const std::string _key;
     LogLimit _log;
 };
 
