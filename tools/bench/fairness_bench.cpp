@@ -152,38 +152,45 @@ void PlayerBesideCrowdOfItsAddress(benchmark::State& state) {
     });
 }
 
+/// An honest player's calls alone, ten of them, then beside `callers` callers that repeat `call`, from a second after
+/// they start for as long as it makes `calls` calls: their median and worst, and the share served, go to `state`.
+/// The seconds the crowd called.
+double BesideCrowd(benchmark::State& state, const std::string& host, int callers, int calls,
+                   const std::function<void()>& call) {
+    const Bystander alone(host, 10);
+    std::atomic<bool> isOver = false;
+    const Clock::time_point start = Clock::now();
+    std::optional<Bystander> beside;
+    {
+        std::vector<std::jthread> crowd;
+        for (int caller = 0; caller < callers; ++caller) {
+            crowd.emplace_back([&] {
+                while (!isOver) call();
+            });
+        }
+        std::this_thread::sleep_for(1s);
+        beside.emplace(host, calls);
+        isOver = true;
+    }
+    state.counters["alone median ms"] = Median(alone.milliseconds);
+    state.counters["alone worst ms"] = Worst(alone.milliseconds);
+    state.counters["median ms"] = Median(beside->milliseconds);
+    state.counters["worst ms"] = Worst(beside->milliseconds);
+    state.counters["served %"] = 100.0 * beside->Served() / beside->asked;
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
 /// An honest player beside 32 callers that make accounts from ever new addresses, ten from each, for as long as it
 /// makes 40 calls. The figures: its calls' median and worst, alone and beside them, and the accounts made.
 void BystanderBesideRegistrations(benchmark::State& state) {
     OnSharedServer(state, [&](SharedServer& server) {
-        const Bystander alone(server.host, 10);
         std::atomic<int> asked = 0;
         std::atomic<int> made = 0;
-        std::atomic<bool> isOver = false;
-        const Clock::time_point start = Clock::now();
-        std::optional<Bystander> beside;
-        {
-            std::vector<std::jthread> crowd;
-            for (int caller = 0; caller < 32; ++caller) {
-                crowd.emplace_back([&] {
-                    while (!isOver) {
-                        const int address = asked++ / 10;
-                        const AddressCaller from(fmt::format("127.1.{}.{}", address / 250, 1 + address % 250),
-                                                 server.port);
-                        made += from.Call("/user/regist_conf.php", Json::object()) == ServerReturnCode::kSuccess;
-                    }
-                });
-            }
-            std::this_thread::sleep_for(1s);
-            beside.emplace(server.host, 40);
-            isOver = true;
-        }
-        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-        state.counters["alone median ms"] = Median(alone.milliseconds);
-        state.counters["alone worst ms"] = Worst(alone.milliseconds);
-        state.counters["median ms"] = Median(beside->milliseconds);
-        state.counters["worst ms"] = Worst(beside->milliseconds);
-        state.counters["served %"] = 100.0 * beside->Served() / beside->asked;
+        const double seconds = BesideCrowd(state, server.host, 32, 40, [&] {
+            const int address = asked++ / 10;
+            const AddressCaller from(fmt::format("127.1.{}.{}", address / 250, 1 + address % 250), server.port);
+            made += from.Call("/user/regist_conf.php", Json::object()) == ServerReturnCode::kSuccess;
+        });
         state.counters["accounts"] = made.load();
         state.counters["accounts/s"] = made / seconds;
     });
@@ -202,28 +209,9 @@ void BystanderBesideCostlyCalls(benchmark::State& state) {
             if (!account.is_object()) return state.SkipWithError("the server made no account");
             const CostlyCall costly =
                 MakeCostlyCall(static_cast<Costly>(state.range(1)), server.host, TextAt(account, "uuid"));
-            const Bystander alone(server.host, 10);
             std::atomic<int> answered = 0;
-            std::atomic<bool> isOver = false;
-            const Clock::time_point start = Clock::now();
-            std::optional<Bystander> beside;
-            {
-                std::vector<std::jthread> crowd;
-                for (int caller = 0; caller < 64; ++caller) {
-                    crowd.emplace_back([&] {
-                        while (!isOver) answered += https::Send(costly.request).IsOk() ? 1 : 0;
-                    });
-                }
-                std::this_thread::sleep_for(1s);
-                beside.emplace(server.host, 20);
-                isOver = true;
-            }
-            const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-            state.counters["alone median ms"] = Median(alone.milliseconds);
-            state.counters["alone worst ms"] = Worst(alone.milliseconds);
-            state.counters["median ms"] = Median(beside->milliseconds);
-            state.counters["worst ms"] = Worst(beside->milliseconds);
-            state.counters["served %"] = 100.0 * beside->Served() / beside->asked;
+            const double seconds = BesideCrowd(state, server.host, 64, 20,
+                                               [&] { answered += https::Send(costly.request).IsOk() ? 1 : 0; });
             state.counters["crowd calls/s"] = answered / seconds;
             state.SetLabel(costly.name);
         },
