@@ -204,6 +204,8 @@ TEST_F(PlayerTest, WhatAPlayerSendsIsTakenUpToItsBoundAndRefusedOnePast) {
     for (int deckNo = 1; deckNo <= SettingMax::kUserDeck; ++deckNo) {
         sortData += fmt::format("{}{}:{}", deckNo == 1 ? "" : ",", deckNo, SettingMax::kUserDeck + 1 - deckNo);
     }
+    // Two numbers of 20 digits and their marks a deck; the spaces around a number are not read.
+    sortData.resize(SettingMax::kUserDeck * (2 * 20 + 2), ' ');
     // Every card of the set three times over, and a card the client did not know for each place left.
     std::string fullDeck = "1:1:1";
     for (int id = 2; id <= 12; ++id) fullDeck += fmt::format(":{0}:{0}:{0}", id);
@@ -217,7 +219,8 @@ TEST_F(PlayerTest, WhatAPlayerSendsIsTakenUpToItsBoundAndRefusedOnePast) {
     } kSent[] = {
         {"40 cards", "/deck/conf.php", {{"deck_no", 2}, {"card_ids", fullDeck}}, true},
         {"41 cards", "/deck/conf.php", {{"deck_no", 2}, {"card_ids", fullDeck + ":0"}}, false},
-        {"the order of 15 decks", "/deck/sort_conf.php", {{"sort_data", sortData}}, true},
+        {"the order of 15 decks at its longest", "/deck/sort_conf.php", {{"sort_data", sortData}}, true},
+        {"the order of 15 decks a byte longer", "/deck/sort_conf.php", {{"sort_data", sortData + ' '}}, false},
         {"a token of 4,096 bytes",
          "/notification/set_devicetoken.php",
          {{"device_token", std::string(4096, 'a')}},

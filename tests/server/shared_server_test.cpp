@@ -347,25 +347,25 @@ void ExpectServedBesideFlood(const std::string& host, int callers, const std::fu
 class SharedServerWithAPlayerTest : public testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(server.AwaitListening()) << server.Output();
-        host = server.Trust();
-        account = ApiPeer().Post("/user/regist_conf.php");
-        ASSERT_TRUE(account.is_object());
-        uuid = TextAt(account, "uuid");
+        ASSERT_TRUE(_server.AwaitListening()) << _server.Output();
+        _host = _server.Trust();
+        _account = ApiPeer().Post("/user/regist_conf.php");
+        ASSERT_TRUE(_account.is_object());
+        _uuid = TextAt(_account, "uuid");
     }
 
-    const TempFolder folder;
-    ServerProcess server{folder.Path()};
-    std::string host;
-    Json account;
-    std::string uuid;
+    const TempFolder _folder;
+    ServerProcess _server{_folder.Path()};
+    std::string _host;
+    Json _account;
+    std::string _uuid;
 };
 
 // The hash of a password held the server's one lock (about 12.5 ms on this build, longer on a loaded machine), and then
 // a new player's starting rows, written one by one: a crowd making accounts, or checking or changing passwords, made
 // every other player's calls wait behind theirs.
 TEST_F(SharedServerWithAPlayerTest, APlayerIsServedBesideAFloodOfCallsThatHashPasswords) {
-    const Json transfer = {{"player_id", TextAt(account, "player_id")}, {"password", TextAt(account, "password")}};
+    const Json transfer = {{"player_id", TextAt(_account, "player_id")}, {"password", TextAt(_account, "password")}};
 
     // Each address makes ten accounts before it must wait.
     std::atomic<int> registrations = 0;
@@ -378,18 +378,18 @@ TEST_F(SharedServerWithAPlayerTest, APlayerIsServedBesideAFloodOfCallsThatHashPa
         std::function<std::optional<ServerReturnCode>()> call;
     } floods[] = {
         {"registrations",
-         [&] { return AddressCaller(nextAddress(), server.Port()).Call("/user/regist_conf.php", Json::object()); }},
+         [&] { return AddressCaller(nextAddress(), _server.Port()).Call("/user/regist_conf.php", Json::object()); }},
         {"transfer checks",
-         [&] { return AddressCaller("127.0.0.1", server.Port()).Call("/transfer/check.php", transfer); }},
+         [&] { return AddressCaller("127.0.0.1", _server.Port()).Call("/transfer/check.php", transfer); }},
         {"password changes",
          [&] {
-             return AddressCaller("127.0.0.1", server.Port())
-                 .Call("/user/pass_conf.php", {{"uuid", uuid}, {"password", "abc123"}});
+             return AddressCaller("127.0.0.1", _server.Port())
+                 .Call("/user/pass_conf.php", {{"uuid", _uuid}, {"password", "abc123"}});
          }},
     };
     for (const auto& [name, call] : floods) {
         SCOPED_TRACE(name);
-        ExpectServedBesideFlood(host, kHashingCallers, [&] { return call() == ServerReturnCode::kSuccess; });
+        ExpectServedBesideFlood(_host, kHashingCallers, [&] { return call() == ServerReturnCode::kSuccess; });
     }
 }
 
@@ -398,7 +398,7 @@ TEST_F(SharedServerWithAPlayerTest, APlayerIsServedBesideAFloodOfCallsThatHashPa
 // every other player wait for many seconds. The longest token kept is read once a login, and a table asked for again
 // is refused before anything is read.
 TEST_F(SharedServerWithAPlayerTest, APlayerIsServedBesideAFloodOfLoginsThatReadALongStoredText) {
-    const ApiPeer player(uuid);
+    const ApiPeer player(_uuid);
     ASSERT_EQ(player.Call("/notification/set_devicetoken.php", {{"device_token", std::string(4096, 'a')}}).code,
               ServerReturnCode::kSuccess);
     EXPECT_EQ(player.Call("/notification/set_devicetoken.php", {{"device_token", std::string(700'000, 'a')}}).code,
@@ -406,7 +406,7 @@ TEST_F(SharedServerWithAPlayerTest, APlayerIsServedBesideAFloodOfLoginsThatReadA
     std::string tables = "user_setting";
     for (int table = 1; table < 64; ++table) tables += ":user_setting";
     // Sixteen callers keep the lock busy; more would only wait for their handshakes beside the bystander's.
-    ExpectServedBesideFlood(host, 16, [&] {
+    ExpectServedBesideFlood(_host, 16, [&] {
         return player.Call("/base/user/get_user_data.php", {{"list", tables}}).code == ServerReturnCode::kConnectError;
     });
 }

@@ -26,7 +26,7 @@ https::Request Sealed(const std::string& host, const std::string& path, Json par
 void LeaveSearches(const std::filesystem::path& folder, int count) {
     server::LocalServer made({.dataFolder = folder, .contentFolder = Storage::ContentPath() + "/server"});
     made.With([&](server::Context& context) {
-        // Given up (state 5) by as many players, each with a deck of 400 copies of card 1.
+        // Given up (state 5) by as many players, each with a deck stored as a text of 400 bytes.
         context.db.Run(
             "WITH RECURSIVE search(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM search WHERE n < ?) "
             "INSERT INTO versus_battle SELECT 'left' || n, 1, 0, 'crowd', 1000000 + n, 0, printf('%.400c', '1'), '', "
