@@ -211,6 +211,12 @@ TEST_F(PlayerTest, WhatAPlayerSendsIsTakenUpToItsBoundAndRefusedOnePast) {
     for (int id = 2; id <= 12; ++id) fullDeck += fmt::format(":{0}:{0}:{0}", id);
     fullDeck += ":0:0:0:0";
     const std::string longestVersion(64, '1');
+    // A call of `members` members, its uuid among them.
+    const auto padded = [](int members) {
+        Json param = {{"device_token", "a"}};
+        for (int member = 2; member < members; ++member) param[fmt::format("m{}", member)] = member;
+        return param;
+    };
     const struct {
         const char* what;
         const char* path;
@@ -239,6 +245,16 @@ TEST_F(PlayerTest, WhatAPlayerSendsIsTakenUpToItsBoundAndRefusedOnePast) {
          true},
         {"tables asked for once", "/base/user/get_user_data.php", {{"list", "user_setting:user_deck"}}, true},
         {"a table asked for twice", "/base/user/get_user_data.php", {{"list", "user_setting:user_setting"}}, false},
+        {"a cached time for each table",
+         "/base/master/get_master_data.php",
+         {{"list", "card_master:support_master"}, {"update_time", ":"}},
+         true},
+        {"more cached times than tables",
+         "/base/master/get_master_data.php",
+         {{"list", "card_master:support_master"}, {"update_time", "::"}},
+         false},
+        {"a call of 64 members", "/notification/set_devicetoken.php", padded(64), true},
+        {"a call of 65 members", "/notification/set_devicetoken.php", padded(65), false},
     };
     for (const auto& [what, path, param, isTaken] : kSent) {
         SCOPED_TRACE(what);

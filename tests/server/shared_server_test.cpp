@@ -411,6 +411,29 @@ TEST_F(SharedServerWithAPlayerTest, APlayerIsServedBesideAFloodOfLoginsThatReadA
     });
 }
 
+// A handler looked a call's members up one by one, through as many as a body holds, and a master table's cached times
+// were split however many came: a crowd repeating such a call held the lock for each. Both are counted first now.
+TEST_F(SharedServerWithAPlayerTest, APlayerIsServedBesideAFloodOfCallsRefusedBeforeTheirMembersAreRead) {
+    const ApiPeer player(_uuid);
+    Json padded = {{"device_token", "a"}};
+    for (int member = 0; member < 100; ++member) padded[fmt::format("m{}", member)] = member;
+    const struct {
+        const char* name;
+        std::string path;
+        Json param;
+    } floods[] = {
+        {"padded calls", "/notification/set_devicetoken.php", padded},
+        {"long time lists",
+         "/base/master/get_master_data.php",
+         {{"list", "card_master"}, {"update_time", std::string(100'000, ':')}}},
+    };
+    for (const auto& [name, path, param] : floods) {
+        SCOPED_TRACE(name);
+        ExpectServedBesideFlood(_host, 16,
+                                [&] { return player.Call(path, param).code == ServerReturnCode::kConnectError; });
+    }
+}
+
 /// The lines of the log that hold `piece`.
 size_t LinesWith(const std::string& log, std::string_view piece) {
     size_t count = 0;
