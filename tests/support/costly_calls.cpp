@@ -64,6 +64,19 @@ CostlyCall MakeCostlyCall(Costly kind, const std::string& host, const std::strin
         case Costly::kSearches:
             return {"searches", Sealed(host, "/battle/matching.php",
                                        {{"uuid", uuid}, {"kind", 1}, {"deck_no", 1}, {"version", "1.0"}})};
+        case Costly::kLongTableLists:
+            return {"long table lists",
+                    Sealed(host, "/base/master/get_master_data.php", {{"list", std::string(700'000, ':')}})};
+        case Costly::kLongTimeLists:
+            return {"long time lists", Sealed(host, "/base/master/get_master_data.php",
+                                              {{"list", "card_master"}, {"update_time", std::string(700'000, ':')}})};
+        case Costly::kLongGuesses: {
+            const Json room = ApiPeer(uuid).Post("/battle/private/create_room.php", {{"password", "4321"}});
+            return {"long guesses", Sealed(host, "/battle/private/check_password.php",
+                                           {{"uuid", uuid},
+                                            {"room_id", TextAt(room, "room_id")},
+                                            {"password", std::string(700'000, '1')}})};
+        }
     }
     return {};
 }

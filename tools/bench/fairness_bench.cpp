@@ -340,7 +340,7 @@ BENCHMARK(GuestBesideStrangerOfItsAddress)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BystanderBesideCostlyCalls)
     ->ArgNames({"before", "call"})
-    ->ArgsProduct({{1, 2, 0}, {0, 1, 2, 3, 4}})
+    ->ArgsProduct({{1, 2, 0}, {0, 1, 2, 3, 4, 5, 6, 7}})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(LogBesideRefusedJoins)->ArgName("before")->Arg(1)->Arg(0)->Iterations(1)->Unit(benchmark::kMillisecond);
