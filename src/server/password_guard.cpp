@@ -22,6 +22,13 @@ constexpr AttemptLimiter::Rules kForSpared{.freeAttempts = 10,
                                            .longestWait = 15 * kMinute,
                                            .lockAttempts = 30,
                                            .lockSeconds = 60 * kMinute};
+/// Of those, a few at each target, so that one who guesses at one room with account after account leaves the others
+/// behind its address their share at theirs.
+constexpr AttemptLimiter::Rules kForSparedAt{.freeAttempts = 3,
+                                             .firstWait = kMinute,
+                                             .longestWait = 15 * kMinute,
+                                             .lockAttempts = 10,
+                                             .lockSeconds = 60 * kMinute};
 
 }  // namespace
 
@@ -31,9 +38,10 @@ PasswordGuard::PasswordGuard(std::string kind)
       _byGuesser(kForGuesser),
       _byTarget(kForTarget),
       _byAddress(kForGuesser),
-      _spared(kForSpared) {}
+      _spared(kForSpared),
+      _sparedAt(kForSparedAt) {}
 
-PasswordGuard::Guess PasswordGuard::GuessOf(const Call& call, const std::string& target) {
+PasswordGuard::Guess PasswordGuard::GuessOf(const Call& call, const std::string& target, bool isVouchedFor) {
     const bool isPlayer = call.ownId != 0;
     std::string guesser = isPlayer ? fmt::format("player {}", call.ownId) : call.address;
     std::string guesserAt = fmt::format("{} by {}", target, guesser.empty() ? "within" : guesser);
@@ -41,7 +49,9 @@ PasswordGuard::Guess PasswordGuard::GuessOf(const Call& call, const std::string&
             .guesser = std::move(guesser),
             .guesserAt = std::move(guesserAt),
             .address = call.address,
+            .targetFrom = fmt::format("{} from {}", target, call.address),
             .isPlayer = isPlayer,
+            .isVouchedFor = isPlayer && isVouchedFor,
             .now = call.now};
 }
 
@@ -51,36 +61,44 @@ PasswordGuard::Hold PasswordGuard::WaitFor(const Guess& guess) {
     const int64_t forGuesserAt = hasTarget ? _byGuesserAt.Wait(guess.guesserAt, now) : 0;
     const int64_t forTarget = hasTarget ? _byTarget.Wait(guess.target, now) : 0;
     int64_t forGuesser = guess.guesser.empty() ? 0 : _byGuesser.Wait(guess.guesser, now);
-    int64_t forAddress = guess.isPlayer && !guess.address.empty() ? _byAddress.Wait(guess.address, now) : 0;
+    int64_t forAddress =
+        guess.isPlayer && !guess.isVouchedFor && !guess.address.empty() ? _byAddress.Wait(guess.address, now) : 0;
     // An address may be a household's or a whole machine's: a guesser behind it does not shut the others out of their
-    // own accounts and rooms. A player who has guessed wrong nowhere lately is heard while the address waits; so, where
-    // nobody is signed in, is a guess at a target that nobody has guessed wrong at lately. Each such guess is counted
-    // against the address by itself, so that ever new targets or players do not give it a guess each.
+    // own accounts and rooms. A player whose own guesses hold it back nowhere is heard while the address waits; so,
+    // where nobody is signed in, is a guess at a target that nobody has guessed wrong at lately. Each such guess is
+    // counted against the address by itself, and against the target from that address, so that ever new targets or
+    // players do not give it a guess each, nor those at one target use up the others'.
     bool isSpared = false;
-    if (!guess.address.empty() && _spared.Wait(guess.address, now) == 0) {
-        if (guess.isPlayer && forAddress > 0 && !_byGuesser.Knows(guess.guesser, now)) {
+    if (hasTarget && !guess.address.empty() && _spared.Wait(guess.address, now) == 0 &&
+        _sparedAt.Wait(guess.targetFrom, now) == 0) {
+        if (guess.isPlayer && forAddress > 0 && forGuesser == 0) {
             forAddress = 0;
             isSpared = true;
-        } else if (!guess.isPlayer && forGuesser > 0 && hasTarget && !_byTarget.Knows(guess.target, now) &&
+        } else if (!guess.isPlayer && forGuesser > 0 && !_byTarget.Knows(guess.target, now) &&
                    !_byGuesserAt.Knows(guess.guesserAt, now)) {
             forGuesser = 0;
             isSpared = true;
         }
     }
+    // Without a player, the guesser is the address: its guesses at all targets are its household's too.
+    const bool isOwn = forGuesserAt > 0 || (guess.isPlayer && forGuesser > 0);
+    const bool isAddress = forAddress > 0 || (!guess.isPlayer && forGuesser > 0);
+    using enum Verdict;
     return {.wait = std::max({forGuesserAt, forTarget, forGuesser, forAddress}),
-            .isGuessers = forGuesserAt > 0 || forGuesser > 0,
-            .isAddress = forAddress > 0,
+            .verdict = isOwn ? kHeld : (isAddress ? kHeldForAddress : kHeldForTarget),
+            .against = {.isGuesserAt = forGuesserAt > 0,
+                        .isGuesser = forGuesserAt > 0 || forGuesser > 0,
+                        .isAddress = forAddress > 0},
             .isSpared = isSpared};
 }
 
 void PasswordGuard::Refuse(const Guess& guess, const std::string& reason, Against against) {
     // A guess turned down unheard counts too, so that one who keeps on guessing is soon locked out; but only against
-    // whoever held it back, or a stranger who kept on guessing would lock the owner out, and one behind the same
-    // address the player who shares it. One held back by a lock that a crowd caused counts against nobody: it may be
+    // whoever held it back (see `Hold`). One held back by a lock that a crowd caused counts against nobody: it may be
     // the owner, who would be locked out past the crowd's lock.
     const bool hasTarget = !guess.target.empty();
-    if (hasTarget && against.isGuessers) _byGuesserAt.Count(guess.guesserAt, guess.now);
-    if (!guess.guesser.empty() && against.isGuessers) _byGuesser.Count(guess.guesser, guess.now);
+    if (hasTarget && against.isGuesserAt) _byGuesserAt.Count(guess.guesserAt, guess.now);
+    if (!guess.guesser.empty() && against.isGuesser) _byGuesser.Count(guess.guesser, guess.now);
     if (guess.isPlayer && !guess.address.empty() && against.isAddress) _byAddress.Count(guess.address, guess.now);
     if (hasTarget && against.isHeard) _byTarget.Count(guess.target, guess.now);
     const std::string from = guess.address.empty() ? "within" : guess.address;

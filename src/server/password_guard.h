@@ -18,10 +18,11 @@ namespace veltrune::server {
 /// as many at all targets, and so has an address, which may be a whole household's, for all its players together.
 /// A stranger's guesses do not hold back the target's owner: only fifty heard from everywhere with no ten quiet minutes
 /// between them lock the target itself, more than one address may make, and the owner's tries while it is locked count
-/// against nobody. While an address waits, a player who has guessed wrong nowhere lately, or without a player a target
-/// that nobody has guessed wrong at lately, is still heard: the others behind the address reach their own accounts and
-/// rooms. Those guesses are counted against the address by themselves, so that one who sprays a common password at
-/// one account after another is soon held back as well.
+/// against nobody. While an address waits, a player whose own guesses hold it back nowhere, or without a player a
+/// target that nobody has guessed wrong at lately, is still heard: the others behind the address reach their own
+/// accounts and rooms. Those guesses are counted against the address by themselves, a few at each target and ten at
+/// all, so that one who sprays a common password at one account after another is soon held back as well; a room's
+/// host's friends are not held back by their address at all.
 class PasswordGuard {
 public:
     explicit PasswordGuard(std::string kind);
@@ -31,25 +32,28 @@ public:
     enum class Verdict { kRight, kWrong, kHeld, kHeldForAddress, kHeldForTarget };
 
     /// Checks a guess with `isRight`, unless the guesser must wait first; counts it unless it was right.
-    /// `target` is empty when nothing exists to aim at, which only the guesser then answers for.
-    Verdict Try(const Call& call, const std::string& target, const auto& isRight) {
-        const Guess guess = GuessOf(call, target);
+    /// `target` is empty when nothing exists to aim at, which only the guesser then answers for. `isVouchedFor` when
+    /// the target's owner knows the guesser, as a room's host its friends: its address does not hold it back, though
+    /// its own counts and the target's still do.
+    Verdict Try(const Call& call, const std::string& target, const auto& isRight, bool isVouchedFor = false) {
+        const Guess guess = GuessOf(call, target, isVouchedFor);
         const Hold hold = WaitFor(guess);
         if (hold.wait > 0) {
-            Refuse(guess, fmt::format("held back for {} s", hold.wait),
-                   {.isGuessers = hold.isGuessers, .isAddress = hold.isGuessers || hold.isAddress});
-            if (hold.isGuessers) return Verdict::kHeld;
-            return hold.isAddress ? Verdict::kHeldForAddress : Verdict::kHeldForTarget;
+            Refuse(guess, fmt::format("held back for {} s", hold.wait), hold.against);
+            return hold.verdict;
         }
         const bool isRightGuess = isRight();
         // A player who knew the password costs its address nothing; without a player, it may be one more account
         // opened by a password sprayed at one after another.
-        if (hold.isSpared && (!guess.isPlayer || !isRightGuess)) _spared.Count(guess.address, guess.now);
+        if (hold.isSpared && (!guess.isPlayer || !isRightGuess)) {
+            _spared.Count(guess.address, guess.now);
+            _sparedAt.Count(guess.targetFrom, guess.now);
+        }
         if (isRightGuess) {
             if (!target.empty()) _byGuesserAt.Clear(guess.guesserAt);
             return Verdict::kRight;
         }
-        Refuse(guess, "wrong", {.isHeard = true, .isGuessers = true, .isAddress = true});
+        Refuse(guess, "wrong", {.isHeard = true, .isGuesserAt = true, .isGuesser = true, .isAddress = true});
         return Verdict::kWrong;
     }
 
@@ -63,26 +67,33 @@ private:
         std::string guesserAt;
         /// Where the call came from; empty from within the server.
         std::string address;
+        /// The target from that address.
+        std::string targetFrom;
         /// The guesser is a player, whose address answers for all its players besides.
         bool isPlayer = false;
+        bool isVouchedFor = false;
         int64_t now = 0;
-    };
-    struct Hold {
-        int64_t wait = 0;
-        /// The guesser's own counts hold the guess back, not only the target's or the address's.
-        bool isGuessers = false;
-        bool isAddress = false;
-        /// Heard though the address waits.
-        bool isSpared = false;
     };
     /// Whom a refused guess is counted against.
     struct Against {
         /// The target from everywhere, for a guess that was checked.
         bool isHeard = false;
-        bool isGuessers = false;
+        /// The guesser at the target, and at all targets.
+        bool isGuesserAt = false;
+        bool isGuesser = false;
         bool isAddress = false;
     };
-    static Guess GuessOf(const Call& call, const std::string& target);
+    struct Hold {
+        int64_t wait = 0;
+        /// What the guesser is told when it must wait.
+        Verdict verdict = Verdict::kHeld;
+        /// Whoever holds the guess back, and only they, count it: a stranger who kept on guessing would otherwise lock
+        /// out the owner, or the others behind its address.
+        Against against;
+        /// Heard though the address waits.
+        bool isSpared = false;
+    };
+    static Guess GuessOf(const Call& call, const std::string& target, bool isVouchedFor);
     Hold WaitFor(const Guess& guess);
     void Refuse(const Guess& guess, const std::string& reason, Against against);
 
@@ -91,8 +102,10 @@ private:
     AttemptLimiter _byGuesser;
     AttemptLimiter _byTarget;
     AttemptLimiter _byAddress;
-    /// Guesses heard while their address waited.
+    /// Guesses heard while their address waited, by address, and by target from each address, so that one who
+    /// guesses at other targets leaves the others behind its address a few at theirs.
     AttemptLimiter _spared;
+    AttemptLimiter _sparedAt;
     LogLimit _log;
 };
 

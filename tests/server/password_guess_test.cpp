@@ -199,6 +199,23 @@ TEST_F(PasswordGuessTest, OneAddressSprayingAPasswordAtManyAccountsIsHeldBackAft
     for (const Identity& victim : victims) opened += spray(victim) ? 1 : 0;
     EXPECT_EQ(opened, 0) << "of the last twenty, whose password it was, after forty wrong";
     EXPECT_EQ(CheckOverNetwork(victims.back(), "123456"), "1") << "the owner, from its own address";
+
+    // One behind the sprayer's address who never guessed wrong is told that its network holds it back, and waits an
+    // hour at most while the sprayer goes on at the accounts it has tried.
+    const Identity household = NewVeteran("654321");
+    const auto checkAtHome = [&] {
+        const auto reply =
+            sprayer.Ask("/transfer/check.php", {{"player_id", household.playerId}, {"password", "654321"}});
+        return !reply ? "no reply" : reply->code == kSuccess ? TextAt(reply->payload, "match") : reply->text;
+    };
+    constexpr char kAddressHeldText[] =
+        "同じネットワークから続けて間違えたため、#nしばらく引き継ぎできません。#n時間をおいてお試しください。";
+    EXPECT_EQ(checkAtHome(), kAddressHeldText);
+    for (int minute = 0; minute < 60; ++minute) {
+        spray(victims[static_cast<size_t>(minute) % 20]);
+        Server().AdvanceClock(60);
+    }
+    EXPECT_EQ(checkAtHome(), "1");
 }
 
 // A stranger behind the guest's address who guessed at the room's password held back the guest who knew it; a
@@ -207,10 +224,14 @@ TEST_F(PasswordGuessTest, RoomGuessesAnswerToTheGuessersAccountAndTheAddressStil
     const std::string roomId = TextAt(
         Server().Post("/battle/private/create_room.php", {{"uuid", NewVeteran("123456").uuid}, {"password", "4321"}}),
         "room_id");
-    const auto checkAt = [&](const AddressCaller& from, const Identity& player, const std::string& password) {
+    const auto checkIn = [&](const AddressCaller& from, const Identity& player, const std::string& room,
+                             const std::string& password) {
         const auto reply = from.Ask("/battle/private/check_password.php",
-                                    {{"uuid", player.uuid}, {"room_id", roomId}, {"password", password}});
+                                    {{"uuid", player.uuid}, {"room_id", room}, {"password", password}});
         return reply ? TextAt(reply->payload, "error_message") : "no reply";
+    };
+    const auto checkAt = [&](const AddressCaller& from, const Identity& player, const std::string& password) {
+        return checkIn(from, player, roomId, password);
     };
     const int port = Server().Port();
     const AddressCaller shared("127.0.0.7", port);
@@ -219,15 +240,26 @@ TEST_F(PasswordGuessTest, RoomGuessesAnswerToTheGuessersAccountAndTheAddressStil
         ASSERT_NE(checkAt(shared, stranger, fmt::format("{:04}", guess)), "");
     }
     EXPECT_EQ(checkAt(shared, stranger, "4321"), kRoomHeldText);
-    // The guest behind the stranger's address, as often as it comes back to the room.
+    // Others behind the stranger's address guess wrong too, until the address waits.
+    const auto othersGuess = [&](int accounts) {
+        for (int other = 0; other < accounts; ++other) {
+            const Identity account = NewVeteran("123456");
+            for (int guess = 0; guess < 2; ++guess) checkAt(shared, account, fmt::format("7{:03}", guess));
+        }
+    };
+    othersGuess(4);
+    // The guest behind that address, as often as it comes back to the room.
     const Identity guest = NewVeteran("123456");
     for (int entry = 0; entry < 12; ++entry) ASSERT_EQ(checkAt(shared, guest, "4321"), "") << entry;
     const Identity neighbour = NewVeteran("123456");
     EXPECT_EQ(checkAt(shared, neighbour, "0000"), "パスワードが違います。");
+    EXPECT_EQ(checkAt(shared, neighbour, "4321"), "") << "one who mistyped it, while its address waits";
+    // Only a few more wrong guesses of its players are heard at the room while the address waits.
+    othersGuess(2);
     EXPECT_EQ(
-        checkAt(shared, neighbour, "4321"),
+        checkAt(shared, NewVeteran("123456"), "4321"),
         "同じネットワークから続けて間違えたため、\nしばらく入力できません。\n時間をおいてからもう一度お試しください。")
-        << "one who guessed wrong too, while its address waits";
+        << "once those are used up";
 
     // Twenty accounts from one address, five guesses each: each account's own few, then only the address's.
     const AddressCaller crowdAt("127.0.0.8", port);
@@ -240,6 +272,51 @@ TEST_F(PasswordGuessTest, RoomGuessesAnswerToTheGuessersAccountAndTheAddressStil
     }
     EXPECT_LT(heard, 50) << "fifty heard lock the room";
     EXPECT_EQ(checkAt(AddressCaller("127.0.0.1", port), NewVeteran("123456"), "4321"), "") << "a guest from elsewhere";
+
+    // A guest with the right password at a room of its own, beside a stranger on its address who guesses at another
+    // room or at that one. Each row from an address of its own.
+    const auto makeRoom = [&](const Identity& host, const std::string& password) {
+        return TextAt(Server().Post("/battle/private/create_room.php", {{"uuid", host.uuid}, {"password", password}}),
+                      "room_id");
+    };
+    struct Row {
+        const char* name;
+        bool isTypoLongAgo;
+        int strangerAccounts;
+        int guessesEach;
+        bool isAtGuestsRoom;
+        bool isHostsFriend;
+    };
+    const Row rows[] = {
+        {"after a typo hours ago, beside one account's forty guesses at another room", true, 1, 40, false, false},
+        {"beside a dozen fresh accounts guessing at another room", false, 12, 5, false, false},
+        {"the host's friend, beside a dozen fresh accounts guessing at its room", false, 12, 5, true, true},
+    };
+    int address = 20;
+    for (const Row& row : rows) {
+        const AddressCaller home(fmt::format("127.0.0.{}", address++), port);
+        const Identity guest = NewVeteran("123456");
+        const Identity host = NewVeteran("123456");
+        const std::string guestsRoom = makeRoom(host, "2468");
+        const std::string otherRoom = makeRoom(NewVeteran("123456"), "1357");
+        if (row.isHostsFriend) {
+            Server().Post("/friend/apply_conf.php", {{"uuid", host.uuid}, {"friend_own_id", guest.ownId}});
+            Server().Post("/friend/accept_conf.php", {{"uuid", guest.uuid}, {"friend_own_id", host.ownId}});
+        }
+        if (row.isTypoLongAgo) {
+            const std::string earlier = makeRoom(NewVeteran("123456"), "4321");
+            EXPECT_EQ(checkIn(home, guest, earlier, "4322"), "パスワードが違います。") << row.name;
+            EXPECT_EQ(checkIn(home, guest, earlier, "4321"), "") << row.name;
+            Server().AdvanceClock(3 * 60 * 60);
+        }
+        for (int account = 0; account < row.strangerAccounts; ++account) {
+            const Identity guesser = NewVeteran("123456");
+            for (int guess = 0; guess < row.guessesEach; ++guess) {
+                checkIn(home, guesser, row.isAtGuestsRoom ? guestsRoom : otherRoom, fmt::format("8{:03}", guess));
+            }
+        }
+        EXPECT_EQ(checkIn(home, guest, guestsRoom, "2468"), "") << row.name;
+    }
 }
 
 TEST_F(PasswordGuessTest, OneAddressMakesOnlyAFewAccountsAnHour) {

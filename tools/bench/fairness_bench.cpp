@@ -284,8 +284,8 @@ void SprayAcrossAccounts(benchmark::State& state) {
 }
 
 /// A guest who knows a room's password asks to be let in once each half second, 20 times, while a stranger on its own
-/// address guesses at that password as fast as it may. The figures: the share of the guest's tries let in, and of the
-/// stranger's guesses heard a minute.
+/// address guesses at that password as fast as it may. The figures: the share of the guest's tries let in, and the
+/// stranger's guesses heard in those eleven seconds.
 void GuestBesideStrangerOfItsAddress(benchmark::State& state) {
     OnSharedServer(state, [&](SharedServer& server) {
         const std::vector<server::Identity> players = NewAccounts(server.port, 3, "", 1);
@@ -314,9 +314,9 @@ void GuestBesideStrangerOfItsAddress(benchmark::State& state) {
             }
             isOver = true;
         }
-        const double minutes = std::chrono::duration<double>(Clock::now() - start).count() / 60;
         state.counters["guest let in %"] = 100.0 * letIn / 20;
-        state.counters["stranger heard/min"] = heard / minutes;
+        state.counters["stranger heard"] = heard.load();
+        state.counters["seconds"] = std::chrono::duration<double>(Clock::now() - start).count();
     });
 }
 

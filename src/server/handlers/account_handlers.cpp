@@ -26,6 +26,8 @@ constexpr char kRegistrationsHeldText[] =
 
 constexpr char kTransferGuessesHeldText[] =
     "パスワードを続けて間違えたため、#nしばらく引き継ぎできません。#n時間をおいてお試しください。";
+constexpr char kTransferAddressHeldText[] =
+    "同じネットワークから続けて間違えたため、#nしばらく引き継ぎできません。#n時間をおいてお試しください。";
 constexpr char kTransferTargetHeldText[] =
     "このアカウントへの入力が続いたため、#nしばらく引き継ぎできません。#n時間をおいてお試しください。";
 
@@ -128,8 +130,10 @@ std::optional<uint32_t> OpenAccount(Call& call) {
         case kRight:
         case kWrong: return ownId;
         case kHeld:
-        case kHeldForAddress:
             throw Refusal("transfer guesses are held back", ServerReturnCode::kMainte, kTransferGuessesHeldText);
+        case kHeldForAddress:
+            throw Refusal("the address's transfer guesses are held back", ServerReturnCode::kMainte,
+                          kTransferAddressHeldText);
         case kHeldForTarget:
             throw Refusal("the account's transfer is locked", ServerReturnCode::kMainte, kTransferTargetHeldText);
     }

@@ -77,6 +77,12 @@ bool FlagOf(const Call& call, const std::string& key) {
 
 Json ErrorMessage(const char* text) { return {{"error_message", text}}; }
 
+/// Whether the two have both taken each other as friends.
+bool IsFriendOf(Call& call, int64_t ownId, int64_t otherOwnId) {
+    const std::optional<Row> link = Player(call, ownId).Find(kUserFriend, otherOwnId);
+    return link && static_cast<FriendAcceptFlg>(link->Int("accept_flg")) == FriendAcceptFlg::kOk;
+}
+
 std::string Digest(const std::string& salt, const std::string& password) {
     return crypto::Hex(crypto::Md5(salt + ":" + password));
 }
@@ -255,7 +261,9 @@ Json CheckPassword(Call& call) {
                    Digest(stored->at("password_salt").get<std::string>(), guess) == digest;
         };
         using enum PasswordGuard::Verdict;
-        switch (call.server.Service<RoomGuesses>().Try(call, room->roomId, isRight)) {
+        // The host's friends, whom it may invite, are not held back by a stranger on their address.
+        const bool isFriend = IsFriendOf(call, room->hostOwnId, call.ownId);
+        switch (call.server.Service<RoomGuesses>().Try(call, room->roomId, isRight, isFriend)) {
             case kRight: break;
             case kWrong: return ErrorMessage(kWrongPassword);
             case kHeld: return ErrorMessage(kGuessesHeld);
@@ -441,13 +449,9 @@ Json Invite(Call& call) {
     const PrivateRoom room = RequireRoomOf(call);
     Require(room.hostOwnId == call.ownId, "only the host invites");
     const int64_t guest = call.Int("invite_id", 1, UINT32_MAX);
-    Player host(call);
     // Either may have changed since the host's list was shown.
     if (room.clientOwnId != 0) return ErrorMessage(kSeatTaken);
-    const std::optional<Row> link = host.Find(kUserFriend, guest);
-    if (!link || static_cast<FriendAcceptFlg>(link->Int("accept_flg")) != FriendAcceptFlg::kOk) {
-        return ErrorMessage(kNoLongerFriend);
-    }
+    if (!IsFriendOf(call, call.ownId, guest)) return ErrorMessage(kNoLongerFriend);
     ForgetInvitations(call, room.hostOwnId);
     Player friendPlayer(call, guest);
     friendPlayer.Set(kInvitation, room.hostOwnId);

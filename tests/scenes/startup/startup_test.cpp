@@ -333,26 +333,54 @@ TEST_F(StartupTest, AnAccountMovesToAnotherDeviceWithItsNewPassword) {
 
 TEST_F(StartupTest, ATransferHeldBackAfterARunOfWrongPasswordsSaysToWaitAndGoesThroughLater) {
     StartAsVeteran("TitleScene");
-    const server::Identity other = Server().With([](server::Context& server) { return server::CreateVeteran(server); });
-    Server().Post("/user/pass_conf.php", {{"uuid", other.uuid}, {"password", "lantern42"}});
-    // Someone at this machine tried the account's id with one password after another.
-    for (int guess = 0; guess < 10; ++guess) {
-        ApiPeer().Call("/transfer/check.php",
-                       {{"player_id", other.playerId}, {"password", fmt::format("{:06}", guess)}});
-    }
-    OpenOption("AccountButton");
-    EnterAccount(other.playerId, "lantern42");
-    WaitText("パスワードを続けて間違えたため、\nしばらく引き継ぎできません。\n時間をおいてお試しください。");
-    ExpectErrors("failed with return code 4");
-    WaitIdle();
-    Snap("transfer_held");
-    Tap("Popup/CloseButton");
-    WaitIdle();
+    const auto newVeteran = [this] {
+        const server::Identity veteran =
+            Server().With([](server::Context& server) { return server::CreateVeteran(server); });
+        Server().Post("/user/pass_conf.php", {{"uuid", veteran.uuid}, {"password", "lantern42"}});
+        return veteran;
+    };
+    // Someone at this machine tried the account's id with one password after another, or one password at account
+    // after account.
+    const struct {
+        const char* name;
+        int accounts;
+        int guessesEach;
+        const char* text;
+    } kGuessers[] = {
+        {"at the account", 0, 10,
+         "パスワードを続けて間違えたため、\nしばらく引き継ぎできません。\n時間をおいてお試しください。"},
+        {"at other accounts", 21, 1,
+         "同じネットワークから続けて間違えたため、\nしばらく引き継ぎできません。\n時間をおいてお試しください。"},
+    };
+    for (const auto& [name, accounts, guessesEach, text] : kGuessers) {
+        SCOPED_TRACE(name);
+        const server::Identity other = newVeteran();
+        std::vector<server::Identity> targets{other};
+        if (accounts > 0) targets.clear();
+        for (int account = 0; account < accounts; ++account) targets.push_back(newVeteran());
+        for (const server::Identity& target : targets) {
+            for (int guess = 0; guess < guessesEach; ++guess) {
+                ApiPeer().Call("/transfer/check.php",
+                               {{"player_id", target.playerId}, {"password", fmt::format("{:06}", guess)}});
+            }
+        }
+        OpenOption("AccountButton");
+        EnterAccount(other.playerId, "lantern42");
+        WaitText(text);
+        ExpectErrors("failed with return code 4");
+        WaitIdle();
+        Snap(accounts > 0 ? "transfer_held_for_network" : "transfer_held");
+        Tap("Popup/CloseButton");
+        WaitIdle();
 
-    Server().AdvanceClock(15 * 60 + 1);
-    OpenOption("AccountButton");
-    EnterAccount(other.playerId, "lantern42");
-    WaitText("プレイヤーID：" + other.playerId);
+        Server().AdvanceClock(15 * 60 + 1);
+        OpenOption("AccountButton");
+        EnterAccount(other.playerId, "lantern42");
+        WaitText("プレイヤーID：" + other.playerId);
+        Tap("TransferCheckPopup/Popup/CloseButton");
+        Tap("AccountPopup/Popup/CloseButton");
+        WaitIdle();
+    }
 }
 
 TEST_F(StartupTest, ClearingTheCacheKeepsTheAccountAndWhatALinkPointsAt) {
