@@ -8,10 +8,9 @@
 namespace veltrune::server {
 namespace {
 
-constexpr size_t kMaxTables = 64;
-
 /// A table's name, once each: a name asked for again would have the same table read and sent again.
 std::vector<std::string> RequestedNames(const Call& call) {
+    constexpr size_t kMaxTables = 64;
     const std::string list = call.Text("list");
     // Counted before they are read, so that a list of any length costs no more than one of 64 names.
     Require(static_cast<size_t>(std::ranges::count(list, ':')) < kMaxTables, "too many tables");
