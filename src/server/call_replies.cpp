@@ -39,9 +39,11 @@ std::string KeyOf(const std::string& id) { return crypto::Hex(crypto::Sha256Of("
 
 CallReplies::Print CallReplies::PrintOf(const std::string& path, const Json& param) {
     // The call as its client sends it each time: the same path and members, in the same order, whatever the network.
-    // It holds the id and any password.
+    // It holds the id and any password. A call without an id is applied each time, and needs no digests.
+    Json id = Member(param, kCallIdKey);
+    if (id.is_null()) return {};
     const std::string whole = path + '\n' + DumpJson(param);
-    return {.id = Member(param, kCallIdKey),
+    return {.id = std::move(id),
             .whole = crypto::Hex(crypto::Sha256Of("whole:" + whole)),
             .seal = crypto::Md5("reply:" + whole)};
 }

@@ -15,6 +15,8 @@ namespace {
 constexpr std::string_view kFormField = "data=";
 /// A path is the client's own text: the log shows no more of it than a route of ours could need.
 constexpr size_t kMostPathShown = 120;
+/// Many times the members of any call of the game: a handler looks its members up one by one, under the lock.
+constexpr size_t kMostMembers = 64;
 constexpr int kInternalError = 500;
 constexpr int kInsufficientStorage = 507;
 
@@ -163,6 +165,7 @@ Json Dispatcher::RunApi(const std::string& path, const Json& param, const std::s
 
 Json Dispatcher::RunHandler(const ApiRoute& route, Json& param, const CallReplies::Print& print,
                             const std::string& address, SlowWork* slow, uint32_t* admitted) {
+    Require(param.size() <= kMostMembers, "the call has too many members");
     Database::Transaction transaction(_context.db);
     Call call{.server = _context,
               .db = _context.db,

@@ -188,6 +188,92 @@ TEST_F(PlayerTest, DecksAreMadeAndSavedUnderTheDeckRules) {
     for (const auto& [path, param] : refused) EXPECT_THROW(Post(path, param), Refusal) << path << param;
 }
 
+// What a handler's work grows with is measured before it is read: each bound takes what a player may send, and
+// refuses one more.
+TEST_F(PlayerTest, WhatAPlayerSendsIsTakenUpToItsBoundAndRefusedOnePast) {
+    const auto created = [&] {
+        return WithMe([](const Player& player) {
+            return std::ranges::count_if(player.Rows(kUserDeck),
+                                         [](const Row& deck) { return deck.Int("class") != 0; });
+        });
+    };
+    while (created() < SettingMax::kUserDeck) {
+        Post("/deck/create.php", {{"class", 1}, {"deck_no", "0"}, {"card_ids", "1"}, {"sleeve_id", 1001}});
+    }
+    std::string sortData;
+    for (int deckNo = 1; deckNo <= SettingMax::kUserDeck; ++deckNo) {
+        sortData += fmt::format("{}{}:{}", deckNo == 1 ? "" : ",", deckNo, SettingMax::kUserDeck + 1 - deckNo);
+    }
+    // Two numbers of 20 digits and their marks a deck; the spaces around a number are not read.
+    sortData.resize(SettingMax::kUserDeck * (2 * 20 + 2), ' ');
+    // Every card of the set three times over, and a card the client did not know for each place left.
+    std::string fullDeck = "1:1:1";
+    for (int id = 2; id <= 12; ++id) fullDeck += fmt::format(":{0}:{0}:{0}", id);
+    fullDeck += ":0:0:0:0";
+    const std::string longestVersion(64, '1');
+    // A call of `members` members, its uuid among them.
+    const auto padded = [](int members) {
+        Json param = {{"device_token", "a"}};
+        for (int member = 2; member < members; ++member) param[fmt::format("m{}", member)] = member;
+        return param;
+    };
+    const struct {
+        const char* what;
+        const char* path;
+        Json param;
+        bool isTaken;
+    } kSent[] = {
+        {"40 cards", "/deck/conf.php", {{"deck_no", 2}, {"card_ids", fullDeck}}, true},
+        {"41 cards", "/deck/conf.php", {{"deck_no", 2}, {"card_ids", fullDeck + ":0"}}, false},
+        {"the order of 15 decks at its longest", "/deck/sort_conf.php", {{"sort_data", sortData}}, true},
+        {"the order of 15 decks a byte longer", "/deck/sort_conf.php", {{"sort_data", sortData + ' '}}, false},
+        {"a token of 4,096 bytes",
+         "/notification/set_devicetoken.php",
+         {{"device_token", std::string(4096, 'a')}},
+         true},
+        {"a token of 4,097 bytes",
+         "/notification/set_devicetoken.php",
+         {{"device_token", std::string(4097, 'a')}},
+         false},
+        {"a version of 65 bytes",
+         "/battle/matching.php",
+         {{"kind", static_cast<int>(BattleKind::kCasual)}, {"deck_no", 1}, {"version", longestVersion + "1"}},
+         false},
+        {"a version of 64 bytes",
+         "/battle/matching.php",
+         {{"kind", static_cast<int>(BattleKind::kCasual)}, {"deck_no", 1}, {"version", longestVersion}},
+         true},
+        {"tables asked for once", "/base/user/get_user_data.php", {{"list", "user_setting:user_deck"}}, true},
+        {"a table asked for twice", "/base/user/get_user_data.php", {{"list", "user_setting:user_setting"}}, false},
+        {"a cached time for each table",
+         "/base/master/get_master_data.php",
+         {{"list", "card_master:support_master"}, {"update_time", ":"}},
+         true},
+        {"more cached times than tables",
+         "/base/master/get_master_data.php",
+         {{"list", "card_master:support_master"}, {"update_time", "::"}},
+         false},
+        {"a call of 64 members", "/notification/set_devicetoken.php", padded(64), true},
+        {"a call of 65 members", "/notification/set_devicetoken.php", padded(65), false},
+    };
+    for (const auto& [what, path, param, isTaken] : kSent) {
+        SCOPED_TRACE(what);
+        if (isTaken) {
+            EXPECT_NO_THROW(Post(path, param)) << _game.Server().LastRefusal();
+        } else {
+            EXPECT_THROW(Post(path, param), Refusal);
+        }
+    }
+    // No character takes more than four bytes: 12 of four bytes are a name, a 49th byte is too long.
+    std::string longestName;
+    for (int character = 0; character < SettingMax::kUserName; ++character) longestName += "𠀋";
+    const auto flagOf = [&](const std::string& word) {
+        return TextAt(PostAs({}, "/base/word_check.php", {{"word", word}, {"word_kind", "1"}}), "flg");
+    };
+    EXPECT_EQ(flagOf(longestName), std::to_string(static_cast<int>(WordFlg::kSafe)));
+    EXPECT_EQ(flagOf(longestName + "a"), std::to_string(static_cast<int>(WordFlg::kLen)));
+}
+
 TEST_F(PlayerTest, OnlyTheOtherPlayerCanAcceptAnApplication) {
     using enum FriendResponseCode;
     const Identity other = NewVeteran();

@@ -33,7 +33,6 @@
 #include "server/player/starting_state.h"
 #include "support/address_caller.h"
 #include "support/api_peer.h"
-#include "support/costly_calls.h"
 #include "support/presence_peer.h"
 #include "support/pressing_crowd.h"
 #include "support/relay_peer.h"
@@ -316,18 +315,19 @@ constexpr bool kIsAddressChecked = true;
 constexpr bool kIsAddressChecked = false;
 #endif
 
-/// Callers of a flood. Two hundred threads in a process that checks every access are a flood of their own, which
-/// starves the bystander whatever the server does: there a smaller crowd keeps the server's hashing threads as busy.
-constexpr int kFloodCallers = kIsAddressChecked ? 24 : 200;
+/// Callers of a flood of calls that hash passwords. Two hundred threads in a process that checks every access are a
+/// flood of their own, which starves the bystander whatever the server does: there a smaller crowd keeps the server's
+/// hashing threads as busy.
+constexpr int kHashingCallers = kIsAddressChecked ? 24 : 200;
 
-/// `kFloodCallers` callers repeat `call`, which says whether it was answered, while an honest player asks for the
-/// time ten times: each of its calls is served, and the crowd is answered too.
-void ExpectServedBesideFlood(const std::string& host, const std::function<bool()>& call) {
+/// `callers` callers repeat `call`, which says whether it was answered as it should be, while an honest player asks
+/// for the time ten times: each of its calls is served, and the crowd is answered too.
+void ExpectServedBesideFlood(const std::string& host, int callers, const std::function<bool()>& call) {
     std::atomic<int> answered = 0;
     std::atomic<bool> isOver = false;
     {
         std::vector<std::jthread> crowd;
-        for (int caller = 0; caller < kFloodCallers; ++caller) {
+        for (int caller = 0; caller < callers; ++caller) {
             crowd.emplace_back([&] {
                 while (!isOver) answered += call() ? 1 : 0;
             });
@@ -343,18 +343,29 @@ void ExpectServedBesideFlood(const std::string& host, const std::function<bool()
     EXPECT_GT(answered, 0);
 }
 
+/// A shared server of its own, trusted, with one player on it.
+class SharedServerWithAPlayerTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(_server.AwaitListening()) << _server.Output();
+        _host = _server.Trust();
+        _account = ApiPeer().Post("/user/regist_conf.php");
+        ASSERT_TRUE(_account.is_object());
+        _uuid = TextAt(_account, "uuid");
+    }
+
+    const TempFolder _folder;
+    ServerProcess _server{_folder.Path()};
+    std::string _host;
+    Json _account;
+    std::string _uuid;
+};
+
 // The hash of a password held the server's one lock (about 12.5 ms on this build, longer on a loaded machine), and then
 // a new player's starting rows, written one by one: a crowd making accounts, or checking or changing passwords, made
 // every other player's calls wait behind theirs.
-TEST(SharedServerTest, APlayerIsServedBesideAFloodOfCallsThatHashPasswords) {
-    const TempFolder folder;
-    ServerProcess server(folder.Path());
-    ASSERT_TRUE(server.AwaitListening()) << server.Output();
-    const std::string host = server.Trust();
-    const Json account = ApiPeer().Post("/user/regist_conf.php");
-    ASSERT_TRUE(account.is_object());
-    const std::string uuid = TextAt(account, "uuid");
-    const Json transfer = {{"player_id", TextAt(account, "player_id")}, {"password", TextAt(account, "password")}};
+TEST_F(SharedServerWithAPlayerTest, APlayerIsServedBesideAFloodOfCallsThatHashPasswords) {
+    const Json transfer = {{"player_id", TextAt(_account, "player_id")}, {"password", TextAt(_account, "password")}};
 
     // Each address makes ten accounts before it must wait.
     std::atomic<int> registrations = 0;
@@ -367,35 +378,60 @@ TEST(SharedServerTest, APlayerIsServedBesideAFloodOfCallsThatHashPasswords) {
         std::function<std::optional<ServerReturnCode>()> call;
     } floods[] = {
         {"registrations",
-         [&] { return AddressCaller(nextAddress(), server.Port()).Call("/user/regist_conf.php", Json::object()); }},
+         [&] { return AddressCaller(nextAddress(), _server.Port()).Call("/user/regist_conf.php", Json::object()); }},
         {"transfer checks",
-         [&] { return AddressCaller("127.0.0.1", server.Port()).Call("/transfer/check.php", transfer); }},
+         [&] { return AddressCaller("127.0.0.1", _server.Port()).Call("/transfer/check.php", transfer); }},
         {"password changes",
          [&] {
-             return AddressCaller("127.0.0.1", server.Port())
-                 .Call("/user/pass_conf.php", {{"uuid", uuid}, {"password", "abc123"}});
+             return AddressCaller("127.0.0.1", _server.Port())
+                 .Call("/user/pass_conf.php", {{"uuid", _uuid}, {"password", "abc123"}});
          }},
     };
     for (const auto& [name, call] : floods) {
         SCOPED_TRACE(name);
-        ExpectServedBesideFlood(host, [&] { return call() == ServerReturnCode::kSuccess; });
+        ExpectServedBesideFlood(_host, kHashingCallers, [&] { return call() == ServerReturnCode::kSuccess; });
     }
 }
 
 // The login's tables were read under the one lock as often as a call named them, and a player could store a text as
 // long as a body among them: 64 readings of one 700 kB device token a call, and a crowd repeating that call made
-// every other player wait for many seconds.
-TEST(SharedServerTest, APlayerIsServedBesideAFloodOfLoginsThatReadALongStoredText) {
-    const TempFolder folder;
-    ServerProcess server(folder.Path());
-    ASSERT_TRUE(server.AwaitListening()) << server.Output();
-    const std::string host = server.Trust();
-    const Json account = ApiPeer().Post("/user/regist_conf.php");
-    ASSERT_TRUE(account.is_object());
-    const std::vector<CostlyCall> calls = CostlyCalls(host, TextAt(account, "uuid"));
-    const auto logins = std::ranges::find(calls, "tables asked again", &CostlyCall::name);
-    ASSERT_NE(logins, calls.end());
-    ExpectServedBesideFlood(host, [&] { return https::Send(logins->request).IsOk(); });
+// every other player wait for many seconds. The longest token kept is read once a login, and a table asked for again
+// is refused before anything is read.
+TEST_F(SharedServerWithAPlayerTest, APlayerIsServedBesideAFloodOfLoginsThatReadALongStoredText) {
+    const ApiPeer player(_uuid);
+    ASSERT_EQ(player.Call("/notification/set_devicetoken.php", {{"device_token", std::string(4096, 'a')}}).code,
+              ServerReturnCode::kSuccess);
+    EXPECT_EQ(player.Call("/notification/set_devicetoken.php", {{"device_token", std::string(700'000, 'a')}}).code,
+              ServerReturnCode::kConnectError);
+    std::string tables = "user_setting";
+    for (int table = 1; table < 64; ++table) tables += ":user_setting";
+    // Sixteen callers keep the lock busy; more would only wait for their handshakes beside the bystander's.
+    ExpectServedBesideFlood(_host, 16, [&] {
+        return player.Call("/base/user/get_user_data.php", {{"list", tables}}).code == ServerReturnCode::kConnectError;
+    });
+}
+
+// A handler looked a call's members up one by one, through as many as a body holds, and a master table's cached times
+// were split however many came: a crowd repeating such a call held the lock for each. Both are counted first now.
+TEST_F(SharedServerWithAPlayerTest, APlayerIsServedBesideAFloodOfCallsRefusedBeforeTheirMembersAreRead) {
+    const ApiPeer player(_uuid);
+    Json padded = {{"device_token", "a"}};
+    for (int member = 0; member < 100; ++member) padded[fmt::format("m{}", member)] = member;
+    const struct {
+        const char* name;
+        std::string path;
+        Json param;
+    } floods[] = {
+        {"padded calls", "/notification/set_devicetoken.php", padded},
+        {"long time lists",
+         "/base/master/get_master_data.php",
+         {{"list", "card_master"}, {"update_time", std::string(100'000, ':')}}},
+    };
+    for (const auto& [name, path, param] : floods) {
+        SCOPED_TRACE(name);
+        ExpectServedBesideFlood(_host, 16,
+                                [&] { return player.Call(path, param).code == ServerReturnCode::kConnectError; });
+    }
 }
 
 /// The lines of the log that hold `piece`.

@@ -67,13 +67,15 @@ struct SharedServer {
     int port = 0;
 };
 
-/// Runs `measure` once on the shared server that the row names, started afresh, with the server's log quiet.
-void OnSharedServer(benchmark::State& state, const auto& measure) {
+/// Runs `measure` once on the shared server that the row names, started afresh in a folder that `prepare` was given
+/// first, with the server's log quiet.
+void OnSharedServer(benchmark::State& state, const auto& measure,
+                    const std::function<void(const std::filesystem::path&)>& prepare = {}) {
     const auto program = ServerProgram(state);
-    if (!program) return state.SkipWithError("no VELTRUNE_BENCH_BEFORE to compare with");
+    if (!program) return state.SkipWithError("no VELTRUNE_BENCH_BEFORE or VELTRUNE_BENCH_MAIN to compare with");
     Log::SetForced(false);
     for (auto _ : state) {
-        SharedServer server(*program);
+        SharedServer server(*program, prepare);
         if (server.host.empty()) {
             state.SkipWithError("the server did not start");
             break;
@@ -150,80 +152,70 @@ void PlayerBesideCrowdOfItsAddress(benchmark::State& state) {
     });
 }
 
+/// An honest player's calls alone, ten of them, then beside `callers` callers that repeat `call`, from a second after
+/// they start for as long as it makes `calls` calls: their median and worst, and the share served, go to `state`.
+/// The seconds the crowd called.
+double BesideCrowd(benchmark::State& state, const std::string& host, int callers, int calls,
+                   const std::function<void()>& call) {
+    const Bystander alone(host, 10);
+    std::atomic<bool> isOver = false;
+    const Clock::time_point start = Clock::now();
+    std::optional<Bystander> beside;
+    {
+        std::vector<std::jthread> crowd;
+        for (int caller = 0; caller < callers; ++caller) {
+            crowd.emplace_back([&] {
+                while (!isOver) call();
+            });
+        }
+        std::this_thread::sleep_for(1s);
+        beside.emplace(host, calls);
+        isOver = true;
+    }
+    state.counters["alone median ms"] = Median(alone.milliseconds);
+    state.counters["alone worst ms"] = Worst(alone.milliseconds);
+    state.counters["median ms"] = Median(beside->milliseconds);
+    state.counters["worst ms"] = Worst(beside->milliseconds);
+    state.counters["served %"] = 100.0 * beside->Served() / beside->asked;
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
 /// An honest player beside 32 callers that make accounts from ever new addresses, ten from each, for as long as it
 /// makes 40 calls. The figures: its calls' median and worst, alone and beside them, and the accounts made.
 void BystanderBesideRegistrations(benchmark::State& state) {
     OnSharedServer(state, [&](SharedServer& server) {
-        const Bystander alone(server.host, 10);
         std::atomic<int> asked = 0;
         std::atomic<int> made = 0;
-        std::atomic<bool> isOver = false;
-        const Clock::time_point start = Clock::now();
-        std::optional<Bystander> beside;
-        {
-            std::vector<std::jthread> crowd;
-            for (int caller = 0; caller < 32; ++caller) {
-                crowd.emplace_back([&] {
-                    while (!isOver) {
-                        const int address = asked++ / 10;
-                        const AddressCaller from(fmt::format("127.1.{}.{}", address / 250, 1 + address % 250),
-                                                 server.port);
-                        made += from.Call("/user/regist_conf.php", Json::object()) == ServerReturnCode::kSuccess;
-                    }
-                });
-            }
-            std::this_thread::sleep_for(1s);
-            beside.emplace(server.host, 40);
-            isOver = true;
-        }
-        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-        state.counters["alone median ms"] = Median(alone.milliseconds);
-        state.counters["alone worst ms"] = Worst(alone.milliseconds);
-        state.counters["median ms"] = Median(beside->milliseconds);
-        state.counters["worst ms"] = Worst(beside->milliseconds);
-        state.counters["served %"] = 100.0 * beside->Served() / beside->asked;
+        const double seconds = BesideCrowd(state, server.host, 32, 40, [&] {
+            const int address = asked++ / 10;
+            const AddressCaller from(fmt::format("127.1.{}.{}", address / 250, 1 + address % 250), server.port);
+            made += from.Call("/user/regist_conf.php", Json::object()) == ServerReturnCode::kSuccess;
+        });
         state.counters["accounts"] = made.load();
         state.counters["accounts/s"] = made / seconds;
     });
 }
 
 /// An honest player beside 64 callers that repeat one call whose work grows with what they send, or with what a
-/// crowd left behind (`CostlyCalls`, the label), on a server that holds a crowd's searches of ten minutes, for as long
-/// as it makes 20 calls. The figures: its calls' median and worst, and the crowd's calls answered a second.
+/// crowd left behind (`MakeCostlyCall`, the label), on a server that holds a crowd's searches of ten minutes, for as
+/// long as it makes 20 calls. The figures: its calls' median and worst, alone and beside them, and the crowd's calls
+/// that the server answered or refused a second.
 void BystanderBesideCostlyCalls(benchmark::State& state) {
-    const auto program = ServerProgram(state);
-    if (!program) return state.SkipWithError("no VELTRUNE_BENCH_BEFORE or VELTRUNE_BENCH_MAIN to compare with");
-    Log::SetForced(false);
-    for (auto _ : state) {
-        const SharedServer server(*program,
-                                  [](const std::filesystem::path& folder) { LeaveSearches(folder, 300'000); });
-        if (server.host.empty()) return state.SkipWithError("the server did not start");
-        const Json account = ApiPeer().Post("/user/regist_conf.php");
-        if (!account.is_object()) return state.SkipWithError("the server made no account");
-        const CostlyCall costly = CostlyCalls(server.host, TextAt(account, "uuid")).at(state.range(1));
-        std::atomic<int> answered = 0;
-        std::atomic<bool> isOver = false;
-        const Clock::time_point start = Clock::now();
-        std::optional<Bystander> beside;
-        {
-            std::vector<std::jthread> crowd;
-            for (int caller = 0; caller < 64; ++caller) {
-                crowd.emplace_back([&] {
-                    while (!isOver) answered += https::Send(costly.request).IsOk() ? 1 : 0;
-                });
-            }
-            std::this_thread::sleep_for(1s);
-            beside.emplace(server.host, 20);
-            isOver = true;
-        }
-        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-        state.counters["median ms"] = Median(beside->milliseconds);
-        state.counters["worst ms"] = Worst(beside->milliseconds);
-        state.counters["served %"] = 100.0 * beside->Served() / beside->asked;
-        state.counters["crowd calls/s"] = answered / seconds;
-        state.SetLabel(costly.name);
-    }
-    Log::SetForced(true);
+    const auto leaveSearches = [](const std::filesystem::path& folder) { LeaveSearches(folder, 300'000); };
+    OnSharedServer(
+        state,
+        [&](SharedServer& server) {
+            const Json account = ApiPeer().Post("/user/regist_conf.php");
+            if (!account.is_object()) return state.SkipWithError("the server made no account");
+            const CostlyCall costly =
+                MakeCostlyCall(static_cast<Costly>(state.range(1)), server.host, TextAt(account, "uuid"));
+            std::atomic<int> answered = 0;
+            const double seconds = BesideCrowd(state, server.host, 64, 20,
+                                               [&] { answered += https::Send(costly.request).IsOk() ? 1 : 0; });
+            state.counters["crowd calls/s"] = answered / seconds;
+            state.SetLabel(costly.name);
+        },
+        leaveSearches);
 }
 
 /// One player sends 20,000 joins to a room it was never let into, with a name that holds a line break and terminal
@@ -348,7 +340,7 @@ BENCHMARK(GuestBesideStrangerOfItsAddress)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BystanderBesideCostlyCalls)
     ->ArgNames({"before", "call"})
-    ->ArgsProduct({{1, 2, 0}, {0, 1, 2, 3, 4}})
+    ->ArgsProduct({{1, 2, 0}, {0, 1, 2, 3, 4, 5, 6, 7}})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(LogBesideRefusedJoins)->ArgName("before")->Arg(1)->Arg(0)->Iterations(1)->Unit(benchmark::kMillisecond);

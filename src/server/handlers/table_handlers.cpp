@@ -11,8 +11,10 @@ namespace {
 /// A table's name, once each: a name asked for again would have the same table read and sent again.
 std::vector<std::string> RequestedNames(const Call& call) {
     constexpr size_t kMaxTables = 64;
-    std::vector<std::string> names = Split(call.Text("list"), ':');
-    Require(names.size() <= kMaxTables, "too many tables");
+    const std::string list = call.Text("list");
+    // Counted before they are read, so that a list of any length costs no more than one of 64 names.
+    Require(static_cast<size_t>(std::ranges::count(list, ':')) < kMaxTables, "too many tables");
+    std::vector<std::string> names = Split(list, ':');
     std::vector<std::string> sorted = names;
     std::ranges::sort(sorted);
     Require(std::ranges::adjacent_find(sorted) == sorted.end(), "a table is asked for twice");
@@ -21,7 +23,10 @@ std::vector<std::string> RequestedNames(const Call& call) {
 
 Json GetMasterData(Call& call) {
     const std::vector<std::string> names = RequestedNames(call);
-    std::vector<std::string> cachedTimes = Split(TextAt(call.param, "update_time"), ':');
+    // One time a table, empty where the client has none, counted before they are read as the names are.
+    const std::string times = TextAt(call.param, "update_time");
+    Require(static_cast<size_t>(std::ranges::count(times, ':')) < names.size(), "more times than tables");
+    std::vector<std::string> cachedTimes = Split(times, ':');
     cachedTimes.resize(names.size());
 
     // A table that has not been read and signed yet, as in the server's first seconds or at the turn of a table's

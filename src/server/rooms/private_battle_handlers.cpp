@@ -50,6 +50,8 @@ constexpr const char* kNoLongerFriend =
     "このプレイヤーとはフレンドではなくなったため、#n招待できませんでした。#nフレンドリストを確かめてください。";
 constexpr const char* kRoomsHeld =
     "ルームを続けて作成したため、#nしばらく作成できません。#n時間をおいてからもう一度お試しください。";
+/// The longest password a host may give a room.
+constexpr size_t kMostPasswordLength = 12;
 constexpr size_t kSearchIdLength = 8;
 constexpr int64_t kSearchIdTries = 20;
 
@@ -199,7 +201,7 @@ Json CreateRoom(Call& call) {
     const bool isWatch = FlagOf(call, "is_watch");
     const auto clientOwnId =
         static_cast<uint32_t>(call.Has("client_own_id") ? call.Int("client_own_id", 1, UINT32_MAX) : 0);
-    Require(password.size() <= 12, "password too long");
+    Require(password.size() <= kMostPasswordLength, "password too long");
     RoomsMade& made = call.server.Service<RoomsMade>();
     const std::string maker = fmt::format("player {}", call.ownId);
     if (made.Wait(maker, call.now) > 0) return ErrorMessage(kRoomsHeld);
@@ -252,11 +254,16 @@ Json CheckPassword(Call& call) {
         call.db.Row("SELECT password_salt, password_digest FROM private_room WHERE room_id = ?", room->roomId);
     const std::string digest = stored->at("password_digest").get<std::string>();
     if (!digest.empty()) {
-        const std::string guess = Digest(stored->at("password_salt").get<std::string>(), call.Text("password"));
+        const std::string guess = call.Text("password");
+        // Read only when it is heard, and a guess longer than any password is wrong without being read.
+        const auto isRight = [&] {
+            return guess.size() <= kMostPasswordLength &&
+                   Digest(stored->at("password_salt").get<std::string>(), guess) == digest;
+        };
         using enum PasswordGuard::Verdict;
         // The host's friends, whom it may invite, are not held back by a stranger on their address.
         const bool isFriend = IsFriendOf(call, room->hostOwnId, call.ownId);
-        switch (call.server.Service<RoomGuesses>().Try(call, room->roomId, [&] { return guess == digest; }, isFriend)) {
+        switch (call.server.Service<RoomGuesses>().Try(call, room->roomId, isRight, isFriend)) {
             case kRight: break;
             case kWrong: return ErrorMessage(kWrongPassword);
             case kHeld: return ErrorMessage(kGuessesHeld);
