@@ -1,10 +1,18 @@
 #include <gmock/gmock.h>
 
 #include <chrono>
+#include <optional>
 #include <vector>
 
+#include "engine/draw/capture.h"
+#include "engine/runtime/runtime.h"
 #include "engine/scene/scenes.h"
+#include "engine/ui/ui_root.h"
+#include "engine/ui/widget.h"
+#include "framework/popup/common_popups.h"
 #include "framework/widget/now_loading.h"
+#include "fx/particle/particle_base.h"
+#include "support/frame_film.h"
 #include "support/journey_test.h"
 
 namespace veltrune {
@@ -44,29 +52,51 @@ protected:
         }
     }
 
-    /// The loading marks that draw something now.
-    static std::vector<const Object*> ShownLoadingMarks() {
-        std::vector<const Object*> shown;
+    /// Each thing over the screen that a player could take for a part of the question: the marks that wait for the
+    /// calls and the ripples of touches. Taken away in turn, none changes a pixel inside the question's rim.
+    static void ExpectNothingOverTheQuestion() {
+        const Ref<CommonButtonPopup> question = Object::FindComponentInScene<CommonButtonPopup>();
+        ASSERT_TRUE(question);
+        std::optional<Rect> panel = WidgetBounds(*question->GetObject().Find("Popup"), UiRoot::Current()->GetObject());
+        ASSERT_TRUE(panel);
+        // Inside its rim, whose corners are cut off.
+        panel = Rect{panel->x + 60, panel->y + 60, panel->width - 120, panel->height - 120};
+        std::vector<Ref<Object>> marks;
+        std::vector<Ref<Object>> candidates;
         for (const Ref<Object>& root : Object::Roots()) {
             for (const Ref<NowLoading>& mark : root->GetComponentsInChildren<NowLoading>()) {
-                if (!DrawnParts(mark->GetObject()).empty()) shown.push_back(&mark->GetObject());
+                marks.emplace_back(&mark->GetObject());
+            }
+            for (const Ref<ParticleBase>& effect : root->GetComponentsInChildren<ParticleBase>()) {
+                candidates.emplace_back(&effect->GetObject());
             }
         }
-        return shown;
+        // The held call's mark is still there, under the question, or the test would prove nothing.
+        EXPECT_THAT(marks, testing::Not(testing::IsEmpty()));
+        candidates.insert(candidates.end(), marks.begin(), marks.end());
+        for (const Ref<Object>& candidate : candidates) {
+            const Image shown = TakeScreenshot();
+            candidate->SetActive(false);
+            const Image hidden = TakeScreenshot();
+            candidate->SetActive(true);
+            EXPECT_EQ(DifferingPixels(shown, hidden, *panel), 0) << "\"" << candidate->Name() << "\" over the question";
+        }
     }
 
     static constexpr char kDownload[] = "ConfirmDownloadPopup/Popup/OKButton";
 };
 
-// The title's loading mark used to turn on top of the question, across its words.
 TEST_F(TimeOutTest, AReplyThatTricklesInTimesOutAsASilentServerWouldAndIsRetried) {
     StartAsVeteran("TitleScene");
     Server().Inject("/user/regist_conf.php", server::Fault::Trickle(500ms));
     WaitScene("TitleScene");
+    // Frames that do not wait for the call, as on a screen: the game's clock runs on while the reply trickles in.
+    Runtime::Current()->SetBackgroundWaitLimit(0ms);
     Tap("TouchField");
     WaitForTimeOut();
     ExpectErrors("regist_conf.php failed");
-    EXPECT_THAT(ShownLoadingMarks(), testing::IsEmpty()) << "a loading mark over the question";
+    ExpectNothingOverTheQuestion();
+    Runtime::Current()->SetBackgroundWaitLimit(30s);
     Tap("Popup/AddButton");
     GoOnToHome();
 }
