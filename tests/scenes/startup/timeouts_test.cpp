@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <chrono>
 #include <optional>
 #include <vector>
@@ -83,6 +84,14 @@ protected:
         }
     }
 
+    static bool IsLoadingMarkShown() {
+        return std::ranges::any_of(Object::Roots(), [](const Ref<Object>& root) {
+            return std::ranges::any_of(root->GetComponentsInChildren<NowLoading>(), [](const Ref<NowLoading>& mark) {
+                return !DrawnParts(mark->GetObject()).empty();
+            });
+        });
+    }
+
     static constexpr char kDownload[] = "ConfirmDownloadPopup/Popup/OKButton";
 };
 
@@ -96,8 +105,13 @@ TEST_F(TimeOutTest, AReplyThatTricklesInTimesOutAsASilentServerWouldAndIsRetried
     WaitForTimeOut();
     ExpectErrors("regist_conf.php failed");
     ExpectNothingOverTheQuestion();
-    Runtime::Current()->SetBackgroundWaitLimit(30s);
+    // The retried call, slow this time, shows its mark while its reply is coming.
+    Server().Inject("/user/regist_conf.php", server::Fault::Slow(250ms, 2048, 8 * 1024));
     Tap("Popup/AddButton");
+    WaitUntil([] { return !Object::FindComponentInScene<CommonButtonPopup>(); }, "the question to close");
+    EXPECT_TRUE(IsLoadingMarkShown()) << "no loading mark while the retried call is coming";
+    Snap("retried");
+    Runtime::Current()->SetBackgroundWaitLimit(30s);
     GoOnToHome();
 }
 
