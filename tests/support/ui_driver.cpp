@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -131,6 +132,7 @@ UiDriver::UiDriver(Action step)
     : _step([this, frame = step ? std::move(step) : [] { Runtime::Current()->Step(); }] {
           frame();
           if (_watch) _watch();
+          if (_isScreenPaced) KeepScreenPace();
       }) {}
 
 void UiDriver::Frames(int count) {
@@ -156,8 +158,23 @@ void UiDriver::WaitUntilInRealTime(const std::function<bool()>& condition, std::
             throw DriveError(fmt::format("timed out waiting for {}; {}", what, DescribeScreen()));
         }
         _step();
-        std::this_thread::sleep_for(std::chrono::duration<float>(Time::kStep));
+        if (!_isScreenPaced) std::this_thread::sleep_for(std::chrono::duration<float>(Time::kStep));
     }
+}
+
+void UiDriver::SetScreenPace(bool isOn) {
+    _isScreenPaced = isOn;
+    _due = std::chrono::steady_clock::now();
+    Runtime::Current()->SetBackgroundWaitLimit(isOn ? std::chrono::milliseconds(0)
+                                                    : RuntimeOptions{}.backgroundWaitLimit);
+}
+
+void UiDriver::KeepScreenPace() {
+    const auto frame =
+        std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(Time::kStep));
+    // A frame that took longer is not made up for, as on a screen that falls behind.
+    _due = std::max(_due + frame, std::chrono::steady_clock::now());
+    std::this_thread::sleep_until(_due);
 }
 
 void UiDriver::WaitScene(std::string_view name) {

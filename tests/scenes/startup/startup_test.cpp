@@ -433,7 +433,7 @@ TEST_F(StartupTest, TheNoticesLoadingMarkGoesWhenThePageFailsOrTheBrowserClosesW
 
     // No answer this time, and frames that do not wait for one, as on a screen.
     Server().Inject(kNotices, server::Fault::Stall());
-    Runtime::Current()->SetBackgroundWaitLimit(std::chrono::milliseconds(0));
+    SetScreenPace(true);
     Tap("WebViewFooter/ReloadButton");
     EXPECT_TRUE(IsDrawn(kLoading));
     Snap("notices-coming-again");
@@ -454,7 +454,7 @@ TEST_F(StartupTest, TheNoticesLoadingMarkGoesWhenThePageFailsOrTheBrowserClosesW
     EXPECT_FALSE(Find("CommonWebView"));
     EXPECT_FALSE(IsDrawn(kLoading));
     EXPECT_TRUE(CanTap("TitleOptionPopup/Popup/InfoButton"));
-    Runtime::Current()->SetBackgroundWaitLimit(std::chrono::seconds(30));
+    SetScreenPace(false);
 }
 
 TEST_F(StartupTest, AManifestThatCannotBeWrittenIsToldAsLocalAndTheCacheClearMendsIt) {

@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <chrono>
+#include <map>
 #include <optional>
+#include <ranges>
 #include <vector>
 
+#include "engine/core/time.h"
 #include "engine/draw/capture.h"
-#include "engine/runtime/runtime.h"
+#include "engine/scene/layers.h"
 #include "engine/scene/scenes.h"
 #include "engine/ui/ui_root.h"
 #include "engine/ui/widget.h"
@@ -24,6 +27,42 @@ using namespace std::chrono_literals;
 class TimeOutTest : public JourneyTest {
 protected:
     TimeOutTest() { Options().timeout = 2s; }
+
+    /// Taps while the server holds its reply, and plays on as on a screen until the question comes: each touch's
+    /// effect is drawn for about half a second of the game's clock, and none lies over the question. A frame that
+    /// waited for the held call showed the question at once, with the ring of the tap still spreading across it.
+    void TapUntilTimeOut(std::string_view path) {
+        SetScreenPace(true);
+        struct Trace {
+            double first;
+            double last;
+        };
+        std::map<std::uint32_t, Trace> traces;
+        int framesOverTheQuestion = 0;
+        Watch([&] {
+            const Ref<CommonButtonPopup> question = Object::FindComponentInScene<CommonButtonPopup>();
+            const bool isQuestionShown = question && !DrawnParts(question->GetObject()).empty();
+            bool isTraceShown = false;
+            for (const Ref<Object>& root : Object::Roots()) {
+                for (const Ref<ParticleBase>& effect : root->GetComponentsInChildren<ParticleBase>()) {
+                    const Object& object = effect->GetObject();
+                    if (object.GetLayer() != Layer::kTapEffect || DrawnParts(object).empty()) continue;
+                    isTraceShown = true;
+                    traces.try_emplace(object.InstanceId(), Trace{Time::Now(), Time::Now()}).first->second.last =
+                        Time::Now();
+                }
+            }
+            framesOverTheQuestion += isQuestionShown && isTraceShown ? 1 : 0;
+        });
+        Tap(path);
+        WaitForTimeOut();
+        Watch(nullptr);
+        EXPECT_THAT(traces, testing::Not(testing::IsEmpty())) << "the tap left no trace to see";
+        for (const auto& [id, trace] : traces) {
+            EXPECT_LE(trace.last - trace.first, 1.0) << "a touch's effect drawn for so many seconds";
+        }
+        EXPECT_EQ(framesOverTheQuestion, 0) << "frames with a touch's effect over the question";
+    }
 
     /// Accepts each download that is offered on the way.
     void WaitForTimeOut() {
@@ -99,10 +138,7 @@ TEST_F(TimeOutTest, AReplyThatTricklesInTimesOutAsASilentServerWouldAndIsRetried
     StartAsVeteran("TitleScene");
     Server().Inject("/user/regist_conf.php", server::Fault::Trickle(500ms));
     WaitScene("TitleScene");
-    // Frames that do not wait for the call, as on a screen: the game's clock runs on while the reply trickles in.
-    Runtime::Current()->SetBackgroundWaitLimit(0ms);
-    Tap("TouchField");
-    WaitForTimeOut();
+    TapUntilTimeOut("TouchField");
     ExpectErrors("regist_conf.php failed");
     ExpectNothingOverTheQuestion();
     // The retried call, slow this time, shows its mark while its reply is coming.
@@ -111,7 +147,7 @@ TEST_F(TimeOutTest, AReplyThatTricklesInTimesOutAsASilentServerWouldAndIsRetried
     WaitUntil([] { return !Object::FindComponentInScene<CommonButtonPopup>(); }, "the question to close");
     EXPECT_TRUE(IsLoadingMarkShown()) << "no loading mark while the retried call is coming";
     Snap("retried");
-    Runtime::Current()->SetBackgroundWaitLimit(30s);
+    SetScreenPace(false);
     GoOnToHome();
 }
 
@@ -146,14 +182,21 @@ TEST_P(GivenUpTimeOutTest, ClosingTheMessageLeadsToATitleThatWorks) {
     if (!GetParam().tapsAtHome.empty()) {
         TouchTitleToHome();
         Server().Inject(GetParam().path, server::Fault::Stall());
-        for (const char* button : GetParam().tapsAtHome) Tap(button);
+        for (const char* button : GetParam().tapsAtHome | std::views::take(GetParam().tapsAtHome.size() - 1)) {
+            Tap(button);
+        }
+        TapUntilTimeOut(GetParam().tapsAtHome.back());
     } else {
         Server().Inject(GetParam().path, server::Fault::Stall());
         WaitScene("TitleScene");
-        Tap("TouchField");
+        TapUntilTimeOut("TouchField");
     }
-    WaitForTimeOut();
+    SetScreenPace(false);
     ExpectErrors("failed with return code");
+    // Downloads that end meanwhile lead home, whose change of scene takes the question away; it is asked again there.
+    WaitUntil(
+        [] { return CanTap("Popup/CloseButton") && !Scenes::IsLoading() && Scenes::CurrentName() != "DownloadScene"; },
+        "the question where it stays");
     Tap("Popup/CloseButton");
     TouchTitleToHome();
 }
