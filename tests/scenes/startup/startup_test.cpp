@@ -562,19 +562,27 @@ TEST_F(StartupTest, AnInterruptedBattleIsOfferedUntilItIsGivenUp) {
 }
 
 // A battle whose save could not be read back used to be given up in silence, and the player did not know why the
-// title did not offer it. Records that cannot be removed either are told of once, and the title goes on.
+// title did not offer it. Records that cannot be removed either are told of once, and the title goes on. A save cut
+// short whose files could not be put in place was told of as broken, though nothing of it had been read.
 TEST_F(StartupTest, ABattleWhoseSaveCannotBeReadIsToldAndGivenUp) {
+    enum class Fault { kGarbled, kStuck, kUnplaceable };
     const struct {
+        Fault fault;
         const char* device;
-        bool isStuck;
+        const char* why;
         const char* told;
+        const char* shot;
     } cases[] = {
-        {"", false, "壊れた記録は端末から消しました。"},
-        {"stuck", true, "壊れた記録を端末から消せませんでした。"},
+        {Fault::kGarbled, "", "前回のバトルの途中経過が壊れていて", "壊れた記録は端末から消しました。",
+         "battle-save-damaged"},
+        {Fault::kStuck, "stuck", "前回のバトルの途中経過が壊れていて", "壊れた記録を端末から消せませんでした。",
+         "battle-save-damaged-stays"},
+        {Fault::kUnplaceable, "unplaceable", "最後まで書き戻せなかったため", "残った記録は端末から消しました。",
+         "battle-save-unplaceable"},
     };
-    for (const auto& [device, isStuck, told] : cases) {
+    for (const auto& [fault, device, why, told, shot] : cases) {
         SCOPED_TRACE(told);
-        if (isStuck && !TestMount::Unavailable().empty()) continue;
+        if (fault == Fault::kStuck && !TestMount::Unavailable().empty()) continue;
         UseDevice(device);
         BattleDriver battle(*this);
         BattleDriver::LogIn(*this);
@@ -592,12 +600,20 @@ TEST_F(StartupTest, ABattleWhoseSaveCannotBeReadIsToldAndGivenUp) {
         battle.Exchange();
         battle.WaitForMove();
         Quit();
-        for (const std::string& name : records()) {
-            if (!before.contains(name)) files::Write(folder / name, "not a save");
+        if (fault != Fault::kUnplaceable) {
+            for (const std::string& name : records()) {
+                if (!before.contains(name)) files::Write(folder / name, "not a save");
+            }
+        } else {
+            // The records are whole, but the list of a save cut short names a file that is there and cannot be read.
+            const std::string staged = std::string(kBattleRecord) + StagedFiles::kStagedSuffix;
+            files::Write(folder / staged / "held", "not a save");
+            files::Write(folder / StagedFiles::kCommitList,
+                         fmt::format("{} {}\n", kBattleRecord, std::string(64, '0')));
         }
         // The battle's own record becomes a folder that holds what not even root may remove.
         std::optional<TestMount> stuck;
-        if (isStuck) {
+        if (fault == Fault::kStuck) {
             const std::filesystem::path record = folder / kBattleRecord;
             std::filesystem::remove(record);
             std::filesystem::create_directories(record / "in the way");
@@ -607,10 +623,10 @@ TEST_F(StartupTest, ABattleWhoseSaveCannotBeReadIsToldAndGivenUp) {
 
         Start("TitleScene");
         TouchTitle();
-        WaitText("前回のバトルの途中経過が壊れていて");
+        WaitText(why);
         EXPECT_THAT(Text("CommonPopup/Popup/Label"), testing::HasSubstr(told));
         Frames(30);
-        Snap(isStuck ? "battle-save-damaged-stays" : "battle-save-damaged");
+        Snap(shot);
         Tap("CommonPopup/Popup/CloseButton");
         // Told once: what stays is no battle to resume, and the way goes on.
         WaitObject(kDownload);
