@@ -73,6 +73,13 @@ protected:
             Tap(kDownload);
         }
         EXPECT_THAT(Text("Popup/Label"), testing::HasSubstr("タイムアウト"));
+        // Its buttons take touches while it still grows; the player reads it once it has.
+        WaitUntil(
+            [] {
+                const Ref<CommonButtonPopup> question = Object::FindComponentInScene<CommonButtonPopup>();
+                return question && question->IsOpenEnd();
+            },
+            "the question to open");
         Snap("timeout");
     }
 
