@@ -132,7 +132,7 @@ UiDriver::UiDriver(Action step)
     : _step([this, frame = step ? std::move(step) : [] { Runtime::Current()->Step(); }] {
           frame();
           if (_watch) _watch();
-          if (_isScreenPaced) KeepScreenPace();
+          if (_screen) KeepScreenPace();
       }) {}
 
 void UiDriver::Frames(int count) {
@@ -158,23 +158,21 @@ void UiDriver::WaitUntilInRealTime(const std::function<bool()>& condition, std::
             throw DriveError(fmt::format("timed out waiting for {}; {}", what, DescribeScreen()));
         }
         _step();
-        if (!_isScreenPaced) std::this_thread::sleep_for(std::chrono::duration<float>(Time::kStep));
+        if (!_screen) std::this_thread::sleep_for(std::chrono::duration<float>(Time::kStep));
     }
 }
 
 void UiDriver::SetScreenPace(bool isOn) {
-    _isScreenPaced = isOn;
-    _due = std::chrono::steady_clock::now();
+    _screen.reset();
+    if (isOn) _screen.emplace(FramePacer::Clock::now());
     Runtime::Current()->SetBackgroundWaitLimit(isOn ? std::chrono::milliseconds(0)
                                                     : RuntimeOptions{}.backgroundWaitLimit);
 }
 
 void UiDriver::KeepScreenPace() {
-    const auto frame =
-        std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(Time::kStep));
-    // A frame that took longer is not made up for, as on a screen that falls behind.
-    _due = std::max(_due + frame, std::chrono::steady_clock::now());
-    std::this_thread::sleep_until(_due);
+    // As the window's loop does: frames that fall behind catch up, and time lost beyond a few is given up.
+    std::this_thread::sleep_until(_screen->Due());
+    _screen->Start(FramePacer::Clock::now());
 }
 
 void UiDriver::WaitScene(std::string_view name) {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -13,6 +12,7 @@
 #include "engine/base/action.h"
 #include "engine/core/object.h"
 #include "engine/draw/texture.h"
+#include "engine/runtime/frame_pacer.h"
 
 namespace veltrune {
 
@@ -119,9 +119,8 @@ private:
 
     Action _watch;
     Action _step;
-    bool _isScreenPaced = false;
-    /// When the next frame is due on a screen.
-    std::chrono::steady_clock::time_point _due;
+    /// While frames keep a screen's pace.
+    std::optional<FramePacer> _screen;
     Vec2 _pointer{0};
     int _shotCount = 0;
     std::string _lastScreen;
