@@ -130,20 +130,6 @@ std::string RetryText(const HttpData& call) {
     return {};
 }
 
-/// The marks that wait for the held calls would lie over the question; they show again once it is answered.
-Action HideLoadingMarks() {
-    std::vector<Ref<NowLoading>> hidden;
-    while (const Ref<NowLoading> mark = Object::FindComponentInScene<NowLoading>()) {
-        mark->SetActive(false);
-        hidden.push_back(mark);
-    }
-    return [hidden = std::move(hidden)] {
-        for (const Ref<NowLoading>& mark : hidden) {
-            if (mark) mark->SetActive(true);
-        }
-    };
-}
-
 void GiveUpAfterTimeout(HttpQueue& queue) {
     DropCalls(queue);
     if (!IsOnTitle()) return Hooks().goToLogo(true);
@@ -156,16 +142,9 @@ void HttpManager::OfferRetry() {
     if (!HasScreen()) return _queue->DropAll();
     _queue->Suspend();
     _retryMessage = CreateSystemPopup(_retryText, "リトライ");
-    const Action showMarks = HideLoadingMarks();
-    _retryMessage->SetCloseEndCallback([queue = _queue, showMarks] {
-        showMarks();
-        GiveUpAfterTimeout(*queue);
-    });
-    _retryMessage->SetPopupButtonCallback([message = _retryMessage, queue = _queue, showMarks] {
-        message->SetCloseEndCallback([queue, showMarks] {
-            showMarks();
-            queue->Request();
-        });
+    _retryMessage->SetCloseEndCallback([queue = _queue] { GiveUpAfterTimeout(*queue); });
+    _retryMessage->SetPopupButtonCallback([message = _retryMessage, queue = _queue] {
+        message->SetCloseEndCallback([queue] { queue->Request(); });
         message->Close();
     });
     _retryMessage->Open();

@@ -182,7 +182,7 @@ protected:
     /// on meanwhile, as on a screen.
     void StartStalledMatching() {
         Server().Inject("/battle/matching.php", server::Fault::Stall());
-        Runtime::Current()->SetBackgroundWaitLimit(std::chrono::milliseconds(0));
+        SetScreenPace(true);
         Tap("DeckMainDeckSelectTableCell0");
         Tap("StartButton");
         WaitUntilInRealTime([] { return Versus().Client() && GameActivity::IsWaitingForServer(); },
@@ -203,7 +203,7 @@ protected:
         WaitUntilInRealTime([] { return CanTap("CommonButtonPopup/Popup/AddButton"); }, "the time-out");
         ExpectErrors("");
         Tap("CommonButtonPopup/Popup/AddButton");
-        Runtime::Current()->SetBackgroundWaitLimit(std::chrono::seconds(30));
+        SetScreenPace(false);
     }
 
     static VersusManager& Versus() { return VersusManager::Instance(); }

@@ -188,9 +188,8 @@ protected:
         WaitUntilInRealTime([] { return CanTap("CommonPopup/Popup/CloseButton"); }, "the verdict", 10);
         EXPECT_EQ(Text("CommonPopup/Popup/Label"), "このバトルは無効試合となりました。\n戦績には記録されません。");
         const Ref<SoundSource> music = SoundManager::GetSoundSource(SoundManager::SoundKind::kBGM);
-        const CueAddress win = SoundDefine::GetBackGroundMusicDefineData(BackGroundMusicDefine::kWin);
-        EXPECT_FALSE(music->CueSheet() == win.sheet && music->CueName() == win.cue)
-            << "a winner's music for a battle that counts for nobody";
+        EXPECT_EQ(music->GetStatus(), SoundSource::Status::kStop)
+            << "a winner's or a loser's music for a battle that counts for nobody: " << music->CueName();
         Frames(30);
         ExpectHandDimmed();
         Snap("no-result");
@@ -261,9 +260,8 @@ protected:
 };
 
 TEST_F(PeerBattleTest, ARandomStateOfTheRivalsOwnChoosingIsRefused) {
+    // The cards offered for the exchange lie under the verdict's panel, so the hand's dimming is seen elsewhere.
     Match(/*isRivalFirst=*/false);
-    Frames(30);
-    _handBrightness = HandBrightness();
     RandomState chosen = Random::Shared().State();
     chosen.s0 ^= 1;
     battle.Exchange();

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -131,6 +132,7 @@ UiDriver::UiDriver(Action step)
     : _step([this, frame = step ? std::move(step) : [] { Runtime::Current()->Step(); }] {
           frame();
           if (_watch) _watch();
+          if (_screen) KeepScreenPace();
       }) {}
 
 void UiDriver::Frames(int count) {
@@ -156,8 +158,21 @@ void UiDriver::WaitUntilInRealTime(const std::function<bool()>& condition, std::
             throw DriveError(fmt::format("timed out waiting for {}; {}", what, DescribeScreen()));
         }
         _step();
-        std::this_thread::sleep_for(std::chrono::duration<float>(Time::kStep));
+        if (!_screen) std::this_thread::sleep_for(std::chrono::duration<float>(Time::kStep));
     }
+}
+
+void UiDriver::SetScreenPace(bool isOn) {
+    _screen.reset();
+    if (isOn) _screen.emplace(FramePacer::Clock::now());
+    Runtime::Current()->SetBackgroundWaitLimit(isOn ? std::chrono::milliseconds(0)
+                                                    : RuntimeOptions{}.backgroundWaitLimit);
+}
+
+void UiDriver::KeepScreenPace() {
+    // As the window's loop does: frames that fall behind catch up, and time lost beyond a few is given up.
+    std::this_thread::sleep_until(_screen->Due());
+    _screen->Start(FramePacer::Clock::now());
 }
 
 void UiDriver::WaitScene(std::string_view name) {

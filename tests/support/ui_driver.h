@@ -12,6 +12,7 @@
 #include "engine/base/action.h"
 #include "engine/core/object.h"
 #include "engine/draw/texture.h"
+#include "engine/runtime/frame_pacer.h"
 
 namespace veltrune {
 
@@ -48,6 +49,10 @@ public:
     /// For what another thread or process does, such as the server: frames go at the pace of real time, so that a
     /// busy machine does not run the game's own timers out first.
     void WaitUntilInRealTime(const std::function<bool()>& condition, std::string_view what, float seconds = 30);
+    /// While a server holds its reply, play as on a screen: frames wait for no call or worker that is out, and each
+    /// takes a frame's time, so the game's clock, its effects and its loading marks go on meanwhile. Off by default:
+    /// a frame that waits for what is out makes a run repeat exactly, but shows a held call's end at once.
+    void SetScreenPace(bool isOn);
     /// Until that scene is laid out and its curtain is open.
     void WaitScene(std::string_view name);
     /// Until it is active.
@@ -109,10 +114,13 @@ private:
     using Candidates = std::function<std::vector<Ref<Object>>()>;
 
     Vec2 WaitTouchable(const Candidates& candidates, std::string_view what);
+    void KeepScreenPace();
     void SnapIfNew(std::string_view name);
 
     Action _watch;
     Action _step;
+    /// While frames keep a screen's pace.
+    std::optional<FramePacer> _screen;
     Vec2 _pointer{0};
     int _shotCount = 0;
     std::string _lastScreen;

@@ -148,11 +148,7 @@ void BattleSceneManager::ReportVersusResult(std::shared_ptr<ResultCutinParam> pa
     const auto onReply = [this, param](BattleResult result, uint32_t classExp, const Json& rewardOver,
                                        const Json& questClear) {
         if (_resultState_isLeaveOfWatcher) return BattleEnd();
-        // A battle that counts for nobody is no win: it sounds as a draw does.
-        if (Versus().IsNoResult()) {
-            PlayResultBGM(BattleResult::kDraw);
-            return ShowNoResult();
-        }
+        if (Versus().IsNoResult()) return ShowNoResult();
         if (result != BattleResult::kNone) _resultState = param->resultState = result;
         PlayResultBGM(_resultState);
         param->addClassExp = classExp;
@@ -180,6 +176,8 @@ void BattleSceneManager::ReportSoloResult(std::shared_ptr<ResultCutinParam> para
 }
 
 void BattleSceneManager::ShowNoResult() {
+    // A battle that counts for nobody is neither won nor lost: the music falls silent for the verdict.
+    SoundManager::BackGroundMusicPlay(BackGroundMusicDefine::kStop);
     const Ref<CommonPopup> notice = CommonPopup::Create(kNoResultText);
     notice->SetCloseEndCallback(Bind(&BattleSceneManager::BattleEnd));
     // It may come while the board is still up, as when the other's move was refused in the player's turn: above the

@@ -59,11 +59,16 @@ bool ForgetInterruptedBattle() {
     return isGone;
 }
 
-std::string DamagedBattleText(bool isGone) {
-    return fmt::format(
-        "前回のバトルの途中経過が壊れていて\n読み込めなかったため、\nバトルを再開できません。\n\n{}",
-        isGone ? "壊れた記録は端末から消しました。"
-               : "壊れた記録を端末から消せませんでした。\nデータフォルダの書き込み権限を\n確かめてください。");
+/// Why the battle cannot be resumed, and whether its records are gone.
+std::string LostBattleText(bool isDamaged, bool isGone) {
+    const char* const why = isDamaged ? "前回のバトルの途中経過が壊れていて\n読み込めなかったため、"
+                                      : "前回のバトルの途中経過を\n最後まで書き戻せなかったため、";
+    const char* const records = isDamaged ? "壊れた記録" : "残った記録";
+    return fmt::format("{}\nバトルを再開できません。\n\n{}", why,
+                       isGone ? fmt::format("{}は端末から消しました。", records)
+                              : fmt::format("{}を端末から消せませんでした。\nデータフォルダの書き込み権限を\n"
+                                            "確かめてください。",
+                                            records));
 }
 
 /// The server's word holds over what the device has stored.
@@ -249,8 +254,10 @@ Routine TitleSceneManager::CheckToStartGame() {
     if (tutorial.IsNameInput()) co_return CreatePlayerNameInputPopup();
     if (tutorial.IsExistsNextTutorial()) co_return tutorial.GotoTutorialScene(false, TutorialProgress::kBattleFirst);
     if (BattleSnapshotManager::Instance().IsExistsSnapshot()) co_return AskAboutInterruptedBattle();
-    if (BattleSnapshotManager::Instance().IsDamaged() && !std::exchange(_isDamagedBattleTold, true)) {
-        co_return TellDamagedBattle();
+    // Once for each visit of the title: a save that cannot be removed would otherwise be told of for ever.
+    const BattleSnapshotManager& snapshot = BattleSnapshotManager::Instance();
+    if ((snapshot.IsDamaged() || snapshot.IsUnrecovered()) && !std::exchange(_isLostBattleTold, true)) {
+        co_return TellLostBattle(snapshot.IsDamaged());
     }
 
     ForgetInterruptedBattle();
@@ -266,9 +273,10 @@ Routine TitleSceneManager::CheckToStartGame() {
     HomeSceneManager::ReplaceScene(FooterKind::kBattle, HomeSceneBattleUI::ViewKind::kMain);
 }
 
-void TitleSceneManager::TellDamagedBattle() {
+void TitleSceneManager::TellLostBattle(bool isDamaged) {
     SetBackKeyEnable(true);
-    OpenMessagePopup(DamagedBattleText(ForgetInterruptedBattle()), Bind([this] { StartRoutine(CheckToStartGame()); }));
+    OpenMessagePopup(LostBattleText(isDamaged, ForgetInterruptedBattle()),
+                     Bind([this] { StartRoutine(CheckToStartGame()); }));
 }
 
 void TitleSceneManager::AskAboutInterruptedBattle() {

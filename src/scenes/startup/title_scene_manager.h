@@ -50,8 +50,8 @@ private:
     static Routine AwaitRequests();
     static void SetAccessData();
     void AskAboutInterruptedBattle();
-    /// A battle whose save cannot be read back is given up, and the player is told.
-    void TellDamagedBattle();
+    /// A battle whose save cannot be read back or put in place is given up, and the player is told.
+    void TellLostBattle(bool isDamaged);
     /// Before a new account replaces one whose stored identity could not be read.
     /// Says what stopped the login, and starts it again at リトライ.
     void OfferRetryAfter(const std::string& text);
@@ -61,8 +61,8 @@ private:
     void OnNameRefused(WordFlg flg, const std::string& initPlayerName);
 
     bool _isStarted = false;
-    /// Once for each visit of the title, even when the damaged save stays.
-    bool _isDamagedBattleTold = false;
+    /// Once for each visit of the title, even when the save that was lost stays.
+    bool _isLostBattleTold = false;
     Ref<TitleSceneMainUIManager> _uiManager;
     Ref<Object> _titleAnimation;
 };

@@ -2,6 +2,7 @@
 #include <chrono>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <set>
 #include <thread>
 
@@ -37,6 +38,9 @@
 
 namespace veltrune {
 namespace {
+
+/// The record that a battle save is resumed by.
+constexpr char kBattleRecord[] = "fVM7Yu75v35T9CwJyvQdNKXhjrCn2tnv.dat";
 
 /// Another server, with keys of its own, as players share one.
 class SharedServer {
@@ -457,7 +461,7 @@ TEST_F(StartupTest, TheNoticesLoadingMarkGoesWhenThePageFailsOrTheBrowserClosesW
 
     // No answer this time, and frames that do not wait for one, as on a screen.
     Server().Inject(kNotices, server::Fault::Stall());
-    Runtime::Current()->SetBackgroundWaitLimit(std::chrono::milliseconds(0));
+    SetScreenPace(true);
     Tap("WebViewFooter/ReloadButton");
     EXPECT_TRUE(IsDrawn(kLoading));
     Snap("notices-coming-again");
@@ -478,7 +482,7 @@ TEST_F(StartupTest, TheNoticesLoadingMarkGoesWhenThePageFailsOrTheBrowserClosesW
     EXPECT_FALSE(Find("CommonWebView"));
     EXPECT_FALSE(IsDrawn(kLoading));
     EXPECT_TRUE(CanTap("TitleOptionPopup/Popup/InfoButton"));
-    Runtime::Current()->SetBackgroundWaitLimit(std::chrono::seconds(30));
+    SetScreenPace(false);
 }
 
 TEST_F(StartupTest, AManifestThatCannotBeWrittenIsToldAsLocalAndTheCacheClearMendsIt) {
@@ -586,37 +590,78 @@ TEST_F(StartupTest, AnInterruptedBattleIsOfferedUntilItIsGivenUp) {
 }
 
 // A battle whose save could not be read back used to be given up in silence, and the player did not know why the
-// title did not offer it.
+// title did not offer it. Records that cannot be removed either are told of once, and the title goes on. A save cut
+// short whose files could not be put in place was told of as broken, though nothing of it had been read.
 TEST_F(StartupTest, ABattleWhoseSaveCannotBeReadIsToldAndGivenUp) {
-    BattleDriver battle(*this);
-    BattleDriver::LogIn(*this);
-    const std::filesystem::path folder = Storage::DataPath();
-    const auto records = [&] {
-        std::set<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-            const std::string name = entry.path().filename().string();
-            if (entry.is_regular_file() && name.ends_with(".dat")) names.insert(name);
-        }
-        return names;
+    enum class Fault { kGarbled, kStuck, kUnplaceable };
+    const struct {
+        Fault fault;
+        const char* device;
+        const char* why;
+        const char* told;
+        const char* shot;
+    } cases[] = {
+        {Fault::kGarbled, "", "前回のバトルの途中経過が壊れていて", "壊れた記録は端末から消しました。",
+         "battle-save-damaged"},
+        {Fault::kStuck, "stuck", "前回のバトルの途中経過が壊れていて", "壊れた記録を端末から消せませんでした。",
+         "battle-save-damaged-stays"},
+        {Fault::kUnplaceable, "unplaceable", "最後まで書き戻せなかったため", "残った記録は端末から消しました。",
+         "battle-save-unplaceable"},
     };
-    const std::set<std::string> before = records();
-    battle.Start({});
-    battle.Exchange();
-    battle.WaitForMove();
-    Quit();
-    for (const std::string& name : records()) {
-        if (!before.contains(name)) files::Write(folder / name, "not a save");
-    }
+    for (const auto& [fault, device, why, told, shot] : cases) {
+        SCOPED_TRACE(told);
+        if (fault == Fault::kStuck && !TestMount::Unavailable().empty()) continue;
+        UseDevice(device);
+        BattleDriver battle(*this);
+        BattleDriver::LogIn(*this);
+        const std::filesystem::path folder = Storage::DataPath();
+        const auto records = [&] {
+            std::set<std::string> names;
+            for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+                const std::string name = entry.path().filename().string();
+                if (entry.is_regular_file() && name.ends_with(".dat")) names.insert(name);
+            }
+            return names;
+        };
+        const std::set<std::string> before = records();
+        battle.Start({});
+        battle.Exchange();
+        battle.WaitForMove();
+        Quit();
+        if (fault != Fault::kUnplaceable) {
+            for (const std::string& name : records()) {
+                if (!before.contains(name)) files::Write(folder / name, "not a save");
+            }
+        } else {
+            // The records are whole, but the list of a save cut short names a file that is there and cannot be read.
+            const std::string staged = std::string(kBattleRecord) + StagedFiles::kStagedSuffix;
+            files::Write(folder / staged / "held", "not a save");
+            files::Write(folder / StagedFiles::kCommitList,
+                         fmt::format("{} {}\n", kBattleRecord, std::string(64, '0')));
+        }
+        // The battle's own record becomes a folder that holds what not even root may remove.
+        std::optional<TestMount> stuck;
+        if (fault == Fault::kStuck) {
+            const std::filesystem::path record = folder / kBattleRecord;
+            std::filesystem::remove(record);
+            std::filesystem::create_directories(record / "in the way");
+            files::Write(record / "in the way" / "kept", "not a save");
+            stuck.emplace(TestMount::ReadOnly(record / "in the way"));
+        }
 
-    Start("TitleScene");
-    TouchTitle();
-    WaitText("前回のバトルの途中経過が壊れていて");
-    EXPECT_THAT(Text("CommonPopup/Popup/Label"), testing::HasSubstr("壊れた記録は端末から消しました。"));
-    Frames(30);
-    Snap("battle-save-damaged");
-    Tap("CommonPopup/Popup/CloseButton");
-    WaitObject(kDownload);
-    EXPECT_FALSE(BattleSnapshotManager::Instance().IsExistsSnapshot());
+        Start("TitleScene");
+        TouchTitle();
+        WaitText(why);
+        EXPECT_THAT(Text("CommonPopup/Popup/Label"), testing::HasSubstr(told));
+        Frames(30);
+        Snap(shot);
+        Tap("CommonPopup/Popup/CloseButton");
+        // Told once: what stays is no battle to resume, and the way goes on.
+        WaitObject(kDownload);
+        EXPECT_FALSE(IsTextShown("前回のバトルの途中経過"));
+        EXPECT_FALSE(BattleSnapshotManager::Instance().IsExistsSnapshot());
+        Quit();
+    }
 }
 
 // A save that failed used to leave its mark behind, and with it the battle was gone at the next start; nor was the

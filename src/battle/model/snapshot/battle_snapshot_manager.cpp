@@ -137,7 +137,7 @@ bool BattleSnapshotManager::IsExistsSnapshot() const {
 }
 
 bool BattleSnapshotManager::IsDamaged() const {
-    return _isUnrecovered || std::ranges::any_of(_savers->All(), &SnapshotSaveGenericBase::IsDamaged);
+    return std::ranges::any_of(_savers->All(), &SnapshotSaveGenericBase::IsDamaged);
 }
 
 bool BattleSnapshotManager::IsNpc() const {

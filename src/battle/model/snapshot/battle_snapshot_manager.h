@@ -45,8 +45,10 @@ public:
 
     /// Whether there is a battle that can be resumed.
     bool IsExistsSnapshot() const;
-    /// Whether a battle was saved but its save could not be read back, so that it cannot be resumed.
+    /// Whether a battle was saved but some of its records could not be read back, so that it cannot be resumed.
     bool IsDamaged() const;
+    /// Whether the last save, left unfinished, could not be put in place, so that its battle cannot be resumed.
+    bool IsUnrecovered() const { return _isUnrecovered; }
     bool IsNpc() const;
     bool IsWatcher() const;
     /// All of a save's files take their place together, or none does: one that fails throws `std::system_error` and
