@@ -1,7 +1,10 @@
 #include "engine/draw/font.h"
 
+#include <fcntl.h>
 #include <freetype/freetype.h>
 #include <freetype/ftadvanc.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -17,14 +20,44 @@ constexpr const char* kFolder = "/usr/share/fonts/opentype/noto/";
 /// The Japanese face comes first in each collection.
 constexpr int kJapaneseFace = 0;
 
+/// A count of 0 asks only whether the offset lies in the file.
+unsigned long ReadAt(FT_Stream stream, unsigned long offset, unsigned char* buffer, unsigned long count) {
+    if (count == 0) return offset > stream->size ? 1 : 0;
+    const ssize_t read = pread(static_cast<int>(stream->descriptor.value), buffer, count, static_cast<off_t>(offset));
+    return read < 0 ? 0 : static_cast<unsigned long>(read);
+}
+
+void CloseFile(FT_Stream stream) { close(static_cast<int>(stream->descriptor.value)); }
+
 }  // namespace
 
+/// The file is read as glyphs need it rather than mapped: a mapped collection of 20 to 27 MB keeps every page that a
+/// glyph has once touched, several MiB after a few screens of text, as the process's own memory.
 struct Font::Handles {
     FT_Library library = nullptr;
+    FT_StreamRec file{};
     FT_Face face = nullptr;
     int pixelSize = 0;
 
     ~Handles() { FT_Done_FreeType(library); }
+
+    bool Open(const std::string& path) {
+        const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        struct stat status{};
+        if (descriptor < 0 || fstat(descriptor, &status) != 0) {
+            if (descriptor >= 0) close(descriptor);
+            return false;
+        }
+        file.descriptor.value = descriptor;
+        file.size = static_cast<unsigned long>(status.st_size);
+        file.read = ReadAt;
+        file.close = CloseFile;
+        FT_Open_Args args{};
+        args.flags = FT_OPEN_STREAM;
+        args.stream = &file;
+        // The face closes the file when it is done, even when it cannot be opened.
+        return FT_Open_Face(library, &args, kJapaneseFace, &face) == 0;
+    }
 };
 
 Font& Font::Of(FontFace face) {
@@ -36,8 +69,7 @@ Font& Font::Of(FontFace face) {
 
 Font::Font(const char* fileName) : _handles(std::make_unique<Handles>()) {
     const std::string path = std::string(kFolder) + fileName;
-    if (FT_Init_FreeType(&_handles->library) ||
-        FT_New_Face(_handles->library, path.c_str(), kJapaneseFace, &_handles->face)) {
+    if (FT_Init_FreeType(&_handles->library) || !_handles->Open(path)) {
         throw std::runtime_error("cannot open the font " + path + " (it comes with fonts-noto-cjk)");
     }
 }

@@ -197,19 +197,20 @@ private:
         }
     }
 
-    /// The pictures of a screen left go from the device in the frames after the scene change, and the decoded copies
-    /// of those that take their place meanwhile: once a frame takes on and lets go of none, what they held goes back
-    /// to the system, rather than waiting for the screen to rest, which a player may never let it do. Only after a
-    /// scene change: trimming takes up to several milliseconds, which each page turned in the card book would pay.
+    /// The pictures of a screen left go from the device in the frames after the scene change, or after the shop's
+    /// page of skins closes, and the decoded copies of those that take their place meanwhile: once a frame takes on
+    /// and lets go of none, what they held goes back to the system, rather than waiting for the screen to rest, which
+    /// a player may never let it do. Only after a screen left: trimming takes up to several milliseconds, which each
+    /// page turned in the card book would pay.
     void TrimOnceSettled() {
         if (!GlDevice::IsOpen()) return;
         const GlDevice::Turnover turnover = GlDevice::Instance().PictureTurnover();
         const GlDevice::Turnover before = std::exchange(_turnover, turnover);
         if (turnover.letGo != before.letGo) {
-            _isTrimDue = _isTrimDue || Scenes::Changes() != _trimmedScenes;
+            _isTrimDue = _isTrimDue || Scenes::ScreensLeft() != _trimmedScreens;
         } else if (_isTrimDue && turnover == before) {
             _isTrimDue = false;
-            _trimmedScenes = Scenes::Changes();
+            _trimmedScreens = Scenes::ScreensLeft();
             malloc_trim(0);
         }
     }
@@ -349,7 +350,7 @@ private:
     bool _isTrimDue = false;
     GlDevice::Turnover _turnover;
     /// The scene changes as of the last trim once pictures settled.
-    unsigned _trimmedScenes = 0;
+    unsigned _trimmedScreens = 0;
     int _drawnFrames = 0;
     std::int64_t _drawnPixels = 0;
     bool _hasConsole = false;

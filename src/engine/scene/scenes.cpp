@@ -19,6 +19,7 @@ constexpr std::string_view kFolder = "Scenes/";
 std::shared_ptr<SceneLoad> pending;
 std::string currentName;
 unsigned changes = 0;
+unsigned screensLeft = 0;
 
 std::string PathOf(std::string_view name) { return std::string(kFolder).append(name); }
 
@@ -45,6 +46,10 @@ std::vector<std::string> Scenes::Names() {
 const std::string& Scenes::CurrentName() { return currentName; }
 
 unsigned Scenes::Changes() { return changes; }
+
+void Scenes::NoteScreenLeft() { ++screensLeft; }
+
+unsigned Scenes::ScreensLeft() { return changes + screensLeft; }
 
 bool Scenes::IsLoading() { return pending && !pending->_isCancelled; }
 

@@ -46,6 +46,11 @@ public:
     static const std::string& CurrentName();
     /// How many times the scene has changed since the start.
     static unsigned Changes();
+    /// Says that a screen of the scene has been left and its pictures let go, as a scene change lets go of its own:
+    /// what they held goes back to the system once they have gone from the device.
+    static void NoteScreenLeft();
+    /// Scene changes and screens left since the start.
+    static unsigned ScreensLeft();
     static bool IsLoading();
 
 private:

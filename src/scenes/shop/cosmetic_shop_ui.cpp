@@ -1,5 +1,6 @@
 #include "scenes/shop/cosmetic_shop_ui.h"
 
+#include "engine/scene/scenes.h"
 #include "engine/ui/progress_bar.h"
 #include "engine/ui/scroll_view.h"
 #include "framework/framework.h"
@@ -86,8 +87,13 @@ void CosmeticShopUI::Release() {
     }
     _preview.clear();
     _isReleased = true;
-    // The pictures are let go at the end of this frame.
-    DelayMethod([] { Resources::UnloadUnused(); }, 0);
+    // The pictures are let go at the end of this frame, and what they held goes back to the system once they have.
+    DelayMethod(
+        [] {
+            Resources::UnloadUnused();
+            Scenes::NoteScreenLeft();
+        },
+        0);
 }
 
 void CosmeticShopUI::SetBackButtonCallback(Action callback) {

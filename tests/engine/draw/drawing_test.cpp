@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 #include <link.h>
 
+#include <unistd.h>
+
+#include <cstring>
+#include <fstream>
 #include <random>
 #include <string_view>
 
@@ -15,6 +19,7 @@
 #include "engine/draw/text_mesh.h"
 #include "engine/platform/window.h"
 #include "engine/scene/camera.h"
+#include "engine/scene/scenes.h"
 #include "engine/scene/template.h"
 #include "support/engine_fixture.h"
 
@@ -290,6 +295,62 @@ TEST_F(DrawingTest, AWindowHoldsNoPictureOfAFrameItHasShown) {
     window.Present();
     material = Material();
     EXPECT_TRUE(picture.expired()) << "a scene changed now would find it held, and keep it cached through the next";
+}
+
+/// Leaves freed the most of some 60 MiB of small blocks, a few still held among them so that the allocator cannot give
+/// the room back of itself, as a screen's texts and objects leave it.
+std::vector<std::unique_ptr<char[]>> FreedAmongHeld(std::size_t count, std::size_t size) {
+    std::vector<std::unique_ptr<char[]>> blocks(count);
+    for (auto& block : blocks) {
+        block = std::make_unique<char[]>(size);
+        std::memset(block.get(), 1, size);
+    }
+    for (std::size_t index = 0; index < count; ++index) {
+        if (index % 64 != 63) blocks[index].reset();
+    }
+    return blocks;
+}
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define VELTRUNE_SANITIZING_ALLOCATOR
+#endif
+#endif
+#if defined(VELTRUNE_SANITIZING_ALLOCATOR) || defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kHasSanitizingAllocator = true;
+#else
+constexpr bool kHasSanitizingAllocator = false;
+#endif
+
+std::size_t ResidentBytes() {
+    std::ifstream statm("/proc/self/statm");
+    std::size_t size = 0;
+    std::size_t pages = 0;
+    statm >> size >> pages;
+    return pages * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+}
+
+TEST_F(DrawingTest, AWindowHandsBackWhatAScreenLeftHeldOnceItsPicturesHaveGone) {
+    if (kHasSanitizingAllocator)
+        GTEST_SKIP() << "the sanitizer's allocator keeps freed blocks aside and hands nothing back when asked";
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    Window window("Veltrune", kShotSize);
+    Object& stage = Stage(R"(<quad name="Picture" size="80"/>)");
+    const auto leave = [&] {
+        stage.At<Renderer>("Picture").GetMaterial().mainTexture = FourColours();
+        window.Present();
+        stage.At<Renderer>("Picture").GetMaterial() = Material();
+        Scenes::NoteScreenLeft();
+        for (int frame = 0; frame < 5; ++frame) window.Present();
+    };
+    // Whatever was due before.
+    leave();
+    constexpr std::size_t kCount = 60 * 1024;
+    constexpr std::size_t kSize = 1000;
+    const auto held = FreedAmongHeld(kCount, kSize);
+    const std::size_t before = ResidentBytes();
+    leave();
+    EXPECT_LT(ResidentBytes(), before - kCount * kSize / 2) << "a player may never leave the next screen to rest";
 }
 
 TEST_F(DrawingTest, TheBenchPagesDrawWithoutError) {
