@@ -36,6 +36,7 @@
 #include "support/presence_peer.h"
 #include "support/pressing_crowd.h"
 #include "support/relay_peer.h"
+#include "support/sanitizers.h"
 #include "support/server_process.h"
 #include "support/temp_folder.h"
 
@@ -303,17 +304,6 @@ TEST(SharedServerTest, ACallWhoseTurnAtTheDoorDoesNotComeIsToldWhenToCallAgain) 
     EXPECT_TRUE(reply.starts_with("HTTP/1.1 503")) << reply;
     EXPECT_THAT(reply, testing::HasSubstr("\r\nRetry-After: 5\r\n"));
 }
-
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define VELTRUNE_ADDRESS_CHECKED
-#endif
-#endif
-#ifdef VELTRUNE_ADDRESS_CHECKED
-constexpr bool kIsAddressChecked = true;
-#else
-constexpr bool kIsAddressChecked = false;
-#endif
 
 /// Callers of a flood of calls that hash passwords. Two hundred threads in a process that checks every access are a
 /// flood of their own, which starves the bystander whatever the server does: there a smaller crowd keeps the server's

@@ -22,6 +22,7 @@
 #include "engine/scene/scenes.h"
 #include "engine/scene/template.h"
 #include "support/engine_fixture.h"
+#include "support/sanitizers.h"
 
 namespace veltrune {
 namespace {
@@ -311,17 +312,6 @@ std::vector<std::unique_ptr<char[]>> FreedAmongHeld(std::size_t count, std::size
     return blocks;
 }
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-#define VELTRUNE_SANITIZING_ALLOCATOR
-#endif
-#endif
-#if defined(VELTRUNE_SANITIZING_ALLOCATOR) || defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr bool kHasSanitizingAllocator = true;
-#else
-constexpr bool kHasSanitizingAllocator = false;
-#endif
-
 std::size_t ResidentBytes() {
     std::ifstream statm("/proc/self/statm");
     std::size_t size = 0;
@@ -331,7 +321,7 @@ std::size_t ResidentBytes() {
 }
 
 TEST_F(DrawingTest, AWindowHandsBackWhatAScreenLeftHeldOnceItsPicturesHaveGone) {
-    if (kHasSanitizingAllocator)
+    if (kIsAddressChecked || kIsThreadChecked)
         GTEST_SKIP() << "the sanitizer's allocator keeps freed blocks aside and hands nothing back when asked";
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     Window window("Veltrune", kShotSize);
