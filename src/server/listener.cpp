@@ -62,6 +62,8 @@ constexpr size_t kConnectionsPerAddress = 256;
 constexpr size_t kAtDoorPerAddress = 64;
 /// How often one that waits at the door asks again for a place: each asking looks through its address's connections.
 constexpr auto kDoorPause = 100ms;
+/// For the request of one that is only to be told that the server is busy.
+constexpr auto kBusyRequestTime = 1s;
 /// When a client turned away at the door may call again.
 constexpr int kDoorRetrySeconds = 5;
 
@@ -375,26 +377,38 @@ private:
         }
     }
 
-    asio::awaitable<void> Serve(std::shared_ptr<Stream> shared, std::shared_ptr<ConnectionLimit::Slot> slot,
+    asio::awaitable<void> Serve(std::shared_ptr<Stream> shared, std::shared_ptr<ConnectionLimit::Slot> taken,
                                 std::string address) {
         Stream& stream = *shared;
+        // Until it is heard, the limit looks into the socket by its descriptor, so the slot must be given back before
+        // the stream closes it and the system hands the number to another. Nothing closes it before then but a cut,
+        // which takes the slot out of the limit's sight first, or the end of this coroutine: whatever way that comes,
+        // its locals go before its parameters, so `slot` before `shared`.
+        const std::shared_ptr<ConnectionLimit::Slot> slot = std::move(taken);
         beast::get_lowest_layer(stream).socket().set_option(tcp::no_delay(true));
         const auto handshakeEnd = std::chrono::steady_clock::now() + kHandshakeTime;
         if (!co_await AwaitFirstBytes(beast::get_lowest_layer(stream).socket(), slot->SpeakBy(handshakeEnd))) {
             co_return;
         }
-        // One on trial beside a full door whose hello did not come whole gives way.
-        if (!slot->MarkHeard()) co_return;
-        stream.next_layer().expires_at(handshakeEnd);
+        slot->MarkHeard();
+        // On trial beside a full door it has a second from its first bytes to finish its handshake, in as many pieces
+        // as its line brings them.
+        stream.next_layer().expires_at(slot->SpeakBy(handshakeEnd));
         co_await stream.async_handshake(asio::ssl::stream_base::server, use_awaitable);
-        slot->MarkShaken();
-        stream.next_layer().expires_after(kRequestTime);
+        const bool hasDoorPlace = slot->MarkShaken();
+        stream.next_layer().expires_after(hasDoorPlace ? kRequestTime : kBusyRequestTime);
 
         beast::flat_buffer buffer;
         http::request_parser<http::string_body> parser;
         parser.body_limit(kMaxBodySize);
         beast::error_code error;
         co_await http::async_read(stream, buffer, parser, asio::redirect_error(use_awaitable, error));
+        if (!hasDoorPlace) {
+            // Its handshake finished beside a full door with nobody to give way to it: told, and let go at once.
+            const std::string bytes = DoorFullBytes();
+            co_await asio::async_write(stream, asio::buffer(bytes), use_awaitable);
+            co_return;
+        }
         // One that came while its address's places were all taken waits here for its turn, its request unserved.
         const auto doorEnd = std::chrono::steady_clock::now() + kHandshakeTime;
         for (asio::steady_timer pause(stream.get_executor()); !error && !slot->Place();) {
