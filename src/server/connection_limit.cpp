@@ -55,7 +55,7 @@ std::shared_ptr<ConnectionLimit::Slot> ConnectionLimit::TakeLocked(const std::st
     const bool isPlaced = held.placed < _shares.perAddress;
     // Beside a full door, whether it is a player's shows when it has finished its handshake.
     const bool isOnTrial = !isPlaced && held.atDoor >= _shares.atDoor;
-    if (!isPlaced) Report("door", address);
+    if (!isPlaced) Report(isOnTrial ? "trial" : "door", address);
     Waiting entry{.slot = nullptr, .since = Clock::now(), .socket = socket};
     entry.progress = ProgressOf(entry);
     if (_open >= _shares.overall) {
@@ -250,6 +250,9 @@ void ConnectionLimit::Report(const std::string& what, const std::string& address
     if (what == "door") {
         Log::Warning("Connections from {} wait at the door until one of its {} places is free", address,
                      _shares.perAddress);
+    } else if (what == "trial") {
+        Log::Warning("The server holds new connections from {} beside its full door until their handshakes are done",
+                     address);
     }
 }
 
@@ -267,7 +270,7 @@ void ConnectionLimit::Give(Slot& slot) {
         const auto held = _byAddress.find(slot._address);
         --(slot._isPlaced ? held->second.placed : slot._isOnTrial ? held->second.onTrial : held->second.atDoor);
         if (held->second.placed < _shares.perAddress / 2) {
-            for (const char* what : {"away ", "cut ", "door "}) _reported.erase(what + slot._address);
+            for (const char* what : {"away ", "cut ", "door ", "trial "}) _reported.erase(what + slot._address);
         }
         if (held->second.placed == 0 && held->second.atDoor == 0 && held->second.onTrial == 0) {
             _byAddress.erase(held);

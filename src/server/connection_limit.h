@@ -21,8 +21,8 @@ namespace veltrune::server {
 /// at the door: it takes nobody's place until its client has sent its whole request. Then it takes the place of the
 /// address's connection that has waited longest for its request, silent ones first, but only of one that has waited
 /// longer than a client that means to be served does, or of a reply that its reader holds on to; until there is
-/// such a one it waits its turn. So a crowd that never finishes a request cuts nobody, and no crowd can cut a call
-/// that is being handled, nor one that has only just begun.
+/// such a one it waits its turn. So a crowd that never finishes a request takes nobody's place, and no crowd can cut a
+/// call that is being handled, nor one that has only just begun.
 ///
 /// When the door is full too, a newcomer waits on trial beside it, as many as the server has room for: silent for a
 /// second at most, and then a second from its first bytes to finish its handshake. Only one that has finished it takes
@@ -168,8 +168,8 @@ private:
     size_t _peak = 0;
     std::map<std::string, Held> _byAddress;
     std::list<Waiting> _waiting;
-    /// Addresses already reported as pressing on their share ("cut ", "door " or "away " before each), until they ease
-    /// off.
+    /// Addresses already reported as pressing on their share ("cut ", "door ", "trial " or "away " before each), until
+    /// they ease off.
     std::set<std::string> _reported;
     bool _isFullReported = false;
 };

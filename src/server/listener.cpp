@@ -381,9 +381,10 @@ private:
                                 std::string address) {
         Stream& stream = *shared;
         // Until it is heard, the limit looks into the socket by its descriptor, so the slot must be given back before
-        // the stream closes it and the system hands the number to another. Nothing closes it before then but a cut,
-        // which takes the slot out of the limit's sight first, or the end of this coroutine: whatever way that comes,
-        // its locals go before its parameters, so `slot` before `shared`.
+        // the socket is closed and the system may hand the number to another. Nothing closes it before then but a
+        // cut, which first takes the slot out of the limit's sight, or the end of this coroutine, where its locals go
+        // before its parameters however it ends: so `slot`, a local, goes before `shared`. One that never begins goes
+        // only when the listener closes, and takes no more connections.
         const std::shared_ptr<ConnectionLimit::Slot> slot = std::move(taken);
         beast::get_lowest_layer(stream).socket().set_option(tcp::no_delay(true));
         const auto handshakeEnd = std::chrono::steady_clock::now() + kHandshakeTime;
