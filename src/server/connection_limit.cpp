@@ -290,11 +290,6 @@ void ConnectionLimit::Give(Slot& slot) {
 
 ConnectionLimit::Slot::~Slot() { _limit.Give(*this); }
 
-Clock::time_point ConnectionLimit::Slot::SpeakBy(Clock::time_point latest) const {
-    const std::scoped_lock lock(_limit._mutex);
-    return _isOnTrial && _isWaiting ? std::min(latest, _waiting->since + kWaitingTime) : latest;
-}
-
 void ConnectionLimit::Slot::MarkHeard() {
     const std::scoped_lock lock(_limit._mutex);
     if (!_isWaiting) return;

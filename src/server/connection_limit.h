@@ -24,14 +24,13 @@ namespace veltrune::server {
 /// such a one it waits its turn. So a crowd that never finishes a request takes nobody's place, and no crowd can cut a
 /// call that is being handled, nor one that has only just begun.
 ///
-/// When the door is full too, a newcomer waits on trial beside it, as many as the server has room for: silent for a
-/// second at most, and then a second from its first bytes to finish its handshake. Only one that has finished it takes
-/// a door place: of the oldest there that has made no step in the waiting time, else of one that has come less far,
-/// one that began its hello, or sent it, and stopped, else a silent one, else one that has not sent its request yet.
-/// So a crowd that comes straight back, silent, after a byte or after a whole hello, takes no door place from the
-/// newcomers of its address while the server has room for it and them; one that finishes its handshakes and stops
-/// races them for the door, and one larger than the server's room has them turned away with its own. Safe on any
-/// thread.
+/// When the door is full too, a newcomer waits on trial beside it, as many as the server has room for, for as long as
+/// any connection may take to finish its handshake. Only one that has finished it takes a door place: of the oldest
+/// there that has made no step in the waiting time, else of one that has come less far, one that began its hello, or
+/// sent it, and stopped, else a silent one, else one that has not sent its request yet. So a crowd that comes straight
+/// back, silent, after a byte or after a whole hello, takes no door place from the newcomers of its address while the
+/// server has room for it and them; one that finishes its handshakes and stops races them for the door, and one larger
+/// than the server's room has them turned away with its own. Safe on any thread.
 class ConnectionLimit {
     struct Waiting;
 
@@ -43,9 +42,6 @@ public:
         Slot(const Slot&) = delete;
         Slot& operator=(const Slot&) = delete;
 
-        /// By when its client must have made its next step, its first bytes or then its handshake, at `latest` the
-        /// most: on trial, sooner.
-        std::chrono::steady_clock::time_point SpeakBy(std::chrono::steady_clock::time_point latest) const;
         /// Its client has sent its first bytes; call before any of them is read. Until then it is the first to be cut
         /// to make room.
         void MarkHeard();

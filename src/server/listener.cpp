@@ -388,13 +388,12 @@ private:
         const std::shared_ptr<ConnectionLimit::Slot> slot = std::move(taken);
         beast::get_lowest_layer(stream).socket().set_option(tcp::no_delay(true));
         const auto handshakeEnd = std::chrono::steady_clock::now() + kHandshakeTime;
-        if (!co_await AwaitFirstBytes(beast::get_lowest_layer(stream).socket(), slot->SpeakBy(handshakeEnd))) {
+        if (!co_await AwaitFirstBytes(beast::get_lowest_layer(stream).socket(), handshakeEnd)) {
             co_return;
         }
         slot->MarkHeard();
-        // On trial beside a full door it has a second from its first bytes to finish its handshake, in as many pieces
-        // as its line brings them.
-        stream.next_layer().expires_at(slot->SpeakBy(handshakeEnd));
+        // Beside a full door too, in as many pieces as its line brings them.
+        stream.next_layer().expires_at(handshakeEnd);
         co_await stream.async_handshake(asio::ssl::stream_base::server, use_awaitable);
         const bool hasDoorPlace = slot->MarkShaken();
         stream.next_layer().expires_after(hasDoorPlace ? kRequestTime : kBusyRequestTime);
