@@ -392,7 +392,7 @@ private:
             co_return;
         }
         slot->MarkHeard();
-        // Beside a full door too, in as many pieces as its line brings them.
+        // Its hello is read as its line brings it, in as many pieces as it likes, beside a full door too.
         stream.next_layer().expires_at(handshakeEnd);
         co_await stream.async_handshake(asio::ssl::stream_base::server, use_awaitable);
         const bool hasDoorPlace = slot->MarkShaken();

@@ -230,11 +230,11 @@ TEST(SharedServerTest, APlayerIsServedBesideACrowdFromItsOwnAddressThatComesStra
     });
 }
 
-// Beyond the places, the door and the newcomers it once let wait beside the door, a crowd that comes straight back
-// was turned away and back thousands of times a second, and every place that freed was taken again by it before a
-// player's connection came. A crowd that sent a byte and stopped shut out a player whose hello came in two pieces,
-// taken for one that stopped, and one on a line slow to start; an idle one, a player whose line was silent for a
-// moment; one that sent whole hellos and stopped, every player.
+// Beyond its places, its door and the 64 newcomers let wait beside the door, a crowd that came straight back was turned
+// away and back thousands of times a second, and took every place that freed before a player's connection came. Beside
+// one that sent a byte and stopped, a player whose hello came in two pieces was taken for one of them; beside an idle
+// one, a player whose line was silent for a moment after connecting was turned away; beside one that sent whole hellos
+// and stopped, a player calling as the game does lost most of its calls.
 TEST(SharedServerTest, APlayerIsServedBesideACrowdOfItsAddressLargerThanItsDoor) {
     using Kind = PressingCrowd::Kind;
     ExpectServedBeside({
