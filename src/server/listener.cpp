@@ -58,7 +58,8 @@ constexpr auto kDrainPause = 5ms;
 /// Enough for every player behind one address, each with a few calls and two sockets open, and for a test machine
 /// that plays a hundred rooms at once; a quarter of what the server holds at most.
 constexpr size_t kConnectionsPerAddress = 256;
-/// Beyond those, connections that wait their turn; more than that from one address are turned away.
+/// Beyond those, connections that wait their turn at the door; more than that wait beside it, while the server has
+/// room, until their handshake is done.
 constexpr size_t kAtDoorPerAddress = 64;
 /// How often one that waits at the door asks again for a place: each asking looks through its address's connections.
 constexpr auto kDoorPause = 100ms;
