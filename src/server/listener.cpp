@@ -6,8 +6,9 @@
 #include <sys/resource.h>
 #include <algorithm>
 #include <boost/asio/co_spawn.hpp>
+#include <boost/asio/deferred.hpp>
 #include <boost/asio/detached.hpp>
-#include <boost/asio/experimental/awaitable_operators.hpp>
+#include <boost/asio/experimental/parallel_group.hpp>
 #include <boost/asio/redirect_error.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/strand.hpp>
@@ -117,13 +118,14 @@ std::string DoorFullBytes() {
 }
 
 /// Whether the client sent its first bytes before `deadline`. A connection waiting for them is the first that the
-/// server cuts to make room.
+/// server cuts to make room; the cut ends the wait at once, so that its place is given back as its descriptor is.
 asio::awaitable<bool> AwaitFirstBytes(tcp::socket& socket, std::chrono::steady_clock::time_point deadline) {
-    using namespace asio::experimental::awaitable_operators;
     asio::steady_timer timer(socket.get_executor(), deadline);
-    const auto first =
-        co_await (socket.async_wait(tcp::socket::wait_read, use_awaitable) || timer.async_wait(use_awaitable));
-    co_return first.index() == 0;
+    const auto [order, heard, timedOut] =
+        co_await asio::experimental::make_parallel_group(socket.async_wait(tcp::socket::wait_read, asio::deferred),
+                                                         timer.async_wait(asio::deferred))
+            .async_wait(asio::experimental::wait_for_one(), use_awaitable);
+    co_return order[0] == 0 && !heard;
 }
 
 /// The head whole, then the body a step at a time, until the client gives up.
