@@ -59,10 +59,14 @@ std::shared_ptr<ConnectionLimit::Slot> ConnectionLimit::TakeLocked(const std::st
     Waiting entry{.slot = nullptr, .since = Clock::now(), .socket = socket};
     entry.progress = ProgressOf(entry);
     if (_open >= _shares.overall) {
-        // One that would only wait, silent or on trial, is no reason to cut another; the one that gives way frees a
-        // descriptor too.
-        const auto victim =
+        // One that would only wait, silent or on trial, is no reason to cut another address's; the one that gives way
+        // frees a descriptor too.
+        auto victim =
             isPlaced || (!isOnTrial && entry.progress != Progress::kSilent) ? DoorVictim({}, true) : _waiting.end();
+        // Beside a full door, one takes the place of its own address's that has come least far on trial: so a crowd
+        // larger than the server's room that is silent, or sends a byte, cuts only its own, and a player's client,
+        // whose hello comes whole at once, outlasts them.
+        if (isOnTrial) victim = TrialPlaceFor(address);
         if (victim == _waiting.end()) {
             if (isOnTrial) {
                 if (_reported.insert("away " + address).second) {
@@ -114,6 +118,19 @@ std::list<ConnectionLimit::Waiting>::iterator ConnectionLimit::DoorPlaceFor(cons
         if (entry != _waiting.end()) return entry;
     }
     return _waiting.end();
+}
+
+std::list<ConnectionLimit::Waiting>::iterator ConnectionLimit::TrialPlaceFor(const std::string& address) {
+    // The oldest that began its hello and stopped (a player's client sends it whole), else the oldest silent one. One
+    // whose hello is whole may be a player's whose handshake is under way.
+    auto silent = _waiting.end();
+    for (auto entry = _waiting.begin(); entry != _waiting.end(); ++entry) {
+        if (entry->slot->_address != address || !entry->slot->_isOnTrial) continue;
+        const Progress progress = ProgressOf(*entry);
+        if (progress == Progress::kBegun) return entry;
+        if (progress == Progress::kSilent && silent == _waiting.end()) silent = entry;
+    }
+    return silent;
 }
 
 void ConnectionLimit::Restart(Slot& slot) {

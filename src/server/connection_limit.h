@@ -29,8 +29,11 @@ namespace veltrune::server {
 /// there that has made no step in the waiting time, else of one that has come less far, one that began its hello, or
 /// sent it, and stopped, else a silent one, else one that has not sent its request yet. So a crowd that comes straight
 /// back, silent, after a byte or after a whole hello, takes no door place from the newcomers of its address while the
-/// server has room for it and them; one that finishes its handshakes and stops races them for the door, and one larger
-/// than the server's room has them turned away with its own. Safe on any thread.
+/// server has room for it and them; one that finishes its handshakes and stops races them for the door. When every
+/// descriptor is taken, a newcomer beside the door takes the place of the oldest there of its address that began its
+/// hello and stopped, else of the oldest silent one: so a crowd larger than the server's room that says nothing, or a
+/// byte, cuts only its own, and one that sends whole hellos has the newcomers of its address turned away with its own.
+/// Safe on any thread.
 class ConnectionLimit {
     struct Waiting;
 
@@ -92,9 +95,9 @@ public:
     /// A new connection from `address`, or null when it is turned away. It has a place at once while its address has
     /// one free, else it waits at the door while there is room there, else on trial beside it. When every connection
     /// of every address is taken, one of any address that waits gives way to one that would have a place, or that has
-    /// spoken and would wait at the door: silent at the door first. `cut` closes it, when it must give way. `socket` is
-    /// its descriptor, by which one that has not been heard from yet is asked whether, and how much of its hello, its
-    /// client sent.
+    /// spoken and would wait at the door: silent at the door first; and one of its own address on trial to one that
+    /// would wait on trial. `cut` closes it, when it must give way. `socket` is its descriptor, by which one that has
+    /// not been heard from yet is asked whether, and how much of its hello, its client sent.
     std::shared_ptr<Slot> Take(const std::string& address, std::function<void()> cut, int socket = -1);
 
     size_t Open() const;
@@ -135,6 +138,9 @@ private:
                                      std::function<void()>& gaveWay);
     /// The connection of `address` at the door that gives way to one that has finished its handshake on trial.
     std::list<Waiting>::iterator DoorPlaceFor(const std::string& address);
+    /// The connection of `address` on trial that gives way to a newcomer of that address on trial when every
+    /// descriptor is taken.
+    std::list<Waiting>::iterator TrialPlaceFor(const std::string& address);
     /// One at the door has come a step further.
     void Restart(Slot& slot);
     /// Whether one on trial, whose handshake is done, has a door place now: a free one, or one given way to it.

@@ -176,9 +176,9 @@ struct CrowdRow {
 
 /// Raises each row's crowd in turn, on a server of its own, and expects a player beside it to be served: 18 of 20
 /// plain calls, and 9 of 10 over each of its lines.
-void ExpectServedBeside(const std::vector<CrowdRow>& rows) {
+void ExpectServedBeside(const std::vector<CrowdRow>& rows, const ServerProcess::Options& options = {}) {
     const TempFolder folder;
-    ServerProcess server(folder.Path());
+    ServerProcess server(folder.Path(), options);
     ASSERT_TRUE(server.AwaitListening()) << server.Output();
     const std::string host = server.Trust();
     for (const auto& [name, parts, lines] : rows) {
@@ -242,6 +242,16 @@ TEST(SharedServerTest, APlayerIsServedBesideACrowdOfItsAddressLargerThanItsDoor)
         {"idle connections", {{Kind::kIdle, 600}}, {{.silence = 50ms}, {.silence = 300ms}}},
         {"a ready-made hello each", {{Kind::kHello, 600}}, {{.helloGap = 30ms}}},
     });
+}
+
+// Beyond all that the server could hold, a crowd of one address turned away every newcomer of that address with its
+// own, so that a player there was served only when its connection came in the moment that a place freed.
+TEST(SharedServerTest, APlayerIsServedBesideACrowdOfItsAddressLargerThanTheServersRoom) {
+    if (!CanHold(4096)) GTEST_SKIP() << "this machine lets a process hold too few files for the crowd";
+    using Kind = PressingCrowd::Kind;
+    // Room for 536 connections.
+    ExpectServedBeside({{"idle connections", {{Kind::kIdle, 700}}, {}}, {"one byte each", {{Kind::kOneByte, 700}}, {}}},
+                       {.descriptors = 600});
 }
 
 /// A call over a connection of its own, whose reply the server may withhold for as long as its client holds on.
