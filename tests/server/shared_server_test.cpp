@@ -245,7 +245,9 @@ TEST(SharedServerTest, APlayerIsServedBesideACrowdOfItsAddressLargerThanItsDoor)
 }
 
 // Beyond all that the server could hold, a crowd of one address turned away every newcomer of that address with its
-// own, so that a player there was served only when its connection came in the moment that a place freed.
+// own, so that a player there was served only when its connection came in the moment that a place freed. Once the
+// crowd gave way to its newcomers, a connection cut before it spoke stayed counted for the rest of its handshake time,
+// and the server soon counted itself full many times over.
 TEST(SharedServerTest, APlayerIsServedBesideACrowdOfItsAddressLargerThanTheServersRoom) {
     if (!CanHold(4096)) GTEST_SKIP() << "this machine lets a process hold too few files for the crowd";
     using Kind = PressingCrowd::Kind;
