@@ -53,45 +53,35 @@ std::shared_ptr<ConnectionLimit::Slot> ConnectionLimit::TakeLocked(const std::st
         if (held.placed == 0 && held.atDoor == 0 && held.onTrial == 0) _byAddress.erase(address);
     };
     const bool isPlaced = held.placed < _shares.perAddress;
+    // Beside a full door, whether it is a player's shows when it has finished its handshake.
+    const bool isOnTrial = !isPlaced && held.atDoor >= _shares.atDoor;
+    if (!isPlaced) Report(isOnTrial ? "trial" : "door", address);
     Waiting entry{.slot = nullptr, .since = Clock::now(), .socket = socket};
     entry.progress = ProgressOf(entry);
-    // Nobody gives way to one that is turned away after all; the one that does frees a descriptor too.
-    auto victim = _waiting.end();
-    bool isOnTrial = false;
-    if (!isPlaced) {
-        Report("door", address);
-        if (held.atDoor >= _shares.atDoor) {
-            victim = DoorPlaceFor(address, entry.progress);
-            // Whether a silent one is a player's shows when it speaks; one on trial that has begun its hello, and not
-            // sent it whole, is about to give way.
-            if (victim == _waiting.end() && entry.progress == Progress::kSilent) {
-                isOnTrial = held.onTrial < _shares.atDoor;
-                if (!isOnTrial) victim = BegunOnTrial(address);
-                isOnTrial = isOnTrial || victim != _waiting.end();
-            }
-            if (victim == _waiting.end() && !isOnTrial) {
+    if (_open >= _shares.overall) {
+        // One that would only wait, silent or on trial, is no reason to cut another address's; the one that gives way
+        // frees a descriptor too.
+        auto victim =
+            isPlaced || (!isOnTrial && entry.progress != Progress::kSilent) ? DoorVictim({}, true) : _waiting.end();
+        // Beside a full door, one takes the place of its own address's that has come least far on trial: so a crowd
+        // larger than the server's room that is silent, or sends a byte, cuts only its own, and a player's client,
+        // whose hello comes whole at once, outlasts them.
+        if (isOnTrial) victim = TrialPlaceFor(address);
+        if (victim == _waiting.end()) {
+            if (isOnTrial) {
                 if (_reported.insert("away " + address).second) {
                     Log::Warning(
                         "The server turns away connections from {}: all {} of its places are taken and {} more wait",
                         address, held.placed, held.atDoor + held.onTrial);
                 }
-                forget();
-                return nullptr;
-            }
-        }
-    }
-    if (_open >= _shares.overall && victim == _waiting.end()) {
-        // One that would only wait at the door, silent, is no reason to cut another.
-        if (isPlaced || entry.progress != Progress::kSilent) victim = DoorVictim({}, true);
-        if (victim == _waiting.end()) {
-            if (!std::exchange(_isFullReported, true)) {
+            } else if (!std::exchange(_isFullReported, true)) {
                 Log::Warning("The server turns away connections: all {} are working", _open);
             }
             forget();
             return nullptr;
         }
+        gaveWay = Unwait(victim);
     }
-    if (victim != _waiting.end()) gaveWay = Unwait(victim);
     // A connection that is cut stays counted until it has closed, a moment later.
     ++(isPlaced ? held.placed : isOnTrial ? held.onTrial : held.atDoor);
     _peak = std::max(_peak, ++_open);
@@ -105,13 +95,13 @@ std::shared_ptr<ConnectionLimit::Slot> ConnectionLimit::TakeLocked(const std::st
     return slot;
 }
 
-std::list<ConnectionLimit::Waiting>::iterator ConnectionLimit::DoorPlaceFor(const std::string& address,
-                                                                            Progress newcomer) {
-    // One that has not gone on in the waiting time gives way to any newcomer, but one whose hello came whole only to a
-    // newcomer whose hello is whole too: a crowd that stops sooner cuts none that a busy server is slow to serve. To
-    // such a newcomer, else, the oldest of the lowest rank gives way: one that began its hello and stopped (a player's
-    // client sends it whole), one not as far as its request yet (a player's comes as its handshake ends), and last a
-    // silent one, which may be a player's on a line slow to start.
+std::list<ConnectionLimit::Waiting>::iterator ConnectionLimit::DoorPlaceFor(const std::string& address) {
+    // To one that has finished its handshake gives way the oldest at the door that has made no step in the waiting
+    // time, else the oldest of the lowest rank: one that began its hello, or sent it, and stopped there (a player's
+    // client finishes its handshake in moments), else a silent one (a player's on a line slow to start, perhaps), else
+    // one that has not sent its request yet (a player's sends it as its handshake ends). One whose request is in
+    // waits for its turn and never gives way here. It runs once for each handshake finished on trial, not for each
+    // connection that comes.
     std::array<std::list<Waiting>::iterator, 3> oldest;
     oldest.fill(_waiting.end());
     const auto now = Clock::now();
@@ -119,14 +109,9 @@ std::list<ConnectionLimit::Waiting>::iterator ConnectionLimit::DoorPlaceFor(cons
         const Slot& slot = *entry->slot;
         if (slot._address != address || slot._isPlaced || slot._isOnTrial || entry->isAsking) continue;
         // The list is in the order of `since`: the first one that has waited the waiting time is the oldest such.
-        const bool isStalled = now - entry->since >= kWaitingTime;
+        if (now - entry->since >= kWaitingTime) return entry;
         const Progress progress = ProgressOf(*entry);
-        if (newcomer < Progress::kHello) {
-            if (isStalled && progress < Progress::kHello) return entry;
-            continue;
-        }
-        if (isStalled || progress == Progress::kBegun) return entry;
-        const size_t rank = progress == Progress::kSilent ? 2 : 1;
+        const size_t rank = progress == Progress::kSilent ? 1 : progress == Progress::kShaken ? 2 : 0;
         if (oldest[rank] == _waiting.end()) oldest[rank] = entry;
     }
     for (const auto entry : oldest) {
@@ -135,13 +120,17 @@ std::list<ConnectionLimit::Waiting>::iterator ConnectionLimit::DoorPlaceFor(cons
     return _waiting.end();
 }
 
-std::list<ConnectionLimit::Waiting>::iterator ConnectionLimit::BegunOnTrial(const std::string& address) {
+std::list<ConnectionLimit::Waiting>::iterator ConnectionLimit::TrialPlaceFor(const std::string& address) {
+    // The oldest that began its hello and stopped (a player's client sends it whole), else the oldest silent one. One
+    // whose hello is whole may be a player's whose handshake is under way.
+    auto silent = _waiting.end();
     for (auto entry = _waiting.begin(); entry != _waiting.end(); ++entry) {
-        if (entry->slot->_address == address && entry->slot->_isOnTrial && ProgressOf(*entry) == Progress::kBegun) {
-            return entry;
-        }
+        if (entry->slot->_address != address || !entry->slot->_isOnTrial) continue;
+        const Progress progress = ProgressOf(*entry);
+        if (progress == Progress::kBegun) return entry;
+        if (progress == Progress::kSilent && silent == _waiting.end()) silent = entry;
     }
-    return _waiting.end();
+    return silent;
 }
 
 void ConnectionLimit::Restart(Slot& slot) {
@@ -154,9 +143,8 @@ void ConnectionLimit::Restart(Slot& slot) {
 
 bool ConnectionLimit::Acquit(Slot& slot, std::function<void()>& gaveWay) {
     Held& held = _byAddress[slot._address];
-    if (ProgressOf(*slot._waiting) < Progress::kHello) return false;
     if (held.atDoor >= _shares.atDoor) {
-        const auto victim = DoorPlaceFor(slot._address, Progress::kHello);
+        const auto victim = DoorPlaceFor(slot._address);
         if (victim == _waiting.end()) return false;
         gaveWay = Unwait(victim);
     }
@@ -279,6 +267,9 @@ void ConnectionLimit::Report(const std::string& what, const std::string& address
     if (what == "door") {
         Log::Warning("Connections from {} wait at the door until one of its {} places is free", address,
                      _shares.perAddress);
+    } else if (what == "trial") {
+        Log::Warning("The server holds new connections from {} beside its full door until their handshakes are done",
+                     address);
     }
 }
 
@@ -296,7 +287,7 @@ void ConnectionLimit::Give(Slot& slot) {
         const auto held = _byAddress.find(slot._address);
         --(slot._isPlaced ? held->second.placed : slot._isOnTrial ? held->second.onTrial : held->second.atDoor);
         if (held->second.placed < _shares.perAddress / 2) {
-            for (const char* what : {"away ", "cut ", "door "}) _reported.erase(what + slot._address);
+            for (const char* what : {"away ", "cut ", "door ", "trial "}) _reported.erase(what + slot._address);
         }
         if (held->second.placed == 0 && held->second.atDoor == 0 && held->second.onTrial == 0) {
             _byAddress.erase(held);
@@ -316,31 +307,26 @@ void ConnectionLimit::Give(Slot& slot) {
 
 ConnectionLimit::Slot::~Slot() { _limit.Give(*this); }
 
-Clock::time_point ConnectionLimit::Slot::SpeakBy(Clock::time_point latest) const {
+void ConnectionLimit::Slot::MarkHeard() {
     const std::scoped_lock lock(_limit._mutex);
-    return _isOnTrial && _isWaiting ? std::min(latest, _waiting->since + kWaitingTime) : latest;
+    if (!_isWaiting) return;
+    _waiting->progress = std::max(ProgressOf(*_waiting), Progress::kBegun);
+    _waiting->isLooked = true;
+    _limit.Restart(*this);
 }
 
-bool ConnectionLimit::Slot::MarkHeard() {
+bool ConnectionLimit::Slot::MarkShaken() {
     std::function<void()> gaveWay;
     {
         const std::scoped_lock lock(_limit._mutex);
         if (!_isWaiting) return true;
-        _waiting->progress = std::max(ProgressOf(*_waiting), Progress::kBegun);
+        _waiting->progress = Progress::kShaken;
         _waiting->isLooked = true;
         if (_isOnTrial && !_limit.Acquit(*this, gaveWay)) return false;
         _limit.Restart(*this);
     }
     if (gaveWay) gaveWay();
     return true;
-}
-
-void ConnectionLimit::Slot::MarkShaken() {
-    const std::scoped_lock lock(_limit._mutex);
-    if (!_isWaiting) return;
-    _waiting->progress = Progress::kShaken;
-    _waiting->isLooked = true;
-    _limit.Restart(*this);
 }
 
 bool ConnectionLimit::Slot::Place() {

@@ -21,15 +21,19 @@ namespace veltrune::server {
 /// at the door: it takes nobody's place until its client has sent its whole request. Then it takes the place of the
 /// address's connection that has waited longest for its request, silent ones first, but only of one that has waited
 /// longer than a client that means to be served does, or of a reply that its reader holds on to; until there is
-/// such a one it waits its turn. So a crowd that never finishes a request cuts nobody, and no crowd can cut a call
-/// that is being handled, nor one that has only just begun.
+/// such a one it waits its turn. So a crowd that never finishes a request takes nobody's place, and no crowd can cut a
+/// call that is being handled, nor one that has only just begun.
 ///
-/// When the door is full too, a newcomer takes the door place of one that has not sent its whole request in the
-/// waiting time; and one whose hello is whole, of one that has come less far than a player's client does in moments:
-/// one that began its hello and stopped, else one not as far as its request yet, else a silent one. A newcomer that
-/// has said nothing yet waits on trial beside the door, as many as fit there, until its hello comes whole and takes a
-/// place so, or gives way. So a crowd that comes straight back, however fast, and however far it goes before it stops,
-/// cuts none of the newcomers of its address. Safe on any thread.
+/// When the door is full too, a newcomer waits on trial beside it, as many as the server has room for, for as long as
+/// any connection may take to finish its handshake. Only one that has finished it takes a door place: of the oldest
+/// there that has made no step in the waiting time, else of one that has come less far, one that began its hello, or
+/// sent it, and stopped, else a silent one, else one that has not sent its request yet. So a crowd that comes straight
+/// back, silent, after a byte or after a whole hello, takes no door place from the newcomers of its address while the
+/// server has room for it and them; one that finishes its handshakes and stops races them for the door. When every
+/// descriptor is taken, a newcomer beside the door takes the place of the oldest there of its address that began its
+/// hello and stopped, else of the oldest silent one: so a crowd larger than the server's room that says nothing, or a
+/// byte, cuts only its own, and one that sends whole hellos has the newcomers of its address turned away with its own.
+/// Safe on any thread.
 class ConnectionLimit {
     struct Waiting;
 
@@ -41,13 +45,12 @@ public:
         Slot(const Slot&) = delete;
         Slot& operator=(const Slot&) = delete;
 
-        /// By when its client must have sent its first bytes, at `latest` the most: on trial, sooner.
-        std::chrono::steady_clock::time_point SpeakBy(std::chrono::steady_clock::time_point latest) const;
         /// Its client has sent its first bytes; call before any of them is read. Until then it is the first to be cut
-        /// to make room. False when it was on trial and gives way: it is to be closed.
-        bool MarkHeard();
-        /// Its handshake is done; at the door its waiting time starts again.
-        void MarkShaken();
+        /// to make room.
+        void MarkHeard();
+        /// Its handshake is done; at the door its waiting time starts again. False when it was on trial and found no
+        /// door place: it is to be told that the server is busy, and let go.
+        bool MarkShaken();
         /// Whether it has a place and may be served; one at the door, whose request is in, asks for one each time,
         /// and gets it in its turn.
         bool Place();
@@ -78,7 +81,8 @@ public:
         /// Places for connections that are served, overall (at the door included) and for each address.
         size_t overall;
         size_t perAddress;
-        /// Connections of one address that may wait at the door beyond its places, and as many more, silent, on trial.
+        /// Connections of one address that may wait at the door beyond its places; any more wait on trial, while
+        /// there is room overall.
         size_t atDoor;
     };
 
@@ -89,10 +93,11 @@ public:
     static size_t OverallFor(uint64_t descriptors);
 
     /// A new connection from `address`, or null when it is turned away. It has a place at once while its address has
-    /// one free, else it waits at the door, if there is room there or one there gives way to it, else, silent, on trial
-    /// beside it. When every connection of every address is taken, one of any address that waits gives way to it: at
-    /// the door first. `cut` closes it, when it must give way. `socket` is its descriptor, by which one that has not
-    /// been heard from yet is asked whether, and how much of its hello, its client sent.
+    /// one free, else it waits at the door while there is room there, else on trial beside it. When every connection
+    /// of every address is taken, one of any address that waits gives way to one that would have a place, or that has
+    /// spoken and would wait at the door: silent at the door first; and one of its own address on trial to one that
+    /// would wait on trial. `cut` closes it, when it must give way. `socket` is its descriptor, by which one that has
+    /// not been heard from yet is asked whether, and how much of its hello, its client sent.
     std::shared_ptr<Slot> Take(const std::string& address, std::function<void()> cut, int socket = -1);
 
     size_t Open() const;
@@ -131,13 +136,14 @@ private:
     /// `gaveWay` closes the connection that gave way to it, if any; for the caller to run outside the lock.
     std::shared_ptr<Slot> TakeLocked(const std::string& address, std::function<void()> cut, int socket,
                                      std::function<void()>& gaveWay);
-    /// The connection of `address` at the door that gives way to a newcomer that has come as far as `newcomer`.
-    std::list<Waiting>::iterator DoorPlaceFor(const std::string& address, Progress newcomer);
-    /// The oldest of `address` on trial that has begun its hello and not sent it whole.
-    std::list<Waiting>::iterator BegunOnTrial(const std::string& address);
+    /// The connection of `address` at the door that gives way to one that has finished its handshake on trial.
+    std::list<Waiting>::iterator DoorPlaceFor(const std::string& address);
+    /// The connection of `address` on trial that gives way to a newcomer of that address on trial when every
+    /// descriptor is taken.
+    std::list<Waiting>::iterator TrialPlaceFor(const std::string& address);
     /// One at the door has come a step further.
     void Restart(Slot& slot);
-    /// Whether one on trial may stay, now that it is heard: its hello is whole and it has a door place.
+    /// Whether one on trial, whose handshake is done, has a door place now: a free one, or one given way to it.
     bool Acquit(Slot& slot, std::function<void()>& gaveWay);
     void Give(Slot& slot);
     /// How far it has come; asks the system while its own thread has not looked.
@@ -164,8 +170,8 @@ private:
     size_t _peak = 0;
     std::map<std::string, Held> _byAddress;
     std::list<Waiting> _waiting;
-    /// Addresses already reported as pressing on their share ("cut ", "door " or "away " before each), until they ease
-    /// off.
+    /// Addresses already reported as pressing on their share ("cut ", "door ", "trial " or "away " before each), until
+    /// they ease off.
     std::set<std::string> _reported;
     bool _isFullReported = false;
 };

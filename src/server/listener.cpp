@@ -6,8 +6,9 @@
 #include <sys/resource.h>
 #include <algorithm>
 #include <boost/asio/co_spawn.hpp>
+#include <boost/asio/deferred.hpp>
 #include <boost/asio/detached.hpp>
-#include <boost/asio/experimental/awaitable_operators.hpp>
+#include <boost/asio/experimental/parallel_group.hpp>
 #include <boost/asio/redirect_error.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/strand.hpp>
@@ -58,10 +59,13 @@ constexpr auto kDrainPause = 5ms;
 /// Enough for every player behind one address, each with a few calls and two sockets open, and for a test machine
 /// that plays a hundred rooms at once; a quarter of what the server holds at most.
 constexpr size_t kConnectionsPerAddress = 256;
-/// Beyond those, connections that wait their turn; more than that from one address are turned away.
+/// Beyond those, connections that wait their turn at the door; more than that wait beside it, while the server has
+/// room, until their handshake is done.
 constexpr size_t kAtDoorPerAddress = 64;
 /// How often one that waits at the door asks again for a place: each asking looks through its address's connections.
 constexpr auto kDoorPause = 100ms;
+/// For the request of one that is only to be told that the server is busy.
+constexpr auto kBusyRequestTime = 1s;
 /// When a client turned away at the door may call again.
 constexpr int kDoorRetrySeconds = 5;
 
@@ -114,13 +118,14 @@ std::string DoorFullBytes() {
 }
 
 /// Whether the client sent its first bytes before `deadline`. A connection waiting for them is the first that the
-/// server cuts to make room.
+/// server cuts to make room; the cut ends the wait at once, so that its place is given back as its descriptor is.
 asio::awaitable<bool> AwaitFirstBytes(tcp::socket& socket, std::chrono::steady_clock::time_point deadline) {
-    using namespace asio::experimental::awaitable_operators;
     asio::steady_timer timer(socket.get_executor(), deadline);
-    const auto first =
-        co_await (socket.async_wait(tcp::socket::wait_read, use_awaitable) || timer.async_wait(use_awaitable));
-    co_return first.index() == 0;
+    const auto [order, heard, timedOut] =
+        co_await asio::experimental::make_parallel_group(socket.async_wait(tcp::socket::wait_read, asio::deferred),
+                                                         timer.async_wait(asio::deferred))
+            .async_wait(asio::experimental::wait_for_one(), use_awaitable);
+    co_return order[0] == 0 && !heard;
 }
 
 /// The head whole, then the body a step at a time, until the client gives up.
@@ -375,26 +380,38 @@ private:
         }
     }
 
-    asio::awaitable<void> Serve(std::shared_ptr<Stream> shared, std::shared_ptr<ConnectionLimit::Slot> slot,
+    asio::awaitable<void> Serve(std::shared_ptr<Stream> shared, std::shared_ptr<ConnectionLimit::Slot> taken,
                                 std::string address) {
         Stream& stream = *shared;
+        // Until it is heard, the limit looks into the socket by its descriptor, so the slot must be given back before
+        // the socket is closed and the system may hand the number to another. Nothing closes it before then but a
+        // cut, which first takes the slot out of the limit's sight, or the end of this coroutine, where its locals go
+        // before its parameters however it ends: so `slot`, a local, goes before `shared`. One that never begins goes
+        // only when the listener closes, and takes no more connections.
+        const std::shared_ptr<ConnectionLimit::Slot> slot = std::move(taken);
         beast::get_lowest_layer(stream).socket().set_option(tcp::no_delay(true));
         const auto handshakeEnd = std::chrono::steady_clock::now() + kHandshakeTime;
-        if (!co_await AwaitFirstBytes(beast::get_lowest_layer(stream).socket(), slot->SpeakBy(handshakeEnd))) {
+        if (!co_await AwaitFirstBytes(beast::get_lowest_layer(stream).socket(), handshakeEnd)) {
             co_return;
         }
-        // One on trial beside a full door whose hello did not come whole gives way.
-        if (!slot->MarkHeard()) co_return;
+        slot->MarkHeard();
+        // Its hello is read as its line brings it, in as many pieces as it likes, beside a full door too.
         stream.next_layer().expires_at(handshakeEnd);
         co_await stream.async_handshake(asio::ssl::stream_base::server, use_awaitable);
-        slot->MarkShaken();
-        stream.next_layer().expires_after(kRequestTime);
+        const bool hasDoorPlace = slot->MarkShaken();
+        stream.next_layer().expires_after(hasDoorPlace ? kRequestTime : kBusyRequestTime);
 
         beast::flat_buffer buffer;
         http::request_parser<http::string_body> parser;
         parser.body_limit(kMaxBodySize);
         beast::error_code error;
         co_await http::async_read(stream, buffer, parser, asio::redirect_error(use_awaitable, error));
+        if (!hasDoorPlace) {
+            // Its handshake finished beside a full door with nobody to give way to it: told, and let go at once.
+            const std::string bytes = DoorFullBytes();
+            co_await asio::async_write(stream, asio::buffer(bytes), use_awaitable);
+            co_return;
+        }
         // One that came while its address's places were all taken waits here for its turn, its request unserved.
         const auto doorEnd = std::chrono::steady_clock::now() + kHandshakeTime;
         for (asio::steady_timer pause(stream.get_executor()); !error && !slot->Place();) {

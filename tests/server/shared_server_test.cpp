@@ -39,6 +39,7 @@
 #include "support/sanitizers.h"
 #include "support/server_process.h"
 #include "support/temp_folder.h"
+#include "support/uneven_line.h"
 
 namespace veltrune::server {
 namespace {
@@ -162,62 +163,25 @@ int ServedOf(const std::string& host, int calls, std::string& why) {
     return served;
 }
 
-/// A call whose client speaks only `delay` after its connection is made, as on a line that is slow to start: empty
-/// when it was answered, else the step where it failed, and why.
-std::string SlowStartingCall(int port, std::chrono::milliseconds delay) {
-    namespace asio = boost::asio;
-    asio::io_context io;
-    asio::ssl::context tls(asio::ssl::context::tls_client);
-    asio::ssl::stream<asio::ip::tcp::socket> stream(io, tls);
-    stream.set_verify_mode(asio::ssl::verify_none);
-    boost::system::error_code error;
-    stream.next_layer().connect({asio::ip::make_address_v4("127.0.0.1"), static_cast<uint16_t>(port)}, error);
-    if (error) return "connect: " + error.message();
-    std::this_thread::sleep_for(delay);
-    stream.handshake(asio::ssl::stream_base::client, error);
-    if (error) return "handshake: " + error.message();
-    constexpr std::string_view kRequest = "GET /time/get_server_time.php HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
-    asio::write(stream, asio::buffer(kRequest), error);
-    if (error) return "request: " + error.message();
-    // The server waits for its client to close, so the status line is all there is to wait for.
-    std::string reply;
-    std::array<char, 1024> block{};
-    while (!error && reply.find("\r\n") == std::string::npos) {
-        reply.append(block.data(), stream.read_some(asio::buffer(block), error));
-    }
-    if (reply.starts_with("HTTP/1.1 200")) return {};
-    return error ? "reply: " + error.message() : "reply: " + reply.substr(0, reply.find("\r\n"));
-}
-
-// A crowd that held all of its address's share turned away every other player behind that address: all those on one
-// machine, as the README sets a shared server up, or behind one router.
-TEST(SharedServerTest, APlayerIsServedBesideACrowdFromItsOwnAddressThatComesStraightBack) {
-    const TempFolder folder;
-    ServerProcess server(folder.Path());
-    ASSERT_TRUE(server.AwaitListening()) << server.Output();
-    const std::string host = server.Trust();
-    using Kind = PressingCrowd::Kind;
+/// A crowd from 127.0.0.1, and the lines of a player's own calls beside it from that address.
+struct CrowdRow {
     struct Part {
-        Kind kind;
+        PressingCrowd::Kind kind;
         int count;
     };
-    // Beyond the address's 256 places and the 64 that may wait at its door: a door held by connections that never
-    // finish their request, or by malformed ones that hold on to their refusal, shut the player out; and so did one
-    // refilled by a crowd that sends a byte and stops, turned away at the full door and straight back, thousands a
-    // second, so that every door place that freed was taken again before the player's connection came.
-    // Beside the one-byte crowd a call on a line slow to start still loses its handshake on a loaded machine, so
-    // it is not asked there.
-    const struct {
-        const char* name;
-        std::vector<Part> parts;
-        bool isSlowStartServed;
-    } crowds[] = {
-        {"idle connections", {{Kind::kIdle, 256}}, true},
-        {"slow bodies", {{Kind::kSlowBody, 400}}, true},
-        {"idle connections and malformed requests", {{Kind::kIdle, 256}, {Kind::kMalformed, 100}}, true},
-        {"one byte each", {{Kind::kOneByte, 600}}, false},
-    };
-    for (const auto& [name, parts, isSlowStartServed] : crowds) {
+    const char* name;
+    std::vector<Part> parts;
+    std::vector<UnevenLine> lines;
+};
+
+/// Raises each row's crowd in turn, on a server of its own, and expects a player beside it to be served: 18 of 20
+/// plain calls, and 9 of 10 over each of its lines.
+void ExpectServedBeside(const std::vector<CrowdRow>& rows, const ServerProcess::Options& options = {}) {
+    const TempFolder folder;
+    ServerProcess server(folder.Path(), options);
+    ASSERT_TRUE(server.AwaitListening()) << server.Output();
+    const std::string host = server.Trust();
+    for (const auto& [name, parts, lines] : rows) {
         SCOPED_TRACE(name);
         std::vector<std::unique_ptr<PressingCrowd>> crowd;
         for (const auto& [kind, count] : parts) {
@@ -234,19 +198,62 @@ TEST(SharedServerTest, APlayerIsServedBesideACrowdFromItsOwnAddressThatComesStra
         // slower than its round, in their handshake, on a busy machine.
         std::string why;
         EXPECT_GE(ServedOf(host, 20, why), 18) << why;
-        // Each new connection of a crowd that came straight back cut the oldest of its address that had not spoken,
-        // so a call whose first bytes came later than a round of the crowd was cut.
-        if (!isSlowStartServed) continue;
-        std::string slowWhy;
-        int slowServed = 0;
-        for (int call = 0; call < 10; ++call) {
-            const std::string failure = SlowStartingCall(server.Port(), 700ms);
-            slowServed += failure.empty() ? 1 : 0;
-            slowWhy += failure.empty() ? "" : failure + "; ";
+        for (const UnevenLine& line : lines) {
+            SCOPED_TRACE(
+                fmt::format("silent {} ms, hello in two {} ms apart", line.silence.count(), line.helloGap.count()));
+            std::string lineWhy;
+            int served = 0;
+            for (int call = 0; call < 10; ++call) {
+                const std::string failure = CallOverUnevenLine(server.Port(), line);
+                served += failure.empty() ? 1 : 0;
+                lineWhy += failure.empty() ? "" : failure + "; ";
+            }
+            EXPECT_GE(served, 9) << lineWhy;
         }
-        EXPECT_GE(slowServed, 9) << slowWhy;
     }
     EXPECT_THAT(server.Output(), testing::HasSubstr("connections from 127.0.0.1 that have waited longest"));
+}
+
+// A crowd that held all of its address's share turned away every other player behind that address: all those on one
+// machine, as the README sets a shared server up, or behind one router.
+TEST(SharedServerTest, APlayerIsServedBesideACrowdFromItsOwnAddressThatComesStraightBack) {
+    using Kind = PressingCrowd::Kind;
+    // Beyond the address's 256 places and the 64 that may wait at its door: a door held by connections that never
+    // finish their request, or by malformed ones that hold on to their refusal, shut the player out, also one whose
+    // line is slow to start.
+    ExpectServedBeside({
+        {"idle connections", {{Kind::kIdle, 256}}, {{.silence = 700ms}}},
+        {"slow bodies", {{Kind::kSlowBody, 400}}, {{.silence = 700ms}}},
+        {"idle connections and malformed requests",
+         {{Kind::kIdle, 256}, {Kind::kMalformed, 100}},
+         {{.silence = 700ms}}},
+    });
+}
+
+// Beyond its places, its door and the 64 newcomers let wait beside the door, a crowd that came straight back was turned
+// away and back thousands of times a second, and took every place that freed before a player's connection came. Beside
+// one that sent a byte and stopped, a player whose hello came in two pieces was taken for one of them; beside an idle
+// one, a player whose line was silent for a moment after connecting was turned away; beside one that sent whole hellos
+// and stopped, a player calling as the game does lost most of its calls.
+TEST(SharedServerTest, APlayerIsServedBesideACrowdOfItsAddressLargerThanItsDoor) {
+    using Kind = PressingCrowd::Kind;
+    ExpectServedBeside({
+        {"one byte each", {{Kind::kOneByte, 600}}, {{.helloGap = 30ms}, {.silence = 300ms}}},
+        {"idle connections", {{Kind::kIdle, 600}}, {{.silence = 50ms}, {.silence = 300ms}}},
+        {"a ready-made hello each", {{Kind::kHello, 600}}, {{.helloGap = 30ms}}},
+    });
+}
+
+// Beyond all that the server could hold, a crowd of one address turned away every newcomer of that address with its
+// own, so that a player there was served only when its connection came in the moment that a place freed. Once the
+// crowd gave way to its newcomers, a connection cut before it spoke stayed counted for the rest of its handshake time,
+// and the server soon counted itself full many times over.
+TEST(SharedServerTest, APlayerIsServedBesideACrowdOfItsAddressLargerThanTheServersRoom) {
+    if (!CanHold(4096)) GTEST_SKIP() << "this machine lets a process hold too few files for the crowd";
+    using Kind = PressingCrowd::Kind;
+    // Room for 536 connections.
+    ExpectServedBeside({{"idle connections", {{Kind::kIdle, 700}}, {}}, {"one byte each", {{Kind::kOneByte, 700}}, {}}},
+                       {.descriptors = 600});
 }
 
 /// A call over a connection of its own, whose reply the server may withhold for as long as its client holds on.

@@ -6,12 +6,16 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <array>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/ssl.hpp>
 #include <boost/asio/write.hpp>
+#include <cerrno>
 #include <chrono>
 #include <memory>
 #include <vector>
+
+#include "support/uneven_line.h"
 
 namespace veltrune {
 namespace {
@@ -65,6 +69,7 @@ PressingCrowd::PressingCrowd(Kind kind, std::string address, int port, int count
             case Kind::kIdle: return HoldIdle(count, {});
             // The first byte of a handshake record, whose rest never comes.
             case Kind::kOneByte: return HoldIdle(count, "\x16");
+            case Kind::kHello: return HoldIdle(count, ReadyMadeHello());
             case Kind::kSlowBody: return SendSlowly(count);
             case Kind::kMalformed: return SendMalformed(count);
         }
@@ -93,9 +98,12 @@ void PressingCrowd::HoldIdle(int count, std::string_view first) {
         if (poll(sockets.data(), sockets.size(), 10) <= 0) continue;
         for (pollfd& socket : sockets) {
             if (socket.revents == 0) continue;
+            socket.revents = 0;
+            std::array<char, 16384> ignored{};
+            const ssize_t got = recv(socket.fd, ignored.data(), ignored.size(), MSG_DONTWAIT);
+            if (got > 0 || (got < 0 && errno == EAGAIN)) continue;
             close(socket.fd);
             socket.fd = -1;
-            socket.revents = 0;
         }
     }
     for (const pollfd& socket : sockets) {

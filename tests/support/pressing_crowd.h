@@ -8,11 +8,12 @@
 namespace veltrune {
 
 /// Connections from one address that a client holds open on purpose, each opened again as soon as the server drops
-/// it: plain ones that never start their handshake, ones that send a single byte and no more, requests whose body comes
-/// a byte every half second, or malformed requests whose client then holds on.
+/// it: plain ones that never start their handshake, ones that send a single byte and no more, or a whole ready-made
+/// hello and no more, requests whose body comes a byte every half second, or malformed requests whose client then
+/// holds on.
 class PressingCrowd {
 public:
-    enum class Kind { kIdle, kOneByte, kSlowBody, kMalformed };
+    enum class Kind { kIdle, kOneByte, kHello, kSlowBody, kMalformed };
 
     PressingCrowd(Kind kind, std::string address, int port, int count);
     ~PressingCrowd();
@@ -23,7 +24,8 @@ public:
     int Opened() const { return _opened; }
 
 private:
-    /// Plain connections that send `first` bytes, if any, and then wait for the server to let them go.
+    /// Plain connections that send `first` bytes, if any, and then wait for the server to let them go, reading
+    /// whatever it sends meanwhile.
     void HoldIdle(int count, std::string_view first);
     void SendMalformed(int count);
     void SendSlowly(int count);

@@ -25,6 +25,7 @@
 #include "support/server_process.h"
 #include "support/spawn_program.h"
 #include "support/temp_folder.h"
+#include "support/uneven_line.h"
 
 namespace veltrune {
 namespace {
@@ -97,15 +98,22 @@ double Worst(const std::vector<double>& milliseconds) {
 
 /// How long each of `calls` calls of an honest player took, one each half second; failed calls are not timed.
 struct Bystander {
-    explicit Bystander(const std::string& host, int calls) {
-        for (int call = 0; call < calls; ++call) {
+    explicit Bystander(const std::string& host, int calls)
+        : Bystander(calls, [&] {
+              const https::Response response =
+                  https::Send({.url = fmt::format("https://{}/time/get_server_time.php", host), .timeout = 10s});
+              return response.IsOk() ? std::string() : fmt::format("{} {}", response.status, response.error);
+          }) {}
+
+    /// Each call made by `call`, which says why it failed, or nothing.
+    Bystander(int calls, const std::function<std::string()>& call) {
+        for (int each = 0; each < calls; ++each) {
             const Clock::time_point start = Clock::now();
-            const https::Response response =
-                https::Send({.url = fmt::format("https://{}/time/get_server_time.php", host), .timeout = 10s});
-            if (response.IsOk()) {
+            const std::string failure = call();
+            if (failure.empty()) {
                 milliseconds.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
             } else {
-                ++failures[fmt::format("{} {}", response.status, response.error)];
+                ++failures[failure];
             }
             std::this_thread::sleep_for(500ms);
         }
@@ -127,22 +135,27 @@ struct Bystander {
 };
 
 /// An honest player on 127.0.0.1 beside 256 idle connections from the same address ("crowd:0"), 300 slow request
-/// bodies ("crowd:1") or 600 connections that send a byte and stop ("crowd:2"), each opened again as soon as the server
-/// lets it go. The figures: the share of its calls answered in 40, the worst
-/// of them, how often the crowd came back and the server's processor time meanwhile; the label says how the others
-/// failed.
+/// bodies ("crowd:1"), 600 connections that send a byte and stop ("crowd:2"), 600 idle ones ("crowd:3") or 600 that
+/// send a whole ready-made hello and stop ("crowd:4"), each opened again as soon as the server lets it go. The player
+/// calls as the game does ("line:0"), with its hello in two pieces 30 ms apart ("line:1"), or 50 or 300 ms after its
+/// connection is made ("line:2", "line:3"). The figures: the share of its calls answered in 40, the worst of them, how
+/// often the crowd came back and the server's processor time meanwhile; the label says how the others failed.
 void PlayerBesideCrowdOfItsAddress(benchmark::State& state) {
-    constexpr std::array<std::pair<PressingCrowd::Kind, int>, 3> kCrowds = {{{PressingCrowd::Kind::kIdle, 256},
-                                                                             {PressingCrowd::Kind::kSlowBody, 300},
-                                                                             {PressingCrowd::Kind::kOneByte, 600}}};
+    using Kind = PressingCrowd::Kind;
+    constexpr std::array<std::pair<Kind, int>, 5> kCrowds = {
+        {{Kind::kIdle, 256}, {Kind::kSlowBody, 300}, {Kind::kOneByte, 600}, {Kind::kIdle, 600}, {Kind::kHello, 600}}};
+    constexpr std::array<UnevenLine, 4> kLines = {{{}, {.helloGap = 30ms}, {.silence = 50ms}, {.silence = 300ms}}};
     const auto [kind, count] = kCrowds.at(static_cast<size_t>(state.range(1)));
+    const UnevenLine line = kLines.at(static_cast<size_t>(state.range(2)));
     OnSharedServer(state, [&](SharedServer& server) {
         const PressingCrowd crowd(kind, "127.0.0.1", server.port, count);
         std::this_thread::sleep_for(3s);
         const int openedBefore = crowd.Opened();
         const double processorBefore = server.process.ProcessorSeconds();
         const Clock::time_point start = Clock::now();
-        const Bystander player(server.host, 40);
+        const Bystander player = state.range(2) == 0
+                                     ? Bystander(server.host, 40)
+                                     : Bystander(40, [&] { return CallOverUnevenLine(server.port, line); });
         const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
         state.counters["served %"] = 100.0 * player.Served() / player.asked;
         state.counters["worst ms"] = Worst(player.milliseconds);
@@ -321,8 +334,11 @@ void GuestBesideStrangerOfItsAddress(benchmark::State& state) {
 }
 
 BENCHMARK(PlayerBesideCrowdOfItsAddress)
-    ->ArgNames({"before", "crowd"})
-    ->ArgsProduct({{1, 0}, {0, 1, 2}})
+    ->ArgNames({"before", "crowd", "line"})
+    ->ArgsProduct({{1, 0}, {0, 1}, {0}})
+    ->ArgsProduct({{1, 0}, {2}, {0, 1, 3}})
+    ->ArgsProduct({{1, 0}, {3}, {0, 2, 3}})
+    ->ArgsProduct({{1, 0}, {4}, {0, 1}})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BystanderBesideRegistrations)
