@@ -452,6 +452,7 @@ void GlDevice::UploadTexture(const TexturePtr& texture,
                                .revision = texture->Revision(),
                                .base = base,
                                .levels = static_cast<int>(levels.size()),
+                               .channels = image.channels,
                                .isOpaque = HasFullAlpha(image),
                                .lastUsed = _frame};
     const bool isCoverage = image.channels == 1;
@@ -495,7 +496,7 @@ std::vector<std::pair<std::string, std::size_t>> GlDevice::Held() const {
             continue;
         }
         const auto bytes = static_cast<std::size_t>(std::max(1, owner->Width() >> upload.base)) *
-                           std::max(1, owner->Height() >> upload.base) * 4;
+                           std::max(1, owner->Height() >> upload.base) * upload.channels;
         // Smaller sizes add a third.
         held.emplace_back(owner->Name(), upload.levels > 1 ? bytes * 4 / 3 : bytes);
     }

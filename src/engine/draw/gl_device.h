@@ -196,6 +196,8 @@ private:
         int base = 0;
         /// The sizes held, the whole first.
         int levels = 1;
+        /// Bytes to a pixel: one for coverage, such as a page of glyphs.
+        int channels = 4;
         bool wraps = false;
         /// Every pixel has full alpha.
         bool isOpaque = false;

@@ -92,6 +92,14 @@ GlyphCache::Glyph GlyphCache::Store(const GlyphImage& glyph) {
     return {_texture, uv, {corner.x, corner.y, static_cast<float>(width), static_cast<float>(height)}};
 }
 
+void GlyphCache::Forget() {
+    _glyphs.clear();
+    _page.reset();
+    _texture.reset();
+    _pageCount = 0;
+    _x = _y = _rowHeight = 0;
+}
+
 void GlyphCache::StartPage() {
     // Quads already listed keep their page alive, so forgetting everything is safe in the middle of a frame.
     if (++_pageCount > kMaxPages) {

@@ -14,7 +14,7 @@ namespace veltrune {
 class GlyphCache {
 public:
     static constexpr int kMaxPixelSize = 256;
-    /// The name of the pages' textures. The pages fill as text is painted and stay for the whole run.
+    /// The name of the pages' textures. The pages fill as text is painted and stay until the scene changes.
     static constexpr const char* kPageName = "Glyphs";
 
     struct Glyph {
@@ -29,6 +29,9 @@ public:
 
     /// `spread` thickens the character by that many pixels, for an outline. The result lasts until the next call.
     const Glyph& Get(FontFace face, char32_t character, int pixelSize, float spread);
+    /// Starts the pages afresh, as a scene changes: the characters of a screen left, at each size and outline it drew
+    /// them, would otherwise stay for the whole run. Text already listed keeps its page until it goes.
+    void Forget();
 
 private:
     Glyph Store(const GlyphImage& glyph);

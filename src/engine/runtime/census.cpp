@@ -22,8 +22,7 @@ int Total(const Census::Counts& counts) {
     return total;
 }
 
-/// Caches that fill as text is painted and stay for the whole run, the glyph pages: what they gain belongs to no
-/// screen.
+/// Caches that fill as text is painted, the glyph pages: what they gain belongs to no screen.
 bool IsRunLong(std::string_view name) { return name == GlyphCache::kPageName; }
 
 void AddGains(std::vector<std::string>& lines, std::string_view kind, const Census::Counts& now,

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/core/world.h"
+#include "engine/draw/glyph_cache.h"
 #include "engine/input/input.h"
 #include "engine/resources/resources.h"
 #include "engine/scene/template.h"
@@ -76,6 +77,7 @@ void Scenes::Advance() {
     // Only now has the old scene's last holder of its templates, pictures and sounds gone, so that they can go before
     // the allocator is trimmed: the new scene's own clearing ran while the old one still stood.
     Resources::UnloadUnused();
+    GlyphCache::Instance().Forget();
     // What the old scene held goes back to the system rather than staying with the allocator, which would otherwise
     // keep it: a client that plays on for hours would creep up with each scene.
 #if defined(__GLIBC__)

@@ -1,4 +1,5 @@
 #include "engine/core/behaviour.h"
+#include "engine/draw/glyph_cache.h"
 #include "engine/scene/camera.h"
 #include "engine/scene/collider.h"
 #include "engine/scene/scenes.h"
@@ -24,6 +25,7 @@ TEST_F(SceneTest, AHeldLoadReplacesAllButPersistentObjectsOnceAllowed) {
     const Ref<Object> old = Build(R"(<camera tag="MainCamera"/>)");
     const Ref<Object> lasting = Object::Create("Lasting");
     lasting->SetPersistent();
+    const std::weak_ptr<const Texture> page = GlyphCache::Instance().Get(FontFace::kBold, U'札', 40, 0).texture;
 
     Scenes::Load("Missing");
     Step();
@@ -43,6 +45,7 @@ TEST_F(SceneTest, AHeldLoadReplacesAllButPersistentObjectsOnceAllowed) {
     EXPECT_FALSE(old);
     EXPECT_TRUE(lasting);
     EXPECT_TRUE(Object::FindComponentInScene<CameraSeeker>()->found);
+    EXPECT_TRUE(page.expired()) << "the characters the old scene drew go with it";
 }
 
 TEST_F(SceneTest, CameraConversionsAgreeWithItsMatrices) {
