@@ -26,6 +26,7 @@ TEST_F(SceneTest, AHeldLoadReplacesAllButPersistentObjectsOnceAllowed) {
     const Ref<Object> lasting = Object::Create("Lasting");
     lasting->SetPersistent();
     const std::weak_ptr<const Texture> page = GlyphCache::Instance().Get(FontFace::kBold, U'札', 40, 0).texture;
+    ASSERT_FALSE(page.expired()) << "a character with ink has a page";
 
     Scenes::Load("Missing");
     Step();
