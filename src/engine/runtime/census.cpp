@@ -23,12 +23,12 @@ int Total(const Census::Counts& counts) {
 }
 
 /// Caches that fill as text is painted, the glyph pages: what they gain belongs to no screen.
-bool IsRunLong(std::string_view name) { return name == GlyphCache::kPageName; }
+bool IsOfNoScreen(std::string_view name) { return name == GlyphCache::kPageName; }
 
 void AddGains(std::vector<std::string>& lines, std::string_view kind, const Census::Counts& now,
               const Census::Counts& before) {
     for (const auto& [name, count] : now) {
-        if (IsRunLong(name)) continue;
+        if (IsOfNoScreen(name)) continue;
         const auto old = before.find(name);
         const int was = old == before.end() ? 0 : old->second;
         if (count > was) lines.push_back(fmt::format("{} {} {} → {}", kind, name, was, count));
