@@ -30,7 +30,7 @@ public:
     /// `spread` thickens the character by that many pixels, for an outline. The result lasts until the next call.
     const Glyph& Get(FontFace face, char32_t character, int pixelSize, float spread);
     /// Starts the pages afresh, as a scene changes: the characters of a screen left, at each size and outline it drew
-    /// them, would otherwise stay for the whole run. Text already listed keeps its page until it goes.
+    /// them, would otherwise pile up over a run, up to six pages. Text already listed keeps its page until it goes.
     void Forget();
 
 private:

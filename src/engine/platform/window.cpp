@@ -35,7 +35,7 @@ constexpr int kUsualHeight = 960;
 constexpr int kReturnedBlockSize = 256 << 10;
 /// Each thread that allocates would otherwise be given a heap of its own, up to eight for each processor: the
 /// rasteriser's threads, the network's and the decoders' each leave the room freed in theirs cut up and resident. Two
-/// heaps shared between them left home some 5 MiB lighter after two rounds of play.
+/// heaps shared between them leave less of it behind.
 constexpr int kHeaps = 2;
 constexpr int kTitleBarAllowance = 64;
 /// The software rasteriser starts a thread for every processor. For a picture of this size more than a few of them
