@@ -238,6 +238,24 @@ GLuint AttachWindowLikeTexture(PixelSize size) {
     return texture;
 }
 
+/// Has the target drawn into next only once the rasteriser has drawn all it was asked so far. The software rasteriser
+/// keeps each batch of drawing it takes in a room of its own, holding every picture that batch drew until it takes
+/// another batch into that room, and it begins a room afresh when those it has are still being drawn. Taken one at a
+/// time, batches all go to the first room, and each lets go of what the one before held. Otherwise a room taken while
+/// the rasteriser was behind keeps the pictures it drew after the device has deleted them, such as those of a screen
+/// that was left, for as long as the rasteriser does not fall behind again.
+void DrawInto(GLenum target, GLuint framebuffer) {
+    glFinish();
+    glBindFramebuffer(target, framebuffer);
+}
+
+/// For the bound texture: a page of coverage reads as white, its coverage its alpha.
+void ReadCoverageAsAlpha() {
+    for (const GLenum channel : {GL_TEXTURE_SWIZZLE_G, GL_TEXTURE_SWIZZLE_B, GL_TEXTURE_SWIZZLE_A}) {
+        glTexParameteri(GL_TEXTURE_2D, channel, GL_RED);
+    }
+}
+
 bool Overlap(const PixelRect& a, const PixelRect& b) {
     return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
 }
@@ -282,13 +300,13 @@ bool WindowCanvas::Bind(PixelSize size) {
         _stencil = AttachBuffer(GL_DEPTH_STENCIL_ATTACHMENT, GL_DEPTH24_STENCIL8, size);
         _size = size;
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, _framebuffer);
+    DrawInto(GL_FRAMEBUFFER, _framebuffer);
     device.SetTopDown(_isTopDown ? size.height : 0);
     return isKept;
 }
 
 void WindowCanvas::Show() {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, _framebuffer);
+    DrawInto(GL_READ_FRAMEBUFFER, _framebuffer);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glDisable(GL_SCISSOR_TEST);
     // Laid out as the window is, its rows are copied as they stand rather than turned over by a shader.
@@ -305,13 +323,13 @@ OffscreenTarget::OffscreenTarget(PixelSize size) {
     device.SetTopDown(0);
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &_previous);
     glGenFramebuffers(1, &_framebuffer);
-    glBindFramebuffer(GL_FRAMEBUFFER, _framebuffer);
+    DrawInto(GL_FRAMEBUFFER, _framebuffer);
     _color = AttachBuffer(GL_COLOR_ATTACHMENT0, GL_RGBA8, size);
     _stencil = AttachBuffer(GL_DEPTH_STENCIL_ATTACHMENT, GL_DEPTH24_STENCIL8, size);
 }
 
 OffscreenTarget::~OffscreenTarget() {
-    glBindFramebuffer(GL_FRAMEBUFFER, _previous);
+    DrawInto(GL_FRAMEBUFFER, _previous);
     GlDevice::Instance().SetTopDown(_previousTopDown);
     glDeleteFramebuffers(1, &_framebuffer);
     glDeleteRenderbuffers(1, &_color);
@@ -470,10 +488,47 @@ void GlDevice::UploadTexture(const TexturePtr& texture,
                             GL_UNSIGNED_BYTE, size.pixels.data());
         }
     }
-    if (!isCoverage) return;
-    for (const GLenum channel : {GL_TEXTURE_SWIZZLE_G, GL_TEXTURE_SWIZZLE_B, GL_TEXTURE_SWIZZLE_A}) {
-        glTexParameteri(GL_TEXTURE_2D, channel, GL_RED);
+    if (isCoverage) ReadCoverageAsAlpha();
+}
+
+void GlDevice::AddSmallerSizes(Upload& upload, PixelSize whole) {
+    const auto side = [](int length, int level) { return std::max(1, length >> level); };
+    int levels = 1;
+    while (side(whole.width, levels - 1) > 1 || side(whole.height, levels - 1) > 1) ++levels;
+    GLint read = 0;
+    GLint drawn = 0;
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &read);
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawn);
+    const GLboolean isScissored = glIsEnabled(GL_SCISSOR_TEST);
+    const bool isCoverage = upload.channels == 1;
+    const GLuint sizes = CreateTexture();
+    glTexStorage2D(GL_TEXTURE_2D, levels, isCoverage ? GL_R8 : GL_RGBA8, whole.width, whole.height);
+    if (isCoverage) ReadCoverageAsAlpha();
+    std::array<GLuint, 2> framebuffers{};
+    glGenFramebuffers(2, framebuffers.data());
+    DrawInto(GL_READ_FRAMEBUFFER, framebuffers[0]);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffers[1]);
+    glDisable(GL_SCISSOR_TEST);
+    // The whole is copied as it is, and each smaller size made from the one before, filtered as the device's own
+    // making of them does; but one at a time, so that each is drawn before the next (see DrawInto).
+    for (int level = 0; level < levels; ++level) {
+        const GLuint from = level == 0 ? upload.name : sizes;
+        const int source = std::max(level - 1, 0);
+        glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, from, source);
+        glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sizes, level);
+        glBlitFramebuffer(0, 0, side(whole.width, source), side(whole.height, source), 0, 0, side(whole.width, level),
+                          side(whole.height, level), GL_COLOR_BUFFER_BIT, level == 0 ? GL_NEAREST : GL_LINEAR);
+        glFinish();
     }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(read));
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(drawn));
+    if (isScissored) glEnable(GL_SCISSOR_TEST);
+    glDeleteFramebuffers(2, framebuffers.data());
+    glDeleteTextures(1, &upload.name);
+    upload.name = sizes;
+    upload.levels = levels;
+    upload.level = 0;
+    upload.wraps = false;
 }
 
 void GlDevice::KeepShown(const DrawList& list) {
@@ -656,7 +711,7 @@ void GlDevice::Keep(Underlay& underlay, const DrawList& list, std::size_t batchC
         glDeleteFramebuffers(1, &underlay._framebuffer);
         glDeleteTextures(1, &underlay._color);
         glGenFramebuffers(1, &underlay._framebuffer);
-        glBindFramebuffer(GL_FRAMEBUFFER, underlay._framebuffer);
+        DrawInto(GL_FRAMEBUFFER, underlay._framebuffer);
         // Its rows lie as the target's do. Red first all the same: drawn blue first, the rasteriser blends some of
         // its pixels a shade apart from the same batches drawn on the target.
         const PixelSize size{x + view.width, _topDownHeight > 0 ? _topDownHeight : y + view.height};
@@ -667,7 +722,7 @@ void GlDevice::Keep(Underlay& underlay, const DrawList& list, std::size_t batchC
         underlay._view = view;
         underlay._topDownHeight = _topDownHeight;
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, underlay._framebuffer);
+    DrawInto(GL_FRAMEBUFFER, underlay._framebuffer);
     UploadTextures(list);
     UploadVertices(list);
     _area.reset();
@@ -678,7 +733,7 @@ void GlDevice::Keep(Underlay& underlay, const DrawList& list, std::size_t batchC
     DrawBatches(list, view);
     _batchEnd.reset();
     underlay._batchCount = batchCount;
-    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(shown));
+    DrawInto(GL_FRAMEBUFFER, static_cast<GLuint>(shown));
 }
 
 void GlDevice::Draw(const DrawList& list, int x, int y, std::span<const PixelRect> areas, const Underlay* underlay,
@@ -835,13 +890,12 @@ void GlDevice::SetBlending(bool isBlending) {
 void GlDevice::Bind(const Texture& texture, int drawnLevel, bool wraps) {
     Upload& upload = _uploads.at(&texture);
     glBindTexture(GL_TEXTURE_2D, upload.name);
-    const int level = std::max(drawnLevel - upload.base, 0);
+    int level = std::max(drawnLevel - upload.base, 0);
     // Smaller sizes not made beside the decoding: the device makes them from the whole.
-    if (level >= upload.levels) {
-        if (std::exchange(upload.level, 0) != 0) glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
-        glGenerateMipmap(GL_TEXTURE_2D);
-        upload.levels = std::numeric_limits<int>::max();
-    }
+    const PixelSize whole{std::max(1, texture.Width() >> upload.base), std::max(1, texture.Height() >> upload.base)};
+    if (level >= upload.levels && upload.levels == 1 && (whole.width > 1 || whole.height > 1))
+        AddSmallerSizes(upload, whole);
+    level = std::min(level, upload.levels - 1);
     if (std::exchange(upload.level, level) != level) glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, level);
     if (std::exchange(upload.wraps, wraps) != wraps) SetWrap(wraps);
 }
@@ -899,7 +953,10 @@ void GlDevice::BlendTrail(const DrawList::Trail& trail, const PixelRect& viewpor
         DrawQuads(screenQuad + (_topDownHeight > 0 ? 1 : 0), 1);
     }
     const PixelRect rows = InRows(viewport);
+    // The rasteriser copies it as a drawing of its own (see DrawInto).
+    glFinish();
     glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, rows.x, rows.y, size.width, size.height);
+    glFinish();
 }
 
 }  // namespace veltrune

@@ -215,6 +215,8 @@ private:
     bool NeedsUpload(const Texture& texture) const;
     void DropUnusedTextures();
     void Bind(const Texture& texture, int level, bool wraps);
+    /// Puts a picture uploaded alone at its largest size into a texture of its own with all its smaller sizes, bound.
+    void AddSmallerSizes(Upload& upload, PixelSize whole);
     /// Blending that would leave what is under the batch unseen is left out, which the rasteriser does more quickly.
     bool IsOpaque(const DrawList& list, const DrawList::Batch& batch) const;
     void SetBlending(bool isBlending);

@@ -2,6 +2,7 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <link.h>
+#include <malloc.h>
 
 #include <unistd.h>
 
@@ -343,6 +344,41 @@ TEST_F(DrawingTest, AWindowHandsBackWhatAScreenLeftHeldOnceItsPicturesHaveGone) 
     EXPECT_LT(ResidentBytes(), before - kCount * kSize / 2) << "a player may never leave the next screen to rest";
 }
 
+/// What the allocator holds for the process: the drawing driver keeps its pictures there too.
+std::size_t BytesInUse() {
+    const struct mallinfo2 heap = mallinfo2();
+    return heap.uordblks + heap.hblkhd;
+}
+
+TEST_F(DrawingTest, AWindowHandsBackAPictureOfAScreenLeftThatItsLastFramesDrew) {
+    if (kIsAddressChecked || kIsThreadChecked)
+        GTEST_SKIP() << "the sanitizer's allocator keeps its own account of what is held";
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    Window window("Veltrune", kShotSize);
+    KeepLoadedDriversLoaded();
+    constexpr int kSide = 2048;
+    const std::size_t before = BytesInUse();
+    Object& stage = Stage(R"(<quad name="Picture" size="80"/>)");
+    Object& picture = stage.At("Picture");
+    stage.At<Renderer>("Picture").GetMaterial().mainTexture =
+        std::make_shared<Texture>("Large", PixelSize{kSide, kSide}, [] { return Image::Blank(kSide, kSide); });
+    // Shown whole at first, then shrinking, as a card that flies off does: the device makes its smaller sizes.
+    for (const float scale : {40.0f, 20.0f, 1.0f, 0.5f, 0.25f}) {
+        picture.SetLocalScale({scale, scale, 1});
+        Step();
+        window.Present();
+    }
+    const std::size_t shown = BytesInUse();
+    ASSERT_GT(shown, before + kSide * kSide * 4) << "the picture at full size";
+    stage.At<Renderer>("Picture").GetMaterial() = Material();
+    Scenes::NoteScreenLeft();
+    for (int frame = 0; frame < 10; ++frame) {
+        Step();
+        window.Present();
+    }
+    EXPECT_LT(BytesInUse(), shown - kSide * kSide * 4 / 2) << "the screen left, its picture goes";
+}
+
 TEST_F(DrawingTest, TheBenchPagesDrawWithoutError) {
     for (const char* name : {"Showcase", "Crowd"}) {
         const Ref<Object> page = Instantiate(name);
@@ -643,7 +679,8 @@ TEST(PixelsOfQuadTest, BoundsWhatAQuadMayTouchEvenWhenItReachesFarBeyondTheTarge
     for (const Case& test : cases) EXPECT_EQ(PixelsOfQuad(test.corners.data(), kTarget), test.pixels) << test.what;
 }
 
-/// The device's own smaller sizes of a picture, read back from the level `depth`.
+/// The rasteriser's own smaller sizes of a picture, read back from the level `depth`: the device makes them with the
+/// same filter, one size at a time.
 Image DeviceLevel(const Image& whole, int depth) {
     GlDevice::Instance();
     GLuint texture = 0;
