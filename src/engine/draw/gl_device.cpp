@@ -452,7 +452,7 @@ void GlDevice::UploadTexture(const TexturePtr& texture,
     if (const auto found = _uploads.find(texture.get()); found != _uploads.end()) {
         found->second.lastUsed = _frame;
         if (!NeedsUpload(*texture)) return;
-        glDeleteTextures(1, &found->second.name);
+        Delete(found->second.name);
         _uploads.erase(found);
     }
 
@@ -531,6 +531,20 @@ void GlDevice::AddSmallerSizes(Upload& upload, PixelSize whole) {
     upload.wraps = false;
 }
 
+void GlDevice::Delete(GLuint texture) {
+    glDeleteTextures(1, &texture);
+    _isBindingStale = true;
+}
+
+void GlDevice::DropStaleBindings(const PixelRect& viewport) {
+    if (!std::exchange(_isBindingStale, false)) return;
+    UseProgram({}, viewport);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, 0, 0);
+    DrawQuads(_screenQuad, 1);
+}
+
 void GlDevice::KeepShown(const DrawList& list) {
     ++_frame;
     for (const DrawList::Batch& batch : list.Batches()) {
@@ -562,7 +576,7 @@ void GlDevice::DropUnusedTextures() {
     _turnover.letGo += std::erase_if(_uploads, [this](const auto& entry) {
         const Upload& upload = entry.second;
         const bool isUnused = upload.owner.expired() || _frame - upload.lastUsed > kFramesKeptUnused;
-        if (isUnused) glDeleteTextures(1, &upload.name);
+        if (isUnused) Delete(upload.name);
         return isUnused;
     });
 }
@@ -709,7 +723,7 @@ void GlDevice::Keep(Underlay& underlay, const DrawList& list, std::size_t batchC
     const PixelRect view{x, y, list.Target().width, list.Target().height};
     if (underlay._framebuffer == 0 || underlay._view != view || underlay._topDownHeight != _topDownHeight) {
         glDeleteFramebuffers(1, &underlay._framebuffer);
-        glDeleteTextures(1, &underlay._color);
+        Delete(underlay._color);
         glGenFramebuffers(1, &underlay._framebuffer);
         DrawInto(GL_FRAMEBUFFER, underlay._framebuffer);
         // Its rows lie as the target's do. Red first all the same: drawn blue first, the rasteriser blends some of
@@ -725,6 +739,7 @@ void GlDevice::Keep(Underlay& underlay, const DrawList& list, std::size_t batchC
     DrawInto(GL_FRAMEBUFFER, underlay._framebuffer);
     UploadTextures(list);
     UploadVertices(list);
+    DropStaleBindings(view);
     _area.reset();
     glDisable(GL_SCISSOR_TEST);
     glClearColor(0, 0, 0, 1);
@@ -741,6 +756,7 @@ void GlDevice::Draw(const DrawList& list, int x, int y, std::span<const PixelRec
     UploadTextures(list);
     UploadVertices(list);
     const PixelRect viewport{x, y, list.Target().width, list.Target().height};
+    DropStaleBindings(viewport);
     const bool usesStencil =
         std::ranges::any_of(list.Batches(), [](const auto& batch) { return batch.pipeline.stencil != 0; });
     const GLbitfield cleared = GL_COLOR_BUFFER_BIT | (usesStencil ? GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT : 0);

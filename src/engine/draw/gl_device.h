@@ -214,6 +214,12 @@ private:
     /// Not held, changed, or held only smaller than the list draws it.
     bool NeedsUpload(const Texture& texture) const;
     void DropUnusedTextures();
+    /// Deletes a texture that a draw may have bound.
+    void Delete(unsigned texture);
+    /// A clear of a part of the target takes in the textures bound at the last draw, and the driver holds them until
+    /// another frame is drawn: one deleted in between would stay allocated for as long as the screen then stays still.
+    /// So once one is deleted, a draw that covers no pixel binds those of now before the next clear.
+    void DropStaleBindings(const PixelRect& viewport);
     void Bind(const Texture& texture, int level, bool wraps);
     /// Puts a picture uploaded alone at its largest size into a texture of its own with all its smaller sizes, bound.
     void AddSmallerSizes(Upload& upload, PixelSize whole);
@@ -247,6 +253,8 @@ private:
     int _frame = 0;
     Turnover _turnover;
     bool _isBlending = false;
+    /// A texture was deleted since the last draw.
+    bool _isBindingStale = false;
     /// The part of the target being drawn, in its pixels; all of it when not set.
     std::optional<PixelRect> _area;
     /// Where the batches drawn end, while an underlay is drawn.

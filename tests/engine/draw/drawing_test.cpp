@@ -354,29 +354,33 @@ TEST_F(DrawingTest, AWindowHandsBackAPictureOfAScreenLeftThatItsLastFramesDrew) 
     if (kIsAddressChecked || kIsThreadChecked)
         GTEST_SKIP() << "the sanitizer's allocator keeps its own account of what is held";
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    Window window("Veltrune", kShotSize);
-    KeepLoadedDriversLoaded();
     constexpr int kSide = 2048;
-    const std::size_t before = BytesInUse();
-    Object& stage = Stage(R"(<quad name="Picture" size="80"/>)");
-    Object& picture = stage.At("Picture");
-    stage.At<Renderer>("Picture").GetMaterial().mainTexture =
-        std::make_shared<Texture>("Large", PixelSize{kSide, kSide}, [] { return Image::Blank(kSide, kSide); });
-    // Shown whole at first, then shrinking, as a card that flies off does: the device makes its smaller sizes.
-    for (const float scale : {40.0f, 20.0f, 1.0f, 0.5f, 0.25f}) {
-        picture.SetLocalScale({scale, scale, 1});
-        Step();
-        window.Present();
+    // A few pixels, and the game's own size, at which the rasteriser clears a part of the window otherwise.
+    for (const PixelSize size : {kShotSize, PixelSize{720, 960}}) {
+        Window window("Veltrune", size);
+        KeepLoadedDriversLoaded();
+        const std::size_t before = BytesInUse();
+        Object& stage = Stage(R"(<quad name="Picture" size="80"/>)");
+        Object& picture = stage.At("Picture");
+        stage.At<Renderer>("Picture").GetMaterial().mainTexture =
+            std::make_shared<Texture>("Large", PixelSize{kSide, kSide}, [] { return Image::Blank(kSide, kSide); });
+        // Shown whole at first, then shrinking, as a card that flies off does: the device makes its smaller sizes.
+        for (const float scale : {40.0f, 20.0f, 1.0f, 0.5f, 0.25f}) {
+            picture.SetLocalScale({scale, scale, 1});
+            Step();
+            window.Present();
+        }
+        const std::size_t shown = BytesInUse();
+        ASSERT_GT(shown, before + kSide * kSide * 4) << "the picture at full size";
+        stage.At<Renderer>("Picture").GetMaterial() = Material();
+        Scenes::NoteScreenLeft();
+        for (int frame = 0; frame < 10; ++frame) {
+            Step();
+            window.Present();
+        }
+        EXPECT_LT(BytesInUse(), shown - kSide * kSide * 4 / 2)
+            << "the screen left, its picture goes, in a window of " << size.width << " x " << size.height;
     }
-    const std::size_t shown = BytesInUse();
-    ASSERT_GT(shown, before + kSide * kSide * 4) << "the picture at full size";
-    stage.At<Renderer>("Picture").GetMaterial() = Material();
-    Scenes::NoteScreenLeft();
-    for (int frame = 0; frame < 10; ++frame) {
-        Step();
-        window.Present();
-    }
-    EXPECT_LT(BytesInUse(), shown - kSide * kSide * 4 / 2) << "the screen left, its picture goes";
 }
 
 TEST_F(DrawingTest, TheBenchPagesDrawWithoutError) {
