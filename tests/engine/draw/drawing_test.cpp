@@ -176,6 +176,25 @@ TEST_F(DrawingTest, TexturesStandUprightScrollAndMask) {
     EXPECT_EQ(ColourAt(25, 10), kBlack);
 }
 
+TEST_F(DrawingTest, APictureDrawnSmallerLooksTheSameWhetherTheDeviceOrTheDecodingMadeItsSmallerSizes) {
+    std::mt19937 noise(11);
+    // Odd sides, which halve to odd sides again.
+    Image pixels = Image::Blank(301, 203);
+    for (std::uint8_t& channel : pixels.pixels) channel = static_cast<std::uint8_t>(noise());
+    Object& stage = Stage(R"(<quad name="Picture" size="40"/>)");
+    Material& material = stage.At<Renderer>("Picture").GetMaterial();
+    // Drawn whole first, then at a quarter: the device makes its smaller sizes from the whole.
+    material.mainTexture = Texture::FromImage("Whole first", pixels);
+    stage.At("Picture").SetLocalScale({4, 4, 1});
+    TakeScreenshot(kShotSize);
+    stage.At("Picture").SetLocalScale({1, 1, 1});
+    const Image byDevice = TakeScreenshot(kShotSize);
+    // New and drawn only at a quarter: its sizes are made as it is decoded.
+    material.mainTexture = Texture::FromImage("Smaller at once", pixels);
+    const Image byDecoding = TakeScreenshot(kShotSize);
+    EXPECT_TRUE(byDevice.pixels == byDecoding.pixels);
+}
+
 TEST_F(DrawingTest, BatchesByTextureAndSkipsWhatCannotBeSeen) {
     Stage(R"(<quad name="Mixed" size="9"/><quad name="Added" size="9" shader="Particles/Additive"/>
              <quad name="Aside" size="9" x="99"/><quad name="Clear" size="9" color="#ffffff00"/>
