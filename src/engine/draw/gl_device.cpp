@@ -469,6 +469,7 @@ void GlDevice::UploadTexture(const TexturePtr& texture,
                                .name = CreateTexture(),
                                .revision = texture->Revision(),
                                .base = base,
+                               .size = {image.width, image.height},
                                .levels = static_cast<int>(levels.size()),
                                .channels = image.channels,
                                .isOpaque = HasFullAlpha(image),
@@ -491,7 +492,8 @@ void GlDevice::UploadTexture(const TexturePtr& texture,
     if (isCoverage) ReadCoverageAsAlpha();
 }
 
-void GlDevice::AddSmallerSizes(Upload& upload, PixelSize whole) {
+void GlDevice::AddSmallerSizes(Upload& upload) {
+    const PixelSize whole = upload.size;
     const auto side = [](int length, int level) { return std::max(1, length >> level); };
     int levels = 1;
     while (side(whole.width, levels - 1) > 1 || side(whole.height, levels - 1) > 1) ++levels;
@@ -908,9 +910,8 @@ void GlDevice::Bind(const Texture& texture, int drawnLevel, bool wraps) {
     glBindTexture(GL_TEXTURE_2D, upload.name);
     int level = std::max(drawnLevel - upload.base, 0);
     // Smaller sizes not made beside the decoding: the device makes them from the whole.
-    const PixelSize whole{std::max(1, texture.Width() >> upload.base), std::max(1, texture.Height() >> upload.base)};
-    if (level >= upload.levels && upload.levels == 1 && (whole.width > 1 || whole.height > 1))
-        AddSmallerSizes(upload, whole);
+    if (level >= upload.levels && upload.levels == 1 && (upload.size.width > 1 || upload.size.height > 1))
+        AddSmallerSizes(upload);
     level = std::min(level, upload.levels - 1);
     if (std::exchange(upload.level, level) != level) glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, level);
     if (std::exchange(upload.wraps, wraps) != wraps) SetWrap(wraps);

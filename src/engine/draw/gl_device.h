@@ -194,6 +194,8 @@ private:
         int level = 0;
         /// How often the whole picture was halved for the largest size held.
         int base = 0;
+        /// The largest size held, as decoded: a damaged picture is a pixel, whatever size its file claims.
+        PixelSize size;
         /// The sizes held, the whole first.
         int levels = 1;
         /// Bytes to a pixel: one for coverage, such as a page of glyphs.
@@ -222,7 +224,7 @@ private:
     void DropStaleBindings(const PixelRect& viewport);
     void Bind(const Texture& texture, int level, bool wraps);
     /// Puts a picture uploaded alone at its largest size into a texture of its own with all its smaller sizes, bound.
-    void AddSmallerSizes(Upload& upload, PixelSize whole);
+    void AddSmallerSizes(Upload& upload);
     /// Blending that would leave what is under the batch unseen is left out, which the rasteriser does more quickly.
     bool IsOpaque(const DrawList& list, const DrawList::Batch& batch) const;
     void SetBlending(bool isBlending);
