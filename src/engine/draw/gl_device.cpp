@@ -460,7 +460,8 @@ void GlDevice::UploadTexture(const TexturePtr& texture,
     // from a large atlas holds a quarter of the pixels, or less, of its picture at full size.
     const int base = BaseFor(*texture);
     const auto early = decoded.find(texture.get());
-    // A picture new alone to its frame leaves its smaller sizes to the device, which makes them on all its threads.
+    // A picture new alone to its frame and drawn whole there too leaves its smaller sizes to the device, which makes
+    // them on all its threads.
     std::vector<Image> levels = early != decoded.end() ? std::move(early->second) : MakeLevels(*texture, base);
     levels.erase(levels.begin(), levels.begin() + std::min<std::ptrdiff_t>(base, std::ssize(levels) - 1));
     const Image& image = levels.front();
@@ -727,7 +728,7 @@ void GlDevice::Keep(Underlay& underlay, const DrawList& list, std::size_t batchC
         glDeleteFramebuffers(1, &underlay._framebuffer);
         Delete(underlay._color);
         glGenFramebuffers(1, &underlay._framebuffer);
-        DrawInto(GL_FRAMEBUFFER, underlay._framebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, underlay._framebuffer);
         // Its rows lie as the target's do. Red first all the same: drawn blue first, the rasteriser blends some of
         // its pixels a shade apart from the same batches drawn on the target.
         const PixelSize size{x + view.width, _topDownHeight > 0 ? _topDownHeight : y + view.height};
