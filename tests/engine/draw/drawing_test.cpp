@@ -374,7 +374,7 @@ TEST_F(DrawingTest, AWindowHandsBackAPictureOfAScreenLeftThatItsLastFramesDrew) 
         GTEST_SKIP() << "the sanitizer's allocator keeps its own account of what is held";
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     constexpr int kSide = 2048;
-    // A few pixels, and the game's own size, at which the rasteriser clears a part of the window otherwise.
+    // A few pixels, and the game's own size: only at the latter did a clear of a part of the window keep a picture.
     for (const PixelSize size : {kShotSize, PixelSize{720, 960}}) {
         Window window("Veltrune", size);
         KeepLoadedDriversLoaded();
