@@ -89,7 +89,7 @@ TEST_F(OthersTabTest, EveryLinkShowsItsPage) {
     Tap("InfomationButton");
     WaitFor("OfficialSiteButton");
     const std::pair<const char*, const char*> links[] = {
-        {"OfficialSiteButton", "Veltrune"},    {"OfficialTwitterButton", "最新情報"},
+        {"OfficialSiteButton", "ヴェルトルーン"},    {"OfficialTwitterButton", "最新情報"},
         {"TermsOfServiceButton", "利用規約"},  {"PrivacyPolicyButton", "プライバシーポリシー"},
         {"SettlementLawButton", "資金決済法"}, {"TransactionLawButton", "特定商取引法"}};
     for (int kind = 1; const auto& [button, heading] : links)

@@ -429,7 +429,7 @@ TEST_F(StartupTest, TheNoticesSayTheyAreComingAndLeaveNothingBehind) {
     ASSERT_TRUE(page->PageText().empty()) << "the page came too soon to be seen coming";
     EXPECT_TRUE(IsDrawn(kLoading)) << "an empty page with nothing on it";
     Snap("notices-coming");
-    WaitUntil([&] { return page->PageText().find("Veltrune") != std::string::npos; }, "the notices");
+    WaitUntil([&] { return page->PageText().find("ヴェルトルーン") != std::string::npos; }, "the notices");
     Frames(2);
     EXPECT_FALSE(IsDrawn(kLoading));
     Snap("notices");
