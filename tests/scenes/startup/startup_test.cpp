@@ -130,6 +130,9 @@ TEST_F(StartupTest, ANewPlayerIsNamedAndArrivesHomeAndNextTimeInOneTap) {
     Fill("Popup/InputFrame", " ");
     Tap("PlayerNameInputPopup/Popup/OKButton");
     WaitIdle();
+    // Asked again, it says why.
+    EXPECT_THAT(Text("PlayerNameInputPopup/Popup/Label"), testing::StartsWith("名前が空のままです。"));
+    Snap("empty-name");
     Fill("Popup/InputFrame", "[b]ミラ");
     Tap("PlayerNameInputPopup/Popup/OKButton");
     Tap("PlayerNameCheckPopup/Popup/CancelButton");
