@@ -130,7 +130,8 @@ public:
                                 testing::StartsWith("レッスンはすべて終わり、記録されました。"));
                     _driver.Snap("download-after-lessons");
                 }
-                // The question is answered by its buttons only.
+                // The question is answered by its buttons only, once it stands open.
+                _driver.Frames(20);
                 _driver.TapAt({0, 900});
                 _driver.Frames(20);
                 EXPECT_TRUE(UiDriver::CanTap(kDownload)) << "a tap beside the download question closed it";
