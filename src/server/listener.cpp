@@ -57,7 +57,8 @@ constexpr size_t kMaxFrameSize = size_t{64} << 10;
 constexpr auto kTickTime = 1s;
 constexpr auto kDrainPause = 5ms;
 /// Enough for every player behind one address, each with a few calls and two sockets open, and for a test machine
-/// that plays a hundred rooms at once; a quarter of what the server holds at most.
+/// that plays a hundred rooms at once; never more than a quarter of what the server holds, so that a few addresses
+/// cannot hold all of it.
 constexpr size_t kConnectionsPerAddress = 256;
 /// Beyond those, connections that wait their turn at the door; more than that wait beside it, while the server has
 /// room, until their handshake is done.
@@ -78,10 +79,13 @@ unsigned PoolSize(unsigned threads) {
 /// lock to everyone else's calls.
 unsigned SlowPoolSize(unsigned threads) { return std::max(1u, threads / 4); }
 
-size_t MostConnections() {
+/// What the descriptors that this process may open allow.
+ConnectionLimit::Shares Shares() {
     rlimit descriptors{};
-    if (getrlimit(RLIMIT_NOFILE, &descriptors) != 0) return ConnectionLimit::OverallFor(1024);
-    return ConnectionLimit::OverallFor(descriptors.rlim_cur);
+    const size_t overall =
+        ConnectionLimit::OverallFor(getrlimit(RLIMIT_NOFILE, &descriptors) == 0 ? descriptors.rlim_cur : 1024);
+    const size_t perAddress = std::min(kConnectionsPerAddress, std::max(overall / 4, std::min<size_t>(overall, 16)));
+    return {.overall = overall, .perAddress = perAddress, .atDoor = std::min(kAtDoorPerAddress, perAddress)};
 }
 
 HttpRequest ToRequest(http::request<http::string_body> message, std::string address) {
@@ -223,8 +227,13 @@ public:
         _mailbox->Post(_strand, [self = shared_from_this()] { self->Cut(); });
     }
 
-    void MarkKnown() override {
-        if (const std::shared_ptr<ConnectionLimit::Slot> slot = _slot.lock()) slot->MarkBusy();
+    void MarkKnown(uint32_t ownId) override {
+        if (const std::shared_ptr<ConnectionLimit::Slot> slot = _slot.lock()) slot->MarkKnown(ownId);
+    }
+
+    /// Its client has sent a frame: a known socket that speaks is not taken for an idle one.
+    void MarkActive() {
+        if (const std::shared_ptr<ConnectionLimit::Slot> slot = _slot.lock()) slot->MarkActive();
     }
 
     /// Tells the handler once that the connection is over.
@@ -508,6 +517,7 @@ private:
             beast::flat_buffer buffer;
             while (!error) {
                 co_await socket.async_read(buffer, asio::redirect_error(use_awaitable, error));
+                if (!error) peer->MarkActive();
                 if (!error && !peer->Guard([&] { handler->OnText(beast::buffers_to_string(buffer.data())); })) break;
                 buffer.consume(buffer.size());
             }
@@ -530,8 +540,7 @@ private:
     std::shared_ptr<Mailbox> _mailbox = std::make_shared<Mailbox>(&_io);
     std::mutex _peersMutex;
     std::vector<std::weak_ptr<Peer>> _peers;
-    ConnectionLimit _limit{
-        {.overall = MostConnections(), .perAddress = kConnectionsPerAddress, .atDoor = kAtDoorPerAddress}};
+    ConnectionLimit _limit{Shares()};
     asio::ssl::context _tls{asio::ssl::context::tls_server};
     asio::io_context _io;
     /// For the handlers' slow work, off the threads that serve connections.
