@@ -114,7 +114,7 @@ std::pair<ConnectionLimit::Entries*, ConnectionLimit::Entries::iterator> Connect
     for (auto most = _byTotal.rbegin(); most != _byTotal.rend() && asked < kAddressesAsked; ++most, ++asked) {
         if (most->first < own.Total() + 2) break;
         Held& other = _byAddress.at(most->second);
-        if (const auto found = LeastFar(other, true); found.first) {
+        if (const auto found = LeastFar(other); found.first) {
             if (_reported.insert("most " + most->second).second) {
                 Log::Warning(
                     "The server cuts the connections from {}, which holds {}, to let in those of addresses "
@@ -125,23 +125,20 @@ std::pair<ConnectionLimit::Entries*, ConnectionLimit::Entries::iterator> Connect
         }
         if (const auto known = IdlestKnown(other, {}); known != other.knownList.end()) return {&other.knownList, known};
     }
-    // Among those that hold as many, one that has waited long enough gives way.
-    if (_byTotal.empty()) return {};
-    Held& most = _byAddress.at(_byTotal.rbegin()->second);
-    if (const auto found = LeastFar(most, false); found.first) return found;
-    if (own.Total() < _byTotal.rbegin()->first) return {};
+    // An address that holds about as many as any other has its share: one more of it would only take the place of
+    // another just like it, and a crowd that came straight back would have a handshake made for each of its
+    // connections each second. Only an idle known socket of its own gives way to it.
+    if (_byTotal.empty() || own.Total() < _byTotal.rbegin()->first) return {};
     const auto known = IdlestKnown(own, kWaitingTime);
     if (known == own.knownList.end()) return {};
     return {&own.knownList, known};
 }
 
-std::pair<ConnectionLimit::Entries*, ConnectionLimit::Entries::iterator> ConnectionLimit::LeastFar(Held& held,
-                                                                                                   bool isAgeless) {
-    // One that has spoken and only just begun is never cut for another unless its address holds most, nor one whose
-    // reply goes out: each address may keep its own.
+std::pair<ConnectionLimit::Entries*, ConnectionLimit::Entries::iterator> ConnectionLimit::LeastFar(Held& held) {
+    // Whatever their age: a crowd that retakes each place the moment it frees would game a waiting time. A reply that
+    // goes out is never cut for another address.
     std::pair<Entries*, Entries::iterator> best{};
     Rank bestRank = Rank::kNone;
-    const auto now = Clock::now();
     for (Entries* list : {&held.doorList, &held.trialList, &held.placedList}) {
         size_t looked = 0;
         for (auto entry = list->begin(); entry != list->end() && looked < kCandidates; ++entry, ++looked) {
@@ -152,8 +149,8 @@ std::pair<ConnectionLimit::Entries*, ConnectionLimit::Entries::iterator> Connect
                        : progress == Progress::kBegun ? Rank::kBegunAtDoor
                                                       : Rank::kFurtherAtDoor;
             } else if (progress == Progress::kSilent) {
-                rank = isAgeless || now - entry->since >= kWaitingTime ? Rank::kSilent : Rank::kNewAndSilent;
-            } else if (!entry->isIdle && (isAgeless || IsLong(*entry, now))) {
+                rank = Rank::kSilent;
+            } else if (!entry->isIdle) {
                 rank = Rank::kStopped;
             }
             if (rank == Rank::kSilentAtDoor) return {list, entry};

@@ -39,8 +39,8 @@ namespace veltrune::server {
 /// | a newcomer on trial, the  | of its address's on trial: one that began its hello and stopped; else a      |
 /// | room full                 | silent one                                                                   |
 /// | a newcomer, the room full | of the address holding most, when it holds two more than the newcomer's: the |
-/// |                           | one come least far, at any age, else its known socket idle longest; else, of |
-/// |                           | the address holding most, the one come least far that has waited 1 s         |
+/// |                           | one come least far, at any age, else its known socket idle longest; else, to |
+/// |                           | one of the address holding most, its own known socket idle for 1 s           |
 ///
 /// Among known sockets, those of the account holding most go first. A call being read or answered is never cut, nor
 /// a reply going out unless its reader holds on. Only a few candidates of one address are asked of the system, so a
@@ -138,10 +138,12 @@ private:
     enum class Rank {
         kSilentAtDoor,
         kBegunAtDoor,
+        /// Placed, and silent.
         kSilent,
+        /// Placed, spoken, and not yet served.
         kStopped,
+        /// At the door with its hello in, or further.
         kFurtherAtDoor,
-        kNewAndSilent,
         kNone,
     };
 
@@ -179,9 +181,8 @@ private:
     /// The connection that gives way to a newcomer of `address` when every descriptor is taken, with its list; none
     /// when the newcomer is to be turned away.
     std::pair<Entries*, Entries::iterator> RoomVictim(const std::string& address, bool isOnTrial, bool isHeard);
-    /// The connection of `held` come least far, of `Rank`s below `kNone`; with `isAgeless`, one that has only just
-    /// begun goes too.
-    std::pair<Entries*, Entries::iterator> LeastFar(Held& held, bool isAgeless);
+    /// The connection of `held` come least far, by `Rank`, among the oldest few of each of its lists.
+    std::pair<Entries*, Entries::iterator> LeastFar(Held& held);
     /// The known socket of `held` that gives way first: of the account holding most, idle longest; with `idleFor`,
     /// only one idle at least that long.
     Entries::iterator IdlestKnown(Held& held, std::chrono::steady_clock::duration idleFor);

@@ -65,6 +65,8 @@ constexpr size_t kConnectionsPerAddress = 256;
 constexpr size_t kAtDoorPerAddress = 64;
 /// How often one that waits at the door asks again for a place: each asking looks through its address's connections.
 constexpr auto kDoorPause = 100ms;
+/// Sockets kept in the listener's list before it is first swept of those gone.
+constexpr size_t kPeersSwept = 64;
 /// For the request of one that is only to be told that the server is busy.
 constexpr auto kBusyRequestTime = 1s;
 /// When a client turned away at the door may call again.
@@ -497,7 +499,11 @@ private:
         peer->_handler = handler;
         {
             const std::scoped_lock lock(_peersMutex);
-            std::erase_if(_peers, [](const std::weak_ptr<Peer>& entry) { return entry.expired(); });
+            // Swept of those gone once it has doubled, so that an upgrade does not walk every open socket.
+            if (_peers.size() >= _peersKept * 2) {
+                std::erase_if(_peers, [](const std::weak_ptr<Peer>& entry) { return entry.expired(); });
+                _peersKept = std::max(_peers.size(), kPeersSwept);
+            }
             _peers.push_back(peer);
         }
         if (!handler) {
@@ -540,6 +546,7 @@ private:
     std::shared_ptr<Mailbox> _mailbox = std::make_shared<Mailbox>(&_io);
     std::mutex _peersMutex;
     std::vector<std::weak_ptr<Peer>> _peers;
+    size_t _peersKept = kPeersSwept;
     ConnectionLimit _limit{Shares()};
     asio::ssl::context _tls{asio::ssl::context::tls_server};
     asio::io_context _io;

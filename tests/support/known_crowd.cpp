@@ -41,22 +41,35 @@ KnownCrowd::KnownCrowd(const std::string& address, int port, const std::vector<s
     const AddressCaller caller(address, port);
     const std::string node =
         fmt::format("wss://{}:{}{}", CommonDefine::GetNodeHost(), CommonDefine::GetNodePort(), server::Presence::kPath);
-    for (const server::Identity& player : players) {
-        _relays.push_back(std::make_unique<RelayPeer>(player, RelayPeer::kVersion, from));
+    // Every polling handshake first: once the sockets hold all of the address's places, a call would only wait.
+    std::vector<std::string> sids;
+    for (size_t index = 0; index < players.size(); ++index) {
         const std::optional<std::string> given =
             caller.Get(std::string(server::Presence::kPath) + "?EIO=3&transport=polling");
         std::smatch sid;
-        if (!given || !std::regex_search(*given, sid, std::regex(R"re("sid":"([^"]+)")re"))) continue;
+        sids.push_back(given && std::regex_search(*given, sid, std::regex(R"re("sid":"([^"]+)")re")) ? sid[1].str()
+                                                                                                     : "");
+    }
+    for (size_t index = 0; index < players.size(); ++index) {
+        _relays.push_back(std::make_unique<RelayPeer>(players[index], RelayPeer::kVersion, from));
+        if (sids[index].empty()) continue;
         auto presence =
-            std::make_unique<websocket::Client>(node + "?EIO=3&transport=websocket&sid=" + sid[1].str(), from);
+            std::make_unique<websocket::Client>(node + "?EIO=3&transport=websocket&sid=" + sids[index], from);
         presence->Send("2probe");
         presence->Send("5");
-        presence->Send(SignedPresenceEvent("online", player.uuid, {{"socket_id", sid[1].str()}}));
+        presence->Send(SignedPresenceEvent("online", players[index].uuid, {{"socket_id", sids[index]}}));
         _presences.push_back(std::move(presence));
     }
     for (const std::unique_ptr<RelayPeer>& relay : _relays) {
         _welcomed += relay->Await("lobby", std::chrono::seconds(10)).is_null() ? 0 : 1;
     }
+}
+
+int KnownCrowd::Open() {
+    int open = 0;
+    for (const std::unique_ptr<RelayPeer>& relay : _relays) open += relay->IsClosed() ? 0 : 1;
+    for (const std::unique_ptr<websocket::Client>& presence : _presences) open += presence->IsClosed() ? 0 : 1;
+    return open;
 }
 
 }  // namespace veltrune

@@ -26,6 +26,8 @@ public:
 
     /// How many relay sockets the relay took in.
     int Welcomed() const { return _welcomed; }
+    /// How many of its sockets are still open.
+    int Open();
 
 private:
     std::vector<std::unique_ptr<RelayPeer>> _relays;

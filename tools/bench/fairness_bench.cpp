@@ -203,6 +203,11 @@ void PlayerBesideCrowdOfOtherAddresses(benchmark::State& state) {
                 }
             }
             std::this_thread::sleep_for(3s);
+            if (!known.empty()) {
+                int open = 0;
+                for (const std::unique_ptr<KnownCrowd>& each : known) open += each->Open();
+                state.counters["crowd sockets"] = open;
+            }
             const double processorBefore = server.process.ProcessorSeconds();
             const Clock::time_point start = Clock::now();
             const AddressCaller caller(kind == 1 ? "127.0.1.1" : "127.0.0.1", server.port);
