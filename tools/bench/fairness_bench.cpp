@@ -186,6 +186,7 @@ void PlayerBesideCrowdOfOtherAddresses(benchmark::State& state) {
             if (kind <= 1) {
                 const int addresses = kind == 0 ? 4 : 1;
                 const std::vector<server::Identity> accounts = NewAccounts(server.port, addresses * 128);
+                state.counters["accounts"] = static_cast<double>(accounts.size());
                 for (int index = 0; const std::string& address : CrowdAddresses(addresses)) {
                     known.push_back(std::make_unique<KnownCrowd>(
                         address, server.port,
