@@ -2,6 +2,7 @@
 
 #include "engine/base/text.h"
 #include "engine/platform/device.h"
+#include "engine/runtime/runtime.h"
 #include "engine/scene/scenes.h"
 #include "framework/game_hooks.h"
 #include "framework/popup/common_popups.h"
@@ -30,6 +31,13 @@ constexpr char kServerTroubleText[] =
 constexpr char kClockText[] =
     "サーバーの証明書の有効期間が\n端末の日時と合いません\n\n端末の時計がずれている可能性があります\n"
     "日付と時刻の設定を確かめてから\nもう一度お試しください";
+constexpr char kTooLargeText[] =
+    "サーバーからの返答が大きすぎるため\n受け取れませんでした（上限64MB）\n\nサーバー側の不具合の可能性があります\n"
+    "しばらくしてからもう一度お試しください\n共有のサーバーでは管理者にお伝えください";
+constexpr char kFolderGoneText[] =
+    "データフォルダが見つかりません\n\nゲームの実行中に、データフォルダが\n削除されたか移動されました\n"
+    "このままでは遊んだ内容を保存できないため\nこの操作は行わずにゲームを終了します\n\n"
+    "フォルダを元の場所に戻してから\nもう一度起動してください";
 constexpr char kVersionUpText[] =
     "新しいバージョンの\nアプリケーションが公開\nされています\n\n最新バージョンへ\nアップデートしてください\n"
     "[c][D83119]アップデートボタンを押すと\nストアへ移行します[-][/c]";
@@ -55,6 +63,8 @@ struct Message {
     Action leave = GoToTitle;
     std::string buttonLabel;
     Action onButton;
+    /// On the title too, where a message otherwise leaves the player to tap again.
+    bool isLeavingTheTitle = false;
 };
 
 bool IsUnknownDevice(const HttpData& call) {
@@ -103,7 +113,7 @@ void ShowMessage(const Message& message) {
     } else {
         popup->DeleteAddButton();
     }
-    if (!IsOnTitle()) popup->SetCloseEndCallback(message.leave);
+    if (!IsOnTitle() || message.isLeavingTheTitle) popup->SetCloseEndCallback(message.leave);
     popup->SetSortingOrderOnlyAllChildren(kMessageSortingOrder);
     popup->SetDepth(kMessageDepth);
     popup->Open();
@@ -125,6 +135,8 @@ std::string RetryText(const HttpData& call) {
         case CallFault::kServerTrouble: return kServerTroubleText;
         case CallFault::kClock: return kClockText;
         case CallFault::kStorage: return StorageFailureText(call.storageFailure, false);
+        case CallFault::kTooLarge: return kTooLargeText;
+        case CallFault::kFolderGone: return {};
         case CallFault::kNone: return {};
     }
     return {};
@@ -164,6 +176,10 @@ void HttpManager::ResponseCodeError(const HttpData& call) {
     }
     DropCalls(*_queue);
     if (!HasScreen()) return;
+    // Nothing that the game keeps from here on would last, so it goes no further.
+    if (call.fault == CallFault::kFolderGone) {
+        return ShowMessage({.text = kFolderGoneText, .leave = Runtime::Quit, .isLeavingTheTitle = true});
+    }
     // Elsewhere the plain message leads to the title, where the next tap lands here.
     if (IsUnknownDevice(call) && IsOnTitle()) return Hooks().askAboutUnknownDevice();
     ShowMessage(MessageFor(call));
