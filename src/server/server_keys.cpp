@@ -31,18 +31,7 @@ void CreateKeys(const std::filesystem::path& file) {
 }  // namespace
 
 UnreadableKeys::UnreadableKeys(std::filesystem::path file)
-    : std::runtime_error("cannot read the keys in " + file.string()), _file(std::move(file)) {}
-
-std::filesystem::path UnreadableKeys::SetAside() const {
-    std::filesystem::path aside = _file;
-    aside += ".damaged";
-    for (int number = 2; std::filesystem::exists(std::filesystem::symlink_status(aside)); ++number) {
-        aside = _file;
-        aside += ".damaged-" + std::to_string(number);
-    }
-    std::filesystem::rename(_file, aside);
-    return aside;
-}
+    : DamagedFile(file, "cannot read the keys in " + file.string()) {}
 
 ServerKeys ServerKeys::LoadOrCreate(const std::filesystem::path& folder) {
     const std::filesystem::path file = folder / "keys.json";
