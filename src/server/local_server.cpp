@@ -11,6 +11,7 @@
 #include "server/listener.h"
 #include "server/master_data.h"
 #include "server/player/accounts.h"
+#include "server/player/installations.h"
 #include "server/socket_peer.h"
 
 namespace veltrune::server {
@@ -151,6 +152,20 @@ void LocalServer::Resume() {
         },
         _options.threads);
     _options.port = _listener->Port();
+}
+
+std::optional<Installations::Kept> LocalServer::FindKeptAccount(const std::string& deviceId) {
+    return With([&](Context& context) {
+        Call call{context, context.db, context.Now(), Json::object()};
+        return Installations::Find(call, deviceId);
+    });
+}
+
+std::optional<Identity> LocalServer::TakeBackAccount(const std::string& deviceId) {
+    return With([&](Context& context) {
+        Call call{context, context.db, context.Now(), Json::object()};
+        return Installations::TakeBack(call, deviceId);
+    });
 }
 
 Json LocalServer::Post(const std::string& path, const Json& param) {

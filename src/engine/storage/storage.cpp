@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "engine/base/log.h"
 #include "engine/crypto/crypto.h"
 #include "engine/storage/files.h"
 #include "engine/storage/preferences.h"
@@ -55,7 +56,11 @@ float Storage::AvailableMiB() {
 
 std::string Storage::DeviceId() {
     const std::string path = dataFolder + "/DeviceId";
-    if (auto stored = files::Read(path)) return *stored;
+    const std::optional<std::string> stored = files::Read(path);
+    if (stored && crypto::IsGuid(*stored)) return *stored;
+    // It goes into the header of every call, where stray bytes would break each one. It names the installation
+    // alone, and the account is kept apart from it, so a new one costs nothing.
+    if (stored) Log::Warning("The device id in {} is damaged, and is made anew", path);
     std::string id = crypto::NewGuid();
     files::Write(path, id);
     return id;
