@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "data/data_manager.h"
+#include "data/master/card_master.h"
 #include "data/master/deck_master.h"
 #include "data/user/user_card.h"
 #include "data/user/user_deck.h"
@@ -421,6 +422,38 @@ TEST_F(DeckBookTest, ShowsTheSleeveAndMatSetOnADeck) {
     Go("FrontPanel/ReturnButton");
     Snap("dressed");
     EXPECT_EQ(UserDeck::Instance().GetValueFromPrimaryKey(deckUid)->_matId, 1101u);
+}
+
+// A deck holding a card that the master data lacks used to be marked usable, show 30/30 with blank rows, and deal too
+// few cards in battle, without a word.
+TEST_F(DeckBookTest, ADeckHoldingACardTheGameLacksIsToldAndKeptOutOfBattle) {
+    constexpr uint32_t kLost = 19999;
+    SignIn();
+    ASSERT_FALSE(CardMaster::Instance().TryGetValue(kLost));
+    const uint32_t deckUid = DeckOrder().at(0);
+    ASSERT_TRUE(UserDeck::Instance().GetValueFromPrimaryKey(deckUid)->IsUseBattle());
+    WithMe([&](server::Player& player) {
+        player.Set(server::kUserCard, kLost, {{"num", 3}});
+        player.Set(server::kUserDeck, deckUid, {{"id1", kLost}, {"id2", kLost}});
+    });
+    Start("");
+    DataManager::Instance().RegistConfRequest();
+    ASSERT_TRUE(FinishRequests());
+    MasterSets::RequestHome();
+    ASSERT_TRUE(FinishRequests());
+    UIRootManager::Create();
+    OpenBookSignedIn();
+
+    const auto deck = UserDeck::Instance().GetValueFromPrimaryKey(deckUid);
+    EXPECT_EQ(deck->LostCardCount(), 2);
+    EXPECT_EQ(deck->GetBattleCardIds().size(), 28U) << "a battle deals only the cards that it knows";
+    EXPECT_FALSE(deck->IsUseBattle());
+    EXPECT_EQ(Find("DeckMainDeckSelectTableCell0/StatusIcon")->GetComponent<SpriteWidget>()->SpriteName(), "Icon2");
+    Go("DeckMainDeckSelectTableCell0");
+    WaitText("このデッキの2枚は");
+    Snap("deck-with-lost-cards");
+    Go("CommonPopup/Popup/CloseButton");
+    WaitGone("CommonPopup");
 }
 
 }  // namespace
