@@ -71,6 +71,10 @@ void InstallHooks() {
     hooks.askAboutUnknownDevice = [] {
         if (const Ref<TitleSceneManager> title = TitleSceneManager::Current()) title->AskAboutUnknownDevice();
     };
+    hooks.writeBackDataFolder = [] {
+        Storage::WriteBack();
+        if (server::LocalServer* server = PlayedServer()) server->WriteBack();
+    };
     hooks.findKeptAccount = FindKeptAccount;
     hooks.takeBackKeptAccount = TakeBackKeptAccount;
     hooks.goToHome = [](FooterKind tab) { HomeSceneManager::ReplaceScene(tab, HomeSceneBattleUI::ViewKind::kMain); };

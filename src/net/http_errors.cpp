@@ -1,5 +1,6 @@
 // What the player sees of a failed API call, and where the game goes from there.
 
+#include "engine/base/log.h"
 #include "engine/base/text.h"
 #include "engine/platform/device.h"
 #include "engine/runtime/runtime.h"
@@ -37,7 +38,11 @@ constexpr char kTooLargeText[] =
 constexpr char kFolderGoneText[] =
     "データフォルダが見つかりません\n\nゲームの実行中に、データフォルダが\n削除されたか移動されました\n"
     "このままでは遊んだ内容を保存できないため\nこの操作は行わずにゲームを終了します\n\n"
-    "フォルダを元の場所に戻してから\nもう一度起動してください";
+    "「書き戻す」で、アカウントの情報を\n元の場所に書き戻してから終了します";
+constexpr char kWrittenBackText[] =
+    "アカウントの情報を書き戻しました\n\nもう一度起動すると\nこれまでの続きから遊べます";
+constexpr char kNotWrittenBackText[] =
+    "アカウントの情報を書き戻せませんでした\n\nフォルダを元の場所に戻してから\nもう一度起動してください";
 constexpr char kVersionUpText[] =
     "新しいバージョンの\nアプリケーションが公開\nされています\n\n最新バージョンへ\nアップデートしてください\n"
     "[c][D83119]アップデートボタンを押すと\nストアへ移行します[-][/c]";
@@ -106,7 +111,7 @@ Ref<CommonButtonPopup> CreateSystemPopup(const std::string& text, const std::str
     return popup;
 }
 
-void ShowMessage(const Message& message) {
+Ref<CommonButtonPopup> ShowMessage(const Message& message) {
     const Ref<CommonButtonPopup> popup = CreateSystemPopup(message.text, message.buttonLabel);
     if (message.onButton) {
         popup->SetPopupButtonCallback(message.onButton);
@@ -117,6 +122,7 @@ void ShowMessage(const Message& message) {
     popup->SetSortingOrderOnlyAllChildren(kMessageSortingOrder);
     popup->SetDepth(kMessageDepth);
     popup->Open();
+    return popup;
 }
 
 void DropCalls(HttpQueue& queue) {
@@ -140,6 +146,32 @@ std::string RetryText(const HttpData& call) {
         case CallFault::kNone: return {};
     }
     return {};
+}
+
+/// What the game still holds of a folder that has gone is put back, for the next start to find.
+void WriteBackDataFolder() {
+    const char* text = kWrittenBackText;
+    try {
+        Hooks().writeBackDataFolder();
+    } catch (const std::exception& error) {
+        Log::Warning("The data folder cannot be written back: {}", error.what());
+        text = kNotWrittenBackText;
+    }
+    ShowMessage({.text = text, .leave = Runtime::Quit, .isLeavingTheTitle = true});
+}
+
+/// Nothing that the game keeps from here on would last, so it goes no further: it ends, with what it holds put back
+/// if the player wants.
+void TellFolderGone() {
+    const Ref<CommonButtonPopup> popup = ShowMessage({.text = kFolderGoneText,
+                                                      .leave = Runtime::Quit,
+                                                      .buttonLabel = "書き戻す",
+                                                      .onButton = [] {},
+                                                      .isLeavingTheTitle = true});
+    popup->SetPopupButtonCallback([popup] {
+        popup->SetCloseEndCallback(WriteBackDataFolder);
+        popup->Close();
+    });
 }
 
 void GiveUpAfterTimeout(HttpQueue& queue) {
@@ -176,10 +208,7 @@ void HttpManager::ResponseCodeError(const HttpData& call) {
     }
     DropCalls(*_queue);
     if (!HasScreen()) return;
-    // Nothing that the game keeps from here on would last, so it goes no further.
-    if (call.fault == CallFault::kFolderGone) {
-        return ShowMessage({.text = kFolderGoneText, .leave = Runtime::Quit, .isLeavingTheTitle = true});
-    }
+    if (call.fault == CallFault::kFolderGone) return TellFolderGone();
     // Elsewhere the plain message leads to the title, where the next tap lands here.
     if (IsUnknownDevice(call) && IsOnTitle()) return Hooks().askAboutUnknownDevice();
     ShowMessage(MessageFor(call));

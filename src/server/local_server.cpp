@@ -168,6 +168,25 @@ std::optional<Identity> LocalServer::TakeBackAccount(const std::string& deviceId
     });
 }
 
+void LocalServer::WriteBack() {
+    namespace fs = std::filesystem;
+    _keys.Keep(_options.keyFolder);
+    const fs::path database = _options.dataFolder / kDatabaseFile;
+    if (!fs::exists(database)) {
+        // From the open connection, which still reads the file that was deleted; made whole beside its place first.
+        fs::create_directories(_options.dataFolder);
+        const fs::path draft = fs::path(database) += ".draft";
+        fs::remove(draft);
+        {
+            const std::scoped_lock lock(_mutex);
+            _context.db.Run("VACUUM INTO ?", draft.string());
+        }
+        fs::permissions(draft, fs::perms::owner_read | fs::perms::owner_write);
+        fs::rename(draft, database);
+    }
+    _profile.Save(_options.dataFolder / "profile.json");
+}
+
 Json LocalServer::Post(const std::string& path, const Json& param) {
     const std::scoped_lock lock(_mutex);
     return _dispatcher.RunApi(path, param);

@@ -81,6 +81,10 @@ public:
     /// Gives that account back to the installation with a new uuid and password, as a transfer would.
     std::optional<Identity> TakeBackAccount(const std::string& deviceId);
 
+    /// Writes back to its folder what the server still holds of a database, keys and profile that were deleted or
+    /// moved away while it ran: a next start finds the accounts as they are now. Throws when it cannot.
+    void WriteBack();
+
     /// Handles an API call as if it had come in an envelope, and returns the reply's payload. A refusal is thrown.
     Json Post(const std::string& path, const Json& param);
 

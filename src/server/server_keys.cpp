@@ -9,9 +9,8 @@
 namespace veltrune::server {
 namespace {
 
-void CreateKeys(const std::filesystem::path& file) {
-    const crypto::Credentials root = crypto::MakeRootCertificate("Veltrune local server");
-    const Json keys = {{"signing_key", crypto::RsaKey::Generate().PrivatePem()},
+void WriteKeys(const std::filesystem::path& file, const crypto::RsaKey& signingKey, const crypto::Credentials& root) {
+    const Json keys = {{"signing_key", signingKey.PrivatePem()},
                        {"root_certificate", root.certificate},
                        {"root_key", root.privateKey}};
     // A link never replaces a file: of servers that start together, the first one's keys hold for all.
@@ -26,6 +25,10 @@ void CreateKeys(const std::filesystem::path& file) {
     std::filesystem::create_hard_link(draft, file, error);
     if (error && !std::filesystem::exists(file)) std::filesystem::rename(draft, file);
     std::filesystem::remove(draft);
+}
+
+void CreateKeys(const std::filesystem::path& file) {
+    WriteKeys(file, crypto::RsaKey::Generate(), crypto::MakeRootCertificate("Veltrune local server"));
 }
 
 }  // namespace
@@ -45,6 +48,13 @@ ServerKeys ServerKeys::LoadOrCreate(const std::filesystem::path& folder) {
     } catch (const std::exception&) {
         throw UnreadableKeys(file);
     }
+}
+
+void ServerKeys::Keep(const std::filesystem::path& folder) const {
+    const std::filesystem::path file = folder / "keys.json";
+    if (std::filesystem::exists(file)) return;
+    std::filesystem::create_directories(folder);
+    WriteKeys(file, signingKey, root);
 }
 
 }  // namespace veltrune::server

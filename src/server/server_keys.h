@@ -23,6 +23,8 @@ struct ServerKeys {
 
     /// Makes them on first use. Several processes may share the folder. Throws `UnreadableKeys` for a damaged file.
     static ServerKeys LoadOrCreate(const std::filesystem::path& folder);
+    /// Writes them to the folder again, unless it holds keys: for a folder that has gone while they were in use.
+    void Keep(const std::filesystem::path& folder) const;
 };
 
 }  // namespace veltrune::server

@@ -49,6 +49,17 @@ protected:
         Frames(20);
     }
 
+    /// Starts again, so that the client reads what the server was given, and opens the book.
+    void ReopenBook() {
+        Start("");
+        DataManager::Instance().RegistConfRequest();
+        ASSERT_TRUE(FinishRequests());
+        MasterSets::RequestHome();
+        ASSERT_TRUE(FinishRequests());
+        UIRootManager::Create();
+        OpenBookSignedIn();
+    }
+
     /// Taps and lets the page's slides end.
     void Go(std::string_view path) {
         Tap(path);
@@ -383,13 +394,7 @@ TEST_F(DeckBookTest, ShowsTheSleeveAndMatSetOnADeck) {
         grant.Give({RewardCategory::kSleeve, 1101});
         grant.Give({RewardCategory::kMat, 1101});
     });
-    Start("");
-    DataManager::Instance().RegistConfRequest();
-    ASSERT_TRUE(FinishRequests());
-    MasterSets::RequestHome();
-    ASSERT_TRUE(FinishRequests());
-    UIRootManager::Create();
-    OpenBookSignedIn();
+    ReopenBook();
     const uint32_t deckUid = DeckOrder().at(0);
     Go("DeckMainDeckSelectTableCell0");
     Go("FrontPanel/Buttons/SleeveSelectButton");
@@ -436,13 +441,7 @@ TEST_F(DeckBookTest, ADeckHoldingACardTheGameLacksIsToldAndKeptOutOfBattle) {
         player.Set(server::kUserCard, kLost, {{"num", 3}});
         player.Set(server::kUserDeck, deckUid, {{"id1", kLost}, {"id2", kLost}});
     });
-    Start("");
-    DataManager::Instance().RegistConfRequest();
-    ASSERT_TRUE(FinishRequests());
-    MasterSets::RequestHome();
-    ASSERT_TRUE(FinishRequests());
-    UIRootManager::Create();
-    OpenBookSignedIn();
+    ReopenBook();
 
     const auto deck = UserDeck::Instance().GetValueFromPrimaryKey(deckUid);
     EXPECT_EQ(deck->LostCardCount(), 2);

@@ -292,17 +292,41 @@ TEST_F(StartupTest, AReplyTooLongToTakeIsToldAsTheServersAndTheRetryGoesOnOnceIt
 
 // With its folder deleted, the game used to show two minutes of purchases and battles as done, and then start as a new
 // player.
-TEST_F(StartupTest, ADataFolderDeletedWhileTheGameRunsIsToldBeforeTheNextCallAndTheGameEnds) {
-    GoHome();
-    Server().RecordRequests();
-    std::filesystem::remove_all(DataFolder());
-    Tap("Footer/Base/Book");
-    WaitText("データフォルダが見つかりません");
-    Snap("data-folder-gone");
-    ExpectErrors("the data folder is gone");
-    EXPECT_THAT(Server().Requests(), testing::IsEmpty()) << "nothing was sent";
-    Tap("Popup/CloseButton");
-    WaitUntil(Runtime::IsQuitting, "the game's end");
+TEST_F(StartupTest, ADataFolderDeletedWhileTheGameRunsIsToldBeforeTheNextCallAndWrittenBackForTheNextStart) {
+    for (const bool isWrittenBack : {false, true}) {
+        SCOPED_TRACE(isWrittenBack ? "written back" : "left as it is");
+        GoHome();
+        const std::string playerId = DataManager::Instance().GetPlayerId();
+        Server().RecordRequests();
+        std::filesystem::remove_all(DataFolder());
+        Tap("Footer/Base/Book");
+        WaitText("データフォルダが見つかりません");
+        Frames(15);
+        Snap("data-folder-gone");
+        ExpectErrors("the data folder is gone");
+        EXPECT_THAT(Server().Requests(), testing::IsEmpty()) << "nothing was sent";
+        if (!isWrittenBack) {
+            Tap("Popup/CloseButton");
+            WaitUntil(Runtime::IsQuitting, "the game's end");
+            // Its server's folder went with it.
+            Quit();
+            RestartServer();
+            continue;
+        }
+        TapText("書き戻す");
+        WaitText("書き戻しました");
+        Frames(15);
+        Snap("data-folder-written-back");
+        Tap("Popup/CloseButton");
+        WaitUntil(Runtime::IsQuitting, "the game's end");
+        // The next start of the game and of its server, on what was written back.
+        Quit();
+        RestartServer();
+        Start("TitleScene");
+        TouchTitle();
+        GoOnToHome();
+        EXPECT_EQ(DataManager::Instance().GetPlayerId(), playerId);
+    }
 }
 
 // A message that leads to the title used to be ignored when it was closed while the screen that made the call was still
