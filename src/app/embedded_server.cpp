@@ -8,8 +8,21 @@
 
 namespace veltrune {
 
+namespace {
+
+/// One process plays one folder at a time.
+EmbeddedServer* running = nullptr;
+
+}  // namespace
+
 EmbeddedServer::EmbeddedServer(server::ServerOptions options, std::function<void(server::LocalServer&)> onStart)
     : _options(std::move(options)), _onStart(std::move(onStart)) {}
+
+EmbeddedServer::~EmbeddedServer() {
+    if (running == this) running = nullptr;
+}
+
+server::LocalServer* EmbeddedServer::Running() { return running ? running->Get() : nullptr; }
 
 bool EmbeddedServer::KeepsAccount(const std::filesystem::path& dataFolder, const std::filesystem::path& folder) {
     const std::string uuid = ProtectedStorage::ReadString((folder / "Protected.json").string(), DataManager::kUUIDKey);
@@ -19,6 +32,7 @@ bool EmbeddedServer::KeepsAccount(const std::filesystem::path& dataFolder, const
 server::LocalServer& EmbeddedServer::Start() {
     if (_server) return *_server;
     _server.emplace(_options);
+    running = this;
     if (_onStart) _onStart(*_server);
     return *_server;
 }
@@ -31,9 +45,11 @@ void EmbeddedServer::Prepare(ClientOptions& client) {
         fmt::print(stderr, "veltrune: {}\n", error.what());
         ServerFault fault{.cause = error.what(), .restart = [this] { Client::Join(Start().Profile()); }};
         if (const auto* system = dynamic_cast<const std::system_error*>(&error)) fault.error = system->code();
-        if (const auto* keys = dynamic_cast<const server::UnreadableKeys*>(&error)) {
-            fault.renewKeys = [this, keys = *keys] {
-                keys.SetAside();
+        if (const auto* damaged = dynamic_cast<const server::DamagedFile*>(&error)) {
+            const bool isKeys = dynamic_cast<const server::UnreadableKeys*>(&error) != nullptr;
+            fault.damaged = isKeys ? ServerFault::Damaged::kKeys : ServerFault::Damaged::kDatabase;
+            fault.renew = [this, damaged = *damaged] {
+                damaged.SetAside();
                 Client::Join(Start().Profile());
             };
         }

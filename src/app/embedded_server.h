@@ -15,6 +15,12 @@ class EmbeddedServer {
 public:
     /// `onStart` runs on each server that starts.
     explicit EmbeddedServer(server::ServerOptions options, std::function<void(server::LocalServer&)> onStart = {});
+    ~EmbeddedServer();
+    EmbeddedServer(const EmbeddedServer&) = delete;
+    EmbeddedServer& operator=(const EmbeddedServer&) = delete;
+
+    /// The server of the folder that the game plays, while it runs; null while none does.
+    static server::LocalServer* Running();
 
     /// Whether the server of this data folder, before it starts, keeps the account held in the player's `folder`;
     /// true when that cannot be told. A folder's account made on another server is not this one's to take.

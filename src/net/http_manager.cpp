@@ -23,6 +23,8 @@ std::string_view FaultNote(CallFault fault) {
         case CallFault::kServerTrouble: return ", cut off on its way: the server in trouble";
         case CallFault::kClock: return ", the certificate's dates refused";
         case CallFault::kStorage: return ", not kept by the device";
+        case CallFault::kTooLarge: return ", refused for its length";
+        case CallFault::kFolderGone: return ", not sent: the data folder is gone";
     }
     return "";
 }

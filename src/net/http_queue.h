@@ -26,6 +26,10 @@ enum class CallFault {
     kClock,
     /// The device could not keep what the reply brought: its disk is full, or refuses the write.
     kStorage,
+    /// The reply was longer than the device takes in one piece: a fault of the server, which it may mend.
+    kTooLarge,
+    /// Not sent: the data folder has gone since the game started, and what the call brought could not be kept.
+    kFolderGone,
 };
 
 /// One API call.

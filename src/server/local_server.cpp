@@ -11,6 +11,7 @@
 #include "server/listener.h"
 #include "server/master_data.h"
 #include "server/player/accounts.h"
+#include "server/player/installations.h"
 #include "server/socket_peer.h"
 
 namespace veltrune::server {
@@ -151,6 +152,39 @@ void LocalServer::Resume() {
         },
         _options.threads);
     _options.port = _listener->Port();
+}
+
+std::optional<Installations::Kept> LocalServer::FindKeptAccount(const std::string& deviceId) {
+    return With([&](Context& context) {
+        Call call{context, context.db, context.Now(), Json::object()};
+        return Installations::Find(call, deviceId);
+    });
+}
+
+std::optional<Identity> LocalServer::TakeBackAccount(const std::string& deviceId) {
+    return With([&](Context& context) {
+        Call call{context, context.db, context.Now(), Json::object()};
+        return Installations::TakeBack(call, deviceId);
+    });
+}
+
+void LocalServer::WriteBack() {
+    namespace fs = std::filesystem;
+    _keys.Keep(_options.keyFolder);
+    const fs::path database = _options.dataFolder / kDatabaseFile;
+    if (!fs::exists(database)) {
+        // From the open connection, which still reads the file that was deleted; made whole beside its place first.
+        fs::create_directories(_options.dataFolder);
+        const fs::path draft = fs::path(database) += ".draft";
+        fs::remove(draft);
+        {
+            const std::scoped_lock lock(_mutex);
+            _context.db.Run("VACUUM INTO ?", draft.string());
+        }
+        fs::permissions(draft, fs::perms::owner_read | fs::perms::owner_write);
+        fs::rename(draft, database);
+    }
+    _profile.Save(_options.dataFolder / "profile.json");
 }
 
 Json LocalServer::Post(const std::string& path, const Json& param) {

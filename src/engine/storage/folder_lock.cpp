@@ -2,13 +2,40 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <mutex>
+#include <string>
 #include <system_error>
 #include <utility>
 
 namespace veltrune {
+namespace {
+
+/// The lock's file, as it was when it was taken.
+struct Held {
+    std::mutex mutex;
+    int descriptor = -1;
+    std::string file;
+    dev_t device = 0;
+    ino_t inode = 0;
+};
+
+Held held;
+
+void Remember(int descriptor, const std::string& file) {
+    struct stat status{};
+    if (fstat(descriptor, &status) != 0) return;
+    const std::scoped_lock lock(held.mutex);
+    held.descriptor = descriptor;
+    held.file = file;
+    held.device = status.st_dev;
+    held.inode = status.st_ino;
+}
+
+}  // namespace
 
 FolderLock::FolderLock(const std::filesystem::path& folder) {
     std::error_code ignored;
@@ -18,7 +45,10 @@ FolderLock::FolderLock(const std::filesystem::path& folder) {
     _descriptor = open(file.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0644);
     if (_descriptor < 0) _descriptor = open(file.c_str(), O_RDONLY | O_CLOEXEC);
     if (_descriptor < 0) return;
-    if (flock(_descriptor, LOCK_EX | LOCK_NB) == 0) return;
+    if (flock(_descriptor, LOCK_EX | LOCK_NB) == 0) {
+        Remember(_descriptor, file);
+        return;
+    }
     const int error = errno;
     close(std::exchange(_descriptor, -1));
     if (error == EWOULDBLOCK) {
@@ -27,8 +57,21 @@ FolderLock::FolderLock(const std::filesystem::path& folder) {
     }
 }
 
-FolderLock::~FolderLock() {
-    if (_descriptor >= 0) close(_descriptor);
+FolderLock::~FolderLock() { Release(); }
+
+void FolderLock::Release() {
+    if (_descriptor < 0) return;
+    const std::scoped_lock lock(held.mutex);
+    if (held.descriptor == _descriptor) held.descriptor = -1;
+    close(std::exchange(_descriptor, -1));
+}
+
+bool FolderLock::IsHeldFolderGone() {
+    const std::scoped_lock lock(held.mutex);
+    if (held.descriptor < 0) return false;
+    struct stat status{};
+    if (stat(held.file.c_str(), &status) != 0) return errno == ENOENT || errno == ENOTDIR;
+    return status.st_dev != held.device || status.st_ino != held.inode;
 }
 
 FolderLock::FolderLock(FolderLock&& other) noexcept : _descriptor(std::exchange(other._descriptor, -1)) {}

@@ -16,8 +16,13 @@ public:
     FolderLock& operator=(FolderLock&& other) noexcept;
 
     static bool IsInUse(const std::error_code& error) { return error == std::errc::device_or_resource_busy; }
+    /// Whether the folder last held in this process has gone since: deleted or moved away while the game ran, and
+    /// perhaps made again by a write. Its lock's file tells, which a folder made again lacks. False when none is held.
+    static bool IsHeldFolderGone();
 
 private:
+    void Release();
+
     int _descriptor = -1;
 };
 

@@ -1,7 +1,9 @@
 #include "engine/storage/storage.h"
 
 #include <filesystem>
+#include <mutex>
 
+#include "engine/base/log.h"
 #include "engine/crypto/crypto.h"
 #include "engine/storage/files.h"
 #include "engine/storage/preferences.h"
@@ -11,6 +13,9 @@ namespace {
 
 std::string dataFolder;
 std::string packageFolder;
+/// As it was read or made, for as long as the folder is open: the calls name the installation by it.
+std::string deviceId;
+std::mutex deviceIdMutex;
 
 std::string Normalized(const std::string& folder) {
     return (std::filesystem::absolute(folder) / "").lexically_normal().parent_path();
@@ -34,6 +39,10 @@ bool CanReplace(const std::filesystem::path& path) {
 void Storage::Open(const std::string& dataPath, const std::string& packagePath) {
     dataFolder = Normalized(dataPath);
     packageFolder = Normalized(packagePath);
+    {
+        const std::scoped_lock lock(deviceIdMutex);
+        deviceId.clear();
+    }
     std::filesystem::create_directories(dataFolder);
     Preferences::Load(dataFolder + "/Preferences.json");
     ProtectedStorage::Load(dataFolder + "/Protected.json");
@@ -54,11 +63,28 @@ float Storage::AvailableMiB() {
 }
 
 std::string Storage::DeviceId() {
+    const std::scoped_lock lock(deviceIdMutex);
+    if (!deviceId.empty()) return deviceId;
     const std::string path = dataFolder + "/DeviceId";
-    if (auto stored = files::Read(path)) return *stored;
+    const std::optional<std::string> stored = files::Read(path);
+    if (stored && crypto::IsGuid(*stored)) return deviceId = *stored;
+    // It goes into the header of every call, where stray bytes would break each one. It names the installation
+    // alone, and the account is kept apart from it, so a new one costs nothing.
+    if (stored) Log::Warning("The device id in {} is damaged, and is made anew", path);
     std::string id = crypto::NewGuid();
     files::Write(path, id);
-    return id;
+    return deviceId = id;
+}
+
+void Storage::WriteBack() {
+    std::filesystem::create_directories(dataFolder);
+    {
+        const std::scoped_lock lock(deviceIdMutex);
+        const std::string path = dataFolder + "/DeviceId";
+        if (!deviceId.empty() && !std::filesystem::exists(path)) files::Write(path, deviceId);
+    }
+    Preferences::Save();
+    ProtectedStorage::Save();
 }
 
 std::optional<std::string> Storage::FindUnwritable(std::initializer_list<std::string_view> files) {

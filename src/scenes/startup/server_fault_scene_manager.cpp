@@ -15,6 +15,12 @@ constexpr char kKeysText[] =
     "アカウントはそのまま遊べます。\nこのサーバーに参加している\nほかの端末には、新しい\n"
     "profile.jsonを渡し直してください。";
 
+constexpr char kDatabaseText[] =
+    "サーバーのデータベース（server.db）が\n壊れているため、ゲームを始められません。\n\n"
+    "新しく始めると、壊れたファイルは\nserver.db.damagedとして残し、\nデータベースを作り直します。\n"
+    "これまでのアカウントは読み出せないため、\n新しいアカウントで始めることになります。\n\n"
+    "閉じるとゲームを終了します。";
+
 // Restoring files from a copy here would take the running copy's account back in time, so nothing more is said.
 constexpr char kInUseText[] =
     "このデータフォルダは、\n別に起動しているゲームが\n使っています。\n\nそちらを終了してから\n"
@@ -30,8 +36,7 @@ std::string Lines(std::string cause) {
 
 std::string CauseText(const std::string& cause) {
     return "サーバーを起動できないため、\nゲームを始められません。\n\n" + Lines(cause) +
-           "\n\nデータフォルダの空き容量と書き込み権限を\n確かめるか、壊れたファイルを控えから戻して\n"
-           "もう一度起動してください。";
+           "\n\nもう一度起動してください。";
 }
 
 /// For a fault that the player can mend while the window waits; empty for any other.
@@ -63,7 +68,10 @@ void ServerFaultSceneManager::Tell() {
         OpenMessagePopup(kInUseText, Runtime::Quit);
         return;
     }
-    if (fault.renewKeys) return Offer(kKeysText, "作り直す", fault.renewKeys);
+    if (fault.renew && fault.damaged == ServerFault::Damaged::kKeys) return Offer(kKeysText, "作り直す", fault.renew);
+    if (fault.renew && fault.damaged == ServerFault::Damaged::kDatabase) {
+        return Offer(kDatabaseText, "新しく始める", fault.renew);
+    }
     if (const std::string text = MendableText(fault); !text.empty()) return Offer(text, "リトライ", fault.restart);
     OpenMessagePopup(CauseText(fault.cause), Runtime::Quit);
 }
@@ -86,7 +94,8 @@ void ServerFaultSceneManager::Restart(const std::function<void()>& start) {
         const auto* system = dynamic_cast<const std::system_error*>(&error);
         fault.cause = error.what();
         fault.error = system ? system->code() : std::error_code();
-        fault.renewKeys = {};
+        fault.damaged = ServerFault::Damaged::kNone;
+        fault.renew = {};
         return Tell();
     }
     fault = {};

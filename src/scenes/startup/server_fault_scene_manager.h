@@ -17,12 +17,14 @@ struct ServerFault {
     std::error_code error;
     /// Starts the server again, for the client to join it. Throws with a line fit to show.
     std::function<void()> restart;
-    /// Makes the damaged keys anew and starts the server again, as `restart`; empty when the keys are not at fault.
-    std::function<void()> renewKeys;
+    /// Which of the server's files cannot be read for what it holds.
+    enum class Damaged { kNone, kKeys, kDatabase } damaged = Damaged::kNone;
+    /// Sets the damaged file aside, makes it anew and starts the server again, as `restart`; empty when no file is.
+    std::function<void()> renew;
 };
 
-/// Says why the game cannot start, in place of the logos, and offers the way on: new keys, another try once the disk
-/// or the folder is mended, or to quit.
+/// Says why the game cannot start, in place of the logos, and offers the way on: a damaged file made anew, another try
+/// once the disk or the folder is mended, or to quit.
 class ServerFaultSceneManager : public SceneBase {
 public:
     static constexpr char kSceneName[] = "ServerFaultScene";

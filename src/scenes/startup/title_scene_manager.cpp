@@ -8,6 +8,7 @@
 #include "engine/storage/preferences.h"
 #include "engine/storage/storage.h"
 #include "framework/framework.h"
+#include "framework/game_hooks.h"
 #include "framework/widget/now_loading.h"
 #include "fx/cutin/anim2d_manager.h"
 #include "fx/cutin/screen_cutins.h"
@@ -109,6 +110,19 @@ constexpr char kLostAccountText[] =
     "保存されていたアカウント情報を\n読み込めませんでした。\n\n以前のアカウントは「オプション」の\n"
     "「アカウント・引き継ぎ」から\nプレイヤーIDとパスワードで\n引き継げます。";
 
+std::string KeptAccountText(const KeptAccount& kept) {
+    const std::string who = kept.name.empty() ? fmt::format("（プレイヤーID：{}）", kept.playerId)
+                                              : fmt::format("「{}」\n（プレイヤーID：{}）", kept.name, kept.playerId);
+    return "保存されていたアカウント情報を\n読み込めませんでした。\n\nこの端末で遊んでいたアカウント\n" + who +
+           "\nが内蔵サーバーに残っています。\n\n取り戻しますか？";
+}
+
+constexpr char kTakenBackText[] =
+    "アカウントを取り戻しました。\n\n引き継ぎ用のパスワードは新しくなりました。\n「オプション」の"
+    "「アカウント・引き継ぎ」で\n確かめられます。";
+constexpr char kNotTakenBackText[] =
+    "アカウントを取り戻せませんでした。\n\nほかの端末に引き継がれたか、\n内蔵サーバーが応じませんでした。";
+
 }  // namespace
 
 bool AreRequestsSettled() { return HttpManager::Instance().IsWait() || HaveRequestsFailed(); }
@@ -207,6 +221,41 @@ void TitleSceneManager::OfferRetryAfter(const std::string& text) {
 }
 
 void TitleSceneManager::AskAboutLostAccount() {
+    if (const std::optional<KeptAccount> kept = Hooks().findKeptAccount()) return OfferKeptAccount(*kept);
+    AskToStartAnew();
+}
+
+void TitleSceneManager::OfferKeptAccount(const KeptAccount& kept) {
+    SetBackKeyEnable(true);
+    const Ref<CommonButtonPopup> popup = CommonButtonPopup::Create(KeptAccountText(kept), "取り戻す");
+    // Declined, the choice is the one that a device without such an account has.
+    popup->SetCloseEndCallback(Bind(&TitleSceneManager::AskToStartAnew));
+    popup->SetPopupButtonCallback([popup, takeBack = Bind(&TitleSceneManager::TakeBackKeptAccount)] {
+        popup->SetCloseEndCallback(takeBack);
+        popup->Close();
+    });
+    popup->Open();
+}
+
+void TitleSceneManager::TakeBackKeptAccount() {
+    const Json identity = Hooks().takeBackKeptAccount();
+    if (identity.is_null()) {
+        OpenMessagePopup(kNotTakenBackText, Bind(&TitleSceneManager::AskToStartAnew));
+        return;
+    }
+    try {
+        DataManager::Instance().UpdateIdentity(identity);
+    } catch (const std::system_error& error) {
+        // The server gives it back again at the next try: the installation is still the account's last.
+        Log::Warning("The account taken back cannot be kept: {}", error.what());
+        return OfferRetryAfter(StorageFailureText(error.code(), false));
+    }
+    ProtectedStorage::ForgetLoss();
+    if (_uiManager) _uiManager->ShowPlayerId();
+    OpenMessagePopup(kTakenBackText, Bind([this] { StartRoutine(RegistConfRequest()); }));
+}
+
+void TitleSceneManager::AskToStartAnew() {
     const Ref<CommonButtonPopup> popup = CommonButtonPopup::Create(kLostAccountText, "新しく始める");
     popup->SetPopupButtonCallback([popup, startAnew = Bind([this] {
                                               ProtectedStorage::ForgetLoss();

@@ -9,6 +9,7 @@ namespace veltrune {
 
 class FileDownloader;
 class TitleSceneMainUIManager;
+struct KeptAccount;
 
 /// Whether every queued call has been answered, or dropped after a failure. An offered retry is neither.
 bool AreRequestsSettled();
@@ -52,10 +53,14 @@ private:
     void AskAboutInterruptedBattle();
     /// A battle whose save cannot be read back or put in place is given up, and the player is told.
     void TellLostBattle(bool isDamaged);
-    /// Before a new account replaces one whose stored identity could not be read.
     /// Says what stopped the login, and starts it again at リトライ.
     void OfferRetryAfter(const std::string& text);
+    /// Before a new account replaces one whose stored identity could not be read: the built-in server may still keep
+    /// it for this installation, and offer it back.
     void AskAboutLostAccount();
+    void OfferKeptAccount(const KeptAccount& kept);
+    void TakeBackKeptAccount();
+    void AskToStartAnew();
     void CreatePlayerNameInputPopup();
     /// `why`: what was wrong with the name tried before, when it asks again.
     void OpenPlayerNameInputPopup(const std::string& initPlayerName, const std::string& why = {});
