@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <system_error>
@@ -17,6 +18,9 @@ struct ServerFault {
     std::error_code error;
     /// Starts the server again, for the client to join it. Throws with a line fit to show.
     std::function<void()> restart;
+    /// The data folder when it could not be made, else empty; and the setting that named it.
+    std::filesystem::path unmadeFolder;
+    std::string folderSetting;
     /// Makes the damaged keys anew and starts the server again, as `restart`; empty when the keys are not at fault.
     std::function<void()> renewKeys;
 };
@@ -32,6 +36,7 @@ public:
     std::string GetSceneName() const override { return kSceneName; }
 
 protected:
+    bool UsesDataFolder() const override { return false; }
     void SceneTransitionFinish() override;
     void SceneAndroidBackKey() override;
 

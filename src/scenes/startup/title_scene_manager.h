@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/storage/storage.h"
 #include "framework/scene/scene_base.h"
 #include "shared/php_define.h"
 
@@ -54,6 +55,8 @@ private:
     void TellLostBattle(bool isDamaged);
     /// Before a new account replaces one whose stored identity could not be read.
     /// Says what stopped the login, and starts it again at リトライ.
+    /// Why an account file cannot be kept, and what to do.
+    void TellUnwritable(const Storage::UnwritableFile& file);
     void OfferRetryAfter(const std::string& text);
     void AskAboutLostAccount();
     void CreatePlayerNameInputPopup();

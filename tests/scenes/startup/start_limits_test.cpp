@@ -1,0 +1,173 @@
+#include <gmock/gmock.h>
+#include <sys/resource.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "app/embedded_server.h"
+#include "support/drive_process.h"
+#include "support/journey_test.h"
+#include "support/refused_locks.h"
+#include "support/sanitizers.h"
+#include "support/temp_folder.h"
+
+namespace veltrune {
+namespace {
+
+namespace fs = std::filesystem;
+
+/// Sets an environment variable for as long as it lives.
+class ScopedVariable {
+public:
+    ScopedVariable(const char* name, const std::string& value) : _name(name) {
+        if (const char* old = std::getenv(name)) _old = old;
+        setenv(name, value.c_str(), 1);
+    }
+    ~ScopedVariable() {
+        if (_old) {
+            setenv(_name, _old->c_str(), 1);
+        } else {
+            unsetenv(_name);
+        }
+    }
+    ScopedVariable(const ScopedVariable&) = delete;
+    ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+private:
+    const char* _name;
+    std::optional<std::string> _old;
+};
+
+/// Lowers the soft limit of the memory that the process may map for as long as it lives.
+class AddressSpaceLimit {
+public:
+    explicit AddressSpaceLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_AS, &_before);
+        rlimit lowered = _before;
+        lowered.rlim_cur = bytes;
+        setrlimit(RLIMIT_AS, &lowered);
+    }
+    ~AddressSpaceLimit() { setrlimit(RLIMIT_AS, &_before); }
+    AddressSpaceLimit(const AddressSpaceLimit&) = delete;
+    AddressSpaceLimit& operator=(const AddressSpaceLimit&) = delete;
+
+private:
+    rlimit _before{};
+};
+
+/// What the process maps now.
+rlim_t MappedBytes() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with("VmSize:")) return static_cast<rlim_t>(std::stoll(line.substr(7))) * 1024;
+    }
+    return 0;
+}
+
+/// What named a data folder that cannot be made, and what the player is then told to mend.
+struct Naming {
+    const char* what;
+    /// The variable that names the folder; none for --data.
+    const char* variable;
+    /// Under the variable's folder.
+    const char* below;
+    const char* advice;
+};
+
+const Naming kNamings[] = {
+    {"option", nullptr, "", "作れる場所のフォルダを--dataで"},
+    {"xdg_data_home", "XDG_DATA_HOME", "veltrune", "XDG_DATA_HOMEの設定を直すか"},
+    {"home", "HOME", ".local/share/veltrune", "HOMEの設定を直すか"},
+};
+
+class UnmadeFolderTest : public JourneyTest, public testing::WithParamInterface<Naming> {};
+
+// The window opened and the game ended: only standard error said why, and named neither the setting nor --data.
+TEST_P(UnmadeFolderTest, TheWindowNamesTheFolderAndTheSettingToMend) {
+    // A file where a folder must be made: not even root can make one below it.
+    const fs::path blocker = DataFolder() / "Devices";
+    fs::create_directories(DataFolder());
+    std::ofstream(blocker) << "in the way";
+    std::optional<ScopedVariable> variable;
+    std::optional<ScopedVariable> noXdg;
+    ClientOptions chosen;
+    if (GetParam().variable) {
+        if (std::string(GetParam().variable) == "HOME") noXdg.emplace("XDG_DATA_HOME", "");
+        variable.emplace(GetParam().variable, blocker.string());
+        ChooseDataFolder(chosen);
+        ASSERT_EQ(fs::path(chosen.dataFolder), blocker / GetParam().below);
+        ASSERT_EQ(chosen.dataFolderSetting, GetParam().variable);
+    }
+    UseDevice("veltrune");
+    Options().dataFolderSetting = chosen.dataFolderSetting;
+    Start();
+    WaitText("データフォルダを作れないため");
+    WaitText(GetParam().advice);
+    Frames(30);
+    Snap(std::string("unmade-folder-") + GetParam().what);
+    EXPECT_FALSE(fs::exists(blocker / "veltrune"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Each, UnmadeFolderTest, testing::ValuesIn(kNamings),
+                         [](const testing::TestParamInfo<Naming>& info) { return std::string(info.param.what); });
+
+using UnlockableFolderTest = JourneyTest;
+
+// On a network or user-space folder the lock failed with ENOLCK, and two copies of the game ran on one folder,
+// each writing over the other's files, without a word.
+TEST_F(UnlockableFolderTest, IsToldAndTheGameGoesNoFurther) {
+    const RefusedLocks refused;
+    Start();
+    WaitText("ロックを");
+    Frames(30);
+    Snap("unlockable-folder");
+    EXPECT_FALSE(IsTextShown("リトライ"));
+    EXPECT_FALSE(fs::exists(DataFolder() / "DeviceId"));
+    EXPECT_FALSE(fs::exists(DataFolder() / "Server"));
+}
+
+using StarvedServerTest = JourneyTest;
+
+// The built-in server's pool is made thread by thread: when one could not be had, the window stayed black for good,
+// nothing was logged, and SIGTERM went unheard.
+TEST_F(StarvedServerTest, MemoryThatCannotBeHadIsToldAndARetryGoesOn) {
+    if (kIsAddressChecked || kIsThreadChecked) GTEST_SKIP() << "the checkers map more than any such limit";
+    {
+        // Room for the server's work, but not for a stack for each of its threads.
+        const AddressSpaceLimit limit(MappedBytes() + (32 << 20));
+        Start();
+    }
+    WaitText("メモリが足りないため");
+    EXPECT_TRUE(IsTextShown("cannot start the server's threads"));
+    Frames(30);
+    Snap("starved-server");
+    TapText("リトライ");
+    WaitScene("TitleScene");
+}
+
+// With 64 descriptors, hard limit and all, every sound bank held one for good: the pictures could not be opened and
+// were called missing, the banks "not a sound bank", and the window stayed dark on the logos.
+TEST(FewDescriptorsTest, ANewPlayerGetsToTheNameAndNoFileStaysOpenForEachSoundBank) {
+    const TempFolder folder;
+    const fs::path shot = folder.Path() / "name.png";
+    DriveProcess drive(folder.Path() / "player", {},
+                       "wait scene TitleScene\ntap TouchField\nwait object PlayerNameInputPopup/Popup/OKButton\n"
+                       "shot " +
+                           shot.string() + "\nframes 1000000\n",
+                       folder.Path() / "work", 64);
+    for (int wait = 0; wait < 1200 && !fs::exists(shot) && drive.IsRunning(); ++wait) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    ASSERT_TRUE(fs::exists(shot)) << drive.Output();
+    // There are some fifty banks.
+    EXPECT_LT(drive.OpenDescriptors(), 32);
+    EXPECT_THAT(drive.Output(), testing::Not(testing::HasSubstr("sound bank")));
+    EXPECT_THAT(drive.Output(), testing::Not(testing::HasSubstr("error")));
+}
+
+}  // namespace
+}  // namespace veltrune
