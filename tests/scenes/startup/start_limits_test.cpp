@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -7,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "app/embedded_server.h"
 #include "support/drive_process.h"
@@ -67,6 +70,33 @@ rlim_t MappedBytes() {
     }
     return 0;
 }
+
+/// Takes every descriptor that the process may still open, for as long as it lives.
+class DescriptorsTaken {
+public:
+    DescriptorsTaken() {
+        getrlimit(RLIMIT_NOFILE, &_before);
+        int highest = 0;
+        for (const auto& entry : fs::directory_iterator("/proc/self/fd")) {
+            highest = std::max(highest, std::stoi(entry.path().filename().string()));
+        }
+        rlimit lowered = _before;
+        lowered.rlim_cur = static_cast<rlim_t>(highest) + 1;
+        setrlimit(RLIMIT_NOFILE, &lowered);
+        // The gaps below the limit too.
+        for (int taken; (taken = open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;) _taken.push_back(taken);
+    }
+    ~DescriptorsTaken() {
+        for (const int taken : _taken) close(taken);
+        setrlimit(RLIMIT_NOFILE, &_before);
+    }
+    DescriptorsTaken(const DescriptorsTaken&) = delete;
+    DescriptorsTaken& operator=(const DescriptorsTaken&) = delete;
+
+private:
+    rlimit _before{};
+    std::vector<int> _taken;
+};
 
 /// What named a data folder that cannot be made, and what the player is then told to mend.
 struct Naming {
@@ -147,6 +177,25 @@ TEST_F(StarvedServerTest, MemoryThatCannotBeHadIsToldAndARetryGoesOn) {
     Snap("starved-server");
     TapText("リトライ");
     WaitScene("TitleScene");
+}
+
+using OutOfDescriptorsTest = JourneyTest;
+
+// A title tap with every descriptor taken blamed the folder's permissions and free space for DeviceId.
+TEST_F(OutOfDescriptorsTest, TheTitleSaysSoAndARetryGoesOnOnceFilesCanBeOpened) {
+    Start("TitleScene");
+    WaitScene("TitleScene");
+    WaitIdle();
+    {
+        const DescriptorsTaken taken;
+        Tap("TouchField");
+        WaitText("同時に開けるファイルの数が");
+    }
+    EXPECT_FALSE(IsTextShown("書き込み権限"));
+    Frames(30);
+    Snap("out-of-descriptors");
+    TapText("リトライ");
+    WaitObject("PlayerNameInputPopup/Popup/OKButton");
 }
 
 // With 64 descriptors, hard limit and all, every sound bank held one for good: the pictures could not be opened and
