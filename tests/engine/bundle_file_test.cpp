@@ -16,9 +16,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-long OpenDescriptors() {
-    return std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator());
-}
+long OpenDescriptors() { return std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator()); }
 
 void WriteBundle(const fs::path& file, const std::map<std::string, std::string>& assets) {
     const fs::path written = fs::path(file) += ".new";
