@@ -80,10 +80,10 @@ Routine TimeUtils::ServerTimeRequest(TimeCallback callback, Action endCallback) 
         Call(endCallback);
         co_return;
     }
-    // Before the clock counts as set: the dates that follow are read by it.
-    if (!_serverUtcOffset) co_await UtcOffsetRequest();
     SetServerTime(*serverTime);
     Call(callback, GetNowTime());
+    // The profile tells it from the start; the server's own word follows, for a profile written before its last change.
+    if (!_serverUtcOffset) co_await UtcOffsetRequest();
 }
 
 Routine TimeUtils::UtcOffsetRequest() {

@@ -1,5 +1,6 @@
 #include <fcntl.h>
 #include <gmock/gmock.h>
+#include <pthread.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -60,6 +61,28 @@ public:
 
 private:
     rlimit _before{};
+};
+
+/// Gives each thread made while it lives a stack of this many bytes.
+class ThreadStacks {
+public:
+    explicit ThreadStacks(size_t bytes) {
+        pthread_getattr_default_np(&_before);
+        pthread_attr_t attributes;
+        pthread_attr_init(&attributes);
+        pthread_attr_setstacksize(&attributes, bytes);
+        pthread_setattr_default_np(&attributes);
+        pthread_attr_destroy(&attributes);
+    }
+    ~ThreadStacks() {
+        pthread_setattr_default_np(&_before);
+        pthread_attr_destroy(&_before);
+    }
+    ThreadStacks(const ThreadStacks&) = delete;
+    ThreadStacks& operator=(const ThreadStacks&) = delete;
+
+private:
+    pthread_attr_t _before{};
 };
 
 /// What the process maps now.
@@ -167,8 +190,11 @@ using StarvedServerTest = JourneyTest;
 TEST_F(StarvedServerTest, MemoryThatCannotBeHadIsToldAndARetryGoesOn) {
     if (kIsAddressChecked || kIsThreadChecked) GTEST_SKIP() << "the checkers map more than any such limit";
     {
-        // Room for the server's work, but not for a stack for each of its threads.
-        const AddressSpaceLimit limit(MappedBytes() + (32 << 20));
+        // Room for the client and one of the server's threads, whatever the machine's cores: the pool has two at
+        // least. So large a stack is let go at once when its thread ends, and leaves the room to the client.
+        constexpr size_t kStack = 64 << 20;
+        const ThreadStacks stacks(kStack);
+        const AddressSpaceLimit limit(MappedBytes() + kStack + kStack / 2);
         Start();
     }
     WaitText("メモリが足りないため");
