@@ -209,6 +209,7 @@ using OutOfDescriptorsTest = JourneyTest;
 
 // A title tap with every descriptor taken blamed the folder's permissions and free space for DeviceId.
 TEST_F(OutOfDescriptorsTest, TheTitleSaysSoAndARetryGoesOnOnceFilesCanBeOpened) {
+    if (kIsAddressChecked) GTEST_SKIP() << "the checkers look into memory through descriptors of their own";
     Start("TitleScene");
     WaitScene("TitleScene");
     WaitIdle();
