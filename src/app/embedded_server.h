@@ -40,7 +40,12 @@ private:
 };
 
 /// Holds the player's `folder` for this copy of the game, before its server starts or its files are read. While another
-/// copy holds it, nothing: the client then opens on the screen that says so, and joins no server.
+/// copy holds it, or when it cannot be made or locked, nothing: the client then opens on the screen that says so, and
+/// joins no server.
 std::optional<FolderLock> HoldDataFolder(const std::filesystem::path& folder, ClientOptions& client);
+
+/// Where the player's folder is when `--data` names none: under XDG_DATA_HOME, or else HOME. Sets the client's
+/// folder and the setting that named it; throws when there is neither.
+void ChooseDataFolder(ClientOptions& client);
 
 }  // namespace veltrune

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <system_error>
 
+#include "engine/base/log.h"
 #include "server/debug_uploads.h"
 #include "server/listener.h"
 #include "server/master_data.h"
@@ -80,6 +81,24 @@ private:
     std::unique_ptr<SocketHandler> _handler;
 };
 
+/// The host is told in words what keeps the server off its folder.
+FolderLock HoldFolder(const std::filesystem::path& folder) {
+    try {
+        return FolderLock(folder);
+    } catch (const std::system_error& error) {
+        if (FolderLock::IsInUse(error.code())) {
+            throw std::system_error(error.code(), "another server is using " + folder.string());
+        }
+        if (FolderLock::IsUnlockable(error.code())) {
+            throw std::system_error(error.code(),
+                                    fmt::format("{} takes no locks, so a second server on it would go unseen and each "
+                                                "would write over the other: keep the data on a local disk",
+                                                folder.string()));
+        }
+        throw;
+    }
+}
+
 }  // namespace
 
 std::optional<bool> LocalServer::KnowsDevice(const std::filesystem::path& dataFolder, const std::string& uuid) {
@@ -93,6 +112,7 @@ std::optional<bool> LocalServer::KnowsDevice(const std::filesystem::path& dataFo
 
 LocalServer::LocalServer(ServerOptions options)
     : _options(WithDefaults(std::move(options))),
+      _hold(HoldFolder(_options.dataFolder)),
       _keys(ServerKeys::LoadOrCreate(_options.keyFolder)),
       _context(PrepareDatabaseFile(_options.dataFolder), _options.contentFolder, _keys.signingKey) {
     // Before the listener starts: its threads may use the services at once.
@@ -105,8 +125,14 @@ LocalServer::LocalServer(ServerOptions options)
     _profile.publicKey = _keys.signingKey.PublicXml();
     _profile.aesKey = _options.aesKey;
     _profile.storeUrl = fmt::format("https://{}/webview/other/store.php", _profile.hosts.api);
+    _profile.utcOffset = DateTime::UtcOffsetAt(_context.Now());
     _profile.Save(_options.dataFolder / "profile.json");
-    _warmUp = std::jthread([this](const std::stop_token& stop) { WarmUp(stop); });
+    try {
+        _warmUp = std::jthread([this](const std::stop_token& stop) { WarmUp(stop); });
+    } catch (const std::system_error& error) {
+        Log::Warning("The tables are read as they are asked for: no thread to read them ahead ({})",
+                     error.code().message());
+    }
 }
 
 LocalServer::~LocalServer() = default;

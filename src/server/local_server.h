@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/storage/folder_lock.h"
 #include "engine/transport/server_profile.h"
 #include "server/context.h"
 #include "server/dispatcher.h"
@@ -105,6 +106,8 @@ private:
     void WarmUp(const std::stop_token& stop);
 
     ServerOptions _options;
+    /// Keeps a second server off the data folder, which each would write over.
+    FolderLock _hold;
     ServerLock _mutex;
     ServerKeys _keys;
     Context _context;

@@ -5,14 +5,19 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <mutex>
 #include <string>
 #include <system_error>
 #include <utility>
 
+#include "engine/storage/storage_errors.h"
+
 namespace veltrune {
 namespace {
+
+std::atomic<FolderLock::LockCall> lockCall = &flock;
 
 /// The lock's file, as it was when it was taken.
 struct Held {
@@ -38,14 +43,22 @@ void Remember(int descriptor, const std::string& file) {
 }  // namespace
 
 FolderLock::FolderLock(const std::filesystem::path& folder) {
-    std::error_code ignored;
-    std::filesystem::create_directories(folder, ignored);
+    std::error_code made;
+    std::filesystem::create_directories(folder, made);
+    if (made && !std::filesystem::is_directory(folder)) {
+        throw std::system_error(made, "cannot make the folder " + folder.string());
+    }
     // Not inherited by the programs that the game starts, which would hold it after the game has gone.
     const std::string file = (folder / "InUse.lock").string();
     _descriptor = open(file.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0644);
     if (_descriptor < 0) _descriptor = open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (_descriptor < 0) return;
-    if (flock(_descriptor, LOCK_EX | LOCK_NB) == 0) {
+    if (_descriptor < 0) {
+        const std::error_code error(errno, std::generic_category());
+        // Every file that follows would fail alike, and blame itself.
+        if (files::IsOutOfDescriptors(error)) throw std::system_error(error, "cannot open " + file);
+        return;
+    }
+    if (lockCall.load()(_descriptor, LOCK_EX | LOCK_NB) == 0) {
         Remember(_descriptor, file);
         return;
     }
@@ -55,6 +68,7 @@ FolderLock::FolderLock(const std::filesystem::path& folder) {
         throw std::system_error(std::make_error_code(std::errc::device_or_resource_busy),
                                 "another copy of the game is using " + folder.string());
     }
+    throw std::system_error(error, std::generic_category(), "cannot lock " + folder.string());
 }
 
 FolderLock::~FolderLock() { Release(); }
@@ -80,5 +94,12 @@ FolderLock& FolderLock::operator=(FolderLock&& other) noexcept {
     if (this != &other) std::swap(_descriptor, other._descriptor);
     return *this;
 }
+
+bool FolderLock::IsUnlockable(const std::error_code& error) {
+    return error == std::errc::no_lock_available || error == std::errc::operation_not_supported ||
+           error == std::errc::function_not_supported || error == std::errc::invalid_argument;
+}
+
+void FolderLock::SetLockCall(LockCall call) { lockCall = call ? call : &flock; }
 
 }  // namespace veltrune

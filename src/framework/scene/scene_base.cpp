@@ -116,7 +116,7 @@ SceneObject SceneBase::CreateBaseSceneObject(const std::string& name, bool clear
 void SceneBase::OnStart() {
     _instance = this;
     StartRoutine(LayoutRoutine());
-    SoundManager::StartInitCopy();
+    if (UsesDataFolder()) SoundManager::StartInitCopy();
     CheckAccess();
 }
 
@@ -135,7 +135,7 @@ Routine SceneBase::LayoutRoutine() {
         co_await Until([&] { return ownCurtain->Close(); });
     }
 
-    co_await Until(SoundManager::IsEndedInitCopy);
+    if (UsesDataFolder()) co_await Until(SoundManager::IsEndedInitCopy);
     SoundManager::Create();
 
     co_await Until([this] { return IsInitRequestComplete(); });

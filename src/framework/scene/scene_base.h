@@ -119,6 +119,9 @@ public:
 
 protected:
     /// Sends the scene's first requests. `GetInstance` is null at this point.
+    /// Whether the scene waits for the sound banks to be copied into the data folder. A scene that tells why that
+    /// folder cannot be used must not.
+    virtual bool UsesDataFolder() const { return true; }
     virtual void SceneInitRequest() {}
     virtual bool IsInitRequestComplete();
     virtual void SceneCacheProccess() {}

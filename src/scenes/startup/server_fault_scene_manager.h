@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <system_error>
@@ -21,6 +22,9 @@ struct ServerFault {
     enum class Damaged { kNone, kKeys, kDatabase } damaged = Damaged::kNone;
     /// Sets the damaged file aside, makes it anew and starts the server again, as `restart`; empty when no file is.
     std::function<void()> renew;
+    /// The data folder when it could not be made, else empty; and the setting that named it.
+    std::filesystem::path unmadeFolder;
+    std::string folderSetting;
 };
 
 /// Says why the game cannot start, in place of the logos, and offers the way on: a damaged file made anew, another try
@@ -34,6 +38,7 @@ public:
     std::string GetSceneName() const override { return kSceneName; }
 
 protected:
+    bool UsesDataFolder() const override { return false; }
     void SceneTransitionFinish() override;
     void SceneAndroidBackKey() override;
 

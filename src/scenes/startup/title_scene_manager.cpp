@@ -7,6 +7,7 @@
 #include "data/user/user_data.h"
 #include "engine/storage/preferences.h"
 #include "engine/storage/storage.h"
+#include "engine/storage/storage_errors.h"
 #include "framework/framework.h"
 #include "framework/game_hooks.h"
 #include "framework/widget/now_loading.h"
@@ -84,12 +85,12 @@ void CopyIdentity() {
 
 /// The files that an account cannot do without; a game that could not keep them would lose the player on the next
 /// start, or register again at every tap.
-std::optional<std::string> FindUnwritableAccountFile() {
+std::optional<Storage::UnwritableFile> FindUnwritableAccountFile() {
     return Storage::FindUnwritable({"DeviceId", "Preferences.json", "Protected.json",
                                     std::string_view(DataTableCache::kUpdateTimeListFilePath).substr(1)});
 }
 
-void TellUnwritable(const std::string& file) {
+void TellRefusedFile(const std::string& file) {
     OpenMessagePopup(
         fmt::format("データを保存できません。\n\n{}に書き込めないため\nゲームを始められません。\n\n"
                     "データフォルダの書き込み権限と\n空き容量を確かめてから、\nもう一度タップしてください。",
@@ -195,7 +196,7 @@ Routine TitleSceneManager::AwaitRequests() {
 }
 
 Routine TitleSceneManager::RegistConfRequest() {
-    if (const std::optional<std::string> file = FindUnwritableAccountFile()) co_return TellUnwritable(*file);
+    if (const auto file = FindUnwritableAccountFile()) co_return TellUnwritable(*file);
     if (const std::error_code error = KeepDeviceId()) co_return OfferRetryAfter(StorageFailureText(error, false));
     // A new account would hide the old one for good, so the player chooses.
     if (DataManager::Instance().IsNewBie() && ProtectedStorage::IsLost()) co_return AskAboutLostAccount();
@@ -209,6 +210,12 @@ Routine TitleSceneManager::RegistConfRequest() {
         if (HaveRequestsFailed()) co_return SetBackKeyEnable(true);
     }
     co_await CheckToStartGame();
+}
+
+void TitleSceneManager::TellUnwritable(const Storage::UnwritableFile& file) {
+    // The folder may be whole: no file at all could be opened.
+    if (files::IsOutOfDescriptors(file.error)) return OfferRetryAfter(StorageFailureText(file.error, false));
+    TellRefusedFile(file.name);
 }
 
 void TitleSceneManager::OfferRetryAfter(const std::string& text) {
@@ -271,7 +278,7 @@ void TitleSceneManager::AskAboutUnknownDevice() {
     DataManager::Instance().MarkUnknownToServer();
     SetBackKeyEnable(true);
     const Action startAnew = Bind([this] {
-        if (const std::optional<std::string> file = FindUnwritableAccountFile()) return TellUnwritable(*file);
+        if (const auto file = FindUnwritableAccountFile()) return TellUnwritable(*file);
         try {
             DataManager::Instance().ForgetIdentity();
         } catch (const std::system_error& error) {

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/storage/storage.h"
 #include "framework/scene/scene_base.h"
 #include "shared/php_define.h"
 
@@ -54,6 +55,8 @@ private:
     /// A battle whose save cannot be read back or put in place is given up, and the player is told.
     void TellLostBattle(bool isDamaged);
     /// Says what stopped the login, and starts it again at リトライ.
+    /// Why an account file cannot be kept, and what to do.
+    void TellUnwritable(const Storage::UnwritableFile& file);
     void OfferRetryAfter(const std::string& text);
     /// Before a new account replaces one whose stored identity could not be read: the built-in server may still keep
     /// it for this installation, and offer it back.
