@@ -1,5 +1,8 @@
 #include "framework/server_clock.h"
 
+#include <algorithm>
+
+#include "engine/base/device_clock.h"
 #include "engine/base/log.h"
 #include "net/common_define.h"
 #include "net/https_fetch.h"
@@ -8,11 +11,6 @@ namespace veltrune::QuorvantLocalizeTools {
 namespace {
 
 constexpr float kRetrySeconds = 3;
-
-uint64_t DeviceUnixTime() {
-    using namespace std::chrono;
-    return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
-}
 
 std::optional<int> DateField(char letter, size_t width, DateTime date) {
     switch (letter) {
@@ -84,16 +82,20 @@ Routine TimeUtils::ServerTimeRequest(TimeCallback callback, Action endCallback) 
 
 void TimeUtils::SetServerTime(uint64_t unixtime) {
     _serverTime = unixtime;
-    _localTime = DeviceUnixTime();
+    _localTime = DeviceClock::SteadySeconds();
     _init = true;
 }
 
-uint64_t TimeUtils::GetNowTime() const { return _init ? DeviceUnixTime() - _localTime + _serverTime : 0; }
+// The device's steady clock, not its wall clock: a player who sets the device's time moves no timer of the game.
+uint64_t TimeUtils::GetNowTime() const {
+    if (!_init) return 0;
+    return _serverTime + static_cast<uint64_t>(std::max(0.0, DeviceClock::SteadySeconds() - _localTime));
+}
 
 DateTime TimeUtils::GetNowDateTime() const { return DateTimeToLocalTime(UnixTimeToDateTime(GetNowTime())); }
 
 DateTime TimeUtils::DateTimeToLocalTime(DateTime utc) {
-    const int64_t now = DeviceUnixTime();
+    const int64_t now = DeviceClock::WallUnixTime();
     return utc.AddSeconds(DateTime::FromUnixTime(now) - DateTime::FromUnixTimeUtc(now));
 }
 

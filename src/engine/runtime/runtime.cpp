@@ -7,6 +7,7 @@
 
 #include "engine/core/guard.h"
 #include "engine/core/random.h"
+#include "engine/core/real_time.h"
 #include "engine/core/routine_state.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
@@ -48,6 +49,7 @@ Runtime::~Runtime() {
     Resources::Reset();
     Input::Reset();
     Time::Reset();
+    RealTime::Reset();
     Screen::SetSize(Screen::kDefaultWidth, Screen::kDefaultHeight);
     current = nullptr;
 }
@@ -62,7 +64,9 @@ void Runtime::Run() {
     FramePacer pacer(FramePacer::Clock::now());
     while (!_isQuitting) {
         std::this_thread::sleep_until(pacer.Due());
-        StepOnce(pacer.Start(FramePacer::Clock::now()), false);
+        const bool isShown = pacer.Start(FramePacer::Clock::now());
+        RealTime::GiveUp(std::chrono::duration<double>(pacer.GivenUp()).count());
+        StepOnce(isShown, false);
     }
     AnnounceQuit();
 }
@@ -78,6 +82,7 @@ void Runtime::StepOnce(bool present, bool isStepped) {
 void Runtime::RunFrame(bool present) {
     World& world = World::Get();
     Time::Advance(1.0 / Time::kFrameRate);
+    RealTime::BeginFrame();
     Input::BeginFrame();
     Scenes::Advance();
 
