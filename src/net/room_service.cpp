@@ -1,5 +1,6 @@
 #include "net/room_service.h"
 
+#include "engine/base/device_clock.h"
 #include "engine/base/json.h"
 #include "engine/base/log.h"
 #include "engine/base/log_text.h"
@@ -103,6 +104,10 @@ void RoomService::Service() {
         return;
     }
     if (!_socket) return;
+    if (_wasInLobby && DeviceClock::SteadySeconds() - _lastBeat >= kBeatInterval) {
+        _lastBeat = DeviceClock::SteadySeconds();
+        _socket->Send(Frame("beat"));
+    }
     for (websocket::Event& event : _socket->Poll()) {
         if (!_socket) return;  // a callback disconnected
         switch (event.kind) {
