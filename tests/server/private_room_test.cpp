@@ -2,6 +2,7 @@
 
 #include "server/player/player_tables.h"
 #include "server/player/starting_state.h"
+#include "server/player/versus_battles.h"
 #include "server/rooms/private_rooms.h"
 #include "support/local_game.h"
 #include "support/small_card_set.h"
@@ -102,6 +103,24 @@ TEST_F(PrivateRoomTest, RoomDataHasEveryKeyAndReadyIsAToggle) {
     const Json guestData = PostAs(_guest, "/battle/get_matching_data.php");
     EXPECT_EQ(TextAt(hostData, "random_seed"), TextAt(guestData, "random_seed"));
     EXPECT_NE(TextAt(hostData, "first_flg"), TextAt(guestData, "first_flg"));
+}
+
+TEST_F(PrivateRoomTest, AHostThatDiedInTheBattleLeavesARoomThatIsFoundDissolvedAtOnce) {
+    const std::string roomId = CreateRoom("");
+    PostAs(_guest, "/battle/private/join.php", {{"room_id", roomId}, {"is_watcher", false}});
+    PostAs(_host, "/battle/private/set_deck_data.php", {{"deck_id", BattleDeckOf(_host)}});
+    PostAs(_guest, "/battle/private/set_deck_data.php", {{"deck_id", BattleDeckOf(_guest)}});
+    PostAs(_host, "/battle/private/ready.php");
+    PostAs(_guest, "/battle/private/ready.php");
+    PostAs(_host, "/battle/private/battle_start.php");
+    // The host's game dies; the guest reports it and waits out the limit.
+    PostAs(_guest, "/battle/interrupt_enemy.php");
+    const auto search = [&] {
+        return TextAt(PostAs(_guest, "/battle/private/search_re_entry.php", {{"host_own_id", _host.ownId}}), "state");
+    };
+    EXPECT_EQ(search(), "3") << "the host may still come back into the battle";
+    _game.Server().AdvanceClock(kRestartLimitSeconds);
+    EXPECT_EQ(search(), "5") << "the host will not make the room again";
 }
 
 TEST_F(PrivateRoomTest, AfterABattleTheGuestAndWatcherFindTheRoomAgainWithItsDecksAndWins) {
