@@ -9,7 +9,6 @@
 #include "battle/ui/battle_class_button.h"
 #include "battle/ui/log/battle_log_manager.h"
 #include "battle/ui/log/battle_log_popup.h"
-#include "battle/ui/turn_button.h"
 #include "data/user/user_records.h"
 #include "engine/storage/storage_errors.h"
 #include "framework/popup/common_popups.h"
@@ -30,13 +29,6 @@ BattleSnapshotManager& Snapshots() { return BattleSnapshotManager::Instance(); }
 SceneState SavedPhase() {
     const auto saved = static_cast<SceneState>(Snapshots().GetBattleManagerSnapshot()->_sceneState);
     return saved == SceneState::kNone ? SceneState::kPreparation : saved;
-}
-
-/// Whether a turn of the player's own has begun by the saved phase of the first turn: its own turn once past its
-/// banner, or the other's after its own went first.
-bool HasOwnFirstTurnBegun(SceneState phase) {
-    if (phase == SceneState::kPreparation || phase == SceneState::kStart) return false;
-    return Battle().IsMyTurn() ? phase != SceneState::kTurnUp : Battle().GetFirstPlayerCamp() == kMy;
 }
 
 /// `canResume`: a whole save of this battle is on the device.
@@ -122,7 +114,6 @@ void BattleSceneManager::StartResumeState() {
         if (hasStarted) CreateDeck(camp);
     }
     RestoreBoard();
-    if (Battle().IsFirstTurn() && HasOwnFirstTurnBegun(SavedPhase())) _3dUI->GetTurnEndButton()->CountOwnTurnBegun();
     for (const BattleLogValueSnapshot& record : Snapshots().GetBattleLogSnapshot()) {
         BattleLogManager::Instance().PushLog(BattleLogValue::CreateFromSnapshot(record));
     }

@@ -70,11 +70,6 @@ void TurnButton::TurnChangePerformance(bool isMyTurn, Action callback) {
     _anim2DTurn->Play("", "SceneStart", "SceneEnd", kOnce);
 }
 
-void TurnButton::CountOwnTurnBegun() {
-    _nowTurn = DisplayedTurn();
-    ShowCounter();
-}
-
 void TurnButton::FinishBanner(const Action& callback) {
     if (const auto banner = std::exchange(_anim2DTurn, nullptr)) banner->DestroySceneObject();
     if (DisplayedTurn() >= BattleManager::kFinalStageTurn)

@@ -15,11 +15,6 @@ public:
     void SetTurnButton(bool isMyTurn);
     /// Plays the banner, and calls back when the turn may begin.
     void TurnChangePerformance(bool isMyTurn, Action callback);
-    /// A resumed battle is past the start of a turn of the player's own, whose banner it does not show again: the
-    /// counter shows that turn.
-    void CountOwnTurnBegun();
-    /// The number that the counter shows; 0 before the player's first turn.
-    int ShownTurn() const { return _nowTurn; }
     void TouchBegin();
     void TouchEnd();
 

@@ -4,7 +4,6 @@
 #include "battle/ui/battle_3d_ui.h"
 #include "battle/ui/battle_class_button.h"
 #include "battle/ui/battle_emotion.h"
-#include "battle/ui/turn_button.h"
 #include "data/master/cosmetic_masters.h"
 #include "engine/draw/text_mesh.h"
 #include "engine/tween/tween.h"
@@ -406,22 +405,6 @@ TEST_F(SoloBattleTest, ResumesAtTheEndOfTheLastTurn) {
     EXPECT_EQ(Battle().GetDifficult(), SingleDifficult::kHard);
     battle.WaitForMove();
     Snap("resumed");
-    battle.Retire();
-}
-
-TEST_F(SoloBattleTest, AResumeWithinThePlayersFirstTurnCountsThatTurn) {
-    battle.Start({.myClass = CardClass::kGesh});
-    BattleBot bot(battle, 5);
-    while (!(Battle().IsMyTurn() && BattleDriver::IsWaitingForMove()) && bot.Move()) battle.WaitForMove();
-    ASSERT_TRUE(Battle().IsFirstTurn());
-    Frames(200);
-
-    BattleDriver::LogIn(*this);
-    battle.Resume();
-    battle.WaitForMove();
-    ASSERT_TRUE(Battle().IsMyTurn());
-    EXPECT_EQ(Battle3DUI::GetInstance()->GetTurnEndButton()->ShownTurn(), 1) << "the first turn, as its banner said";
-    Snap("resumed-first-turn");
     battle.Retire();
 }
 
