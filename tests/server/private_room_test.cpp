@@ -40,6 +40,14 @@ protected:
         return TextAt(PostAs(_host, "/battle/private/create_room.php", {{"password", password}, {"is_watch", isWatch}}),
                       "room_id");
     }
+    /// Both players of the room pick their first battle deck and get ready; `starter` starts the battle.
+    void StartBattle(const Identity& starter) {
+        PostAs(_host, "/battle/private/set_deck_data.php", {{"deck_id", BattleDeckOf(_host)}});
+        PostAs(_guest, "/battle/private/set_deck_data.php", {{"deck_id", BattleDeckOf(_guest)}});
+        PostAs(_host, "/battle/private/ready.php");
+        PostAs(_guest, "/battle/private/ready.php");
+        PostAs(starter, "/battle/private/battle_start.php");
+    }
     bool IsMember(const std::string& roomId, const Identity& player) {
         return _game.Server().With(
             [&](Context& server) { return IsPrivateRoomMember(server.db, roomId, player.ownId); });
@@ -108,11 +116,7 @@ TEST_F(PrivateRoomTest, RoomDataHasEveryKeyAndReadyIsAToggle) {
 TEST_F(PrivateRoomTest, AHostThatDiedInTheBattleLeavesARoomThatIsFoundDissolvedAtOnce) {
     const std::string roomId = CreateRoom("");
     PostAs(_guest, "/battle/private/join.php", {{"room_id", roomId}, {"is_watcher", false}});
-    PostAs(_host, "/battle/private/set_deck_data.php", {{"deck_id", BattleDeckOf(_host)}});
-    PostAs(_guest, "/battle/private/set_deck_data.php", {{"deck_id", BattleDeckOf(_guest)}});
-    PostAs(_host, "/battle/private/ready.php");
-    PostAs(_guest, "/battle/private/ready.php");
-    PostAs(_host, "/battle/private/battle_start.php");
+    StartBattle(_host);
     // The host's game dies; the guest reports it and waits out the limit.
     PostAs(_guest, "/battle/interrupt_enemy.php");
     const auto search = [&] {
@@ -129,11 +133,7 @@ TEST_F(PrivateRoomTest, AfterABattleTheGuestAndWatcherFindTheRoomAgainWithItsDec
         PostAs(*player, "/battle/private/check_password.php", {{"password", "pass99"}, {"room_id", first}});
     PostAs(_guest, "/battle/private/join.php", {{"room_id", first}, {"is_watcher", false}});
     PostAs(_watcher, "/battle/private/join.php", {{"room_id", first}, {"is_watcher", true}});
-    PostAs(_host, "/battle/private/set_deck_data.php", {{"deck_id", BattleDeckOf(_host)}});
-    PostAs(_guest, "/battle/private/set_deck_data.php", {{"deck_id", BattleDeckOf(_guest)}});
-    PostAs(_host, "/battle/private/ready.php");
-    PostAs(_guest, "/battle/private/ready.php");
-    PostAs(_watcher, "/battle/private/battle_start.php");
+    StartBattle(_watcher);
     EXPECT_EQ(PostAs(_guest, "/battle/private/search_re_entry.php", {{"host_own_id", _host.ownId}})["room_id"], "");
     _game.Server().With([&](Context& server) {
         Call call{server, server.db, server.Now(), Json::object()};

@@ -28,6 +28,7 @@
 #include "engine/base/device_clock.h"
 #include "engine/base/log.h"
 #include "engine/core/random.h"
+#include "engine/core/real_time.h"
 #include "engine/core/time.h"
 #include "engine/scene/scenes.h"
 #include "net/http_manager.h"
@@ -270,6 +271,11 @@ private:
         if (isFaultTurn) _isFaultDone = true;
         if (_side.fault == OnlineSide::Fault::kOutthink && isFaultTurn) {
             Write(fmt::format("outthinking {}", Battle().GetTurnCnt()));
+            if (_side.stallFrames > 0) {
+                Write(fmt::format("stalled {}", Battle().GetTurnCnt()));
+                std::this_thread::sleep_for(_side.stallFrames * _side.frameTime);
+                RealTime::GiveUp(_side.stallFrames * Time::kStep);
+            }
             const int turn = Battle().GetTurnCnt();
             _ui.WaitUntil([turn] { return !Battle().IsMyTurn() || Battle().GetTurnCnt() != turn; },
                           "the turn's own time", 30 * 120);
@@ -841,7 +847,8 @@ void WriteSide(const ServerProfile& profile, const OnlineSide& side) {
                               {"start_after", side.startAfter},
                               {"battles", side.battles},
                               {"wall_clock_shift", side.wallClockShift},
-                              {"exchange_left_to_count", side.isExchangeLeftToCount}};
+                              {"exchange_left_to_count", side.isExchangeLeftToCount},
+                              {"stall_frames", side.stallFrames}};
     std::ofstream(side.folder / kSideName) << DumpJson(description);
 }
 
@@ -865,7 +872,8 @@ OnlineSide ReadSide(const std::filesystem::path& folder) {
             .startAfter = description.at("start_after").get<std::string>(),
             .battles = description.at("battles").get<int>(),
             .wallClockShift = description.at("wall_clock_shift").get<int64_t>(),
-            .isExchangeLeftToCount = description.at("exchange_left_to_count").get<bool>()};
+            .isExchangeLeftToCount = description.at("exchange_left_to_count").get<bool>(),
+            .stallFrames = description.at("stall_frames").get<int>()};
 }
 
 /// A test program plays its side before any test runs.

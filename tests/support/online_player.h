@@ -38,7 +38,8 @@ struct OnlineSide {
         kForgeTurnAbort,
         /// A modified client: once it has played the three cards that a turn allows, it plays a fourth.
         kForgeFourthCard,
-        /// In its own turn it thinks until its own time runs out, there all along.
+        /// In its own turn it thinks until its own time runs out, there all along but for a stall of `stallFrames`
+        /// at its start.
         kOutthink,
         /// In its own turn, after `thinkFrames`, its game stops for good with its link open, as one held in a
         /// debugger.
@@ -90,6 +91,9 @@ struct OnlineSide {
     int64_t wallClockShift = 0;
     /// It leaves the opening exchange to its count, which agrees by itself at 0.
     bool isExchangeLeftToCount = false;
+    /// The time of so many of the other side's frames, for which its game stops as a stopped process does: it steps
+    /// none, and then its frame loop takes the time back in.
+    int stallFrames = 0;
 };
 
 /// What a side wrote: the state of the battle at the start of each turn, and how it ended. A side that plays several
