@@ -94,6 +94,8 @@ public:
 
     /// Sends what is queued and reports what arrived.
     void Service();
+    /// Beats when its time has come; `Service` does it too.
+    void Beat();
     /// Frames received since the connection was made.
     uint64_t IncomingCommands() const;
 
@@ -116,6 +118,8 @@ private:
     uint64_t _incomingBase = 0;
     /// The steady clock's seconds at the last beat.
     double _lastBeat = 0;
+    /// Beats while a frame waits for the game's workers.
+    int _keepAlive = 0;
     /// The buffered calls sent in the current room, which a broken link may have lost.
     std::string _roomName;
     std::vector<std::string> _sentBuffered;

@@ -114,6 +114,7 @@ public:
             if (Scenes::CurrentName() != "HomeScene") _ui.Tap("ReturnButton");
             _ui.WaitScene("HomeScene");
             _ui.WaitIdle();
+            StartAnotherBattle();
             MatchFromHome();
             PlayBattle();
         }
@@ -121,7 +122,6 @@ public:
 
     void PlayBattle() {
         if (Scenes::CurrentName() != "BattleScene") return;
-        StartBattle();
         BattleBot bot(_driver, _side.seed);
         while (true) {
             // The move is awaited before the thought: right after the last one the scene seldom waits yet.
@@ -239,8 +239,8 @@ private:
         TakeNoGame();
     }
 
-    /// A new battle: what the side noted of the last one is forgotten, as the report does.
-    void StartBattle() {
+    /// Another battle after the first: what the side noted of the last one is forgotten, as the report does.
+    void StartAnotherBattle() {
         Write("battle");
         _lastTurn = 0;
         _thoughtTurn = -1;

@@ -25,6 +25,16 @@ namespace {
 
 Runtime* current = nullptr;
 
+struct KeepAlives {
+    std::vector<std::pair<int, std::function<void()>>> hooks;
+    int next = 1;
+};
+
+KeepAlives& GetKeepAlives() {
+    static KeepAlives keepAlives;
+    return keepAlives;
+}
+
 }  // namespace
 
 Runtime::Runtime(RuntimeOptions options) : _options(std::move(options)) {
@@ -74,7 +84,7 @@ void Runtime::Run() {
 void Runtime::StepOnce(bool present, bool isStepped) {
     if (_options.host) RunGuarded("Reading the window's events", [this] { _options.host->PumpEvents(); });
     // A window that shows nothing new takes next to no time, so stepped frames would outrun the workers.
-    if (!_options.host || isStepped) BackgroundWork::WaitForAll(_options.backgroundWaitLimit);
+    if (!_options.host || isStepped) WaitForWorkers();
     if (std::exchange(_isPaused, _isPauseWanted) != _isPauseWanted) World::Get().NotifyPause(_isPaused);
     if (!_isPaused) RunFrame(present);
 }
@@ -103,6 +113,27 @@ void Runtime::RunFrame(bool present) {
     if (present && _options.host) RunGuarded("Showing the frame", [this] { _options.host->Present(); });
     RoutineState::ResumeAtEndOfFrame();
     world.Sweep();
+}
+
+void Runtime::WaitForWorkers() {
+    constexpr std::chrono::milliseconds kSlice{250};
+    const auto end = std::chrono::steady_clock::now() + _options.backgroundWaitLimit;
+    for (auto now = std::chrono::steady_clock::now(); now < end; now = std::chrono::steady_clock::now()) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - now);
+        if (BackgroundWork::WaitForAll(std::min(kSlice, left))) return;
+        // Copied first: a hook may add or remove one.
+        for (const auto& [handle, keepAlive] : std::vector(GetKeepAlives().hooks)) keepAlive();
+    }
+}
+
+int Runtime::AddKeepAlive(std::function<void()> keepAlive) {
+    KeepAlives& keepAlives = GetKeepAlives();
+    keepAlives.hooks.emplace_back(keepAlives.next, std::move(keepAlive));
+    return keepAlives.next++;
+}
+
+void Runtime::RemoveKeepAlive(int handle) {
+    std::erase_if(GetKeepAlives().hooks, [handle](const auto& entry) { return entry.first == handle; });
 }
 
 void Runtime::AnnounceQuit() {
