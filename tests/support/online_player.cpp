@@ -272,8 +272,9 @@ private:
         if (_side.fault == OnlineSide::Fault::kOutthink && isFaultTurn) {
             Write(fmt::format("outthinking {}", Battle().GetTurnCnt()));
             if (_side.stallFrames > 0) {
+                // As long as the other side takes for that many frames at the pace that this machine runs them.
                 Write(fmt::format("stalled {}", Battle().GetTurnCnt()));
-                std::this_thread::sleep_for(_side.stallFrames * _side.frameTime);
+                std::this_thread::sleep_for(_side.stallFrames * _framePace);
                 RealTime::GiveUp(_side.stallFrames * Time::kStep);
             }
             const int turn = Battle().GetTurnCnt();
@@ -504,7 +505,13 @@ private:
         const auto realPace =
             std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::duration<double>(Time::kStep));
         std::this_thread::sleep_until(_lastFrame + (_isRealPace ? realPace : _side.frameTime));
-        _lastFrame = std::chrono::steady_clock::now();
+        const auto start = std::chrono::steady_clock::now();
+        // A frame that waited on something, a scene's load, says little of the pace.
+        if (!_isRealPace)
+            _framePace = (_framePace * 31 +
+                          std::min<std::chrono::steady_clock::duration>(start - _lastFrame, 20 * _side.frameTime)) /
+                         32;
+        _lastFrame = start;
         _game.Step();
         Observe();
     }
@@ -721,6 +728,8 @@ private:
     BattleDriver _driver;
     std::ofstream _report;
     std::chrono::steady_clock::time_point _lastFrame = std::chrono::steady_clock::now();
+    /// How long a frame takes here, on average, when it is not held to a screen's pace.
+    std::chrono::steady_clock::duration _framePace = _side.frameTime;
     int _lastTurn = 0;
     /// The turn of its own in which it last thought before a move.
     int _thoughtTurn = -1;
