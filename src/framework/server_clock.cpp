@@ -1,5 +1,8 @@
 #include "framework/server_clock.h"
 
+#include <algorithm>
+
+#include "engine/base/device_clock.h"
 #include "engine/base/log.h"
 #include "net/common_define.h"
 #include "net/https_fetch.h"
@@ -10,11 +13,6 @@ namespace {
 constexpr float kRetrySeconds = 3;
 /// The year of the dates that mean "never" or "none", such as an end that does not come.
 constexpr int kNoDateYear = 1970;
-
-uint64_t DeviceUnixTime() {
-    using namespace std::chrono;
-    return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
-}
 
 std::optional<int> DateField(char letter, size_t width, DateTime date) {
     switch (letter) {
@@ -101,22 +99,26 @@ DateTime TimeUtils::ServerToLocalTime(DateTime serverTime) {
     if (!offset || serverTime.Year() <= kNoDateYear) return serverTime;
     // A server in this device's zone keeps its dates across a change to summer time as the device does, which one
     // offset for every date would not.
-    if (*offset == DateTime::UtcOffsetAt(static_cast<int64_t>(DeviceUnixTime()))) return serverTime;
+    if (*offset == DateTime::UtcOffsetAt(DeviceClock::WallUnixTime())) return serverTime;
     return DateTime::FromUnixTime((serverTime - DateTime()) - *offset);
 }
 
 void TimeUtils::SetServerTime(uint64_t unixtime) {
     _serverTime = unixtime;
-    _localTime = DeviceUnixTime();
+    _localTime = DeviceClock::SteadySeconds();
     _init = true;
 }
 
-uint64_t TimeUtils::GetNowTime() const { return _init ? DeviceUnixTime() - _localTime + _serverTime : 0; }
+// The device's steady clock, not its wall clock: a player who sets the device's time moves no timer of the game.
+uint64_t TimeUtils::GetNowTime() const {
+    if (!_init) return 0;
+    return _serverTime + static_cast<uint64_t>(std::max(0.0, DeviceClock::SteadySeconds() - _localTime));
+}
 
 DateTime TimeUtils::GetNowDateTime() const { return DateTimeToLocalTime(UnixTimeToDateTime(GetNowTime())); }
 
 DateTime TimeUtils::DateTimeToLocalTime(DateTime utc) {
-    const int64_t now = DeviceUnixTime();
+    const int64_t now = DeviceClock::WallUnixTime();
     return utc.AddSeconds(DateTime::FromUnixTime(now) - DateTime::FromUnixTimeUtc(now));
 }
 

@@ -12,7 +12,8 @@
 
 namespace veltrune::QuorvantLocalizeTools {
 
-/// The present time as the server sees it: the server's last answer plus what the device has counted since.
+/// The present time as the server sees it: the server's last answer plus the time that has passed since, by the
+/// device's steady clock.
 class TimeUtils : public Behaviour {
 public:
     using TimeCallback = std::function<void(uint64_t now)>;
@@ -54,8 +55,8 @@ private:
     static inline Ref<TimeUtils> _instance;
     bool _init = false;
     uint64_t _serverTime = 0;
-    /// The device's time when `_serverTime` arrived.
-    uint64_t _localTime = 0;
+    /// The steady clock's seconds when `_serverTime` arrived.
+    double _localTime = 0;
     /// Seconds by which the server's clock readings are ahead of UTC, once it has said.
     std::optional<int64_t> _serverUtcOffset;
 };

@@ -1,8 +1,10 @@
 #include "net/room_service.h"
 
+#include "engine/base/device_clock.h"
 #include "engine/base/json.h"
 #include "engine/base/log.h"
 #include "engine/base/log_text.h"
+#include "engine/runtime/runtime.h"
 #include "engine/transport/websocket.h"
 #include "net/common_define.h"
 #include "net/crypto.h"
@@ -21,9 +23,10 @@ std::string Frame(const char* op, Json members = Json::object()) {
 
 }  // namespace
 
-RoomService::RoomService(Callbacks& callbacks) : _callbacks(callbacks) {}
+RoomService::RoomService(Callbacks& callbacks)
+    : _callbacks(callbacks), _keepAlive(Runtime::AddKeepAlive([this] { Beat(); })) {}
 
-RoomService::~RoomService() = default;
+RoomService::~RoomService() { Runtime::RemoveKeepAlive(_keepAlive); }
 
 bool RoomService::Connect(const std::string& gameVersion) {
     if (_socket) return false;
@@ -90,6 +93,12 @@ void RoomService::EnterRoomName(const std::string& roomName) {
     _sentBuffered.clear();
 }
 
+void RoomService::Beat() {
+    if (!_socket || !_wasInLobby || DeviceClock::SteadySeconds() - _lastBeat < kBeatInterval) return;
+    _lastBeat = DeviceClock::SteadySeconds();
+    _socket->Send(Frame("beat"));
+}
+
 uint64_t RoomService::IncomingCommands() const { return _incomingBase + (_socket ? _socket->ReceivedCount() : 0); }
 
 void RoomService::Sever() {
@@ -103,6 +112,7 @@ void RoomService::Service() {
         return;
     }
     if (!_socket) return;
+    Beat();
     for (websocket::Event& event : _socket->Poll()) {
         if (!_socket) return;  // a callback disconnected
         switch (event.kind) {

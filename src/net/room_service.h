@@ -16,10 +16,13 @@ class Client;
 ///
 /// It connects with a game version and joins that version's lobby by itself, creates and enters rooms by name and
 /// carries remote calls between the members of a room. Everything it reports runs inside `Service`, on the caller's
-/// thread. The server names the true sender of every call and every member by own id.
+/// thread. The server names the true sender of every call and every member by own id. `Service` also beats, so that
+/// a game that stops with its link up is let go by the server and its room learns that it left.
 class RoomService {
 public:
     enum class Target { kAll = 0, kAllBuffered = 1, kHost = 2, kOther = 3, kOtherBuffered = 4 };
+    /// Seconds between two beats, well inside the server's patience with a silent client.
+    static constexpr double kBeatInterval = 0.5;
 
     /// How far the connection has come.
     enum class Detail {
@@ -91,6 +94,8 @@ public:
 
     /// Sends what is queued and reports what arrived.
     void Service();
+    /// Beats when its time has come; `Service` does it too.
+    void Beat();
     /// Frames received since the connection was made.
     uint64_t IncomingCommands() const;
 
@@ -111,6 +116,10 @@ private:
     uint32_t _ownId = 0;
     uint32_t _hostOwnId = 0;
     uint64_t _incomingBase = 0;
+    /// The steady clock's seconds at the last beat.
+    double _lastBeat = 0;
+    /// Beats while a frame waits for the game's workers.
+    int _keepAlive = 0;
     /// The buffered calls sent in the current room, which a broken link may have lost.
     std::string _roomName;
     std::vector<std::string> _sentBuffered;

@@ -7,6 +7,7 @@
 #include "engine/base/log.h"
 #include "engine/base/log_text.h"
 #include "engine/core/object.h"
+#include "engine/core/real_time.h"
 #include "engine/core/time.h"
 #include "framework/game_utils.h"
 #include "framework/layer_utils.h"
@@ -400,7 +401,7 @@ void OnlineMultiClient::StepReconnection() {
 
 void OnlineMultiClient::WaitLimit() {
     if (_isActiveReconnecting) return;
-    _activeReconnectingCount += Time::DeltaTime();
+    _activeReconnectingCount += RealTime::DeltaTime();
     if (_activeReconnectingCount >= kReconnectWaitLimit) TimeOut(true);
 }
 
@@ -448,28 +449,25 @@ bool OnlineMultiClient::AnswerRoomJoinFailed() {
     return true;
 }
 
-void OnlineMultiClient::EndReconnection() {
+void OnlineMultiClient::StopReconnecting() {
     _reconnectionState = ReconnectionState::kTimeOut;
     _flushCallback = nullptr;
     _roomJoinCallback = nullptr;
     _roomJoinFailureCallback = nullptr;
     _lobbyJoinCallback = nullptr;
     _connectFailureCallback = nullptr;
-    _timeOutCallback = nullptr;
     _roomRefusedCallback = nullptr;
     DisConnect();
 }
 
+void OnlineMultiClient::EndReconnection() {
+    _timeOutCallback = nullptr;
+    StopReconnecting();
+}
+
 void OnlineMultiClient::TimeOut(bool withDestroyClient) {
     const bool wasTimeOut = _reconnectionState == ReconnectionState::kTimeOut;
-    _reconnectionState = ReconnectionState::kTimeOut;
-    _flushCallback = nullptr;
-    _roomJoinCallback = nullptr;
-    _roomJoinFailureCallback = nullptr;
-    _lobbyJoinCallback = nullptr;
-    _connectFailureCallback = nullptr;
-    _roomRefusedCallback = nullptr;
-    DisConnect();
+    StopReconnecting();
     if (const Action timeOut = std::exchange(_timeOutCallback, nullptr)) timeOut();
     if (wasTimeOut) return;
     OpenSystemPopup(kTimeOutText, [self = Ref<OnlineMultiClient>(this), withDestroyClient] {

@@ -157,6 +157,8 @@ private:
     void StartReconnection();
     void StepReconnection();
     void WaitLimit();
+    /// Gives the reconnection up for good: no answer it waits for is taken any more, and the link is let go.
+    void StopReconnecting();
     void ConnectionFailedPopup();
     bool AnswerLobbyJoined();
     bool AnswerConnectFailed();

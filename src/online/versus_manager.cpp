@@ -60,6 +60,13 @@ bool VersusManager::IsPlayableUser() const {
     return _userOwnId == LocalOwnId();
 }
 
+void VersusManager::BeginBattle() {
+    _isEnemyInterrupt = false;
+    _supportEventStack.reset();
+    _sendMethodCnt = 0;
+    _isNoResult = false;
+}
+
 bool VersusManager::IsConnectionOut() const {
     // This machine has no way to tell that the network is gone other than the silence of the room.
     return _onlinemultiClient && _onlinemultiClient->IsConnectionOut();
@@ -433,6 +440,16 @@ void VersusManager::RestartCheck(std::function<void(BattleRestartState)> callbac
             return true;
         },
         std::move(errorCallback));
+}
+
+void VersusManager::AskVerdictOnRefusedRejoin(std::function<void(BattleRestartState)> onEnd) {
+    if (std::exchange(_isRejoinVerdictAsked, true)) return;
+    RestartCheck(
+        [this, onEnd = std::move(onEnd)](BattleRestartState verdict) {
+            _isRejoinVerdictAsked = false;
+            if (verdict != BattleRestartState::kRestart) onEnd(verdict);
+        },
+        [this] { _isRejoinVerdictAsked = false; });
 }
 
 void VersusManager::Restart(const std::string& roomId, std::function<void(bool canRestart)> callback,

@@ -121,6 +121,9 @@ public:
     bool IsEnemyUser(uint32_t ownId) const { return ownId == _enemyOwnId; }
     /// False for a spectator.
     bool IsPlayableUser() const;
+    /// A battle begins, fresh or resumed: nothing that the one before left carries over, neither its opponent's
+    /// absence nor a support that waited for its choice, the count of moves or its verdict.
+    void BeginBattle();
     bool IsEnemyInterrupt() const { return _isEnemyInterrupt; }
     void SetEnemyInterrupt(bool isInterrupt) { _isEnemyInterrupt = isInterrupt; }
     void SetBattleKind(BattleKind kind) { _battleKind = kind; }
@@ -180,6 +183,9 @@ public:
     /// Ends a reconnection that no retry can bring back into its room, and the client with it.
     void EndReconnection();
     void RestartCheck(std::function<void(BattleRestartState)> callback, Action errorCallback);
+    /// The room turned the way back in away: asks the server what has become of the battle, one question at a time,
+    /// and hands on a verdict that ends it. After a verdict to restart, the reconnection tries on.
+    void AskVerdictOnRefusedRejoin(std::function<void(BattleRestartState)> onEnd);
     void Restart(const std::string& roomId, std::function<void(bool canRestart)> callback, Action errorCallback);
     void RestartJoin(Action callback, Action failureCallback);
     void InterruptEnemy(std::function<void(int limitCount)> callback);
@@ -347,6 +353,8 @@ private:
     bool _isEnemyInterrupt = false;
     bool _isNoResult = false;
     std::optional<WatcherData> _watcherData;
+    /// The server is being asked what became of a battle whose room refused the way back in.
+    bool _isRejoinVerdictAsked = false;
     /// A matching that was cancelled while its request was on its way.
     bool _isMatchingCancelled = false;
     /// Counts the matchings, so that a reply knows whether its matching is still the current one.

@@ -1,6 +1,8 @@
 #include "server/room_relay.h"
 
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 #include "engine/base/log.h"
 #include "server/api.h"
@@ -61,6 +63,14 @@ public:
         if (!op) return;
         if (*op == "hello") return _relay.Hello(*this, *frame);
         if (ownId == 0) return;
+        if (lastHeard || *op == "beat") lastHeard = std::chrono::steady_clock::now();
+        if (*op == "beat") {
+            // Each beat looks at the others in the room, so that one who stopped is let go within a beat of its time.
+            if (room) {
+                for (Connection* member : std::vector(room->members)) _relay.CheckSilence(*member);
+            }
+            return;
+        }
         if (*op == "create") return _relay.Create(*this, *frame);
         if (*op == "join") return _relay.Join(*this, *frame);
         if (*op == "leave") return _relay.Leave(*this);
@@ -98,6 +108,7 @@ public:
             return peer->Close();
         }
         if (!isDisplaced) peer->Send(Frame("beat"));
+        _relay.CheckSilence(*this);
         _relay.Tick();
     }
 
@@ -113,8 +124,10 @@ public:
     uint32_t ownId = 0;
     std::string version;
     Room* room = nullptr;
-    /// Another connection of the same player took over.
+    /// Another connection of the same player took over, or the relay let it go.
     bool isDisplaced = false;
+    /// When it last said anything, once it has beaten.
+    std::optional<std::chrono::steady_clock::time_point> lastHeard;
 
 private:
     struct Opened {
@@ -365,6 +378,17 @@ void RoomRelay::Close(Connection& connection) {
     std::erase_if(_pendingJoins, [&](const PendingJoin& pending) { return pending.connection == &connection; });
     if (!connection.isDisplaced) Leave(connection);
     connection.room = nullptr;
+}
+
+void RoomRelay::CheckSilence(Connection& connection) {
+    if (!connection.lastHeard || connection.isDisplaced) return;
+    const auto silence = std::chrono::steady_clock::now() - *connection.lastHeard;
+    if (silence <= kSilentTime) return;
+    Log::Info("The relay let {} go, silent for {} ms", connection.ownId,
+              std::chrono::duration_cast<std::chrono::milliseconds>(silence).count());
+    Leave(connection);
+    connection.isDisplaced = true;
+    connection.peer->Close();
 }
 
 void RoomRelay::Tick() {

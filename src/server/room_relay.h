@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -23,7 +24,9 @@ class Context;
 /// it (or whom a private room's requests let in); its first member is its host. Calls go to all, to the others or to
 /// the host, and buffered calls are kept and replayed in order to everyone who enters later, their own included. An
 /// empty room lasts as long as its creator asked, at most `kMaxEmptyTime` seconds. A join that comes a moment before
-/// its room waits for it. Every connection hears something once a second.
+/// its room waits for it. Every connection hears something once a second. A client that beats, as the game does from
+/// its frames, and then says nothing for `kSilentTime` is a game that stopped with its link up: it is let go, and its
+/// room hears that it left, as it would of one whose link broke.
 ///
 /// What one player can make the server hold is bounded: a room keeps at most `kMaxBuffered` calls and
 /// `kMaxBufferedBytes`, all rooms together `kMaxAllBufferedBytes` (empty rooms are forgotten early to stay under it),
@@ -33,10 +36,10 @@ class Context;
 /// seconds. A guest who leaves a private room, or whom its host sends away with a call of `kSendAwayMethod`, is out of
 /// its realtime room at once and cannot enter it again.
 ///
-/// Frames are JSON objects with an "op": from the client "hello", "create", "join", "leave", "rpc" and "sync"; from the
-/// server "lobby", "refused", "created", "create_failed", "joined", "join_failed", "entered", "left", "rpc", "synced"
-/// and "beat". Anything else, or anything malformed, is dropped. "synced" answers "sync" once everything the client
-/// sent before it has been handled, and says how many of the room's buffered calls are the client's own.
+/// Frames are JSON objects with an "op": from the client "hello", "beat", "create", "join", "leave", "rpc" and "sync";
+/// from the server "lobby", "refused", "created", "create_failed", "joined", "join_failed", "entered", "left", "rpc",
+/// "synced" and "beat". Anything else, or anything malformed, is dropped. "synced" answers "sync" once everything the
+/// client sent before it has been handled, and says how many of the room's buffered calls are the client's own.
 class RoomRelay {
 public:
     static constexpr char kPath[] = "/realtime";
@@ -47,6 +50,7 @@ public:
     static constexpr size_t kMaxAllBufferedBytes = size_t{64} << 20;
     static constexpr int64_t kHelloTime = 30;
     static constexpr int64_t kAdmissionTime = 600;
+    static constexpr std::chrono::milliseconds kSilentTime{2000};
 
     explicit RoomRelay(Context& context);
     ~RoomRelay();
@@ -80,6 +84,8 @@ private:
     void Sync(Connection& connection);
     void Close(Connection& connection);
     void Tick();
+    /// Lets the connection go when it beat once and has been silent since for too long.
+    void CheckSilence(Connection& connection);
 
     bool IsAdmitted(const std::string& roomName, uint32_t ownId);
     Room* Find(const std::string& version, const std::string& name);

@@ -7,9 +7,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <thread>
 #include <utility>
 
+#include "battle/model/battle_manager.h"
 #include "battle/model/snapshot/staged_files.h"
 #include "engine/core/time.h"
 #include "online/online_multi_client.h"
@@ -331,6 +333,95 @@ TEST_F(VersusJourneyTest, AnOpponentWhoseGameDiesInThePlayersTurnIsShownAsAwayAt
     RecordProperty("ms_to_enemy_lost", static_cast<int>(a.enemyLostMs - killed));
     EXPECT_EQ(a.result, "win");
     EXPECT_EQ(Results().at(host.identity.ownId), 1) << "the host wins once the guest has stayed away its limit";
+}
+
+TEST_F(VersusJourneyTest, AGameThatWonByItsOpponentsAbsenceTreatsItsNextOpponentAsThere) {
+    // The host wins the first battle because the guest's game dies, and searches again without a restart. The guest
+    // starts its game again and meets it; in its own turn its game stops for half a minute, and then it thinks until
+    // its time is up.
+    Side host = NewSide("host", 71), guest = NewSide("guest", 72);
+    host.side.battles = 2;
+    guest.side.fault = OnlineSide::Fault::kKill;
+    Running first(Spawn(host.side));
+    EXPECT_FALSE(AwaitOnlineSide(Spawn(guest.side))) << "the guest was killed";
+    AwaitReports([&] { return IsNotedAway(guest.identity.ownId); }, [](bool isNoted) { return isNoted; }, 60s);
+    ASSERT_TRUE(IsNotedAway(guest.identity.ownId)) << "the host never reported the guest gone";
+    _game.Server().AdvanceClock(server::kRestartLimitSeconds);
+    AwaitReports([&] { return OnlineReport::Read(host.side.folder); },
+                 [](const OnlineReport& report) { return !report.result.empty(); }, 120s);
+    ASSERT_EQ(OnlineReport::Read(host.side.folder).result, "win") << "the host won the first battle";
+
+    guest.side.folder = _folder.Path() / "guest-again";
+    guest.side.fault = OnlineSide::Fault::kOutthink;
+    guest.side.faultTurn = 2;
+    guest.side.stallFrames = 30 * Time::kFrameRate;
+    const pid_t again = Spawn(guest.side);
+    ASSERT_TRUE(AwaitOnlineSide(again));
+    ASSERT_TRUE(first.Await());
+
+    const OnlineReport a = OnlineReport::Read(host.side.folder), b = OnlineReport::Read(guest.side.folder);
+    EXPECT_THAT(a.faults, testing::IsEmpty());
+    EXPECT_THAT(b.faults, testing::IsEmpty());
+    EXPECT_EQ(a.refusedMs, 0) << "the host refused a move of the guest's";
+    EXPECT_EQ(b.refusedMs, 0) << "the guest refused a move of the host's";
+    ExpectMirrored(a, b);
+    EXPECT_GT(a.turns.rbegin()->first, guest.side.faultTurn) << "the battle went on after the long turn";
+    const std::set<std::string> results{a.result, b.result};
+    EXPECT_THAT(results, testing::AnyOf(testing::ElementsAre("lose", "win"), testing::ElementsAre("draw")));
+}
+
+TEST_F(VersusJourneyTest, ADeviceClockSetBackOrForwardMovesNoTimerOfTheOpeningExchange) {
+    // Neither player agrees: each exchange ends by its count. The host sets its clock back an hour once it counts,
+    // the guest forward two days.
+    Side host = NewSide("host", 81), guest = NewSide("guest", 82);
+    host.side.wallClockShift = -3600;
+    guest.side.wallClockShift = 2 * 86400;
+    host.side.isExchangeLeftToCount = guest.side.isExchangeLeftToCount = true;
+    const auto reports = PlayBoth(host, guest);
+    ASSERT_TRUE(reports);
+    for (const auto& [name, report] : {std::pair("host", reports->first), std::pair("guest", reports->second)}) {
+        SCOPED_TRACE(name);
+        ASSERT_GT(report.exchangeStartMs, 0);
+        ASSERT_GT(report.exchangeEndMs, 0);
+        EXPECT_LE(report.exchangeHighest, 60) << "the count shows no more than its limit";
+        const double seconds = (report.exchangeEndMs - report.exchangeStartMs) / 1000.0;
+        std::printf("The %s's exchange ended %.2f s after it began to count\n", name, seconds);
+        RecordProperty(std::string(name) + "_exchange_ms", static_cast<int>(seconds * 1000));
+        EXPECT_GT(seconds, 30) << "it ran its count, and did not end at once";
+        EXPECT_LT(seconds, 120) << "it did not count for an hour";
+    }
+    ExpectMirrored(reports->first, reports->second);
+    ExpectOppositeResults(host, guest);
+}
+
+TEST_F(VersusJourneyTest, AnOpponentFrozenWithItsLinkUpIsShownAsAwayAndItsTurnEndsAtItsLimit) {
+    // The guest's game stops 40 s into its own turn, its link open, and never goes on.
+    Side host = NewSide("host", 91), guest = NewSide("guest", 92);
+    guest.side.fault = OnlineSide::Fault::kFreeze;
+    guest.side.faultTurn = 2;
+    guest.side.thinkFrames = 40 * Time::kFrameRate;
+    Running first(Spawn(host.side));
+    Running second(Spawn(guest.side));
+    AwaitReports([&] { return OnlineReport::Read(host.side.folder); },
+                 [](const OnlineReport& report) { return !report.awayTurnEnds.empty(); }, 120s);
+    const OnlineReport seen = OnlineReport::Read(host.side.folder);
+    ASSERT_FALSE(seen.awayTurnEnds.empty()) << "the guest's turn never ended";
+    _game.Server().AdvanceClock(server::kRestartLimitSeconds);
+    ASSERT_TRUE(first.Await());
+    second.Kill();
+
+    const OnlineReport a = OnlineReport::Read(host.side.folder), b = OnlineReport::Read(guest.side.folder);
+    EXPECT_THAT(a.faults, testing::IsEmpty());
+    ASSERT_GT(b.frozenMs, 0);
+    ASSERT_GT(a.enemyLostMs, b.frozenMs) << "the host was never told that the guest is away";
+    std::printf("The host was told %.2f s after the guest's game stopped\n", (a.enemyLostMs - b.frozenMs) / 1000.0);
+    RecordProperty("ms_to_enemy_lost", static_cast<int>(a.enemyLostMs - b.frozenMs));
+    const auto& [turn, counted] = *a.awayTurnEnds.begin();
+    EXPECT_GE(turn, guest.side.faultTurn);
+    // The host ends the turn when its own count of it reaches the limit, and not before.
+    EXPECT_GE(counted, BattleManager::kThinkTimeMax);
+    EXPECT_LT(counted, BattleManager::kThinkTimeMax + 1);
+    EXPECT_EQ(a.result, "win");
 }
 
 TEST_F(VersusJourneyTest, AWinThatAModifiedClientReportsMidBattleCountsForNobodyAndBothSeeIt) {

@@ -2,6 +2,7 @@
 
 #include "server/player/player_tables.h"
 #include "server/player/starting_state.h"
+#include "server/player/versus_battles.h"
 #include "server/rooms/private_rooms.h"
 #include "support/local_game.h"
 #include "support/small_card_set.h"
@@ -38,6 +39,14 @@ protected:
     std::string CreateRoom(const std::string& password, bool isWatch = true) {
         return TextAt(PostAs(_host, "/battle/private/create_room.php", {{"password", password}, {"is_watch", isWatch}}),
                       "room_id");
+    }
+    /// Both players of the room pick their first battle deck and get ready; `starter` starts the battle.
+    void StartBattle(const Identity& starter) {
+        PostAs(_host, "/battle/private/set_deck_data.php", {{"deck_id", BattleDeckOf(_host)}});
+        PostAs(_guest, "/battle/private/set_deck_data.php", {{"deck_id", BattleDeckOf(_guest)}});
+        PostAs(_host, "/battle/private/ready.php");
+        PostAs(_guest, "/battle/private/ready.php");
+        PostAs(starter, "/battle/private/battle_start.php");
     }
     bool IsMember(const std::string& roomId, const Identity& player) {
         return _game.Server().With(
@@ -104,17 +113,27 @@ TEST_F(PrivateRoomTest, RoomDataHasEveryKeyAndReadyIsAToggle) {
     EXPECT_NE(TextAt(hostData, "first_flg"), TextAt(guestData, "first_flg"));
 }
 
+TEST_F(PrivateRoomTest, AHostThatDiedInTheBattleLeavesARoomThatIsFoundDissolvedAtOnce) {
+    const std::string roomId = CreateRoom("");
+    PostAs(_guest, "/battle/private/join.php", {{"room_id", roomId}, {"is_watcher", false}});
+    StartBattle(_host);
+    // The host's game dies; the guest reports it and waits out the limit.
+    PostAs(_guest, "/battle/interrupt_enemy.php");
+    const auto search = [&] {
+        return TextAt(PostAs(_guest, "/battle/private/search_re_entry.php", {{"host_own_id", _host.ownId}}), "state");
+    };
+    EXPECT_EQ(search(), "3") << "the host may still come back into the battle";
+    _game.Server().AdvanceClock(kRestartLimitSeconds);
+    EXPECT_EQ(search(), "5") << "the host will not make the room again";
+}
+
 TEST_F(PrivateRoomTest, AfterABattleTheGuestAndWatcherFindTheRoomAgainWithItsDecksAndWins) {
     const std::string first = CreateRoom("pass99");
     for (const Identity* player : {&_guest, &_watcher})
         PostAs(*player, "/battle/private/check_password.php", {{"password", "pass99"}, {"room_id", first}});
     PostAs(_guest, "/battle/private/join.php", {{"room_id", first}, {"is_watcher", false}});
     PostAs(_watcher, "/battle/private/join.php", {{"room_id", first}, {"is_watcher", true}});
-    PostAs(_host, "/battle/private/set_deck_data.php", {{"deck_id", BattleDeckOf(_host)}});
-    PostAs(_guest, "/battle/private/set_deck_data.php", {{"deck_id", BattleDeckOf(_guest)}});
-    PostAs(_host, "/battle/private/ready.php");
-    PostAs(_guest, "/battle/private/ready.php");
-    PostAs(_watcher, "/battle/private/battle_start.php");
+    StartBattle(_watcher);
     EXPECT_EQ(PostAs(_guest, "/battle/private/search_re_entry.php", {{"host_own_id", _host.ownId}})["room_id"], "");
     _game.Server().With([&](Context& server) {
         Call call{server, server.db, server.Now(), Json::object()};

@@ -172,6 +172,33 @@ TEST_F(RoomRelayTest, AnEmptyRoomLastsItsTimeAndAReturningPlayerReplacesItsOldLi
     EXPECT_FALSE(b.Await("join_failed").is_null()) << "the room has gone";
 }
 
+TEST_F(RoomRelayTest, AMemberThatBeatsAndThenFallsSilentIsLetGoAndItsRoomHearsItLeave) {
+    const Identity host = NewPlayer(), guest = NewPlayer(), quiet = NewPlayer();
+    Admit("room3", {host.ownId, guest.ownId, quiet.ownId});
+    RelayPeer a(host), b(guest), c(quiet);
+    for (RelayPeer* peer : {&a, &b, &c}) ASSERT_FALSE(peer->Await("lobby").is_null());
+    a.Send({{"op", "create"}, {"room", "room3"}, {"ttl", 180000}});
+    ASSERT_FALSE(a.Await("created").is_null());
+    for (RelayPeer* peer : {&b, &c}) {
+        peer->Send({{"op", "join"}, {"room", "room3"}});
+        ASSERT_FALSE(peer->Await("joined").is_null());
+    }
+    // The guest beats once, as a game does, and then stops with its link open; the host beats on. A member that
+    // never beats is held to nothing.
+    b.Send({{"op", "beat"}});
+    Json left;
+    for (const auto end = Clock::now() + 20s; left.is_null() && Clock::now() < end;) {
+        a.Send({{"op", "beat"}});
+        left = a.Await("left", 100ms);
+    }
+    ASSERT_FALSE(left.is_null()) << "the guest's silence went unnoticed";
+    EXPECT_EQ(left["member"], guest.ownId);
+    EXPECT_TRUE(Within(20s, [&] { return b.IsClosed(); })) << "the silent link is let go";
+    EXPECT_THAT(Members("room3"), testing::ElementsAre(host.ownId, quiet.ownId));
+    EXPECT_FALSE(IsConnected(guest.ownId));
+    EXPECT_TRUE(IsConnected(quiet.ownId));
+}
+
 TEST_F(RoomRelayTest, APlayerWhoFloodsItsRoomAndNeverReadsIsCutOffWhileTheRoomKeepsBoundedHistory) {
     const Identity flooder = NewPlayer(), joiner = NewPlayer(), bystander = NewPlayer();
     Admit("flood", {flooder.ownId, joiner.ownId});

@@ -25,8 +25,10 @@
 #include "data/data_manager.h"
 #include "data/master/master_sets.h"
 #include "data/user/user_records.h"
+#include "engine/base/device_clock.h"
 #include "engine/base/log.h"
 #include "engine/core/random.h"
+#include "engine/core/real_time.h"
 #include "engine/core/time.h"
 #include "engine/scene/scenes.h"
 #include "net/http_manager.h"
@@ -107,11 +109,24 @@ public:
             case OnlineSide::Start::kPrivateHost:
             case OnlineSide::Start::kPrivateGuest: EnterPrivateRoom(); break;
         }
+        PlayBattle();
+        for (int battle = 1; battle < _side.battles && _side.start == OnlineSide::Start::kMatch; ++battle) {
+            if (Scenes::CurrentName() != "HomeScene") _ui.Tap("ReturnButton");
+            _ui.WaitScene("HomeScene");
+            _ui.WaitIdle();
+            StartAnotherBattle();
+            MatchFromHome();
+            PlayBattle();
+        }
+    }
+
+    void PlayBattle() {
         if (Scenes::CurrentName() != "BattleScene") return;
         BattleBot bot(_driver, _side.seed);
         while (true) {
             // The move is awaited before the thought: right after the last one the scene seldom waits yet.
             _driver.WaitForMove();
+            LeaveExchangeToCount();
             Think();
             if (!bot.Move()) break;
             if (IsRetireTime()) {
@@ -224,8 +239,57 @@ private:
         TakeNoGame();
     }
 
+    /// Another battle after the first: what the side noted of the last one is forgotten, as the report does.
+    void StartAnotherBattle() {
+        Write("battle");
+        _lastTurn = 0;
+        _thoughtTurn = -1;
+        _isEnemyInterruptNoted = false;
+        _enemyLostFrames = 0;
+        _linkOutFrames = 0;
+        _heardMoveTurn = -1;
+        _exchangeState = 0;
+        _exchangeHighest = 0;
+        _awayTurn.reset();
+    }
+
+    /// Waits while the exchange counts down to its end, as a player who never agrees.
+    void LeaveExchangeToCount() {
+        if (!_side.isExchangeLeftToCount || !BattleDriver::IsExchanging()) return;
+        // Its count goes by the time that passes, and frames here come quicker than a screen's.
+        constexpr int kExchangeFrameLimit = 40'000;
+        _ui.WaitUntil([] { return !BattleDriver::IsExchanging(); }, "the exchange's count", kExchangeFrameLimit);
+        _driver.WaitForMove();
+    }
+
     /// Before the first move of each turn of its own.
     void Think() {
+        const bool isThinkingFault =
+            _side.fault == OnlineSide::Fault::kOutthink || _side.fault == OnlineSide::Fault::kFreeze;
+        const bool isFaultTurn = isThinkingFault && !_isFaultDone && Battle().IsMyTurn() &&
+                                 Battle().GetTurnCnt() >= _side.faultTurn && BattleDriver::IsWaitingForMove();
+        if (isFaultTurn) _isFaultDone = true;
+        if (_side.fault == OnlineSide::Fault::kOutthink && isFaultTurn) {
+            Write(fmt::format("outthinking {}", Battle().GetTurnCnt()));
+            if (_side.stallFrames > 0) {
+                // As long as the other side takes for that many frames at the pace that this machine runs them.
+                Write(fmt::format("stalled {}", Battle().GetTurnCnt()));
+                std::this_thread::sleep_for(_side.stallFrames * _framePace);
+                RealTime::GiveUp(_side.stallFrames * Time::kStep);
+            }
+            const int turn = Battle().GetTurnCnt();
+            _ui.WaitUntil([turn] { return !Battle().IsMyTurn() || Battle().GetTurnCnt() != turn; },
+                          "the turn's own time", 30 * 120);
+            return _driver.WaitForMove();
+        }
+        if (_side.fault == OnlineSide::Fault::kFreeze && isFaultTurn) {
+            _ui.Frames(_side.thinkFrames);
+            Write(fmt::format("frozen at {}", SteadyMs()));
+            SnapSide("frozen");
+            // Its game stops with its link open: the server hears nothing more from it, nor does the other.
+            for (;;) std::this_thread::sleep_for(std::chrono::seconds(1));
+        }
+        if (_side.fault == OnlineSide::Fault::kFreeze) return;
         if (_side.thinkFrames == 0 || !Battle().IsMyTurn() || !BattleDriver::IsWaitingForMove()) return;
         if (std::exchange(_thoughtTurn, Battle().GetTurnCnt()) == Battle().GetTurnCnt() && !_side.isThinkingEachMove) {
             return;
@@ -258,6 +322,10 @@ private:
         Scenes::Load("HomeScene");
         _ui.WaitScene("HomeScene");
         _ui.WaitIdle();
+        MatchFromHome();
+    }
+
+    void MatchFromHome() {
         HomeSceneManager::ReplaceScene(FooterKind::kBattle, HomeSceneBattleUI::ViewKind::kVersus);
         _ui.WaitScene("HomeScene");
         _ui.Tap(_side.kind == BattleKind::kRank ? "RankButton" : "CasualButton");
@@ -374,6 +442,7 @@ private:
         client->AddReceivedMessageHandler([this](uint32_t sender, const ReceiveData& data) {
             if (sender != Versus().GetEnemyOwnId()) return false;
             if (data._methodName == "RecieveBattleRetire") Write("heard retire");
+            if (data._methodName == "RecieveSendTurnAbort") Write("heard turn abort");
             const std::optional<Json> param = ParseJson(data._paramJsonString);
             if (param && param->is_object() && param->contains("send_method_cnt") && param->contains("turn_cnt")) {
                 Write(
@@ -436,7 +505,13 @@ private:
         const auto realPace =
             std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::duration<double>(Time::kStep));
         std::this_thread::sleep_until(_lastFrame + (_isRealPace ? realPace : _side.frameTime));
-        _lastFrame = std::chrono::steady_clock::now();
+        const auto start = std::chrono::steady_clock::now();
+        // A frame that waited on something, a scene's load, says little of the pace.
+        if (!_isRealPace)
+            _framePace = (_framePace * 31 +
+                          std::min<std::chrono::steady_clock::duration>(start - _lastFrame, 20 * _side.frameTime)) /
+                         32;
+        _lastFrame = start;
         _game.Step();
         Observe();
     }
@@ -451,6 +526,8 @@ private:
         _isAwayForGood |= _side.isRealPaceOnceAway && Versus().IsConnectionOut();
         _isRealPace =
             _isAwayForGood || (_side.isRealPaceOnceAway && Versus().IsEnemyInterrupt() && _enemyLostFrames == 0);
+        ObserveExchange();
+        ObserveAwayTurn();
         // Pictures of the messages once they are in and their blinking words are back at full strength.
         constexpr int kShownFrames = 60;
         if (Versus().IsEnemyInterrupt() && !std::exchange(_isEnemyInterruptNoted, true)) {
@@ -509,6 +586,52 @@ private:
             Write(fmt::format("killed {}", DescribeOnlineBoard()));
             // Nothing is closed or said goodbye to: the room learns of it from the dead socket.
             raise(SIGKILL);
+        }
+    }
+
+    /// Notes when the opening exchange counts and ends, and the highest number that it shows; moves the device's clock
+    /// once it counts.
+    void ObserveExchange() {
+        const bool isPreparing = Battle().IsSceneState(BattleManager::SceneState::kPreparation);
+        if (_exchangeState == 0 && BattleDriver::IsExchanging()) {
+            _exchangeState = 1;
+            Write(fmt::format("exchange start at {}", SteadyMs()));
+            if (_side.wallClockShift != 0) DeviceClock::ShiftWallClock(_side.wallClockShift);
+        }
+        if (_exchangeState != 1) return;
+        constexpr char kCount[] = "PreparationMainUI/ChangeArea/Time/Value";
+        if (UiDriver::Find(kCount)) {
+            const std::string text = UiDriver::Text(kCount);
+            if (const std::optional<int> number = TryParse<int>(text); number && *number > _exchangeHighest) {
+                _exchangeHighest = *number;
+                Write(fmt::format("exchange highest {}", *number));
+            }
+            if (!_hasSnappedCount && text == "30") {
+                _hasSnappedCount = true;
+                SnapSide("exchange-count");
+            }
+        }
+        if (!isPreparing) {
+            _exchangeState = 2;
+            Write(fmt::format("exchange end at {}", SteadyMs()));
+        }
+    }
+
+    /// Notes how long the other's turn ran here when it ended while the other was away.
+    void ObserveAwayTurn() {
+        if (!Battle().IsMyTurn() && Versus().IsEnemyInterrupt()) {
+            _awayTurn = {Battle().GetTurnCnt(), Battle().GetThinkTime()};
+            return;
+        }
+        if (Battle().IsMyTurn() && _awayTurn) {
+            Write(fmt::format("away turn ended {} {:.2f}", _awayTurn->first, _awayTurn->second));
+            _awayTurn.reset();
+            _isAwayTurnEndToSnap = true;
+        }
+        // Once its own turn that follows is up.
+        if (_isAwayTurnEndToSnap && BattleDriver::IsWaitingForMove()) {
+            _isAwayTurnEndToSnap = false;
+            SnapSide("away-turn-ended");
         }
     }
 
@@ -605,6 +728,8 @@ private:
     BattleDriver _driver;
     std::ofstream _report;
     std::chrono::steady_clock::time_point _lastFrame = std::chrono::steady_clock::now();
+    /// How long a frame takes here, on average, when it is not held to a screen's pace.
+    std::chrono::steady_clock::duration _framePace = _side.frameTime;
     int _lastTurn = 0;
     /// The turn of its own in which it last thought before a move.
     int _thoughtTurn = -1;
@@ -619,6 +744,13 @@ private:
     bool _isAwayForGood = false;
     bool _isEnemyInterruptNoted = false;
     bool _hasSnappedRetry = false;
+    bool _hasSnappedCount = false;
+    bool _isAwayTurnEndToSnap = false;
+    int _exchangeHighest = 0;
+    /// 0 before the opening exchange counts, 1 while it does, 2 after.
+    int _exchangeState = 0;
+    /// The time counted in the other's turn that runs now, while it is known to be away.
+    std::optional<std::pair<int, float>> _awayTurn;
     int _enemyLostFrames = 0;
     int _linkOutFrames = 0;
     Ref<OnlineMultiClient> _heardClient;
@@ -681,6 +813,24 @@ OnlineReport OnlineReport::Read(const std::filesystem::path& folder) {
             report.refusedMs = std::stoll(line.substr(11));
         } else if (line.starts_with("verdict text ")) {
             report.verdictText = line.substr(13);
+        } else if (line == "battle") {
+            // A side that plays again reports the last battle.
+            report = OnlineReport{.faults = std::move(report.faults)};
+        } else if (line == "heard turn abort") {
+            report.hasHeardTurnAbort = true;
+        } else if (line.starts_with("exchange start at ")) {
+            report.exchangeStartMs = std::stoll(line.substr(18));
+        } else if (line.starts_with("exchange end at ")) {
+            report.exchangeEndMs = std::stoll(line.substr(16));
+        } else if (line.starts_with("exchange highest ")) {
+            report.exchangeHighest = std::stoi(line.substr(17));
+        } else if (line.starts_with("frozen at ")) {
+            report.frozenMs = std::stoll(line.substr(10));
+        } else if (line.starts_with("away turn ended ")) {
+            int turn = 0;
+            float think = 0;
+            if (std::sscanf(line.c_str(), "away turn ended %d %f", &turn, &think) == 2)
+                report.awayTurnEnds[turn] = think;
         }
     }
     return report;
@@ -703,7 +853,11 @@ void WriteSide(const ServerProfile& profile, const OnlineSide& side) {
                               {"think_frames", side.thinkFrames},
                               {"thinking_each_move", side.isThinkingEachMove},
                               {"meeting", side.meeting.string()},
-                              {"start_after", side.startAfter}};
+                              {"start_after", side.startAfter},
+                              {"battles", side.battles},
+                              {"wall_clock_shift", side.wallClockShift},
+                              {"exchange_left_to_count", side.isExchangeLeftToCount},
+                              {"stall_frames", side.stallFrames}};
     std::ofstream(side.folder / kSideName) << DumpJson(description);
 }
 
@@ -724,7 +878,11 @@ OnlineSide ReadSide(const std::filesystem::path& folder) {
             .thinkFrames = description.at("think_frames").get<int>(),
             .isThinkingEachMove = description.at("thinking_each_move").get<bool>(),
             .meeting = description.at("meeting").get<std::string>(),
-            .startAfter = description.at("start_after").get<std::string>()};
+            .startAfter = description.at("start_after").get<std::string>(),
+            .battles = description.at("battles").get<int>(),
+            .wallClockShift = description.at("wall_clock_shift").get<int64_t>(),
+            .isExchangeLeftToCount = description.at("exchange_left_to_count").get<bool>(),
+            .stallFrames = description.at("stall_frames").get<int>()};
 }
 
 /// A test program plays its side before any test runs.

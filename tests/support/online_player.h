@@ -38,6 +38,12 @@ struct OnlineSide {
         kForgeTurnAbort,
         /// A modified client: once it has played the three cards that a turn allows, it plays a fourth.
         kForgeFourthCard,
+        /// In its own turn it thinks until its own time runs out, there all along but for a stall of `stallFrames`
+        /// at its start.
+        kOutthink,
+        /// In its own turn, after `thinkFrames`, its game stops for good with its link open, as one held in a
+        /// debugger.
+        kFreeze,
     };
     enum class Start {
         /// From the home screen into the lobby and a match.
@@ -79,9 +85,19 @@ struct OnlineSide {
     std::filesystem::path meeting = {};
     /// When set, a private room's side waits at home until this file shows in the meeting folder.
     std::string startAfter = {};
+    /// Battles that a side of `kMatch` plays one after the other, matching again from home after each.
+    int battles = 1;
+    /// Seconds by which the player sets the device's clock once the opening exchange is open.
+    int64_t wallClockShift = 0;
+    /// It leaves the opening exchange to its count, which agrees by itself at 0.
+    bool isExchangeLeftToCount = false;
+    /// The time of so many of the other side's frames, for which its game stops as a stopped process does: it steps
+    /// none, and then its frame loop takes the time back in.
+    int stallFrames = 0;
 };
 
-/// What a side wrote: the state of the battle at the start of each turn, and how it ended.
+/// What a side wrote: the state of the battle at the start of each turn, and how it ended. A side that plays several
+/// battles reports the last.
 struct OnlineReport {
     /// By turn; the same text on both sides when their boards agree.
     std::map<int, std::string> turns;
@@ -124,6 +140,16 @@ struct OnlineReport {
     int64_t refusedMs = 0;
     /// The words of the verdict that the side was shown after a refusal.
     std::string verdictText;
+    /// The other side ended this side's turn, saying it was away.
+    bool hasHeardTurnAbort = false;
+    /// The opening exchange: when its count began and ended, and the highest number it showed.
+    int64_t exchangeStartMs = 0;
+    int64_t exchangeEndMs = 0;
+    int exchangeHighest = 0;
+    /// When the side's game stopped for good.
+    int64_t frozenMs = 0;
+    /// Turns of the other's that ended while it was known to be away, with the time counted in each.
+    std::map<int, float> awayTurnEnds;
     /// Errors the side logged, and what stopped it.
     std::vector<std::string> faults;
 

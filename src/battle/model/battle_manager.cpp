@@ -5,7 +5,7 @@
 
 #include "battle/model/snapshot/battle_snapshot_manager.h"
 #include "battle/model/snapshot/battle_snapshots.h"
-#include "engine/core/time.h"
+#include "engine/core/real_time.h"
 #include "fx/particle/time_up_particle.h"
 #include "online/versus_manager.h"
 
@@ -41,9 +41,12 @@ void BattleManager::ResumeThinkTime() { _thinkTime = std::exchange(_nextThinkTim
 
 bool BattleManager::IsEndTime() {
     if (!IsUser() || !IsMyTurn()) return false;
-    _thinkTime += Time::DeltaTime();
+    // The time that really passed: both sides count the same turn, and a side whose process stalled must not fall
+    // behind the other's count by the stall.
+    const float elapsed = RealTime::DeltaTime();
+    _thinkTime += elapsed;
     UpdateTimeUpParticle(kThinkTimeMax - _thinkTime);
-    if (std::fmod(_thinkTime, kThinkTimeSaveInterval) <= Time::DeltaTime()) {
+    if (std::fmod(_thinkTime, kThinkTimeSaveInterval) <= elapsed) {
         BattleSnapshotManager::Instance().SetThinkTime(_thinkTime);
     }
     return _thinkTime >= kThinkTimeMax;
@@ -51,7 +54,7 @@ bool BattleManager::IsEndTime() {
 
 bool BattleManager::IsEndTimeToEnemy() {
     if (!IsUser() || !IsEnemyTurn()) return false;
-    _thinkTime += Time::DeltaTime();
+    _thinkTime += RealTime::DeltaTime();
     return _thinkTime >= kThinkTimeMax;
 }
 

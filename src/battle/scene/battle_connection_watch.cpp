@@ -4,7 +4,7 @@
 #include "battle/scene/battle_scene_manager.h"
 #include "battle/scene/shorthands.h"
 #include "engine/base/log.h"
-#include "engine/core/time.h"
+#include "engine/core/real_time.h"
 
 namespace veltrune {
 
@@ -70,15 +70,12 @@ void BattleConnectionWatch::ReconnectCallback() {
 void BattleConnectionWatch::OnRoomRefused() {
     // The server answers again but turns the way back into the room down: after its restart it no longer has the
     // room at all, and no retry brings it back. Its word on the battle ends the waiting.
-    if (IsSettled() || std::exchange(_isVerdictAsked, true)) return;
-    const auto onVerdict = [this](BattleRestartState verdict) {
-        _isVerdictAsked = false;
-        if (verdict == BattleRestartState::kRestart) return;
+    if (IsSettled()) return;
+    Versus().AskVerdictOnRefusedRejoin(Bind([this](BattleRestartState verdict) {
         // Nobody is waited for any more: the server has let the battle go.
         _enemyInterruptRoutine.Stop();
         _scene.GiveUp(verdict);
-    };
-    Versus().RestartCheck(Bind(onVerdict), Bind([this] { _isVerdictAsked = false; }));
+    }));
 }
 
 void BattleConnectionWatch::OnPlayerLeft(uint32_t ownId) {
@@ -99,7 +96,7 @@ Routine BattleConnectionWatch::RestartLimitRoutine(int limitCount) {
     auto remaining = static_cast<float>(limitCount);
     do {
         co_await NextFrame();
-        remaining -= Time::DeltaTime();
+        remaining -= RealTime::DeltaTime();
         if (IsSettled()) co_return;
         // The player learns at once that the battle waits for the other's return. In its own turn it may play on,
         // and what its moves bring to say comes first. With its own link out it hears from nobody, which its own
@@ -148,7 +145,7 @@ Routine BattleConnectionWatch::BothPlayerRestartLimitRoutine() {
         if (IsSettled()) co_return;
         // Players leave at the end of a battle that a watcher behind them is still playing: their moves still to come
         // decide it. Only with nothing left to play does the watcher wait for them.
-        if (!Versus().HasMovesToReplay()) remaining -= Time::DeltaTime();
+        if (!Versus().HasMovesToReplay()) remaining -= RealTime::DeltaTime();
     }
     // Nobody is left to finish the battle that is being watched.
     _scene.ForfeitBy(kMy);

@@ -41,8 +41,6 @@ private:
     BattleSceneManager& _scene;
     RoutineHandle _enemyInterruptRoutine;
     RoutineHandle _bothPlayerInterruptRoutine;
-    /// The server is being asked what has become of the battle.
-    bool _isVerdictAsked = false;
 };
 
 }  // namespace veltrune

@@ -108,6 +108,7 @@ void BattleSceneManager::ReplaceSceneForAI(std::vector<uint32_t> myDeckCardIds, 
 
 void BattleSceneManager::ReplaceSceneForVersus(BattleKind battleKind, const VersusManager::MatchingResponseData& data) {
     const bool mayLackCards = Versus().IsWatcher() || battleKind == BattleKind::kEvent;
+    Versus().BeginBattle();
     BattleSetup& setup = FreshSetup();
     setup._randomSeed = data._randomSeed;
     setup._eventId = data._eventId;
@@ -144,6 +145,7 @@ void BattleSceneManager::ReplaceSceneForSnapshot(bool alreadyConnectRoom) {
     setup._firstCamp = battle->_firstPlayerCamp;
     Random::Shared().SetState(scene->_randomState);
 
+    Versus().BeginBattle();
     Versus().SetUserOwnId(battle->_userOwnId);
     Versus().SetEnemyOwnId(battle->_enemyOwnId);
     Versus().ResetWatcher();

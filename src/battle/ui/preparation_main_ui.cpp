@@ -88,7 +88,8 @@ int PreparationMainUI::GetHandChangeRemainingTime() const {
     if (!_handChangeStart) return kDefaultHandChangeTime;
     if (_handChangeEnd) return 0;
     const auto now = static_cast<int64_t>(QuorvantLocalizeTools::TimeUtils::Instance()->GetNowTime());
-    return static_cast<int>(std::max<int64_t>(0, _startTime + _handChangeTime - now));
+    // A server clock set anew may read a moment before the start: the count never shows more than its limit.
+    return static_cast<int>(std::clamp<int64_t>(_startTime + _handChangeTime - now, 0, _handChangeTime));
 }
 
 void PreparationMainUI::AgreeButtonCallback() {

@@ -8,6 +8,8 @@
 #include <ctime>
 #include <stdexcept>
 
+#include "engine/base/device_clock.h"
+
 namespace veltrune {
 namespace {
 
@@ -52,7 +54,7 @@ DateTime DateTime::FromUnixTime(int64_t unixTime) {
     return FromUnixTimeUtc(unixTime + local.tm_gmtoff);
 }
 
-DateTime DateTime::Now() { return FromUnixTime(std::time(nullptr)); }
+DateTime DateTime::Now() { return FromUnixTime(DeviceClock::WallUnixTime()); }
 
 int64_t DateTime::ToUnixTime() const {
     const std::time_t reading = _seconds;

@@ -25,9 +25,12 @@ public:
     Clock::time_point Due() const { return _due; }
     /// Starts the frame at hand, at or after its time: whether it is shown.
     bool Start(Clock::time_point now);
+    /// The time that the frame at hand gave up, being too far behind to catch up.
+    Clock::duration GivenUp() const { return _givenUp; }
 
 private:
     Clock::time_point _due;
+    Clock::duration _givenUp{};
     int _unseenFrames = 0;
 };
 

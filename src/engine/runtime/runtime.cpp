@@ -7,6 +7,7 @@
 
 #include "engine/core/guard.h"
 #include "engine/core/random.h"
+#include "engine/core/real_time.h"
 #include "engine/core/routine_state.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
@@ -23,6 +24,16 @@ namespace veltrune {
 namespace {
 
 Runtime* current = nullptr;
+
+struct KeepAlives {
+    std::vector<std::pair<int, std::function<void()>>> hooks;
+    int next = 1;
+};
+
+KeepAlives& GetKeepAlives() {
+    static KeepAlives keepAlives;
+    return keepAlives;
+}
 
 }  // namespace
 
@@ -48,6 +59,7 @@ Runtime::~Runtime() {
     Resources::Reset();
     Input::Reset();
     Time::Reset();
+    RealTime::Reset();
     Screen::SetSize(Screen::kDefaultWidth, Screen::kDefaultHeight);
     current = nullptr;
 }
@@ -62,7 +74,9 @@ void Runtime::Run() {
     FramePacer pacer(FramePacer::Clock::now());
     while (!_isQuitting) {
         std::this_thread::sleep_until(pacer.Due());
-        StepOnce(pacer.Start(FramePacer::Clock::now()), false);
+        const bool isShown = pacer.Start(FramePacer::Clock::now());
+        RealTime::GiveUp(std::chrono::duration<double>(pacer.GivenUp()).count());
+        StepOnce(isShown, false);
     }
     AnnounceQuit();
 }
@@ -70,7 +84,7 @@ void Runtime::Run() {
 void Runtime::StepOnce(bool present, bool isStepped) {
     if (_options.host) RunGuarded("Reading the window's events", [this] { _options.host->PumpEvents(); });
     // A window that shows nothing new takes next to no time, so stepped frames would outrun the workers.
-    if (!_options.host || isStepped) BackgroundWork::WaitForAll(_options.backgroundWaitLimit);
+    if (!_options.host || isStepped) WaitForWorkers();
     if (std::exchange(_isPaused, _isPauseWanted) != _isPauseWanted) World::Get().NotifyPause(_isPaused);
     if (!_isPaused) RunFrame(present);
 }
@@ -78,6 +92,7 @@ void Runtime::StepOnce(bool present, bool isStepped) {
 void Runtime::RunFrame(bool present) {
     World& world = World::Get();
     Time::Advance(1.0 / Time::kFrameRate);
+    RealTime::BeginFrame();
     Input::BeginFrame();
     Scenes::Advance();
 
@@ -98,6 +113,27 @@ void Runtime::RunFrame(bool present) {
     if (present && _options.host) RunGuarded("Showing the frame", [this] { _options.host->Present(); });
     RoutineState::ResumeAtEndOfFrame();
     world.Sweep();
+}
+
+void Runtime::WaitForWorkers() {
+    constexpr std::chrono::milliseconds kSlice{250};
+    const auto end = std::chrono::steady_clock::now() + _options.backgroundWaitLimit;
+    for (auto now = std::chrono::steady_clock::now(); now < end; now = std::chrono::steady_clock::now()) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - now);
+        if (BackgroundWork::WaitForAll(std::min(kSlice, left))) return;
+        // Copied first: a hook may add or remove one.
+        for (const auto& [handle, keepAlive] : std::vector(GetKeepAlives().hooks)) keepAlive();
+    }
+}
+
+int Runtime::AddKeepAlive(std::function<void()> keepAlive) {
+    KeepAlives& keepAlives = GetKeepAlives();
+    keepAlives.hooks.emplace_back(keepAlives.next, std::move(keepAlive));
+    return keepAlives.next++;
+}
+
+void Runtime::RemoveKeepAlive(int handle) {
+    std::erase_if(GetKeepAlives().hooks, [handle](const auto& entry) { return entry.first == handle; });
 }
 
 void Runtime::AnnounceQuit() {

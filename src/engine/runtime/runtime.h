@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <vector>
 
 namespace veltrune {
@@ -57,8 +58,15 @@ public:
     static void Quit();
     static bool IsQuitting();
 
+    /// Runs `keepAlive` every quarter second while a frame waits for BackgroundWork, on the thread that steps: a
+    /// game that waits for its workers has not stopped, and what shows that it runs (a link's beat) goes on. The
+    /// handle removes it.
+    static int AddKeepAlive(std::function<void()> keepAlive);
+    static void RemoveKeepAlive(int handle);
+
 private:
     void StepOnce(bool present, bool isStepped);
+    void WaitForWorkers();
     void RunFrame(bool present);
     void AnnounceQuit();
 

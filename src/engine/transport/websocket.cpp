@@ -197,7 +197,8 @@ private:
         _isOpen = false;
         _isClosed = true;
         _outgoing.clear();
-        Push(Event::Kind::kClosed, std::move(reason));
+        // A broken line carries the far end's close no more than anything else.
+        if (!_isSevered) Push(Event::Kind::kClosed, std::move(reason));
     }
 
     asio::awaitable<void> Write() {

@@ -87,6 +87,7 @@ void VersusManager::PrivateBattleRoomCreateRequest(const std::string& password, 
     _isPrivateBattleHostReady = false;
     _isPrivateBattleClientReady = false;
     _isPrivateBattleLeaving = false;
+    _privateBattleRoomHostOwnId = 0;
     MakePrivateBattleClient([password, isCreateWatch, clientOwnId] {
         VersusManager& self = Instance();
         self._privateBattlePassword = password;
@@ -146,6 +147,7 @@ void VersusManager::PrivateBattleJoinRequest(const std::string& roomId, uint32_t
     _isPrivateBattleHostReady = false;
     _isPrivateBattleClientReady = false;
     _isPrivateBattleLeaving = false;
+    _privateBattleRoomHostOwnId = 0;
     ShowPrivateBattleLoading();
     MakePrivateBattleClient([roomId, refusedCallback] {
         const Json param{{"room_id", roomId}, {"is_watcher", Instance().IsWatcher()}};

@@ -96,15 +96,11 @@ void BattleRestartCheckPopup::OnRestartChecked(BattleRestartState state) {
 }
 
 void BattleRestartCheckPopup::OnRoomRefused(const Action& removeMark) {
-    if (std::exchange(_isVerdictAsked, true)) return;
-    VersusManager::Instance().RestartCheck(Bind([this, removeMark](BattleRestartState state) {
-                                               _isVerdictAsked = false;
-                                               if (state == BattleRestartState::kRestart) return;
-                                               VersusManager::Instance().EndReconnection();
-                                               removeMark();
-                                               OnRestartChecked(state);
-                                           }),
-                                           Bind([this] { _isVerdictAsked = false; }));
+    VersusManager::Instance().AskVerdictOnRefusedRejoin(Bind([this, removeMark](BattleRestartState state) {
+        VersusManager::Instance().EndReconnection();
+        removeMark();
+        OnRestartChecked(state);
+    }));
 }
 
 void BattleRestartCheckPopup::Restart(const Action& removeMark) {

@@ -23,8 +23,6 @@ private:
     void OnRoomRefused(const Action& removeMark);
 
     Action _cancelCallback;
-    /// The server is being asked what has become of the battle, whose room turned the client away.
-    bool _isVerdictAsked = false;
 };
 
 /// Tells that an online battle can no longer be resumed, and has the server settle the defeat.

@@ -415,6 +415,14 @@ bool MayFind(Call& call, const PrivateRoom& room) {
     return before && Belongs(call, *before);
 }
 
+/// A host that dropped out of the room's battle and stayed away past its limit never makes the room again: its title
+/// offers it only the defeat, and home.
+bool IsHostGoneForGood(Call& call, const PrivateRoom& room) {
+    if (room.state != PrivateRoom::kPlaying) return false;
+    const std::optional<VersusBattle> battle = FindVersusBattle(call.db, room.roomId);
+    return battle && battle->hostInterrupt != 0 && call.now - battle->hostInterrupt >= kRestartLimitSeconds;
+}
+
 Json SearchReEntry(Call& call) {
     // The guest names its host; a watcher names the player it does not watch, which may be the guest.
     const int64_t named = call.Int("host_own_id", 1, UINT32_MAX);
@@ -425,7 +433,7 @@ Json SearchReEntry(Call& call) {
                      "ORDER BY made DESC, rowid DESC LIMIT 1",
                      named));
     // Only its members learn a room's id; to anyone else it is as good as gone.
-    if (!room || room->state >= PrivateRoom::kReplaced || !MayFind(call, *room)) {
+    if (!room || room->state >= PrivateRoom::kReplaced || !MayFind(call, *room) || IsHostGoneForGood(call, *room)) {
         return {{"state", std::to_string(PrivateRoom::kDissolved)}, {"room_id", ""}, {"search_id", ""}};
     }
     // Until the host has made the room again, the old one is still being played.

@@ -1,8 +1,10 @@
 #include <gmock/gmock.h>
 
+#include "battle/events/move_referee.h"
 #include "battle/model/board_fixture.h"
 #include "battle/model/snapshot/battle_snapshots.h"
 #include "engine/core/random.h"
+#include "engine/core/real_time.h"
 #include "engine/scene/camera.h"
 
 namespace veltrune {
@@ -154,6 +156,35 @@ TEST_F(FieldTest, AResumedTurnRunsOutOnTheTimeItHadLeft) {
     battle.TurnStart();
     EXPECT_EQ(battle.GetTurnCnt(), 1);
     EXPECT_EQ(battle.GetThinkTime(), 0);
+}
+
+TEST_F(FieldTest, AStalledProcessLosesNoneOfTheTurnsTime) {
+    // A third of a minute of frames, then the process stops for a minute and the frame clock gives that up: both the
+    // turn's own count and the referee of the other's abort go by the time that passed.
+    BattleManager& battle = BattleManager::Instance();
+    for (const PlayerCamp turn : {kMy, kEnemy}) {
+        SCOPED_TRACE(turn == kMy ? "this side's turn" : "the other's turn");
+        battle.Init(BattleKind::kRank, kMy, turn, BattleManager::EnemyType::kUser, 0, SingleDifficult::kEasy);
+        battle.TurnStart();
+        const auto count = [&] { return turn == kMy ? battle.IsEndTime() : battle.IsEndTimeToEnemy(); };
+        for (int frame = 0; frame < 20 * Time::kFrameRate; ++frame) {
+            Step();
+            ASSERT_FALSE(count());
+        }
+        if (turn == kMy) EXPECT_NE(MoveReferee::JudgeTurnAbort(false), std::nullopt) << "20 s in is too soon";
+        RealTime::GiveUp(60);
+        Step();
+        EXPECT_FALSE(count());
+        EXPECT_NEAR(battle.GetThinkTime(), 80, 0.1);
+        if (turn == kMy)
+            EXPECT_EQ(MoveReferee::JudgeTurnAbort(false), std::nullopt) << "80 s in by the time that passed";
+        // Counted once a frame, as the scene does.
+        int frames = 0;
+        do {
+            Step();
+        } while (++frames < 20 * Time::kFrameRate && !count());
+        EXPECT_NEAR(frames, 10 * Time::kFrameRate, 2) << "the turn runs out 90 s after it began";
+    }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "battle/ui/preparation_main_ui.h"
 #include "data/master_files.h"
 #include "data/option_data.h"
+#include "engine/base/device_clock.h"
 #include "engine/draw/line_breaks.h"
 #include "engine/ui/label.h"
 #include "framework/server_clock.h"
@@ -245,6 +246,31 @@ TEST_F(HudTest, TheOnlineExchangeEndsByItselfAtZero) {
     Frames(30);
     EXPECT_EQ(Text("Time/Value"), "00");
     EXPECT_EQ(agreements, 1);
+}
+
+TEST_F(HudTest, TheOnlineExchangeCountsByTheTimeThatPassedWhateverTheDevicesClockSays) {
+    const auto clock = QuorvantLocalizeTools::TimeUtils::Instance();
+    const auto view = PreparationMainUI::Create(false, false);
+    const uint64_t start = clock->GetNowTime();
+    view->ViewMainUI(static_cast<int64_t>(start));
+    WaitUntil([&] { return view->IsHandChanging(); }, "the exchange");
+    struct ClockBack {
+        ~ClockBack() { DeviceClock::ShiftWallClock(0); }
+    } clockBack;
+
+    // The player sets the device's clock back an hour, then forward two days.
+    for (const int64_t shift : {int64_t{-3600}, int64_t{2 * 86400}}) {
+        DeviceClock::ShiftWallClock(shift);
+        Frames(1);
+        EXPECT_GE(Text("Time/Value"), "58") << shift;
+        EXPECT_LE(Text("Time/Value"), "60") << shift;
+        EXPECT_TRUE(view->IsHandChanging()) << shift;
+    }
+    // A server clock set anew may read a moment before the start: the count never shows more than its limit.
+    clock->SetServerTime(start - 5);
+    Frames(1);
+    EXPECT_EQ(Text("Time/Value"), "60");
+    EXPECT_EQ(view->GetHandChangeRemainingTime(), 60);
 }
 
 TEST_F(HudTest, AFullBoardShowsEachSidesSoul) {

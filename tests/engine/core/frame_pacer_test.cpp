@@ -48,6 +48,10 @@ TEST(FramePacerTest, GivesUpTimeLostBeyondTheUnseenFrames) {
     const Clock::time_point late = Clock::time_point{} + 100 * kFrame;
     pacer.Start(late);
     EXPECT_EQ(pacer.Due(), late - (FramePacer::kMaxUnseenFrames - 1) * kFrame);
+    // What the frame clock gives up is what a clock of real durations must take back in.
+    EXPECT_EQ(pacer.GivenUp(), (100 - FramePacer::kMaxUnseenFrames) * kFrame);
+    pacer.Start(pacer.Due());
+    EXPECT_EQ(pacer.GivenUp(), Clock::duration{});
 }
 
 }  // namespace

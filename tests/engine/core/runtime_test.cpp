@@ -2,6 +2,7 @@
 #include <thread>
 
 #include "engine/core/behaviour.h"
+#include "engine/core/real_time.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "engine/resources/resources.h"
@@ -46,6 +47,35 @@ TEST_F(RuntimeTest, PausesQuitsAndStartsAfresh) {
     EXPECT_EQ(story, "pause resume update update quit destroy");
     EXPECT_EQ(Time::FrameCount(), 0);
     EXPECT_FALSE(Runtime::IsQuitting());
+}
+
+/// Stops the process for a while in one frame, as a debugger or a stopped process would, and then quits.
+class Staller : public Behaviour {
+public:
+    void OnUpdate() override {
+        if (++_frames == 2) std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        if (_frames == 8) Runtime::Quit();
+    }
+
+private:
+    int _frames = 0;
+};
+
+TEST_F(RuntimeTest, AStallThatTheFrameClockGivesUpStillCountsAsRealTime) {
+    Object::Create("Staller")->AddComponent<Staller>();
+    Runtime::Current()->Run();
+    // Of the half second, the frame clock keeps only the few frames that it runs unseen.
+    EXPECT_LT(Time::UnscaledNow(), 0.5);
+    EXPECT_GT(RealTime::Now() - Time::UnscaledNow(), 0.3);
+
+    // Without a window, a stall is given.
+    const double before = RealTime::Now();
+    RealTime::GiveUp(30);
+    Step();
+    EXPECT_NEAR(RealTime::DeltaTime(), 30 + Time::kStep, 1e-3);
+    EXPECT_NEAR(RealTime::Now() - before, 30 + Time::kStep, 1e-3);
+    Step();
+    EXPECT_FLOAT_EQ(RealTime::DeltaTime(), Time::kStep);
 }
 
 TEST_F(RuntimeTest, AFrameWithoutAWindowWaitsForBackgroundWork) {
