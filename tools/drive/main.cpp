@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "engine/base/log.h"
+#include "engine/base/open_files.h"
 #include "engine/core/time.h"
 #include "engine/platform/window.h"
 #include "script.h"
@@ -110,6 +111,7 @@ int main(int argc, char** argv) {
     Arguments arguments;
     DescribeOptions(app, arguments);
     CLI11_PARSE(app, argc, argv);
+    RaiseOpenFileLimit();
     bool isClean = false;
     try {
         isClean = Drive(arguments);
