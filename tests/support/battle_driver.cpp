@@ -19,6 +19,7 @@
 #include "engine/scene/scenes.h"
 #include "engine/scene/template_registry.h"
 #include "engine/tween/tween.h"
+#include "framework/scene/scene_base.h"
 #include "framework/widget/widget_utils.h"
 
 namespace veltrune {
@@ -125,6 +126,10 @@ bool BattleDriver::IsOver() { return BattleSceneManager::Current()->IsOver(); }
 bool BattleDriver::IsGivenUp() { return BattleSceneManager::Current()->IsGivenUp(); }
 
 bool BattleDriver::IsTimedOut() {
+    // It is a popup on the system layer, which comes in front of every other. Looking for it by its path walks the
+    // whole scene, and a battle asks each frame: only while such a popup is in front.
+    const Ref<SceneBase> scene = SceneBase::GetInstance();
+    if (!scene || scene->GetFrontPopupLayer() != LayerKind::kSystemUI) return false;
     // The same popup tells of every short error on the way to the title; only this one is the time-out.
     return UiDriver::CanTap(kTimeOutClose) && UiDriver::Text(kTimeOutLabel).starts_with("通信がタイムアウトしました");
 }
@@ -146,8 +151,8 @@ std::string BattleDriver::Describe() {
 void BattleDriver::WaitForMove() {
     _ui.WaitUntil(
         [] {
-            return IsOver() || IsGivenUp() || IsTimedOut() || IsExchanging() || IsWaitingForMove() ||
-                   IsChoosingSlot() || IsChoosingOption();
+            return IsOver() || IsGivenUp() || IsWaitingForMove() || IsChoosingSlot() || IsChoosingOption() ||
+                   IsExchanging() || IsTimedOut();
         },
         "the player's move", kTurnFrameLimit);
 }

@@ -20,10 +20,15 @@ using namespace shorthands;
 
 void WholeBattle(benchmark::State& state) {
     Table table;
+    table.frameWork = {};
+    const ThreadClock::time_point start = ThreadClock::now();
     for (auto _ : state) {
         table.driver.Start({});
         table.bot.PlayToEnd();
     }
+    // What the driver and the bot take of the main thread beside the frames they step.
+    const auto whole = ThreadClock::now() - start;
+    state.counters["harness_pct"] = 100 * (1 - static_cast<double>(table.frameWork.count()) / whole.count());
     const double playedSeconds = static_cast<double>(table.frames.Count()) / CommonDefine::kFrameRate;
     state.counters["times_real_time"] = benchmark::Counter(playedSeconds, benchmark::Counter::kIsRate);
     state.counters["p99_ms"] = table.frames.Percentile99();

@@ -80,7 +80,13 @@ struct Table {
 
     LocalGame game;
     Stopwatch<> frames;
-    UiDriver ui{[this] { frames.Time([this] { game.Step(); }); }};
+    /// The main thread's time in the game's frames, without the harness that drives them.
+    ThreadClock::duration frameWork{};
+    UiDriver ui{[this] {
+        const ThreadClock::time_point start = ThreadClock::now();
+        frames.Time([this] { game.Step(); });
+        frameWork += ThreadClock::now() - start;
+    }};
     BattleDriver driver{ui};
     BattleBot bot{driver, 1};
 };

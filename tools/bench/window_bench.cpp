@@ -13,8 +13,8 @@
 #include "engine/runtime/census.h"
 #include "engine/runtime/runtime.h"
 #include "engine/scene/scenes.h"
-#include "scenes/cards/book/poss_card_list_ui.h"
 #include "support/battle_bot.h"
+#include "support/play_round.h"
 
 namespace veltrune {
 namespace {
@@ -24,6 +24,8 @@ using Clock = std::chrono::steady_clock;
 constexpr PixelSize kWindowSize{720, 960};
 constexpr double kFrameBudgetMilliseconds = 1000.0 / Time::kFrameRate;
 constexpr auto kPacedRun = std::chrono::seconds(20);
+/// Enough for a slope to stand out of the noise of one round.
+constexpr int kPlayRounds = 10;
 
 double Milliseconds(Clock::duration duration) { return std::chrono::duration<double, std::milli>(duration).count(); }
 
@@ -145,46 +147,50 @@ void WindowWholeBattle(benchmark::State& state) {
     DescribeSteps(state, table);
 }
 
-/// The resident memory of a client in a window through the activities of an hour of play, a round of them an
-/// iteration: the card book, battles against the computer, the cosmetic pages of the shop and the home screen's tabs.
-/// The highest figure of any frame, and how far above the home screen's first figure each return to it stays.
-class PlayRound {
+/// The least-squares slope of these figures against their index.
+double Slope(const std::vector<double>& figures) {
+    const auto count = static_cast<double>(figures.size());
+    if (figures.size() < 2) return 0;
+    double meanX = (count - 1) / 2;
+    double meanY = 0;
+    for (const double figure : figures) meanY += figure / count;
+    double covariance = 0;
+    double variance = 0;
+    for (std::size_t i = 0; i < figures.size(); ++i) {
+        covariance += (static_cast<double>(i) - meanX) * (figures[i] - meanY);
+        variance += (static_cast<double>(i) - meanX) * (static_cast<double>(i) - meanX);
+    }
+    return covariance / variance;
+}
+
+/// The resident memory of a client in a window through rounds of an hour's play, a round an iteration. The highest
+/// figure of any frame, how far above the home screen's first figure each return to it stays, and how much a round
+/// adds: the slope of home at each round's end and of each round's highest figure.
+class RoundsWatch {
 public:
-    explicit PlayRound(Table& table) : _table(table), _ui(table.ui) {
-        _ui.Watch([this] { _peak = std::max(_peak, ResidentBytes()); });
-        GoHome();
-        _home = _homeFirst = Settled();
+    explicit RoundsWatch(Table& table)
+        : _ui(table.ui), _round(table.driver, table.ui, [this](std::string_view left) { Returned(left); }) {
+        _ui.Watch([this] {
+            const double resident = ResidentBytes();
+            _peak = std::max(_peak, resident);
+            _roundPeak = std::max(_roundPeak, resident);
+        });
+        _round.GoHome();
+        _home = _homeFirst = ResidentBytes();
         _homeCensus = Census::Take();
         fmt::print(stderr, "home at first: {}\n", _homeCensus.Totals());
     }
-    ~PlayRound() { _ui.Watch(nullptr); }
-    PlayRound(const PlayRound&) = delete;
-    PlayRound& operator=(const PlayRound&) = delete;
+    ~RoundsWatch() { _ui.Watch(nullptr); }
+    RoundsWatch(const RoundsWatch&) = delete;
+    RoundsWatch& operator=(const RoundsWatch&) = delete;
 
     void Play(int round) {
-        OpenCardList(_ui);
-        for (int page = 0; page < 4; ++page) Turn("RightButton");
-        Returned("card book");
-
-        BattleBot bot(_table.driver, round + 1);
-        _table.driver.Start(bot.RandomBattle());
-        bot.PlayToEnd();
-        fmt::print(stderr, "the battle's end, {:.0f} MiB: {}\n", ResidentBytes() / (1 << 20), Census::Take().Totals());
-        LeaveResult(_table);
-        _table.frames = {};
-        Returned("battle");
-
-        _ui.Tap("Base/Shop");
-        _ui.WaitIdle();
-        for (const char* kind : {"LeaderSkin", "Mat", "Sleeve"}) VisitCosmeticPage(kind);
-        _ui.Tap("Footer/Base/Battle");
-        Returned("shop");
-
-        for (const char* tab : {"Book", "Shop", "Others", "Battle"}) {
-            _ui.Tap(fmt::format("Footer/Base/{}", tab));
-            _ui.WaitIdle();
-        }
-        Returned("home tabs");
+        _roundPeak = 0;
+        _round.Play(round);
+        _roundEnds.push_back(_home / (1 << 20));
+        _roundPeaks.push_back(_roundPeak / (1 << 20));
+        fmt::print(stderr, "round {}: highest {:.0f} MiB, home at its end {:.0f} MiB\n", round + 1, _roundPeaks.back(),
+                   _roundEnds.back());
     }
 
     void Describe(benchmark::State& state) const {
@@ -192,81 +198,51 @@ public:
         state.counters["home_mib_first"] = _homeFirst / (1 << 20);
         state.counters["home_mib_last"] = _home / (1 << 20);
         state.counters["return_pct_max"] = 100 * (_worstReturn / _homeFirst - 1);
+        state.counters["home_mib_a_round"] = Slope(_roundEnds);
+        state.counters["peak_mib_a_round"] = Slope(_roundPeaks);
         fmt::print(stderr, "the highest return home: {:.1f} MiB after the {}\n", _worstReturn / (1 << 20),
                    _worstReturnFrom);
     }
 
 private:
-    void GoHome() {
-        if (Scenes::CurrentName() != "HomeScene") {
-            Scenes::Load("HomeScene");
-            _ui.WaitScene("HomeScene");
-        }
-        _ui.WaitIdle();
-    }
-
-    /// Once the screen has come to rest, as a player would look at it.
-    double Settled() {
-        _ui.WaitIdle();
-        _ui.Frames(2 * Time::kFrameRate);
-        return ResidentBytes();
-    }
-
-    /// Says what home holds after `from` that it did not hold at first, as a census of names: what a screen leaves
-    /// behind.
-    void Returned(const char* from) {
-        GoHome();
-        _home = Settled();
+    /// Says what home holds after a part of the round that it did not hold at first, as a census of names: what a
+    /// screen leaves behind.
+    void Returned(std::string_view left) {
+        _home = ResidentBytes();
         const Census census = Census::Take();
         const std::vector<std::string> gains = census.Gains(_homeCensus);
-        fmt::print(stderr, "home after the {}, {:.0f} MiB: {}; {} names more than at first\n", from, _home / (1 << 20),
+        fmt::print(stderr, "home after the {}, {:.0f} MiB: {}; {} names more than at first\n", left, _home / (1 << 20),
                    census.Totals(), gains.size());
         for (std::size_t line = 0; line < gains.size() && line < kGainsShown; ++line) {
             fmt::print(stderr, "  {}\n", gains[line]);
         }
         if (_home <= _worstReturn) return;
         _worstReturn = _home;
-        _worstReturnFrom = from;
-    }
-
-    void Turn(std::string_view button) {
-        _ui.Tap(button);
-        _ui.WaitUntil([] { return !Object::FindComponentInScene<PossCardListUI>()->IsProcessing(); }, "the page");
-    }
-
-    /// Picks the first few items of the page, then leaves it by the back key.
-    void VisitCosmeticPage(const std::string& kind) {
-        _ui.Tap(fmt::format("ShopTopUI/{}Button", kind == "Mat" ? "PlayMat" : kind));
-        _ui.WaitIdle();
-        const std::string strip = kind + "UI/SelectUI/SelectScroll";
-        for (size_t item = 0; item < 3 && item < UiDriver::Find(strip)->Children().size(); ++item) {
-            _ui.Tap(*UiDriver::Find(strip)->Children().at(item));
-            _ui.WaitIdle();
-        }
-        _ui.Back();
-        _ui.WaitUntil([] { return UiDriver::CanTap("ShopTopUI/LeaderSkinButton"); }, "the shop's top page");
-        _ui.WaitIdle();
+        _worstReturnFrom = left;
     }
 
     static constexpr std::size_t kGainsShown = 40;
 
-    Table& _table;
     UiDriver& _ui;
+    PlayRound _round;
     Census _homeCensus;
     double _peak = 0;
+    double _roundPeak = 0;
     double _homeFirst = 0;
     double _home = 0;
     double _worstReturn = 0;
     std::string _worstReturnFrom = "nothing";
+    std::vector<double> _roundEnds;
+    std::vector<double> _roundPeaks;
 };
 
 void WindowPlayRounds(benchmark::State& state) {
     TimedWindow window;
     Table table(&window);
-    PlayRound round(table);
+    RoundsWatch watch(table);
     int rounds = 0;
-    for (auto _ : state) round.Play(rounds++);
-    round.Describe(state);
+    for (auto _ : state) watch.Play(rounds++);
+    watch.Describe(state);
 }
 
 }  // namespace
@@ -279,7 +255,9 @@ void RegisterWindowBenchmarks() {
                                          {"WindowWholeBattle", WindowWholeBattle}}) {
         benchmark::RegisterBenchmark(name, function)->Unit(benchmark::kMillisecond)->Iterations(1);
     }
-    benchmark::RegisterBenchmark("WindowPlayRounds", WindowPlayRounds)->Unit(benchmark::kMillisecond)->Iterations(2);
+    benchmark::RegisterBenchmark("WindowPlayRounds", WindowPlayRounds)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(kPlayRounds);
 }
 
 }  // namespace veltrune

@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 #include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <thread>
@@ -9,6 +10,7 @@
 #include "engine/base/log.h"
 #include "engine/base/open_files.h"
 #include "engine/core/time.h"
+#include "engine/platform/window.h"
 #include "script.h"
 #include "support/local_game.h"
 #include "support/ui_driver.h"
@@ -26,6 +28,7 @@ struct Arguments {
     int32_t seed = 1;
     bool isDebug = false;
     bool isRealtime = false;
+    std::string windowSize;
 };
 
 void DescribeOptions(CLI::App& app, Arguments& arguments) {
@@ -38,6 +41,8 @@ void DescribeOptions(CLI::App& app, Arguments& arguments) {
     app.add_option("--scene", arguments.scene, "Start in this scene; \"\" is none")->type_name("NAME");
     app.add_option("--seed", arguments.seed, "Seeds the generators");
     app.add_flag("--debug", arguments.isDebug, "Offer the debug tools");
+    app.add_option("--window", arguments.windowSize, "Show the game in a window of this size, such as 720x960")
+        ->type_name("WxH");
     app.add_flag("--realtime", arguments.isRealtime, "Take a frame's time for each frame, as beside another player");
     app.add_flag_callback("--log", [] { Log::SetForced(true); }, "Print the log");
     app.footer(CommandHelp());
@@ -71,6 +76,16 @@ bool Drive(const Arguments& arguments) {
     std::optional<ServerProfile> profile;
     if (!arguments.profileFile.empty()) profile = ServerProfile::Load(arguments.profileFile);
     LocalGame game(arguments.dataFolder, profile);
+    std::optional<Window> window;
+    if (!arguments.windowSize.empty()) {
+        PixelSize size{0, 0};
+        if (std::sscanf(arguments.windowSize.c_str(), "%dx%d", &size.width, &size.height) != 2 || size.width <= 0 ||
+            size.height <= 0) {
+            throw DriveError(fmt::format("--window takes a size such as 720x960, not \"{}\"", arguments.windowSize));
+        }
+        window.emplace("Veltrune", size);
+        game.Options().host = &*window;
+    }
     game.Options().seed = arguments.seed;
     game.Options().isDebug = arguments.isDebug;
     if (arguments.player == "veteran") game.InstallVeteran();

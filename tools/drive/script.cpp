@@ -10,6 +10,8 @@
 #include "engine/runtime/census.h"
 #include "engine/scene/template.h"
 #include "engine/ui/ui_root.h"
+#include "support/battle_driver.h"
+#include "support/play_round.h"
 #include "support/ui_driver.h"
 
 namespace veltrune {
@@ -84,6 +86,16 @@ void PrintCensus(UiDriver&, Argument) {
     print("upload", census.uploads);
 }
 
+/// One round of an hour's activities, seeded by its number; says each time home is back and what was left.
+void PlayARound(UiDriver& driver, Argument number) {
+    BattleDriver battle(driver);
+    PlayRound round(battle, driver, [](std::string_view left) {
+        fmt::print("home after the {}\n", left);
+        std::fflush(stdout);
+    });
+    round.Play(Parse(number));
+}
+
 struct Command {
     std::string_view words;
     std::string_view argument;
@@ -115,6 +127,7 @@ constexpr Command kCommands[] = {
     {"frames", "N", [](UiDriver& driver, Argument count) { driver.Frames(Parse(count)); }},
     {"buttons", "", PrintButtons},
     {"census", "", PrintCensus},
+    {"round", "N", PlayARound},
     {"tree", "[PATH]", [](UiDriver&, Argument path) { fmt::print("{}", UiDriver::Tree(path)); }},
     {"show", "TEMPLATE", Show},
     {"shot", "FILE.png", [](UiDriver&, Argument file) { UiDriver::Shot(file); }},
