@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "server/http_message.h"
 
@@ -13,11 +14,19 @@ namespace veltrune::server {
 /// The text of a frame, shared by every connection that it is sent to and by the room that keeps it.
 using SharedText = std::shared_ptr<const std::string>;
 
+/// What a frame holds of the server's memory where it waits or is kept: its text, and a fixed part for the block that
+/// shares it and its place in a queue or a room's list. A reply of one byte, such as a ping's, costs about a hundred.
+inline size_t MemoryOf(const std::string& text) {
+    constexpr size_t kFrameOverhead = 128;
+    return text.size() + kFrameOverhead;
+}
+
 /// The server's end of one open WebSocket. Safe on any thread: sending and closing happen on the listener's threads, in
 /// order.
 class SocketPeer {
 public:
-    /// A connection that lets more than this wait unread is cut off, and so is one whose handler fails.
+    /// A connection that lets more than this wait unread, each frame counted by `MemoryOf`, is cut off, and so is one
+    /// whose handler fails: a crowd of tiny replies is bounded as a large one is.
     static constexpr size_t kMaxQueuedBytes = size_t{8} << 20;
 
     virtual ~SocketPeer() = default;
@@ -25,6 +34,10 @@ public:
     /// Queues one text frame. After the close it does nothing.
     virtual void Send(SharedText text) = 0;
     void Send(std::string text) { Send(std::make_shared<const std::string>(std::move(text))); }
+    /// Queues frames in order, as one step of the server's: the thousands of calls that a room replays.
+    virtual void Send(std::vector<SharedText> texts) {
+        for (SharedText& text : texts) Send(std::move(text));
+    }
     /// Ends the connection; the handler's `OnClose` follows.
     virtual void Close() = 0;
     /// The client has proved who it is. Until then, its connection is among the first cut to make room for others
