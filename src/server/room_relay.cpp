@@ -70,13 +70,13 @@ public:
     }
 
     /// A hello's envelope takes a private-key operation to open.
-    void Vet(std::string_view text) override {
+    bool Vet(std::string_view text) override {
         _opened.reset();
-        if (ownId != 0 || isDisplaced) return;
+        if (ownId != 0 || isDisplaced) return true;
         const std::optional<Json> frame = ParseJson(text);
         const std::string* op = frame && frame->is_object() ? TextMember(*frame, "op", 16) : nullptr;
         const std::string* auth = op && *op == "hello" ? TextMember(*frame, "auth", kMaxAuthLength) : nullptr;
-        if (!auth) return;
+        if (!auth) return true;
         Opened result{.auth = *auth};
         try {
             result.param = _relay._context.OpenEnvelope(*auth);
@@ -84,6 +84,7 @@ public:
             result.refusal = refusal.what();
         }
         _opened = std::move(result);
+        return true;
     }
 
     /// The payload of a hello's envelope, as `Vet` opened it; opened here for a frame that it did not see.

@@ -53,8 +53,9 @@ public:
 
     /// Checks of a frame that take long, such as those of a signature, made just before `OnText` is given the same
     /// frame, but outside the server's lock, so that they hold up nobody else. They may use only what is safe on any
-    /// thread, and what the connection's own calls alone touch.
-    virtual void Vet(std::string_view /*text*/) {}
+    /// thread, and what the connection's own calls alone touch. False drops the frame there: `OnText` would do nothing
+    /// with it, and a flood of such frames then never waits for the lock.
+    virtual bool Vet(std::string_view /*text*/) { return true; }
     virtual void OnText(std::string_view text) = 0;
     /// About once a second, while the connection is open.
     virtual void OnTick() {}

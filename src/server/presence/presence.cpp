@@ -31,7 +31,7 @@ std::string ProofOf(std::string_view key, const std::string& made, const std::st
 std::string PollingRecord(std::string_view packet) { return fmt::format("{}:{}", Utf16Length(packet), packet); }
 
 /// Refused signatures by address. Each took a private-key operation, which a stranger may ask for at no cost of its
-/// own: after a few, the others that its address sends wait, ever longer, and their connections are closed unchecked.
+/// own: after a few, the events that its address sends wait, ever longer, and are dropped unchecked meanwhile.
 struct SignatureChecks : AttemptLimiter {
     SignatureChecks() : AttemptLimiter({.freeAttempts = 10, .firstWait = 1, .longestWait = 60}) {}
 };
@@ -81,15 +81,18 @@ public:
     }
 
     /// A signature takes a private-key operation to check, and any client can send events.
-    void Vet(std::string_view text) override {
+    bool Vet(std::string_view text) override {
         _vetted.reset();
         const std::optional<Json> array = EventOf(text);
-        if (!array) return;
+        if (!array) return true;
         Vetted vetted{.name = (*array)[0].get<std::string>(),
                       .text = (*array)[1].get<std::string>(),
                       .signature = (*array)[2].get<std::string>()};
         vetted.seal = SealOf(vetted.name, vetted.text, vetted.signature);
+        // One that is dropped unread costs the others behind the lock nothing.
+        const bool isHeard = vetted.seal == Seal::kSigned || vetted.seal == Seal::kRefused;
         _vetted = std::move(vetted);
+        return isHeard;
     }
 
     void OnTick() override {
@@ -123,7 +126,10 @@ private:
         kSigned,
         /// Nothing this connection could act on, so not worth checking: dropped.
         kUseless,
-        /// Checked and false, or not checked while its address waits for its refused ones: the connection ends.
+        /// Not checked while its address waits for its false ones: dropped. Its connection stays, so that the sender
+        /// has no cause to come back with a new one.
+        kHeld,
+        /// Checked and false: the connection ends.
         kRefused,
     };
 
@@ -137,7 +143,7 @@ private:
         if (isNaming && TextAt(*data, "socket_id") != _sid) return Seal::kUseless;
         Context& server = _presence._server;
         SignatureChecks& checks = server.Service<SignatureChecks>();
-        if (checks.Wait(_address, server.Now()) > 0) return Seal::kRefused;
+        if (checks.Wait(_address, server.Now()) > 0) return Seal::kHeld;
         if (server.IsDigestOf(text, signature)) return Seal::kSigned;
         checks.Count(_address, server.Now());
         return Seal::kRefused;
