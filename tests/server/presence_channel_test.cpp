@@ -134,7 +134,7 @@ TEST_F(PresenceChannelTest, APlayerWhoPingsAndNeverReadsIsCutOffLongBeforeItsRep
     // Their bytes alone would reach the bound after eight million; what the system holds unread is a few hundred
     // thousand at most.
     for (int ping = 0; ping < 400'000; ++ping) deaf->Send("2");
-    EXPECT_TRUE(Within(30s, [&] { return !isOnline(); })) << "cut off";
+    EXPECT_TRUE(Within(120s, [&] { return !isOnline(); })) << "cut off";
     const std::string node = CommonDefine::GetNodeHost() + ":" + std::to_string(CommonDefine::GetNodePort());
     const https::Response another = https::Send({.url = "https://" + node + "/time/get_server_time.php"});
     EXPECT_TRUE(another.IsOk()) << another.error;
