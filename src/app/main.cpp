@@ -69,7 +69,7 @@ void Play(const Arguments& arguments) {
         hold ? ServerFolders::Choose(folder, ownServer, options.profile.publicKey, &EmbeddedServer::KeepsAccount)
              : std::filesystem::path(folder);
 
-    Window window("Veltrune", size);
+    Window window("ヴェルトルーン", size);
     const AudioDevice audio;
     // Whatever keeps it from starting is told in the window, which offers what can be done.
     EmbeddedServer embedded(server::ServerOptions{

@@ -307,6 +307,8 @@ void SceneBase::ClearPopup() {
 
 // System messages
 
+std::string SceneBase::SystemMessageText(SystemMessage message) { return StyleOf(message).text; }
+
 // Past the override of the other, which has passed the message already.
 void SceneBase::OpenSystemMessage(SystemMessage message) {
     SceneBase::OpenSystemMessageSaying(message, StyleOf(message).text);
@@ -325,6 +327,13 @@ void SceneBase::OpenSystemMessageSaying(SystemMessage message, const std::string
     const SystemMessageStyle style = StyleOf(message);
     _systemMessageWindow = UIMessageWindow::Create(text, !style.isLasting, style.isLasting);
     _systemMessageWindow->SetCallback(Bind(&SceneBase::ForgetSystemMessage));
+}
+
+void SceneBase::RepeatSystemMessageSaying(SystemMessage message, const std::string& text) {
+    const bool isShowing = IsSystemWindowOpen() && message == _prevSystemMessage && text == _prevSystemMessageText;
+    if (!isShowing) return OpenSystemMessageSaying(message, text);
+    if (_systemMessageWindow->Prolong()) return;
+    CloseSystemMessage(Bind([this, message, text] { SceneBase::OpenSystemMessageSaying(message, text); }));
 }
 
 void SceneBase::CloseSystemMessage(Action closeCallback) {

@@ -306,8 +306,9 @@ void TitleSceneManager::CreatePlayerNameInputPopup() {
         Bind([this](const std::string& name) { OpenPlayerNameInputPopup(name); }));
 }
 
-void TitleSceneManager::OpenPlayerNameInputPopup(const std::string& initPlayerName) {
+void TitleSceneManager::OpenPlayerNameInputPopup(const std::string& initPlayerName, const std::string& why) {
     const auto popup = PlayerNameInputPopup::Create(initPlayerName, PlayerNameInputPopup::InputCategory::kNew);
+    if (!why.empty()) popup->SayWhy(why);
     popup->SetOKButtonCallback(Bind([this, initPlayerName](WordFlg flg) { OnNameRefused(flg, initPlayerName); }));
     popup->SetCheckOKButtonCallback(Bind([this] {
         TutorialManager::Instance().SetProgressRequest(TutorialProgress::kNoPlayerName,
@@ -318,7 +319,9 @@ void TitleSceneManager::OpenPlayerNameInputPopup(const std::string& initPlayerNa
 
 void TitleSceneManager::OnNameRefused(WordFlg flg, const std::string& initPlayerName) {
     SetBackKeyEnable(true);
-    if (flg == WordFlg::kEmpty) return OpenPlayerNameInputPopup(initPlayerName);
+    if (flg == WordFlg::kEmpty) {
+        return OpenPlayerNameInputPopup(initPlayerName, "名前が空のままです。\nプレイヤー名を入力してください。");
+    }
     if (flg != WordFlg::kNgword) return;
     OpenMessagePopup("使用できない文字列が\n含まれています。", Bind(&TitleSceneManager::CreatePlayerNameInputPopup))
         ->SetCloseButtonValue(WidgetCommonSprite::_redButton, WidgetCommonColor::_redButton, "閉じる");

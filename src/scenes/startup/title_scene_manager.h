@@ -57,7 +57,8 @@ private:
     void OfferRetryAfter(const std::string& text);
     void AskAboutLostAccount();
     void CreatePlayerNameInputPopup();
-    void OpenPlayerNameInputPopup(const std::string& initPlayerName);
+    /// `why`: what was wrong with the name tried before, when it asks again.
+    void OpenPlayerNameInputPopup(const std::string& initPlayerName, const std::string& why = {});
     void OnNameRefused(WordFlg flg, const std::string& initPlayerName);
 
     bool _isStarted = false;

@@ -130,6 +130,9 @@ TEST_F(StartupTest, ANewPlayerIsNamedAndArrivesHomeAndNextTimeInOneTap) {
     Fill("Popup/InputFrame", " ");
     Tap("PlayerNameInputPopup/Popup/OKButton");
     WaitIdle();
+    // Asked again, it says why.
+    EXPECT_THAT(Text("PlayerNameInputPopup/Popup/Label"), testing::StartsWith("名前が空のままです。"));
+    Snap("empty-name");
     Fill("Popup/InputFrame", "[b]ミラ");
     Tap("PlayerNameInputPopup/Popup/OKButton");
     Tap("PlayerNameCheckPopup/Popup/CancelButton");
@@ -429,7 +432,7 @@ TEST_F(StartupTest, TheNoticesSayTheyAreComingAndLeaveNothingBehind) {
     ASSERT_TRUE(page->PageText().empty()) << "the page came too soon to be seen coming";
     EXPECT_TRUE(IsDrawn(kLoading)) << "an empty page with nothing on it";
     Snap("notices-coming");
-    WaitUntil([&] { return page->PageText().find("Veltrune") != std::string::npos; }, "the notices");
+    WaitUntil([&] { return page->PageText().find("ヴェルトルーン") != std::string::npos; }, "the notices");
     Frames(2);
     EXPECT_FALSE(IsDrawn(kLoading));
     Snap("notices");
