@@ -227,6 +227,12 @@ public:
                        [self = shared_from_this(), text = std::move(text)]() mutable { self->Queue(std::move(text)); });
     }
 
+    void Send(std::vector<SharedText> texts) override {
+        _mailbox->Post(_strand, [self = shared_from_this(), texts = std::move(texts)]() mutable {
+            for (SharedText& text : texts) self->Queue(std::move(text));
+        });
+    }
+
     void Close() override {
         _mailbox->Post(_strand, [self = shared_from_this()] { self->Cut(); });
     }
@@ -287,12 +293,13 @@ public:
 private:
     void Queue(SharedText text) {
         if (!_socket || _isCut) return;
-        if (_queuedBytes + text->size() > kMaxQueuedBytes) {
+        const size_t cost = MemoryOf(*text);
+        if (_queuedBytes + cost > kMaxQueuedBytes) {
             Log::Warning("A WebSocket connection that read nothing of its last {} bytes was cut off", _queuedBytes);
             Cut();
             return Drop();
         }
-        _queuedBytes += text->size();
+        _queuedBytes += cost;
         _outgoing.push_back(std::move(text));
         if (!_isWriting) asio::co_spawn(_strand, Write(), asio::detached);
     }
@@ -314,7 +321,7 @@ private:
             co_await _socket->async_write(asio::buffer(*text), asio::redirect_error(use_awaitable, error));
             if (!_outgoing.empty() && _outgoing.front() == text) {
                 _outgoing.pop_front();
-                _queuedBytes -= text->size();
+                _queuedBytes -= MemoryOf(*text);
             }
         }
         _isWriting = false;

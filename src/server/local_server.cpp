@@ -63,7 +63,7 @@ public:
     }
 
     void OnText(std::string_view text) override {
-        _handler->Vet(text);
+        if (!_handler->Vet(text)) return;
         const std::scoped_lock lock(_mutex);
         _handler->OnText(text);
     }

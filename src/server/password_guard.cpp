@@ -32,8 +32,9 @@ constexpr AttemptLimiter::Rules kForSparedAt{.freeAttempts = 3,
 
 }  // namespace
 
-PasswordGuard::PasswordGuard(std::string kind)
+PasswordGuard::PasswordGuard(std::string kind, CrowdLock crowdLock)
     : _kind(std::move(kind)),
+      _crowdLock(crowdLock),
       _byGuesserAt(kForGuesserAt),
       _byGuesser(kForGuesser),
       _byTarget(kForTarget),
@@ -59,7 +60,7 @@ PasswordGuard::Hold PasswordGuard::WaitFor(const Guess& guess) {
     const bool hasTarget = !guess.target.empty();
     const int64_t now = guess.now;
     const int64_t forGuesserAt = hasTarget ? _byGuesserAt.Wait(guess.guesserAt, now) : 0;
-    const int64_t forTarget = hasTarget ? _byTarget.Wait(guess.target, now) : 0;
+    const int64_t forTarget = hasTarget && _crowdLock == CrowdLock::kTarget ? _byTarget.Wait(guess.target, now) : 0;
     int64_t forGuesser = guess.guesser.empty() ? 0 : _byGuesser.Wait(guess.guesser, now);
     int64_t forAddress =
         guess.isPlayer && !guess.isVouchedFor && !guess.address.empty() ? _byAddress.Wait(guess.address, now) : 0;

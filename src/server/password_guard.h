@@ -16,16 +16,21 @@ namespace veltrune::server {
 /// The guesser is the player where the call is signed in, else its address. Three guesses at one target go freely,
 /// then each waits twice as long as the last, and ten lock the guesser out of it for 15 minutes; a guesser has thrice
 /// as many at all targets, and so has an address, which may be a whole household's, for all its players together.
-/// A stranger's guesses do not hold back the target's owner: only fifty heard from everywhere with no ten quiet minutes
-/// between them lock the target itself, more than one address may make, and the owner's tries while it is locked count
-/// against nobody. While an address waits, a player whose own guesses hold it back nowhere, or without a player a
-/// target that nobody has guessed wrong at lately, is still heard: the others behind the address reach their own
-/// accounts and rooms. Those guesses are counted against the address by themselves, a few at each target and ten at
-/// all, so that one who sprays a common password at one account after another is soon held back as well; a room's
-/// host's friends are not held back by their address at all.
+/// A stranger's guesses do not hold back the target's owner. Where the guard is told to (`CrowdLock::kTarget`, for a
+/// room's short password), fifty heard from everywhere with no ten quiet minutes between them lock the target itself,
+/// more than one address may make, and the owner's tries while it is locked count against nobody; an account's long
+/// password is not locked so, since a crowd that could renew the lock would shut its owner out for ever. While an
+/// address waits, a player whose own guesses hold it back nowhere, or without a player a target that nobody has guessed
+/// wrong at lately, is still heard: the others behind the address reach their own accounts and rooms. Those guesses are
+/// counted against the address by themselves, a few at each target and ten at all, so that one who sprays a common
+/// password at one account after another is soon held back as well; a room's host's friends are not held back by their
+/// address at all.
 class PasswordGuard {
 public:
-    explicit PasswordGuard(std::string kind);
+    /// Whether a crowd's guesses at one target lock it for everyone.
+    enum class CrowdLock { kNone, kTarget };
+
+    PasswordGuard(std::string kind, CrowdLock crowdLock);
 
     /// A guess turned down unheard is held by the guesser's own counts, by its address's, which others behind it share,
     /// or by the target's from everywhere, in that order.
@@ -98,8 +103,10 @@ private:
     void Refuse(const Guess& guess, const std::string& reason, Against against);
 
     const std::string _kind;
+    const CrowdLock _crowdLock;
     AttemptLimiter _byGuesserAt;
     AttemptLimiter _byGuesser;
+    /// Also tells, without a lock, whether anybody guessed wrong at the target lately.
     AttemptLimiter _byTarget;
     AttemptLimiter _byAddress;
     /// Guesses heard while their address waited, by address, and by target from each address, so that one who

@@ -1,6 +1,7 @@
 #include "server/room_relay.h"
 
 #include <algorithm>
+#include <iterator>
 #include <optional>
 #include <vector>
 
@@ -79,13 +80,13 @@ public:
     }
 
     /// A hello's envelope takes a private-key operation to open.
-    void Vet(std::string_view text) override {
+    bool Vet(std::string_view text) override {
         _opened.reset();
-        if (ownId != 0 || isDisplaced) return;
+        if (ownId != 0 || isDisplaced) return true;
         const std::optional<Json> frame = ParseJson(text);
         const std::string* op = frame && frame->is_object() ? TextMember(*frame, "op", 16) : nullptr;
         const std::string* auth = op && *op == "hello" ? TextMember(*frame, "auth", kMaxAuthLength) : nullptr;
-        if (!auth) return;
+        if (!auth) return true;
         Opened result{.auth = *auth};
         try {
             result.param = _relay._context.OpenEnvelope(*auth);
@@ -93,6 +94,7 @@ public:
             result.refusal = refusal.what();
         }
         _opened = std::move(result);
+        return true;
     }
 
     /// The payload of a hello's envelope, as `Vet` opened it; opened here for a frame that it did not see.
@@ -124,6 +126,9 @@ public:
     uint32_t ownId = 0;
     std::string version;
     Room* room = nullptr;
+    /// The room whose making its join waits for, and until when; empty while it waits for none.
+    std::string awaitedRoom;
+    int64_t awaitedUntil = 0;
     /// Another connection of the same player took over, or the relay let it go.
     bool isDisplaced = false;
     /// When it last said anything, once it has beaten.
@@ -164,9 +169,28 @@ void RoomRelay::Remove(const std::string& roomName, uint32_t ownId) {
     for (Connection* connection : _connections) {
         if (connection->ownId == ownId && connection->room && connection->room->name == roomName) Leave(*connection);
     }
-    std::erase_if(_pendingJoins, [&](const PendingJoin& pending) {
-        return pending.roomName == roomName && pending.connection->ownId == ownId;
-    });
+    if (const auto waiting = _pendingJoins.find(roomName); waiting != _pendingJoins.end()) {
+        for (Connection* connection : std::set(waiting->second)) {
+            if (connection->ownId == ownId) StopAwaiting(*connection);
+        }
+    }
+}
+
+void RoomRelay::AwaitRoom(Connection& connection, const std::string& roomName) {
+    StopAwaiting(connection);
+    _pendingJoins[roomName].insert(&connection);
+    connection.awaitedRoom = roomName;
+    connection.awaitedUntil = _context.Now() + kPendingJoinTime;
+}
+
+void RoomRelay::StopAwaiting(Connection& connection) {
+    if (connection.awaitedRoom.empty()) return;
+    const auto waiting = _pendingJoins.find(connection.awaitedRoom);
+    if (waiting != _pendingJoins.end()) {
+        waiting->second.erase(&connection);
+        if (waiting->second.empty()) _pendingJoins.erase(waiting);
+    }
+    connection.awaitedRoom.clear();
 }
 
 bool RoomRelay::IsAdmitted(const std::string& roomName, uint32_t ownId) {
@@ -265,16 +289,18 @@ void RoomRelay::Create(Connection& connection, const Json& frame) {
     created.members.push_back(&connection);
     connection.room = &created;
     connection.peer->Send(Frame("created", {{"host", connection.ownId}}));
-    std::erase_if(_pendingJoins, [&](const PendingJoin& pending) {
-        if (pending.roomName != created.name) return false;
-        if (pending.connection->version != connection.version) {
-            pending.connection->peer->Send(Frame("join_failed"));
+    // Each connection waits with one join at most, so this is as long as the room's list of admitted players.
+    const auto waiting = _pendingJoins.extract(created.name);
+    if (waiting.empty()) return;
+    for (Connection* pending : waiting.mapped()) {
+        pending->awaitedRoom.clear();
+        if (pending->version != connection.version) {
+            pending->peer->Send(Frame("join_failed"));
         } else {
-            Leave(*pending.connection);
-            Enter(*pending.connection, created);
+            Leave(*pending);
+            Enter(*pending, created);
         }
-        return true;
-    });
+    }
 }
 
 void RoomRelay::Join(Connection& connection, const Json& frame) {
@@ -284,9 +310,9 @@ void RoomRelay::Join(Connection& connection, const Json& frame) {
     Room* room = isAdmitted ? Find(connection.version, *name) : nullptr;
     if (!room && isAdmitted && !FindAny(*name)) {
         // Its maker is a moment behind: the matching admits both at once.
-        _pendingJoins.push_back({&connection, *name, _context.Now() + kPendingJoinTime});
-        return;
+        return AwaitRoom(connection, *name);
     }
+    StopAwaiting(connection);
     if (!room) {
         _log.Info(connection.Peer(), "The relay let {} into no room {}{}", connection.ownId, Quoted(name ? *name : ""),
                   isAdmitted ? "" : ": not admitted");
@@ -308,7 +334,8 @@ void RoomRelay::Enter(Connection& connection, Room& room) {
     const auto ownBuffered = std::ranges::count(room.bufferedSenders, connection.ownId);
     connection.peer->Send(
         Frame("joined", {{"host", room.hostOwnId}, {"members", members}, {"own_buffered", ownBuffered}}));
-    for (const SharedText& call : room.buffered) connection.peer->Send(call);
+    // Shared, and handed over in one step: the lock is held for little of a replay of thousands.
+    connection.peer->Send(std::vector<SharedText>(room.buffered));
 }
 
 void RoomRelay::Leave(Connection& connection) {
@@ -334,10 +361,11 @@ void RoomRelay::Relay(Connection& connection, const Json& frame) {
     const auto kind = static_cast<Target>(target);
     if (kind == Target::kAllBuffered || kind == Target::kOtherBuffered) {
         // Under every room's bound, the rooms nobody is in give up their history first.
-        while (_bufferedBytes + text->size() > kMaxAllBufferedBytes && ForgetEmptyRoom()) {
+        const size_t cost = MemoryOf(*text);
+        while (_bufferedBytes + cost > kMaxAllBufferedBytes && ForgetEmptyRoom()) {
         }
-        if (room->buffered.size() >= kMaxBuffered || room->bufferedBytes + text->size() > kMaxBufferedBytes ||
-            _bufferedBytes + text->size() > kMaxAllBufferedBytes) {
+        if (room->buffered.size() >= kMaxBuffered || room->bufferedBytes + cost > kMaxBufferedBytes ||
+            _bufferedBytes + cost > kMaxAllBufferedBytes) {
             // No battle comes near the bounds. A call dropped while the others go on would put the members out of
             // step, so the one who fills the room is cut off instead and none of its calls is heard without the rest.
             Log::Warning("The relay cut off {}, whose call did not fit in the room {}: it holds {} bytes, all rooms {}",
@@ -348,8 +376,8 @@ void RoomRelay::Relay(Connection& connection, const Json& frame) {
         }
         room->buffered.push_back(text);
         room->bufferedSenders.push_back(connection.ownId);
-        room->bufferedBytes += text->size();
-        _bufferedBytes += text->size();
+        room->bufferedBytes += cost;
+        _bufferedBytes += cost;
     }
     for (Connection* member : room->members) {
         const bool isSender = member == &connection;
@@ -375,7 +403,7 @@ void RoomRelay::Sync(Connection& connection) {
 }
 
 void RoomRelay::Close(Connection& connection) {
-    std::erase_if(_pendingJoins, [&](const PendingJoin& pending) { return pending.connection == &connection; });
+    StopAwaiting(connection);
     if (!connection.isDisplaced) Leave(connection);
     connection.room = nullptr;
 }
@@ -392,13 +420,19 @@ void RoomRelay::CheckSilence(Connection& connection) {
 }
 
 void RoomRelay::Tick() {
-    ForgetExpired();
+    // Every connection ticks each second: the round over all rooms and joins is made by the first of them.
     const int64_t now = _context.Now();
-    std::erase_if(_pendingJoins, [&](const PendingJoin& pending) {
-        if (pending.deadline > now) return false;
-        pending.connection->peer->Send(Frame("join_failed"));
-        return true;
-    });
+    if (std::exchange(_tickedAt, now) == now) return;
+    ForgetExpired();
+    std::vector<Connection*> lapsed;
+    for (const auto& [roomName, connections] : _pendingJoins) {
+        std::ranges::copy_if(connections, std::back_inserter(lapsed),
+                             [&](const Connection* pending) { return pending->awaitedUntil <= now; });
+    }
+    for (Connection* pending : lapsed) {
+        StopAwaiting(*pending);
+        pending->peer->Send(Frame("join_failed"));
+    }
 }
 
 bool RoomRelay::ForgetEmptyRoom() {
@@ -423,7 +457,9 @@ bool RoomRelay::ForgetEmptyRoom() {
 }
 
 void RoomRelay::ForgetExpired() {
+    // Asked at every frame, but the clock counts seconds: one round a second, not one a frame of a flood.
     const int64_t now = _context.Now();
+    if (std::exchange(_forgottenAt, now) == now) return;
     for (auto& [version, rooms] : _rooms) {
         std::erase_if(rooms, [&](const auto& entry) {
             const Room& room = *entry.second;

@@ -24,17 +24,17 @@ class Context;
 /// it (or whom a private room's requests let in); its first member is its host. Calls go to all, to the others or to
 /// the host, and buffered calls are kept and replayed in order to everyone who enters later, their own included. An
 /// empty room lasts as long as its creator asked, at most `kMaxEmptyTime` seconds. A join that comes a moment before
-/// its room waits for it. Every connection hears something once a second. A client that beats, as the game does from
-/// its frames, and then says nothing for `kSilentTime` is a game that stopped with its link up: it is let go, and its
-/// room hears that it left, as it would of one whose link broke.
+/// its room waits for it, the latest of each connection only. Every connection hears something once a second. A client
+/// that beats, as the game does from its frames, and then says nothing for `kSilentTime` is a game that stopped with its
+/// link up: it is let go, and its room hears that it left, as it would of one whose link broke.
 ///
 /// What one player can make the server hold is bounded: a room keeps at most `kMaxBuffered` calls and
-/// `kMaxBufferedBytes`, all rooms together `kMaxAllBufferedBytes` (empty rooms are forgotten early to stay under it),
-/// and a replay sends the kept frames themselves rather than copies. A member whose kept call does not fit is cut off
-/// rather than the call dropped, which would leave the others out of step. A connection that has not said who it is
-/// within `kHelloTime` seconds is closed. A leave to a room whose maker never comes lapses after `kAdmissionTime`
-/// seconds. A guest who leaves a private room, or whom its host sends away with a call of `kSendAwayMethod`, is out of
-/// its realtime room at once and cannot enter it again.
+/// `kMaxBufferedBytes` (each call counted by `MemoryOf`), all rooms together `kMaxAllBufferedBytes` (empty rooms are
+/// forgotten early to stay under it), and a replay sends the kept frames themselves rather than copies. A member whose
+/// kept call does not fit is cut off rather than the call dropped, which would leave the others out of step. A
+/// connection that has not said who it is within `kHelloTime` seconds is closed. A leave to a room whose maker never
+/// comes lapses after `kAdmissionTime` seconds. A guest who leaves a private room, or whom its host sends away with a
+/// call of `kSendAwayMethod`, is out of its realtime room at once and cannot enter it again.
 ///
 /// Frames are JSON objects with an "op": from the client "hello", "beat", "create", "join", "leave", "rpc" and "sync";
 /// from the server "lobby", "refused", "created", "create_failed", "joined", "join_failed", "entered", "left", "rpc",
@@ -86,6 +86,9 @@ private:
     void Tick();
     /// Lets the connection go when it beat once and has been silent since for too long.
     void CheckSilence(Connection& connection);
+    /// Keeps the connection's join until its room is made, in place of any other that it waits with.
+    void AwaitRoom(Connection& connection, const std::string& roomName);
+    void StopAwaiting(Connection& connection);
 
     bool IsAdmitted(const std::string& roomName, uint32_t ownId);
     Room* Find(const std::string& version, const std::string& name);
@@ -108,13 +111,12 @@ private:
     std::map<std::string, Admission> _admitted;
     /// Of all rooms together.
     size_t _bufferedBytes = 0;
-    struct PendingJoin {
-        Connection* connection;
-        std::string roomName;
-        int64_t deadline;
-    };
-    /// Joins of admitted players to rooms that are not made yet.
-    std::vector<PendingJoin> _pendingJoins;
+    /// Joins of admitted players to rooms that are not made yet, by room name: one for each connection, its latest,
+    /// so that a flood of them holds no more than one, and a room's create enters each of them once.
+    std::map<std::string, std::set<Connection*>> _pendingJoins;
+    /// The server's seconds of the last rounds over all rooms and joins, made once a second however often asked.
+    int64_t _tickedAt = 0;
+    int64_t _forgottenAt = 0;
 };
 
 }  // namespace veltrune::server

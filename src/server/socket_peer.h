@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "server/http_message.h"
 
@@ -14,11 +15,19 @@ namespace veltrune::server {
 /// The text of a frame, shared by every connection that it is sent to and by the room that keeps it.
 using SharedText = std::shared_ptr<const std::string>;
 
+/// What a frame holds of the server's memory where it waits or is kept: its text, and a fixed part for the block that
+/// shares it and its place in a queue or a room's list. A reply of one byte, such as a ping's, costs about a hundred.
+inline size_t MemoryOf(const std::string& text) {
+    constexpr size_t kFrameOverhead = 128;
+    return text.size() + kFrameOverhead;
+}
+
 /// The server's end of one open WebSocket. Safe on any thread: sending and closing happen on the listener's threads, in
 /// order.
 class SocketPeer {
 public:
-    /// A connection that lets more than this wait unread is cut off, and so is one whose handler fails.
+    /// A connection that lets more than this wait unread, each frame counted by `MemoryOf`, is cut off, and so is one
+    /// whose handler fails: a crowd of tiny replies is bounded as a large one is.
     static constexpr size_t kMaxQueuedBytes = size_t{8} << 20;
 
     virtual ~SocketPeer() = default;
@@ -26,6 +35,10 @@ public:
     /// Queues one text frame. After the close it does nothing.
     virtual void Send(SharedText text) = 0;
     void Send(std::string text) { Send(std::make_shared<const std::string>(std::move(text))); }
+    /// Queues frames in order, as one step of the server's: the thousands of calls that a room replays.
+    virtual void Send(std::vector<SharedText> texts) {
+        for (SharedText& text : texts) Send(std::move(text));
+    }
     /// Ends the connection; the handler's `OnClose` follows.
     virtual void Close() = 0;
     /// The client has proved that it is the player `ownId`, to whom its connection is charged from here on. Until
@@ -42,8 +55,9 @@ public:
 
     /// Checks of a frame that take long, such as those of a signature, made just before `OnText` is given the same
     /// frame, but outside the server's lock, so that they hold up nobody else. They may use only what is safe on any
-    /// thread, and what the connection's own calls alone touch.
-    virtual void Vet(std::string_view /*text*/) {}
+    /// thread, and what the connection's own calls alone touch. False drops the frame there: `OnText` would do nothing
+    /// with it, and a flood of such frames then never waits for the lock.
+    virtual bool Vet(std::string_view /*text*/) { return true; }
     virtual void OnText(std::string_view text) = 0;
     /// About once a second, while the connection is open.
     virtual void OnTick() {}

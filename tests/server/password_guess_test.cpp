@@ -28,8 +28,8 @@ protected:
 
     static constexpr char kHeldText[] =
         "パスワードを続けて間違えたため、#nしばらく引き継ぎできません。#n時間をおいてお試しください。";
-    static constexpr char kLockedText[] =
-        "このアカウントへの入力が続いたため、#nしばらく引き継ぎできません。#n時間をおいてお試しください。";
+    static constexpr char kRoomLockedText[] =
+        "このルームへの入力が続いたため、\nしばらく入力できません。\n時間をおいてからもう一度お試しください。";
 
     /// "1" when the id and password open the account, "0" when they do not, and the text that the title shows when
     /// the guess was held back unheard.
@@ -115,8 +115,9 @@ TEST_F(PasswordGuessTest, ARoomPasswordHoldsOutAndSaysWhyItIsRefused) {
 }
 
 // A stranger who knew a player's id, which players share to find friends, locked that player's transfer for 15 minutes
-// with ten wrong guesses, and could keep it locked; so too a room that it could find.
-TEST_F(PasswordGuessTest, AStrangersWrongGuessesDoNotLockTheOwnerOutButACrowdsStillDo) {
+// with ten wrong guesses, and could keep it locked; so too a room that it could find. Then sixty wrong guesses from
+// sixty addresses refused the owner's right password for 15 minutes, and fifty more renewed the lock.
+TEST_F(PasswordGuessTest, NeitherAStrangerNorACrowdOfThemLocksTheOwnerOut) {
     const Identity victim = NewVeteran("123456");
     const Identity host = NewVeteran("123456");
     const Identity guest = NewVeteran("123456");
@@ -139,17 +140,45 @@ TEST_F(PasswordGuessTest, AStrangersWrongGuessesDoNotLockTheOwnerOutButACrowdsSt
                              .payload;
     EXPECT_FALSE(entered.contains("error_message")) << entered;
 
-    // Wrong guesses at one account from many addresses, the few that each may make at once.
+    // Wrong guesses at one account from many addresses, more than one address may make, and again as often as they
+    // come.
+    for (int round = 0; round < 2; ++round) {
+        for (int address = 10; address < 70; ++address) {
+            const AddressCaller crowd(fmt::format("127.0.0.{}", address), port);
+            ASSERT_TRUE(crowd.Call("/transfer/check.php", {{"player_id", victim.playerId},
+                                                           {"password", fmt::format("9{:02}{:03}", round, address)}}));
+        }
+        EXPECT_EQ(CheckOverNetwork(victim, "123456"), "1") << "the owner, after a crowd's round " << round;
+        const auto anew = AddressCaller("127.0.0.80", port)
+                              .Ask("/transfer/check.php", {{"player_id", victim.playerId}, {"password", "123456"}});
+        EXPECT_TRUE(anew && anew->payload.is_object() && TextAt(anew->payload, "match") == "1")
+            << "the owner, from a new address: " << (anew ? anew->text : "no reply");
+    }
+}
+
+// While a crowd held a room locked, its guest's right but unheard tries locked the guest out past the crowd's lock.
+TEST_F(PasswordGuessTest, TheGuestsTriesWhileACrowdHoldsTheRoomLockedCountAgainstNobody) {
+    const std::string roomId = TextAt(
+        Server().Post("/battle/private/create_room.php", {{"uuid", NewVeteran("123456").uuid}, {"password", "4321"}}),
+        "room_id");
+    const int port = Server().Port();
+    const auto check = [&](const std::string& address, const Identity& player, const std::string& password) {
+        const auto reply = AddressCaller(address, port)
+                               .Ask("/battle/private/check_password.php",
+                                    {{"uuid", player.uuid}, {"room_id", roomId}, {"password", password}});
+        return reply ? TextAt(reply->payload, "error_message") : "no reply";
+    };
     for (int address = 10; address < 30; ++address) {
-        const AddressCaller crowd(fmt::format("127.0.0.{}", address), port);
+        const Identity stranger = NewVeteran("123456");
         for (int guess = 0; guess < 3; ++guess) {
-            ASSERT_TRUE(crowd.Call("/transfer/check.php",
-                                   {{"player_id", victim.playerId}, {"password", fmt::format("9{:05}", guess)}}));
+            check(fmt::format("127.0.0.{}", address), stranger, fmt::format("9{:03}", guess));
         }
     }
-    EXPECT_EQ(CheckOverNetwork(victim, "123456"), kLockedText) << "a crowd that guessed fifty times locks the account";
-    Server().AdvanceClock(kLockSeconds + 1);
-    EXPECT_EQ(CheckOverNetwork(victim, "123456"), "1");
+    const Identity guest = NewVeteran("123456");
+    Server().AdvanceClock(kLockSeconds / 2);
+    for (int tries = 0; tries < 30; ++tries) ASSERT_EQ(check("127.0.0.5", guest, "4321"), kRoomLockedText) << tries;
+    Server().AdvanceClock(kLockSeconds / 2 + 1);
+    EXPECT_EQ(check("127.0.0.5", guest, "4321"), "") << "as soon as the crowd's lock ends";
 }
 
 // One address that guessed as often as it was let locked the account for everyone after about ten hours.
@@ -163,24 +192,6 @@ TEST_F(PasswordGuessTest, OneAddressGuessingAsOftenAsItMayNeverLocksTheOwnerOut)
                                     {{"player_id", victim.playerId}, {"password", fmt::format("{:06}", guess)}}));
     }
     EXPECT_EQ(CheckOverNetwork(victim, "123456"), "1") << "the owner, from its own address";
-}
-
-// While a crowd held the account locked, the owner's right but unheard tries locked the owner out past the crowd's
-// lock.
-TEST_F(PasswordGuessTest, TheOwnersTriesWhileACrowdHoldsTheAccountLockedCountAgainstNobody) {
-    const Identity victim = NewVeteran("123456");
-    const int port = Server().Port();
-    for (int address = 10; address < 30; ++address) {
-        const AddressCaller crowd(fmt::format("127.0.0.{}", address), port);
-        for (int guess = 0; guess < 3; ++guess) {
-            ASSERT_TRUE(crowd.Call("/transfer/check.php",
-                                   {{"player_id", victim.playerId}, {"password", fmt::format("9{:05}", guess)}}));
-        }
-    }
-    Server().AdvanceClock(kLockSeconds / 2);
-    for (int tries = 0; tries < 30; ++tries) ASSERT_EQ(CheckOverNetwork(victim, "123456"), kLockedText) << tries;
-    Server().AdvanceClock(kLockSeconds / 2 + 1);
-    EXPECT_EQ(CheckOverNetwork(victim, "123456"), "1") << "as soon as the crowd's lock ends";
 }
 
 // One address sprayed a common password at every player id it knew: a target that nobody had guessed at lately was

@@ -120,6 +120,85 @@ TEST_F(PresenceChannelTest, APlayerKeepsOnePresenceConnectionSoItsCrowdShutsOutN
     EXPECT_TRUE(another.IsOk()) << another.error;
 }
 
+// Each "3" that answers a ping counted its one byte against what a connection may leave unread, though it holds about a
+// hundred of the server's memory: eight players who pinged and never read took 1.5 GB in 200 s, and none was cut off.
+TEST_F(PresenceChannelTest, APlayerWhoPingsAndNeverReadsIsCutOffLongBeforeItsRepliesFillTheMemory) {
+    const Identity player = Server().With([](Context& context) { return CreateVeteran(context); });
+    std::string sid;
+    const std::unique_ptr<websocket::Client> deaf = OpenPresence(&sid, {.isReading = false});
+    deaf->Send(SignedPresenceEvent("online", player.uuid, {{"socket_id", sid}}));
+    const auto isOnline = [&] {
+        return Server().With([&](Context& context) { return context.Service<Presence>().IsOnline(player.ownId); });
+    };
+    ASSERT_TRUE(Within(10s, isOnline));
+    // Their bytes alone would reach the bound after eight million; what the system holds unread is a few hundred
+    // thousand at most.
+    for (int ping = 0; ping < 400'000; ++ping) deaf->Send("2");
+    EXPECT_TRUE(Within(120s, [&] { return !isOnline(); })) << "cut off";
+    const std::string node = CommonDefine::GetNodeHost() + ":" + std::to_string(CommonDefine::GetNodePort());
+    const https::Response another = https::Send({.url = "https://" + node + "/time/get_server_time.php"});
+    EXPECT_TRUE(another.IsOk()) << another.error;
+}
+
+// A made-up signature cost the server a private-key operation and its sender nothing: its connection stayed open for
+// the next, and 200 such connections kept most of the server's threads busy.
+TEST_F(PresenceChannelTest, AFalseSignatureEndsItsConnectionAndAUselessEventIsDroppedUnchecked) {
+    const Identity player = Server().With([](Context& context) { return CreateVeteran(context); });
+    struct Row {
+        const char* what;
+        std::function<std::vector<std::string>(const std::string& sid)> frames;
+        bool isClosed;
+    };
+    const auto madeUp = [&](const std::string& name, Json data) {
+        data["uuid"] = player.uuid;
+        return "42" + DumpJson(Json::array({name, DumpJson(data), std::string(344, 'A')}));
+    };
+    const auto online = [&](const std::string& sid) {
+        return SignedPresenceEvent("online", player.uuid, {{"socket_id", sid}});
+    };
+    constexpr char kInvite[] = "invite for private battle";
+    const std::vector<Row> rows = {
+        {"a made-up signature of its own id",
+         [&](const std::string& sid) -> std::vector<std::string> { return {madeUp("online", {{"socket_id", sid}})}; },
+         true},
+        {"a made-up invitation once it is online",
+         [&](const std::string& sid) -> std::vector<std::string> {
+             return {online(sid), madeUp(kInvite, {{"guest_own_id", 1}})};
+         },
+         true},
+        {"another connection's id",
+         [&](const std::string&) -> std::vector<std::string> { return {online("somebody else's")}; }, false},
+        {"an invitation before it is online",
+         [&](const std::string&) -> std::vector<std::string> { return {madeUp(kInvite, {{"guest_own_id", 1}})}; },
+         false},
+        {"an event of no known name",
+         [&](const std::string& sid) -> std::vector<std::string> { return {madeUp("shout", {{"socket_id", sid}})}; },
+         false},
+    };
+    for (const Row& row : rows) {
+        std::string sid;
+        const std::unique_ptr<websocket::Client> peer = OpenPresence(&sid);
+        for (std::string& frame : row.frames(sid)) peer->Send(std::move(frame));
+        peer->Send("2");
+        if (row.isClosed) {
+            EXPECT_TRUE(Within(10s, [&] { return peer->IsClosed(); })) << row.what;
+            continue;
+        }
+        // Its ping's answer comes after the event, which was dropped without ending the connection.
+        EXPECT_TRUE(Within(10s, [&] {
+            return std::ranges::any_of(peer->Poll(), [](const websocket::Event& event) { return event.text == "3"; });
+        })) << row.what;
+        EXPECT_FALSE(peer->IsClosed()) << row.what;
+    }
+    // The player itself is heard as before.
+    std::string sid;
+    const std::unique_ptr<websocket::Client> own = OpenPresence(&sid);
+    own->Send(online(sid));
+    EXPECT_TRUE(Within(10s, [&] {
+        return Server().With([&](Context& context) { return context.Service<Presence>().IsOnline(player.ownId); });
+    }));
+}
+
 /// The server's threads get a small stack, as on a machine that gives little.
 class SmallStackPresenceTest : public GameTest {
 protected:

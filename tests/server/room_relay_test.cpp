@@ -343,6 +343,41 @@ TEST_F(RoomRelayTest, ConnectionsAndLeavesThatComeToNothingLapse) {
     EXPECT_FALSE(late.Await("create_failed").is_null()) << "the leave has lapsed";
 }
 
+// Each join to a room not yet made was kept until the room was: one account sent 1.17 million in 40 s, and the room's
+// create then entered the joiner once for each of them, holding the lock for 0.77 s.
+TEST_F(RoomRelayTest, AFloodOfJoinsToARoomNotYetMadeEntersTheJoinerOnceAndLapsesOnce) {
+    const Identity maker = NewPlayer(), eager = NewPlayer();
+    Admit("soon", {maker.ownId, eager.ownId});
+    Admit("never", {eager.ownId});
+    RelayPeer host(maker), joiner(eager);
+    for (RelayPeer* peer : {&host, &joiner}) ASSERT_FALSE(peer->Await("lobby").is_null());
+    const auto settle = [](RelayPeer& peer) {
+        peer.Send({{"op", "sync"}});
+        ASSERT_FALSE(peer.Await("synced").is_null());
+    };
+    for (int n = 0; n < 20'000; ++n) joiner.Send({{"op", "join"}, {"room", "soon"}});
+    settle(joiner);
+
+    host.Send({{"op", "create"}, {"room", "soon"}});
+    ASSERT_FALSE(host.Await("created").is_null());
+    settle(host);
+    EXPECT_EQ(host.Await("entered", 10ms)["member"], eager.ownId);
+    EXPECT_TRUE(host.Await("entered", 10ms).is_null()) << "entered once";
+    settle(joiner);
+    EXPECT_FALSE(joiner.Await("joined", 10ms).is_null());
+    EXPECT_TRUE(joiner.Await("joined", 10ms).is_null()) << "joined once";
+    EXPECT_THAT(Members("soon"), testing::ElementsAre(maker.ownId, eager.ownId));
+
+    // A join that waits in vain is told so once, however often it was sent.
+    for (int n = 0; n < 1'000; ++n) joiner.Send({{"op", "join"}, {"room", "never"}});
+    settle(joiner);
+    Server().AdvanceClock(11);
+    EXPECT_FALSE(joiner.Await("join_failed").is_null());
+    // Whatever one round of lapses sends goes out before a later answer.
+    settle(joiner);
+    EXPECT_TRUE(joiner.Await("join_failed", 10ms).is_null()) << "told once";
+}
+
 TEST_F(RoomRelayTest, AGuestWhoLeftOrWasSentAwayIsOutOfThePrivateRoom) {
     const Identity host = NewPlayer(), guest = NewPlayer(), other = NewPlayer();
     const auto post = [&](const Identity& sender, const std::string& path, Json param = Json::object()) {

@@ -495,6 +495,31 @@ TEST_F(SharedServerWithAPlayerTest, APlayerIsServedBesideAFloodOfCallsThatHashPa
     }
 }
 
+// The transfer check answered for an unknown id before the hash that a known one takes, 10.7 ms against 19.9 ms, and so
+// told a guesser which ids are taken. Counted in the server's own processor time, which the machine's load does not
+// stretch: the hash is most of either.
+TEST_F(SharedServerWithAPlayerTest, ATransferCheckCostsTheServerAsMuchForAnIdThatNobodyHolds) {
+    int address = 0;
+    const auto cost = [&](const std::function<std::string(int)>& playerIdOf) {
+        const double before = _server.ProcessorSeconds();
+        for (int guess = 0; guess < 12; ++guess) {
+            // Each from an address of its own, so that none is held back.
+            const AddressCaller guesser(fmt::format("127.0.9.{}", ++address), _server.Port());
+            const auto reply =
+                guesser.Ask("/transfer/check.php", {{"player_id", playerIdOf(guess)}, {"password", "wrongpass123"}});
+            EXPECT_TRUE(reply && reply->code == ServerReturnCode::kSuccess && TextAt(reply->payload, "match") == "0");
+        }
+        return _server.ProcessorSeconds() - before;
+    };
+    const auto known = [&](int) { return TextAt(_account, "player_id"); };
+    const auto unknown = [](int guess) { return fmt::format("9{:011}", 31'415 + guess); };
+    cost(known);  // the start's own work out of the way
+    const double knownCost = cost(known);
+    const double unknownCost = cost(unknown);
+    EXPECT_GT(unknownCost, knownCost * 0.6)
+        << knownCost << " s for a known id, " << unknownCost << " s for unknown ones";
+}
+
 // The login's tables were read under the one lock as often as a call named them, and a player could store a text as
 // long as a body among them: 64 readings of one 700 kB device token a call, and a crowd repeating that call made
 // every other player wait for many seconds. The longest token kept is read once a login, and a table asked for again

@@ -27,13 +27,13 @@ std::string PresenceHandshake() {
     return sid[1].str();
 }
 
-std::unique_ptr<websocket::Client> OpenPresence(std::string* sidOut) {
+std::unique_ptr<websocket::Client> OpenPresence(std::string* sidOut, websocket::Options options) {
     using namespace std::chrono_literals;
     const std::string sid = PresenceHandshake();
     EXPECT_FALSE(sid.empty());
     if (sidOut) *sidOut = sid;
-    auto socket = std::make_unique<websocket::Client>("wss://" + Node() + server::Presence::kPath +
-                                                      "?EIO=3&transport=websocket&sid=" + sid);
+    auto socket = std::make_unique<websocket::Client>(
+        "wss://" + Node() + server::Presence::kPath + "?EIO=3&transport=websocket&sid=" + sid, std::move(options));
     const auto end = std::chrono::steady_clock::now() + 10s;
     while (!socket->IsOpen() && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(10ms);
     EXPECT_TRUE(socket->IsOpen());

@@ -13,7 +13,7 @@ std::string PresenceHandshake();
 
 /// A presence connection past its polling handshake and its upgrade, spoken to by hand as a stranger would, on the
 /// server that `CommonDefine` was given. `sid` gets its id.
-std::unique_ptr<websocket::Client> OpenPresence(std::string* sid = nullptr);
+std::unique_ptr<websocket::Client> OpenPresence(std::string* sid = nullptr, websocket::Options options = {});
 
 /// The frame of a presence event whose data the device of `uuid` signed, with `data`'s other members.
 std::string SignedPresenceEvent(const std::string& name, const std::string& uuid, Json data);

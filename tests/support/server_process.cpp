@@ -104,4 +104,12 @@ bool ServerProcess::HasEnded() {
     return true;
 }
 
+double ServerProcess::ResidentBytes() const {
+    std::ifstream status(fmt::format("/proc/{}/status", _pid));
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with("VmRSS:")) return std::stod(line.substr(6)) * 1024;
+    }
+    return 0;
+}
+
 }  // namespace veltrune

@@ -42,6 +42,8 @@ public:
     int Port() const;
     /// Seconds of processor time it has used so far, its threads together.
     double ProcessorSeconds() const;
+    /// Its resident memory now, in bytes.
+    double ResidentBytes() const;
 
 private:
     bool HasEnded();

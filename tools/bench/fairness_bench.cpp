@@ -18,11 +18,13 @@
 
 #include "bench.h"
 #include "engine/base/text.h"
+#include "engine/crypto/crypto.h"
 #include "engine/transport/https.h"
 #include "support/address_caller.h"
 #include "support/api_peer.h"
 #include "support/costly_calls.h"
 #include "support/known_crowd.h"
+#include "support/presence_peer.h"
 #include "support/pressing_crowd.h"
 #include "support/relay_peer.h"
 #include "support/server_process.h"
@@ -52,8 +54,10 @@ std::optional<std::filesystem::path> ServerProgram(const benchmark::State& state
 /// `prepare` is given the folder first.
 struct SharedServer {
     explicit SharedServer(const std::filesystem::path& program,
-                          const std::function<void(const std::filesystem::path&)>& prepare = {}, int descriptors = 0)
-        : process(Prepared(folder, prepare), {.program = program, .descriptors = descriptors}) {
+                          const std::function<void(const std::filesystem::path&)>& prepare = {}, int descriptors = 0,
+                          std::vector<std::string> arguments = {})
+        : process(Prepared(folder, prepare),
+                  {.program = program, .descriptors = descriptors, .arguments = std::move(arguments)}) {
         if (!process.AwaitListening()) return;
         host = process.Trust();
         port = process.Port();
@@ -72,14 +76,16 @@ struct SharedServer {
 };
 
 /// Runs `measure` once on the shared server that the row names, started afresh in a folder that `prepare` was given
-/// first, with the server's log quiet; `descriptors`, when given, is the most files it may open.
+/// first, with the server's log quiet; `descriptors`, when given, is the most files it may open, and `arguments` are
+/// its options.
 void OnSharedServer(benchmark::State& state, const auto& measure,
-                    const std::function<void(const std::filesystem::path&)>& prepare = {}, int descriptors = 0) {
+                    const std::function<void(const std::filesystem::path&)>& prepare = {}, int descriptors = 0,
+                    const std::vector<std::string>& arguments = {}) {
     const auto program = ServerProgram(state);
     if (!program) return state.SkipWithError("no VELTRUNE_BENCH_BEFORE or VELTRUNE_BENCH_MAIN to compare with");
     Log::SetForced(false);
     for (auto _ : state) {
-        SharedServer server(*program, prepare, descriptors);
+        SharedServer server(*program, prepare, descriptors, arguments);
         if (server.host.empty()) {
             state.SkipWithError("the server did not start");
             break;
@@ -377,6 +383,225 @@ void GuestBesideStrangerOfItsAddress(benchmark::State& state) {
     });
 }
 
+/// Eight players each name their presence connection, then send pings and read none of the replies, for 40 s, as
+/// fast as the server takes them. The figures: the server's resident memory at the start and at most, its bound for
+/// eight sockets (8 MiB each and 100 MiB), and the players still online at the end.
+void PingsNobodyReads(benchmark::State& state) {
+    OnSharedServer(state, [&](SharedServer& server) {
+        const std::vector<server::Identity> players = NewAccounts(server.port, 8, "", 1);
+        std::vector<std::unique_ptr<websocket::Client>> deaf;
+        for (const server::Identity& player : players) {
+            std::string sid;
+            deaf.push_back(OpenPresence(&sid, {.isReading = false}));
+            deaf.back()->Send(SignedPresenceEvent("online", player.uuid, {{"socket_id", sid}}));
+        }
+        const double start = server.process.ResidentBytes();
+        double most = start;
+        std::atomic<bool> isOver = false;
+        {
+            std::vector<std::jthread> pingers;
+            for (auto& socket : deaf) {
+                pingers.emplace_back([&isOver, &socket] {
+                    // In batches, so that the client's own queue stays small.
+                    while (!isOver) {
+                        for (int ping = 0; ping < 200; ++ping) socket->Send("2");
+                        std::this_thread::sleep_for(1ms);
+                    }
+                });
+            }
+            for (int second = 0; second < 40; ++second) {
+                std::this_thread::sleep_for(1s);
+                most = std::max(most, server.process.ResidentBytes());
+            }
+            isOver = true;
+        }
+        const std::string log = server.process.Output();
+        state.counters["start MiB"] = start / (1 << 20);
+        state.counters["most MiB"] = most / (1 << 20);
+        state.counters["bound MiB"] = 8.0 * 8 + 100;
+        int cut = 0;
+        for (size_t at = log.find("read nothing of its last"); at != std::string::npos;
+             at = log.find("read nothing", at + 1)) {
+            ++cut;
+        }
+        state.counters["cut off"] = cut;
+    });
+}
+
+/// A presence event for `sid` under a made-up signature: random bytes below any key's modulus, so that only the
+/// private-key operation tells it from a true one.
+std::string FalselySignedEvent(const std::string& uuid, const std::string& sid) {
+    std::string bytes = crypto::RandomBytes(256);
+    bytes[0] = static_cast<char>(bytes[0] & 0x3f);
+    const std::string text = DumpJson(Json{{"uuid", uuid}, {"socket_id", sid}});
+    return "42" + DumpJson(Json::array({"online", text, crypto::Base64Encode(bytes)}));
+}
+
+/// An honest player on another address calls alone, then beside 200 connections that send presence events with
+/// made-up signatures, one each 50 ms (as many as four threads check), 60 on each connection unless the server closes
+/// it first, then a new one, on a server of four threads. The figures: the player's median and worst, alone and beside
+/// them, and the server's processor time meanwhile.
+void BesideFalseSignatures(benchmark::State& state) {
+    OnSharedServer(state,
+                   [&](SharedServer& server) {
+                       const std::vector<server::Identity> players = NewAccounts(server.port, 1, "", 1);
+                       if (players.empty()) return state.SkipWithError("no account");
+                       const AddressCaller honest("127.0.0.2", server.port);
+                       const auto call = [&] {
+                           return honest.Get("/time/get_server_time.php") ? std::string() : std::string("no reply");
+                       };
+                       const Bystander alone(10, call);
+                       std::atomic<bool> isOver = false;
+                       double processor = 0;
+                       double seconds = 0;
+                       std::optional<Bystander> beside;
+                       {
+                           std::vector<std::jthread> crowd;
+                           for (int socket = 0; socket < 200; ++socket) {
+                               crowd.emplace_back([&] {
+                                   while (!isOver) {
+                                       std::string sid;
+                                       const std::unique_ptr<websocket::Client> peer = OpenPresence(&sid);
+                                       const std::string event = FalselySignedEvent(players[0].uuid, sid);
+                                       for (int sent = 0; sent < 60 && !isOver && !peer->IsClosed(); ++sent) {
+                                           peer->Send(event);
+                                           std::this_thread::sleep_for(50ms);
+                                       }
+                                   }
+                               });
+                           }
+                           std::this_thread::sleep_for(3s);
+                           const double processorBefore = server.process.ProcessorSeconds();
+                           const Clock::time_point start = Clock::now();
+                           beside.emplace(20, call);
+                           seconds = std::chrono::duration<double>(Clock::now() - start).count();
+                           processor = server.process.ProcessorSeconds() - processorBefore;
+                           isOver = true;
+                       }
+                       state.counters["alone median ms"] = Median(alone.milliseconds);
+                       state.counters["median ms"] = Median(beside->milliseconds);
+                       state.counters["worst ms"] = Worst(beside->milliseconds);
+                       state.counters["served %"] = 100.0 * beside->Served() / beside->asked;
+                       state.counters["server cpu %"] = 100.0 * processor / seconds;
+                   },
+                   {}, 0, {"--threads", "4"});
+}
+
+/// One client sends 2,000 presence events with made-up signatures, one each 2 ms, opening a new connection whenever the
+/// server closes one. The figures: the server's processor time for each event, and the connections it took.
+void CostOfFalseSignatures(benchmark::State& state) {
+    OnSharedServer(state, [&](SharedServer& server) {
+        const std::vector<server::Identity> players = NewAccounts(server.port, 1, "", 1);
+        if (players.empty()) return state.SkipWithError("no account");
+        std::this_thread::sleep_for(2s);
+        const double processorBefore = server.process.ProcessorSeconds();
+        int connections = 0;
+        for (int sent = 0; sent < 2'000; ++connections) {
+            std::string sid;
+            const std::unique_ptr<websocket::Client> peer = OpenPresence(&sid);
+            const std::string event = FalselySignedEvent(players[0].uuid, sid);
+            for (; sent < 2'000 && !peer->IsClosed(); ++sent) {
+                peer->Send(event);
+                std::this_thread::sleep_for(2ms);
+            }
+        }
+        state.counters["server cpu ms/event"] = 1000 * (server.process.ProcessorSeconds() - processorBefore) / 2'000;
+        state.counters["connections"] = connections;
+    });
+}
+
+/// One player sends 400,000 joins to its private room's relay room before making it, then makes it. The figures: the
+/// server's resident memory before and after the joins, how long the create took to be answered to the end (its
+/// "sync" after it), and the worst of a bystander's calls meanwhile.
+void CreateAfterAFloodOfJoins(benchmark::State& state) {
+    OnSharedServer(state, [&](SharedServer& server) {
+        const std::vector<server::Identity> players = NewAccounts(server.port, 1, "", 1);
+        if (players.empty()) return state.SkipWithError("no account");
+        const std::string roomId =
+            TextAt(ApiPeer(players[0]).Post("/battle/private/create_room.php", {{"password", ""}}), "room_id");
+        RelayPeer host(players[0]);
+        host.Await("lobby");
+        const double before = server.process.ResidentBytes();
+        for (int join = 0; join < 400'000; ++join) {
+            host.Send({{"op", "join"}, {"room", roomId}});
+            if (join % 10'000 == 9'999) {
+                host.Send({{"op", "sync"}});
+                host.Await("synced", 60s);
+            }
+        }
+        const double after = server.process.ResidentBytes();
+        std::atomic<bool> isOver = false;
+        double worst = 0;
+        std::jthread bystander([&] {
+            while (!isOver) {
+                const Clock::time_point start = Clock::now();
+                https::Send({.url = fmt::format("https://{}/time/get_server_time.php", server.host), .timeout = 10s});
+                worst = std::max(worst, std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+                std::this_thread::sleep_for(5ms);
+            }
+        });
+        std::this_thread::sleep_for(500ms);
+        const Clock::time_point start = Clock::now();
+        host.Send({{"op", "create"}, {"room", roomId}});
+        host.Send({{"op", "sync"}});
+        host.Await("synced", 120s);
+        const double createMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        std::this_thread::sleep_for(500ms);
+        isOver = true;
+        bystander.join();
+        state.counters["before joins MiB"] = before / (1 << 20);
+        state.counters["after joins MiB"] = after / (1 << 20);
+        state.counters["create ms"] = createMs;
+        state.counters["bystander worst ms"] = worst;
+    });
+}
+
+/// Transfer checks with a wrong password, alternately at a player id that is taken and at one that nobody holds, 40 of
+/// each, each from an address of its own. The figures: the median of each, and their difference.
+void TransferCheckOfUnknownIds(benchmark::State& state) {
+    OnSharedServer(state, [&](SharedServer& server) {
+        const std::vector<server::Identity> players = NewAccounts(server.port, 1, "", 1);
+        if (players.empty()) return state.SkipWithError("no account");
+        std::vector<double> known;
+        std::vector<double> unknown;
+        for (int check = 0; check < 80; ++check) {
+            const AddressCaller guesser(fmt::format("127.3.{}.{}", check / 250, 1 + check % 250), server.port);
+            const std::string playerId = check % 2 == 0 ? players[0].playerId : fmt::format("9{:011}", 27'182 + check);
+            const Clock::time_point start = Clock::now();
+            guesser.Ask("/transfer/check.php", {{"player_id", playerId}, {"password", "wrongpass123"}});
+            (check % 2 == 0 ? known : unknown)
+                .push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        }
+        state.counters["known median ms"] = Median(known);
+        state.counters["unknown median ms"] = Median(unknown);
+        state.counters["difference ms"] = Median(known) - Median(unknown);
+    });
+}
+
+/// Strangers guess wrong at one account's transfer password once each from 60 addresses, then from 50 more; after
+/// each crowd its owner tries the right one from its own address and from a new one. The figures: 1 where the owner's
+/// right password was taken.
+void OwnerBesideACrowdOfGuesses(benchmark::State& state) {
+    OnSharedServer(state, [&](SharedServer& server) {
+        const std::vector<server::Identity> players = NewAccounts(server.port, 1, "123456", 1);
+        if (players.empty()) return state.SkipWithError("no account");
+        const auto check = [&](const std::string& address, const std::string& password) {
+            const auto reply =
+                AddressCaller(address, server.port)
+                    .Ask("/transfer/check.php", {{"player_id", players[0].playerId}, {"password", password}});
+            return reply && reply->code == ServerReturnCode::kSuccess && TextAt(reply->payload, "match") == "1";
+        };
+        int address = 0;
+        for (const auto& [crowd, name] : {std::pair{60, "60"}, std::pair{50, "110"}}) {
+            for (int guess = 0; guess < crowd; ++guess, ++address) {
+                check(fmt::format("127.4.{}.{}", address / 250, 1 + address % 250), fmt::format("{:06}", address));
+            }
+            state.counters[fmt::format("owner after {}", name)] = check("127.0.0.1", "123456") ? 1 : 0;
+            state.counters[fmt::format("owner anew after {}", name)] = check("127.5.0.1", "123456") ? 1 : 0;
+        }
+    });
+}
+
 BENCHMARK(PlayerBesideCrowdOfItsAddress)
     ->ArgNames({"before", "crowd", "line"})
     ->ArgsProduct({{1, 0}, {0, 1}, {0}})
@@ -409,6 +634,12 @@ BENCHMARK(BystanderBesideCostlyCalls)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(LogBesideRefusedJoins)->ArgName("before")->Arg(1)->Arg(0)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(PingsNobodyReads)->ArgName("before")->Arg(1)->Arg(0)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(CostOfFalseSignatures)->ArgName("before")->Arg(1)->Arg(0)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BesideFalseSignatures)->ArgName("before")->Arg(1)->Arg(0)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(CreateAfterAFloodOfJoins)->ArgName("before")->Arg(1)->Arg(0)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(TransferCheckOfUnknownIds)->ArgName("before")->Arg(1)->Arg(0)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(OwnerBesideACrowdOfGuesses)->ArgName("before")->Arg(1)->Arg(0)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace veltrune

@@ -28,12 +28,10 @@ constexpr char kTransferGuessesHeldText[] =
     "パスワードを続けて間違えたため、#nしばらく引き継ぎできません。#n時間をおいてお試しください。";
 constexpr char kTransferAddressHeldText[] =
     "同じネットワークから続けて間違えたため、#nしばらく引き継ぎできません。#n時間をおいてお試しください。";
-constexpr char kTransferTargetHeldText[] =
-    "このアカウントへの入力が続いたため、#nしばらく引き継ぎできません。#n時間をおいてお試しください。";
 
 /// Transfer passwords are open to anyone who knows a player id, and players share those to find friends.
 struct TransferGuesses : PasswordGuard {
-    TransferGuesses() : PasswordGuard("transfer password") {}
+    TransferGuesses() : PasswordGuard("transfer password", CrowdLock::kNone) {}
 };
 
 /// Each account costs the disk about 21 KiB, so no address may make them without end.
@@ -129,13 +127,13 @@ std::optional<uint32_t> OpenAccount(Call& call) {
     })) {
         case kRight:
         case kWrong: return ownId;
+        // Strangers never lock an account: its owner's own tries are held back only by its own guesses or address's.
         case kHeld:
+        case kHeldForTarget:
             throw Refusal("transfer guesses are held back", ServerReturnCode::kMainte, kTransferGuessesHeldText);
         case kHeldForAddress:
             throw Refusal("the address's transfer guesses are held back", ServerReturnCode::kMainte,
                           kTransferAddressHeldText);
-        case kHeldForTarget:
-            throw Refusal("the account's transfer is locked", ServerReturnCode::kMainte, kTransferTargetHeldText);
     }
     return ownId;
 }

@@ -35,6 +35,12 @@ std::string HashOf(Call& call, const std::string& password) {
     return call.Slowly<std::string>(HashKey(password), HashWork(password));
 }
 
+/// A hash of a password that nobody was told, made as every other is, so that checking it costs the same.
+const std::string& HashOfNobody() {
+    static const std::string hash = crypto::HashPassword(crypto::NewGuid());
+    return hash;
+}
+
 }  // namespace
 
 Json Identity::ToJson() const {
@@ -91,12 +97,13 @@ bool Accounts::Exists(int64_t ownId) const {
 
 std::optional<uint32_t> Accounts::Verify(const std::string& playerId, const std::string& password) const {
     const auto row = _call.db.Row("SELECT own_id, password_hash FROM accounts WHERE player_id = ?", playerId);
-    if (!row) return std::nullopt;
-    const std::string hash = TextAt(*row, "password_hash");
+    // An id that nobody holds is checked against a hash of its own all the same: a quicker answer would tell a guesser
+    // which ids are taken.
+    const std::string hash = row ? TextAt(*row, "password_hash") : HashOfNobody();
     _call.LetOthersGoFirst();
     const bool isRight = _call.Slowly<bool>("check " + hash + " " + password,
                                             [password, hash] { return crypto::VerifyPassword(password, hash); });
-    if (!isRight) return std::nullopt;
+    if (!isRight || !row) return std::nullopt;
     return NumberAt<uint32_t>(*row, "own_id");
 }
 

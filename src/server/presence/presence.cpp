@@ -4,6 +4,7 @@
 
 #include "engine/crypto/crypto.h"
 #include "server/api.h"
+#include "server/attempt_limiter.h"
 #include "server/player/accounts.h"
 #include "server/player/player_tables.h"
 #include "server/rooms/private_rooms.h"
@@ -28,6 +29,12 @@ std::string ProofOf(std::string_view key, const std::string& made, const std::st
 
 /// The Engine.IO payload form of a polling reply: each packet after its length and a colon.
 std::string PollingRecord(std::string_view packet) { return fmt::format("{}:{}", Utf16Length(packet), packet); }
+
+/// Refused signatures by address. Each took a private-key operation, which a stranger may ask for at no cost of its
+/// own: after a few, the events that its address sends wait, ever longer, and are dropped unchecked meanwhile.
+struct SignatureChecks : AttemptLimiter {
+    SignatureChecks() : AttemptLimiter({.freeAttempts = 10, .firstWait = 1, .longestWait = 60}) {}
+};
 
 /// Every event of ours is [name, the data as text, its signature]; nothing for any other frame.
 std::optional<Json> EventOf(std::string_view text) {
@@ -74,13 +81,18 @@ public:
     }
 
     /// A signature takes a private-key operation to check, and any client can send events.
-    void Vet(std::string_view text) override {
+    bool Vet(std::string_view text) override {
         _vetted.reset();
         const std::optional<Json> array = EventOf(text);
-        if (!array) return;
-        Vetted vetted{.text = (*array)[1].get<std::string>(), .signature = (*array)[2].get<std::string>()};
-        vetted.isSigned = _presence._server.IsDigestOf(vetted.text, vetted.signature);
+        if (!array) return true;
+        Vetted vetted{.name = (*array)[0].get<std::string>(),
+                      .text = (*array)[1].get<std::string>(),
+                      .signature = (*array)[2].get<std::string>()};
+        vetted.seal = SealOf(vetted.name, vetted.text, vetted.signature);
+        // One that is dropped unread costs the others behind the lock nothing.
+        const bool isHeard = vetted.seal == Seal::kSigned || vetted.seal == Seal::kRefused;
         _vetted = std::move(vetted);
+        return isHeard;
     }
 
     void OnTick() override {
@@ -109,10 +121,40 @@ private:
         if (Session* session = Find()) session->peer->Send(std::move(text));
     }
 
-    /// Whether the device signed it, as `Vet` found; checked here for a frame that it did not see.
-    bool IsSigned(const std::string& text, const std::string& signature) const {
-        if (_vetted && _vetted->text == text && _vetted->signature == signature) return _vetted->isSigned;
-        return _presence._server.IsDigestOf(text, signature);
+    /// What the event's signature proves.
+    enum class Seal {
+        kSigned,
+        /// Nothing this connection could act on, so not worth checking: dropped.
+        kUseless,
+        /// Not checked while its address waits for its false ones: dropped. Its connection stays, so that the sender
+        /// has no cause to come back with a new one.
+        kHeld,
+        /// Checked and false: the connection ends.
+        kRefused,
+    };
+
+    /// The cheap checks first: an event that would be dropped even when signed costs no private-key operation, and
+    /// nor does one from an address that has sent too many made-up signatures of late.
+    Seal SealOf(const std::string& name, const std::string& text, const std::string& signature) const {
+        const bool isNaming = name == "online" || name == "offline";
+        if (!isNaming && (name != kInviteEvent || _ownId == 0)) return Seal::kUseless;
+        const std::optional<Json> data = ParseJson(text);
+        if (!data || !data->is_object() || !data->contains("uuid")) return Seal::kUseless;
+        if (isNaming && TextAt(*data, "socket_id") != _sid) return Seal::kUseless;
+        Context& server = _presence._server;
+        SignatureChecks& checks = server.Service<SignatureChecks>();
+        if (checks.Wait(_address, server.Now()) > 0) return Seal::kHeld;
+        if (server.IsDigestOf(text, signature)) return Seal::kSigned;
+        checks.Count(_address, server.Now());
+        return Seal::kRefused;
+    }
+
+    /// As `Vet` found; checked here for a frame that it did not see.
+    Seal SealOfEvent(const std::string& name, const std::string& text, const std::string& signature) const {
+        if (_vetted && _vetted->name == name && _vetted->text == text && _vetted->signature == signature) {
+            return _vetted->seal;
+        }
+        return SealOf(name, text, signature);
     }
 
     /// The sender of a signed event: the account of the device that signed it.
@@ -125,8 +167,16 @@ private:
     void OnEvent(const std::string& name, const std::string& text, const std::string& signature) {
         Session* session = Find();
         Context& server = _presence._server;
-        // Only what a device signed is read further.
-        if (!session || !IsSigned(text, signature)) return;
+        if (!session) return;
+        // Only what a device signed is read further. A made-up signature ends the connection, as a refused hello
+        // ends the relay's: each costs the sender a new one.
+        const Seal seal = SealOfEvent(name, text, signature);
+        if (seal == Seal::kRefused) {
+            _presence._log.Warning(_address, "The presence channel closed a connection from {} after a false signature",
+                                   _address);
+            return session->peer->Close();
+        }
+        if (seal != Seal::kSigned) return;
         std::optional<Json> data = ParseJson(text);
         if (!data || !data->is_object()) return;
         Database::Transaction transaction(server.db);
@@ -138,6 +188,7 @@ private:
             // Only the connection's own id may be announced.
             if (TextAt(call.param, "socket_id") != _sid || (session->ownId != 0 && session->ownId != *sender)) return;
             session->ownId = *sender;
+            _ownId = *sender;
             session->isOnline = name == "online";
             session->peer->MarkKnown(*sender);
             // A player has one presence connection: an older one is a link that broke unnoticed. Kept, a crowd of
@@ -160,15 +211,18 @@ private:
     }
 
     struct Vetted {
+        std::string name;
         std::string text;
         std::string signature;
-        bool isSigned = false;
+        Seal seal = Seal::kUseless;
     };
 
     Presence& _presence;
     const std::string _sid;
     const std::string _address;
     std::optional<Vetted> _vetted;
+    /// The player it named, which only its own calls touch: `Vet` may read it.
+    uint32_t _ownId = 0;
     int _silentTicks = 0;
 };
 

@@ -57,7 +57,7 @@ constexpr int64_t kSearchIdTries = 20;
 
 /// A room's password is often a few digits, and its room can be found by anyone who searches.
 struct RoomGuesses : PasswordGuard {
-    RoomGuesses() : PasswordGuard("room password") {}
+    RoomGuesses() : PasswordGuard("room password", CrowdLock::kTarget) {}
 };
 
 /// Each room costs a few rows and the relay a seat, so no player may make them without end. A host who makes one for
