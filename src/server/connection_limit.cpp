@@ -123,6 +123,9 @@ std::pair<ConnectionLimit::Entries*, ConnectionLimit::Entries::iterator> Connect
             }
             return found;
         }
+        // A player's relay and presence sockets are idle by nature: they give way only when their address holds more
+        // than an even share of the room, as accounts that keep their sockets open over a few addresses do.
+        if (most->first * _byAddress.size() <= _shares.overall) continue;
         if (const auto known = IdlestKnown(other, {}); known != other.knownList.end()) return {&other.knownList, known};
     }
     // An address that holds about as many as any other has its share: one more of it would only take the place of

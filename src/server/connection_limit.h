@@ -39,8 +39,9 @@ namespace veltrune::server {
 /// | a newcomer on trial, the  | of its address's on trial: one that began its hello and stopped; else a      |
 /// | room full                 | silent one                                                                   |
 /// | a newcomer, the room full | of the address holding most, when it holds two more than the newcomer's: the |
-/// |                           | one come least far, at any age, else its known socket idle longest; else, to |
-/// |                           | one of the address holding most, its own known socket idle for 1 s           |
+/// |                           | one come least far, at any age, else, when it holds more than an even share  |
+/// |                           | of the room, its known socket idle longest; else, to one of the address      |
+/// |                           | holding most, its own known socket idle for 1 s                              |
 ///
 /// Among known sockets, those of the account holding most go first. A call being read or answered is never cut, nor
 /// a reply going out unless its reader holds on. Only a few candidates of one address are asked of the system, so a

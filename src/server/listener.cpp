@@ -59,8 +59,8 @@ constexpr size_t kMaxFrameSize = size_t{64} << 10;
 constexpr auto kTickTime = 1s;
 constexpr auto kDrainPause = 5ms;
 /// Enough for every player behind one address, each with a few calls and two sockets open, and for a test machine
-/// that plays a hundred rooms at once; never more than a quarter of what the server holds, so that a few addresses
-/// cannot hold all of it.
+/// that plays a hundred rooms at once; no more than a quarter of what the server holds, so that a few addresses
+/// cannot hold all of it, unless it holds under 64, when one address may have 16 (or all, under 16).
 constexpr size_t kConnectionsPerAddress = 256;
 /// Beyond those, connections that wait their turn at the door; more than that wait beside it, while the server has
 /// room, until their handshake is done.
