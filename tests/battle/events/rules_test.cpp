@@ -2,7 +2,9 @@
 #include "battle/model/charging.h"
 #include "battle/model/field.h"
 #include "battle/model/player/player_data.h"
+#include "battle/model/snapshot/battle_totality_manager.h"
 #include "battle/ui/log/battle_log_manager.h"
+#include "engine/base/text.h"
 #include "support/rules_fixture.h"
 
 namespace veltrune {
@@ -398,6 +400,63 @@ const RulesCase kClassAbilities[] = {
      .check = [] { EXPECT_EQ(RulesFixture::Me().GetCharging().ChargedCount(), 1); }},
 };
 INSTANTIATE_TEST_SUITE_P(ClassAbilities, RulesTest, testing::ValuesIn(kClassAbilities), RulesTest::NameOf);
+
+/// Checks the local player's kill count, the fifth field of the battle's statistics.
+Action ExpectKills(int kills) {
+    return [=] {
+        const std::vector<std::string> fields = Split(BattleTotalityManager::Instance().Serialize(), "::");
+        ASSERT_EQ(fields.size(), 6u);
+        EXPECT_EQ(fields[4], std::to_string(kills));
+    };
+}
+
+constexpr char kHarmRows[] = R"("support": [{"support_id": 100, "preset": "enemy", "damage": 5, "destruction": 1},
+                                            {"support_id": 101, "preset": "enemy", "damage": 1, "destruction": 1},
+                                            {"support_id": 102, "preset": "enemy", "destruction": 1},
+                                            {"support_id": 103, "preset": "enemy", "damage": 5},
+                                            {"support_id": 104, "preset": "enemy", "damage": 1},
+                                            {"support_id": 105, "preset": "unit", "damage": 5, "destruction": 1}])";
+
+// The destruction counts a kill of its own, apart from the damage that comes with it.
+const RulesCase kKillCounts[] = {
+    {.name = "ADestructionWhoseDamageKillsCountsTwo",
+     .rows = kHarmRows,
+     .board = {{0, 1}, {8, 3}},
+     .moves = {Cast(100, 8)},
+     .souls = {{0, 1}},
+     .check = ExpectKills(2)},
+    {.name = "ADestructionWhoseDamageLeavesTheUnitCountsOne",
+     .rows = kHarmRows,
+     .board = {{0, 1}, {8, 3}},
+     .moves = {Cast(101, 8)},
+     .souls = {{0, 1}},
+     .check = ExpectKills(1)},
+    {.name = "ADestructionWithoutDamageCountsOne",
+     .rows = kHarmRows,
+     .board = {{0, 1}, {8, 3}},
+     .moves = {Cast(102, 8)},
+     .souls = {{0, 1}},
+     .check = ExpectKills(1)},
+    {.name = "DamageThatKillsCountsOne",
+     .rows = kHarmRows,
+     .board = {{0, 1}, {8, 3}},
+     .moves = {Cast(103, 8)},
+     .souls = {{0, 1}},
+     .check = ExpectKills(1)},
+    {.name = "DamageThatLeavesTheUnitCountsNone",
+     .rows = kHarmRows,
+     .board = {{0, 1}, {8, 3}},
+     .moves = {Cast(104, 8)},
+     .souls = {{0, 1}, {8, 2}},
+     .check = ExpectKills(0)},
+    {.name = "TheCastersOwnUnitCountsNone",
+     .rows = kHarmRows,
+     .board = {{0, 1}, {1, 3}, {8, 3}},
+     .moves = {Cast(105, 1)},
+     .souls = {{0, 1}, {8, 3}},
+     .check = ExpectKills(0)},
+};
+INSTANTIATE_TEST_SUITE_P(KillCounts, RulesTest, testing::ValuesIn(kKillCounts), RulesTest::NameOf);
 
 }  // namespace
 }  // namespace veltrune
