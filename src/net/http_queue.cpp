@@ -104,7 +104,23 @@ Outcome RunHandler(const HttpData& call) {
     return {ServerReturnCode::kError};
 }
 
+std::string_view FaultNote(CallFault fault) {
+    switch (fault) {
+        case CallFault::kNone: return "";
+        case CallFault::kCutOff: return ", cut off on its way";
+        case CallFault::kTrust: return ", cut off on its way: the server's certificate refused";
+        case CallFault::kServerTrouble: return ", cut off on its way: the server in trouble";
+        case CallFault::kClock: return ", the certificate's dates refused";
+        case CallFault::kStorage: return ", not kept by the device";
+    }
+    return "";
+}
+
 }  // namespace
+
+std::string FailureLine(std::string_view url, ServerReturnCode code, CallFault fault) {
+    return fmt::format("{} failed with return code {}{}", url, static_cast<int>(code), FaultNote(fault));
+}
 
 HttpQueue::HttpState HttpQueue::State() const {
     const std::scoped_lock lock(_mutex);

@@ -4,6 +4,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 #include "net/crypto.h"
@@ -27,6 +28,10 @@ enum class CallFault {
     /// The device could not keep what the reply brought: its disk is full, or refuses the write.
     kStorage,
 };
+
+/// The log's line for a call that failed: its path, its code and, where the device failed it, what it found wrong.
+/// Tools that spoil calls on purpose expect it.
+std::string FailureLine(std::string_view url, ServerReturnCode code, CallFault fault);
 
 /// One API call.
 struct HttpData {
