@@ -417,44 +417,24 @@ constexpr char kHarmRows[] = R"("support": [{"support_id": 100, "preset": "enemy
                                             {"support_id": 104, "preset": "enemy", "damage": 1},
                                             {"support_id": 105, "preset": "unit", "damage": 5, "destruction": 1}])";
 
+/// The local player casts the support at `slot`, its units on 0 and 1 and the enemy's on 8; it counts `kills`.
+RulesCase KillCase(std::string name, uint32_t supportId, int slot, std::map<int, int> souls, int kills) {
+    return {.name = std::move(name),
+            .rows = kHarmRows,
+            .board = {{0, 1}, {1, 3}, {8, 3}},
+            .moves = {Cast(supportId, slot)},
+            .souls = std::move(souls),
+            .check = ExpectKills(kills)};
+}
+
 // The destruction counts a kill of its own, apart from the damage that comes with it.
 const RulesCase kKillCounts[] = {
-    {.name = "ADestructionWhoseDamageKillsCountsTwo",
-     .rows = kHarmRows,
-     .board = {{0, 1}, {8, 3}},
-     .moves = {Cast(100, 8)},
-     .souls = {{0, 1}},
-     .check = ExpectKills(2)},
-    {.name = "ADestructionWhoseDamageLeavesTheUnitCountsOne",
-     .rows = kHarmRows,
-     .board = {{0, 1}, {8, 3}},
-     .moves = {Cast(101, 8)},
-     .souls = {{0, 1}},
-     .check = ExpectKills(1)},
-    {.name = "ADestructionWithoutDamageCountsOne",
-     .rows = kHarmRows,
-     .board = {{0, 1}, {8, 3}},
-     .moves = {Cast(102, 8)},
-     .souls = {{0, 1}},
-     .check = ExpectKills(1)},
-    {.name = "DamageThatKillsCountsOne",
-     .rows = kHarmRows,
-     .board = {{0, 1}, {8, 3}},
-     .moves = {Cast(103, 8)},
-     .souls = {{0, 1}},
-     .check = ExpectKills(1)},
-    {.name = "DamageThatLeavesTheUnitCountsNone",
-     .rows = kHarmRows,
-     .board = {{0, 1}, {8, 3}},
-     .moves = {Cast(104, 8)},
-     .souls = {{0, 1}, {8, 2}},
-     .check = ExpectKills(0)},
-    {.name = "TheCastersOwnUnitCountsNone",
-     .rows = kHarmRows,
-     .board = {{0, 1}, {1, 3}, {8, 3}},
-     .moves = {Cast(105, 1)},
-     .souls = {{0, 1}, {8, 3}},
-     .check = ExpectKills(0)},
+    KillCase("ADestructionWhoseDamageKillsCountsTwo", 100, 8, {{0, 1}, {1, 3}}, 2),
+    KillCase("ADestructionWhoseDamageLeavesTheUnitCountsOne", 101, 8, {{0, 1}, {1, 3}}, 1),
+    KillCase("ADestructionWithoutDamageCountsOne", 102, 8, {{0, 1}, {1, 3}}, 1),
+    KillCase("DamageThatKillsCountsOne", 103, 8, {{0, 1}, {1, 3}}, 1),
+    KillCase("DamageThatLeavesTheUnitCountsNone", 104, 8, {{0, 1}, {1, 3}, {8, 2}}, 0),
+    KillCase("TheCastersOwnUnitCountsNone", 105, 1, {{0, 1}, {8, 3}}, 0),
 };
 INSTANTIATE_TEST_SUITE_P(KillCounts, RulesTest, testing::ValuesIn(kKillCounts), RulesTest::NameOf);
 
