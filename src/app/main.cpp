@@ -8,6 +8,7 @@
 #include "app/embedded_server.h"
 #include "engine/audio/audio_device.h"
 #include "engine/base/log.h"
+#include "engine/base/open_files.h"
 #include "engine/base/text.h"
 #include "engine/platform/window.h"
 #include "engine/storage/server_folders.h"
@@ -87,6 +88,7 @@ int main(int argc, char** argv) {
     DescribeOptions(app, arguments);
     try {
         app.parse(argc, argv);
+        RaiseOpenFileLimit();
         Play(arguments);
         return 0;
     } catch (const CLI::Success& help) {

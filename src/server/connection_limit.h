@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -10,32 +11,44 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace veltrune::server {
 
-/// Counts the open connections, overall and by address, so that no one address, nor all of them together, can take
-/// every descriptor, and so that players behind one router, or on one machine, are not shut out by one of them.
+/// Counts the open connections, overall, by address and by account, and chooses which one gives way when there is no
+/// room, so that no address, nor a few of them together, nor a crowd of accounts, can take every place from the
+/// others, and players behind one router, or on one machine, are not shut out by one of them. Safe on any thread.
 ///
-/// Each address has its share of places. A connection that comes when its address's places are all taken waits
-/// at the door: it takes nobody's place until its client has sent its whole request. Then it takes the place of the
-/// address's connection that has waited longest for its request, silent ones first, but only of one that has waited
-/// longer than a client that means to be served does, or of a reply that its reader holds on to; until there is
-/// such a one it waits its turn. So a crowd that never finishes a request takes nobody's place, and no crowd can cut a
-/// call that is being handled, nor one that has only just begun.
+/// Each connection of an address is in one of three counts:
 ///
-/// When the door is full too, a newcomer waits on trial beside it, as many as the server has room for, for as long as
-/// any connection may take to finish its handshake. Only one that has finished it takes a door place: of the oldest
-/// there that has made no step in the waiting time, else of one that has come less far, one that began its hello, or
-/// sent it, and stopped, else a silent one, else one that has not sent its request yet. So a crowd that comes straight
-/// back, silent, after a byte or after a whole hello, takes no door place from the newcomers of its address while the
-/// server has room for it and them; one that finishes its handshakes and stops races them for the door. When every
-/// descriptor is taken, a newcomer beside the door takes the place of the oldest there of its address that began its
-/// hello and stopped, else of the oldest silent one: so a crowd larger than the server's room that says nothing, or a
-/// byte, cuts only its own, and one that sends whole hellos has the newcomers of its address turned away with its own.
-/// Safe on any thread.
+/// | Count    | Bound                | Comes in                          | Moves on                                 |
+/// |----------|----------------------|-----------------------------------|------------------------------------------|
+/// | placed   | `perAddress`         | while its address has one free    | served; a socket stays once it is known  |
+/// | at door  | `atDoor`             | when its address's places are full| placed once its request is in, in turn   |
+/// | on trial | the room overall     | when the door is full too         | to the door once its handshake is done   |
+///
+/// Who gives way, the oldest first of each kind:
+///
+/// | For                       | Gives way                                                                    |
+/// |---------------------------|------------------------------------------------------------------------------|
+/// | a place, to one at the    | of its address's placed: one silent for 1 s; else one that has waited long   |
+/// | door whose request is in  | (no request in 1 s, a reply held 5 s); else a known socket idle for 1 s      |
+/// | a door place, to one done | of its address's at the door: one with no step in 1 s; else one begun and    |
+/// | on trial                  | stopped; else a silent one; else one shaken with no request yet              |
+/// | a newcomer on trial, the  | of its address's on trial: one that began its hello and stopped; else a      |
+/// | room full                 | silent one                                                                   |
+/// | a newcomer, the room full | of the address holding most, when it holds two more than the newcomer's: the |
+/// |                           | one come least far, at any age, else its known socket idle longest; else, to |
+/// |                           | one of the address holding most, its own known socket idle for 1 s           |
+///
+/// Among known sockets, those of the account holding most go first. A call being read or answered is never cut, nor
+/// a reply going out unless its reader holds on. Only a few candidates of one address are asked of the system, so a
+/// choice costs little however many connections wait.
 class ConnectionLimit {
-    struct Waiting;
+    struct Entry;
+    struct Held;
+    using Entries = std::list<Entry>;
 
 public:
     /// One open connection. Its place is given back when the last share of it goes.
@@ -58,6 +71,10 @@ public:
         bool IsPlaced() const;
         /// From here on the connection is working for its client and is no longer cut to make room.
         void MarkBusy();
+        /// A socket that has said whose it is: charged to that account too, and cut only for room, idle first.
+        void MarkKnown(uint32_t account);
+        /// A known socket's client has sent something.
+        void MarkActive();
         /// Its reply goes out. While `isIdle` (its client takes it too slowly, or has taken it all and holds on), it
         /// may give way as one that waits for its request does.
         void MarkReplying(std::function<bool()> isIdle);
@@ -66,13 +83,20 @@ public:
         friend class ConnectionLimit;
         Slot(ConnectionLimit& limit, std::string address) : _limit(limit), _address(std::move(address)) {}
 
+        bool IsListed() const { return _list != nullptr; }
+
         ConnectionLimit& _limit;
         const std::string _address;
+        /// What its address holds; it stays while this is counted there.
+        Held* _held = nullptr;
         /// Closes it, when it must give way.
         std::function<void()> _cut;
-        /// Its place among the connections that still wait for their request, oldest first.
-        std::list<Waiting>::iterator _waiting;
-        bool _isWaiting = false;
+        /// The list of its address that it may be cut from, and its entry there; none while it is busy.
+        Entries* _list = nullptr;
+        Entries::iterator _entry;
+        uint32_t _account = 0;
+        /// When its client last sent something, once it is known.
+        std::atomic<std::chrono::steady_clock::rep> _activeAt = 0;
         bool _isPlaced = false;
         bool _isOnTrial = false;
     };
@@ -92,12 +116,9 @@ public:
     /// listener's own.
     static size_t OverallFor(uint64_t descriptors);
 
-    /// A new connection from `address`, or null when it is turned away. It has a place at once while its address has
-    /// one free, else it waits at the door while there is room there, else on trial beside it. When every connection
-    /// of every address is taken, one of any address that waits gives way to one that would have a place, or that has
-    /// spoken and would wait at the door: silent at the door first; and one of its own address on trial to one that
-    /// would wait on trial. `cut` closes it, when it must give way. `socket` is its descriptor, by which one that has
-    /// not been heard from yet is asked whether, and how much of its hello, its client sent.
+    /// A new connection from `address`, or null when it is turned away. `cut` closes it, when it must give way.
+    /// `socket` is its descriptor, by which one that has not been heard from yet is asked whether, and how much of
+    /// its hello, its client sent.
     std::shared_ptr<Slot> Take(const std::string& address, std::function<void()> cut, int socket = -1);
 
     size_t Open() const;
@@ -113,7 +134,20 @@ private:
         kShaken,
     };
 
-    struct Waiting {
+    /// Who goes first when one must give way to a newcomer of another address, lowest first.
+    enum class Rank {
+        kSilentAtDoor,
+        kBegunAtDoor,
+        /// Placed, and silent.
+        kSilent,
+        /// Placed, spoken, and not yet served.
+        kStopped,
+        /// At the door with its hello in, or further.
+        kFurtherAtDoor,
+        kNone,
+    };
+
+    struct Entry {
         Slot* slot;
         /// Since it was taken, since its last step at the door, since it took its place, or since its reply began.
         std::chrono::steady_clock::time_point since;
@@ -127,40 +161,59 @@ private:
         std::function<bool()> isIdle = {};
     };
 
+    /// What one address holds; each list is in the order of `since`.
     struct Held {
         size_t placed = 0;
         size_t atDoor = 0;
         size_t onTrial = 0;
+        Entries placedList;
+        Entries doorList;
+        Entries trialList;
+        /// Known sockets, in the order they became known.
+        Entries knownList;
+
+        size_t Total() const { return placed + atDoor + onTrial; }
     };
 
     /// `gaveWay` closes the connection that gave way to it, if any; for the caller to run outside the lock.
     std::shared_ptr<Slot> TakeLocked(const std::string& address, std::function<void()> cut, int socket,
                                      std::function<void()>& gaveWay);
-    /// The connection of `address` at the door that gives way to one that has finished its handshake on trial.
-    std::list<Waiting>::iterator DoorPlaceFor(const std::string& address);
-    /// The connection of `address` on trial that gives way to a newcomer of that address on trial when every
-    /// descriptor is taken.
-    std::list<Waiting>::iterator TrialPlaceFor(const std::string& address);
+    /// The connection that gives way to a newcomer of `address` when every descriptor is taken, with its list; none
+    /// when the newcomer is to be turned away.
+    std::pair<Entries*, Entries::iterator> RoomVictim(const std::string& address, bool isOnTrial, bool isHeard);
+    /// The connection of `held` come least far, by `Rank`, among the oldest few of each of its lists.
+    std::pair<Entries*, Entries::iterator> LeastFar(Held& held);
+    /// The known socket of `held` that gives way first: of the account holding most, idle longest; with `idleFor`,
+    /// only one idle at least that long.
+    Entries::iterator IdlestKnown(Held& held, std::chrono::steady_clock::duration idleFor);
+    /// The connection at the door that gives way to one of its address that has finished its handshake on trial.
+    Entries::iterator DoorPlaceFor(Held& held);
+    /// The connection on trial that gives way to a newcomer of its address on trial when every descriptor is taken.
+    Entries::iterator TrialPlaceFor(Held& held);
+    /// The placed connection that one at the door with its request in may take the place of; with its list.
+    std::pair<Entries*, Entries::iterator> PlaceVictim(Held& held);
     /// One at the door has come a step further.
     void Restart(Slot& slot);
     /// Whether one on trial, whose handshake is done, has a door place now: a free one, or one given way to it.
     bool Acquit(Slot& slot, std::function<void()>& gaveWay);
     void Give(Slot& slot);
     /// How far it has come; asks the system while its own thread has not looked.
-    static Progress ProgressOf(Waiting& waiting);
-    static bool IsHeard(Waiting& waiting) { return ProgressOf(waiting) != Progress::kSilent; }
+    static Progress ProgressOf(Entry& entry);
+    static bool IsHeard(Entry& entry) { return ProgressOf(entry) != Progress::kSilent; }
     /// Whether one that has spoken has waited, or held on to its reply, long enough to give way.
-    static bool IsLong(const Waiting& waiting, std::chrono::steady_clock::time_point now);
-    /// The connection of `address` that a connection at the door may take the place of. None while every one is
-    /// working or has not waited long.
-    std::list<Waiting>::iterator PlaceVictim(const std::string& address);
-    /// The connection to cut for a new one when every descriptor is taken, of any address.
-    std::list<Waiting>::iterator DoorVictim(const std::string& address, bool isHeard);
+    static bool IsLong(const Entry& entry, std::chrono::steady_clock::time_point now);
     /// Gives the places that are free or can be made to those of `address` at the door that ask, in the order they
     /// came; the cuts are for the caller to run, outside the lock.
     void Admit(const std::string& address, std::vector<std::function<void()>>& cuts);
-    /// Takes it out of the waiting; its cut is for the caller to run, outside the lock.
-    std::function<void()> Unwait(std::list<Waiting>::iterator victim);
+    /// Puts it at the end of `list`, out of the one it was in.
+    void List(Slot& slot, Entries& list, Entry entry);
+    /// Takes it out of its list, and out of its account's; its cut is for the caller to run, outside the lock.
+    std::function<void()> Unlist(Entries& list, Entries::iterator victim);
+    void ForgetAccount(Slot& slot);
+    /// A socket of `account` has become known; the oldest of an account over its bound gives way.
+    std::function<void()> Know(Slot& slot, uint32_t account);
+    /// Every change of an address's counts goes through here, so that the addresses stay ranked by what they hold.
+    void Count(const std::string& address, Held& held, size_t Held::* count, bool isUp);
     void Report(const std::string& what, const std::string& address);
 
     const Shares _shares;
@@ -169,9 +222,12 @@ private:
     /// The most open since memory was last handed back.
     size_t _peak = 0;
     std::map<std::string, Held> _byAddress;
-    std::list<Waiting> _waiting;
-    /// Addresses already reported as pressing on their share ("cut ", "door ", "trial " or "away " before each), until
-    /// they ease off.
+    /// The addresses by how many connections each holds.
+    std::set<std::pair<size_t, std::string>> _byTotal;
+    /// The known sockets of each account that have not been cut, oldest first.
+    std::map<uint32_t, std::list<Slot*>> _byAccount;
+    /// Addresses already reported as pressing on their share ("cut ", "door ", "trial ", "away " or "most " before
+    /// each), until they ease off.
     std::set<std::string> _reported;
     bool _isFullReported = false;
 };

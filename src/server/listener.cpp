@@ -57,13 +57,16 @@ constexpr size_t kMaxFrameSize = size_t{64} << 10;
 constexpr auto kTickTime = 1s;
 constexpr auto kDrainPause = 5ms;
 /// Enough for every player behind one address, each with a few calls and two sockets open, and for a test machine
-/// that plays a hundred rooms at once; a quarter of what the server holds at most.
+/// that plays a hundred rooms at once; never more than a quarter of what the server holds, so that a few addresses
+/// cannot hold all of it.
 constexpr size_t kConnectionsPerAddress = 256;
 /// Beyond those, connections that wait their turn at the door; more than that wait beside it, while the server has
 /// room, until their handshake is done.
 constexpr size_t kAtDoorPerAddress = 64;
 /// How often one that waits at the door asks again for a place: each asking looks through its address's connections.
 constexpr auto kDoorPause = 100ms;
+/// Sockets kept in the listener's list before it is first swept of those gone.
+constexpr size_t kPeersSwept = 64;
 /// For the request of one that is only to be told that the server is busy.
 constexpr auto kBusyRequestTime = 1s;
 /// When a client turned away at the door may call again.
@@ -78,10 +81,13 @@ unsigned PoolSize(unsigned threads) {
 /// lock to everyone else's calls.
 unsigned SlowPoolSize(unsigned threads) { return std::max(1u, threads / 4); }
 
-size_t MostConnections() {
+/// What the descriptors that this process may open allow.
+ConnectionLimit::Shares Shares() {
     rlimit descriptors{};
-    if (getrlimit(RLIMIT_NOFILE, &descriptors) != 0) return ConnectionLimit::OverallFor(1024);
-    return ConnectionLimit::OverallFor(descriptors.rlim_cur);
+    const size_t overall =
+        ConnectionLimit::OverallFor(getrlimit(RLIMIT_NOFILE, &descriptors) == 0 ? descriptors.rlim_cur : 1024);
+    const size_t perAddress = std::min(kConnectionsPerAddress, std::max(overall / 4, std::min<size_t>(overall, 16)));
+    return {.overall = overall, .perAddress = perAddress, .atDoor = std::min(kAtDoorPerAddress, perAddress)};
 }
 
 HttpRequest ToRequest(http::request<http::string_body> message, std::string address) {
@@ -223,8 +229,13 @@ public:
         _mailbox->Post(_strand, [self = shared_from_this()] { self->Cut(); });
     }
 
-    void MarkKnown() override {
-        if (const std::shared_ptr<ConnectionLimit::Slot> slot = _slot.lock()) slot->MarkBusy();
+    void MarkKnown(uint32_t ownId) override {
+        if (const std::shared_ptr<ConnectionLimit::Slot> slot = _slot.lock()) slot->MarkKnown(ownId);
+    }
+
+    /// Its client has sent a frame: a known socket that speaks is not taken for an idle one.
+    void MarkActive() {
+        if (const std::shared_ptr<ConnectionLimit::Slot> slot = _slot.lock()) slot->MarkActive();
     }
 
     /// Tells the handler once that the connection is over.
@@ -488,7 +499,11 @@ private:
         peer->_handler = handler;
         {
             const std::scoped_lock lock(_peersMutex);
-            std::erase_if(_peers, [](const std::weak_ptr<Peer>& entry) { return entry.expired(); });
+            // Swept of those gone once it has doubled, so that an upgrade does not walk every open socket.
+            if (_peers.size() >= _peersKept * 2) {
+                std::erase_if(_peers, [](const std::weak_ptr<Peer>& entry) { return entry.expired(); });
+                _peersKept = std::max(_peers.size(), kPeersSwept);
+            }
             _peers.push_back(peer);
         }
         if (!handler) {
@@ -508,6 +523,7 @@ private:
             beast::flat_buffer buffer;
             while (!error) {
                 co_await socket.async_read(buffer, asio::redirect_error(use_awaitable, error));
+                if (!error) peer->MarkActive();
                 if (!error && !peer->Guard([&] { handler->OnText(beast::buffers_to_string(buffer.data())); })) break;
                 buffer.consume(buffer.size());
             }
@@ -530,8 +546,8 @@ private:
     std::shared_ptr<Mailbox> _mailbox = std::make_shared<Mailbox>(&_io);
     std::mutex _peersMutex;
     std::vector<std::weak_ptr<Peer>> _peers;
-    ConnectionLimit _limit{
-        {.overall = MostConnections(), .perAddress = kConnectionsPerAddress, .atDoor = kAtDoorPerAddress}};
+    size_t _peersKept = kPeersSwept;
+    ConnectionLimit _limit{Shares()};
     asio::ssl::context _tls{asio::ssl::context::tls_server};
     asio::io_context _io;
     /// For the handlers' slow work, off the threads that serve connections.

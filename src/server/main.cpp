@@ -4,6 +4,7 @@
 #include <csignal>
 
 #include "engine/base/log.h"
+#include "engine/base/open_files.h"
 #include "engine/storage/storage.h"
 #include "server/local_server.h"
 
@@ -61,6 +62,7 @@ int main(int argc, char** argv) {
         app.parse(argc, argv);
         if (options.address == "0.0.0.0" && options.host.empty())
             throw std::runtime_error("--listen 0.0.0.0 needs --host");
+        RaiseOpenFileLimit();
         ServeUntilSignalled(options);
         return 0;
     } catch (const CLI::Success& help) {

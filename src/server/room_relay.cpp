@@ -223,7 +223,7 @@ void RoomRelay::Hello(Connection& connection, const Json& frame) {
         other->peer->Close();
     }
     connection.version = *version;
-    connection.peer->MarkKnown();
+    connection.peer->MarkKnown(connection.ownId);
     connection.peer->Send(Frame("lobby", {{"own_id", connection.ownId}}));
 }
 

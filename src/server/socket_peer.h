@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -27,9 +28,10 @@ public:
     void Send(std::string text) { Send(std::make_shared<const std::string>(std::move(text))); }
     /// Ends the connection; the handler's `OnClose` follows.
     virtual void Close() = 0;
-    /// The client has proved who it is. Until then, its connection is among the first cut to make room for others
-    /// from its address.
-    virtual void MarkKnown() = 0;
+    /// The client has proved that it is the player `ownId`, to whom its connection is charged from here on. Until
+    /// then, its connection is among the first cut to make room for others from its address; after, it gives way
+    /// only once it is idle, or its address or account holds more than others.
+    virtual void MarkKnown(uint32_t ownId) = 0;
 };
 
 /// What one WebSocket says. Its calls take turns with the API's handlers, on the listener's threads. A call that throws

@@ -27,7 +27,7 @@ namespace {
 struct Peer : SocketPeer {
     void Send(SharedText text) override { sent += text->size(); }
     void Close() override { isClosed = true; }
-    void MarkKnown() override { isKnown = true; }
+    void MarkKnown(uint32_t) override { isKnown = true; }
     size_t sent = 0;
     bool isKnown = false;
     bool isClosed = false;

@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/ssl.hpp>
@@ -18,6 +19,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <thread>
 #include <vector>
@@ -33,6 +35,7 @@
 #include "server/player/starting_state.h"
 #include "support/address_caller.h"
 #include "support/api_peer.h"
+#include "support/known_crowd.h"
 #include "support/presence_peer.h"
 #include "support/pressing_crowd.h"
 #include "support/relay_peer.h"
@@ -254,6 +257,108 @@ TEST(SharedServerTest, APlayerIsServedBesideACrowdOfItsAddressLargerThanTheServe
     // Room for 536 connections.
     ExpectServedBeside({{"idle connections", {{Kind::kIdle, 700}}, {}}, {"one byte each", {{Kind::kOneByte, 700}}, {}}},
                        {.descriptors = 600});
+}
+
+/// How many of `calls` for the time, one each fifth of a second from `address`, were answered; `why` gets the others.
+int ServedFrom(const std::string& address, int port, int calls, std::string& why) {
+    int served = 0;
+    for (int call = 0; call < calls; ++call) {
+        const std::optional<std::string> time = AddressCaller(address, port).Get("/time/get_server_time.php");
+        const bool isServed = time && !time->empty() && std::ranges::all_of(*time, ::isdigit);
+        served += isServed ? 1 : 0;
+        if (!isServed) why += time ? *time + "; " : "reset; ";
+        std::this_thread::sleep_for(200ms);
+    }
+    return served;
+}
+
+// The room was fixed at 1,024 connections whatever the system allowed, and a host whose soft limit of open files was
+// below its hard one had less still.
+TEST(SharedServerTest, TheServerOpensAsManyFilesAsTheSystemAllowsAndSaysHowMany) {
+    rlimit limit{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &limit), 0);
+    if (limit.rlim_max == RLIM_INFINITY || limit.rlim_max < 256) GTEST_SKIP() << "no hard limit to raise to";
+    const rlimit own = limit;
+    limit.rlim_cur = 128;
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &limit), 0);
+    const TempFolder folder;
+    ServerProcess server(folder.Path());
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &own), 0);
+    ASSERT_TRUE(server.AwaitListening()) << server.Output();
+    EXPECT_THAT(server.Output(), testing::HasSubstr(fmt::format("may open {} files", limit.rlim_max)));
+}
+
+// Sockets that had said whose they were held their places for good: accounts over a few addresses, each holding a relay
+// and a presence socket, took the whole room, and every call of players on other addresses was reset; as many on one
+// address as its share shut out every player behind it.
+TEST(SharedServerTest, PlayersAreServedBesideACrowdOfAccountsThatHoldTheirSockets) {
+    if (!CanHold(4096)) GTEST_SKIP() << "this machine lets a process hold too few files for the crowd";
+    struct Row {
+        const char* name;
+        /// 264 leaves room for 200 connections, 50 of them from one address.
+        int descriptors;
+        int addresses;
+        int accountsEach;
+        std::string player;
+    };
+    for (const auto& [name, descriptors, addresses, accountsEach, player] : {
+             Row{"four addresses fill the room", 264, 4, 25, "127.0.0.1"},
+             Row{"one address fills its share", 0, 1, 128, "127.0.1.1"},
+         }) {
+        SCOPED_TRACE(name);
+        const TempFolder folder;
+        ServerProcess server(folder.Path(), {.descriptors = descriptors});
+        ASSERT_TRUE(server.AwaitListening()) << server.Output();
+        server.Trust();
+        const std::vector<server::Identity> accounts = NewAccounts(server.Port(), addresses * accountsEach);
+        ASSERT_EQ(accounts.size(), static_cast<size_t>(addresses * accountsEach));
+        std::vector<std::unique_ptr<KnownCrowd>> crowd;
+        for (int index = 0; const std::string& address : CrowdAddresses(addresses)) {
+            const std::vector<server::Identity> own(accounts.begin() + index * accountsEach,
+                                                    accounts.begin() + (index + 1) * accountsEach);
+            crowd.push_back(std::make_unique<KnownCrowd>(address, server.Port(), own));
+            EXPECT_GE(crowd.back()->Welcomed(), accountsEach * 9 / 10) << address;
+            ++index;
+        }
+        // Until every socket of the crowd is idle.
+        std::this_thread::sleep_for(1500ms);
+        std::string why;
+        EXPECT_GE(ServedFrom(player, server.Port(), 10, why), 9) << why;
+    }
+}
+
+// A crowd over a few addresses that sent a byte and came straight back took the room from everyone else: a newcomer
+// could take only a place that had waited a second, and the crowd retook each place the moment it aged. The same
+// crowds, idle or with whole hellos, over many addresses, had each newcomer ask the system about every connection.
+TEST(SharedServerTest, APlayerIsServedBesideACrowdOverSeveralAddressesThatFillsTheRoom) {
+    if (!CanHold(4096)) GTEST_SKIP() << "this machine lets a process hold too few files for the crowd";
+    using Kind = PressingCrowd::Kind;
+    struct Row {
+        const char* name;
+        Kind kind;
+        int addresses;
+        int each;
+    };
+    // Room for 200 connections, 50 of them from one address.
+    const TempFolder folder;
+    ServerProcess server(folder.Path(), {.descriptors = 264});
+    ASSERT_TRUE(server.AwaitListening()) << server.Output();
+    server.Trust();
+    for (const auto& [name, kind, addresses, each] : {
+             Row{"one byte each over 5 addresses", Kind::kOneByte, 5, 60},
+             Row{"idle over 50 addresses", Kind::kIdle, 50, 5},
+             Row{"a ready-made hello each over 50 addresses", Kind::kHello, 50, 5},
+         }) {
+        SCOPED_TRACE(name);
+        std::vector<std::unique_ptr<PressingCrowd>> crowd;
+        for (const std::string& address : CrowdAddresses(addresses)) {
+            crowd.push_back(std::make_unique<PressingCrowd>(kind, address, server.Port(), each));
+        }
+        // Until it holds the room, and has come back since.
+        std::this_thread::sleep_for(2s);
+        std::string why;
+        EXPECT_GE(ServedFrom("127.0.0.1", server.Port(), 10, why), 9) << why;
+    }
 }
 
 /// A call over a connection of its own, whose reply the server may withhold for as long as its client holds on.

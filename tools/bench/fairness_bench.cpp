@@ -9,8 +9,10 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <thread>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -20,6 +22,7 @@
 #include "support/address_caller.h"
 #include "support/api_peer.h"
 #include "support/costly_calls.h"
+#include "support/known_crowd.h"
 #include "support/pressing_crowd.h"
 #include "support/relay_peer.h"
 #include "support/server_process.h"
@@ -49,8 +52,8 @@ std::optional<std::filesystem::path> ServerProgram(const benchmark::State& state
 /// `prepare` is given the folder first.
 struct SharedServer {
     explicit SharedServer(const std::filesystem::path& program,
-                          const std::function<void(const std::filesystem::path&)>& prepare = {})
-        : process(Prepared(folder, prepare), {.program = program}) {
+                          const std::function<void(const std::filesystem::path&)>& prepare = {}, int descriptors = 0)
+        : process(Prepared(folder, prepare), {.program = program, .descriptors = descriptors}) {
         if (!process.AwaitListening()) return;
         host = process.Trust();
         port = process.Port();
@@ -69,14 +72,14 @@ struct SharedServer {
 };
 
 /// Runs `measure` once on the shared server that the row names, started afresh in a folder that `prepare` was given
-/// first, with the server's log quiet.
+/// first, with the server's log quiet; `descriptors`, when given, is the most files it may open.
 void OnSharedServer(benchmark::State& state, const auto& measure,
-                    const std::function<void(const std::filesystem::path&)>& prepare = {}) {
+                    const std::function<void(const std::filesystem::path&)>& prepare = {}, int descriptors = 0) {
     const auto program = ServerProgram(state);
     if (!program) return state.SkipWithError("no VELTRUNE_BENCH_BEFORE or VELTRUNE_BENCH_MAIN to compare with");
     Log::SetForced(false);
     for (auto _ : state) {
-        SharedServer server(*program, prepare);
+        SharedServer server(*program, prepare, descriptors);
         if (server.host.empty()) {
             state.SkipWithError("the server did not start");
             break;
@@ -163,6 +166,65 @@ void PlayerBesideCrowdOfItsAddress(benchmark::State& state) {
         state.counters["server cpu %"] = 100.0 * (server.process.ProcessorSeconds() - processorBefore) / seconds;
         state.SetLabel(player.Failures());
     });
+}
+
+/// An honest player beside a crowd over other addresses that holds the room, on a server with room for 1,024
+/// connections (the most before its room followed its descriptors): 512 accounts over 4 addresses, each holding a
+/// relay and a presence socket ("crowd:0"); 1,300 connections over 5 addresses that send a byte and stop ("crowd:2"),
+/// 1,265 idle ones over 253 addresses ("crowd:3") or as many that send a whole ready-made hello and stop ("crowd:4"),
+/// opened again as soon as the server lets them go. With "crowd:1", 128 accounts on one address hold its share, and
+/// the player calls from that address. The player is on 127.0.0.1 otherwise. The figures: the share of its 20 calls
+/// answered, their median and worst, and the server's processor time meanwhile.
+void PlayerBesideCrowdOfOtherAddresses(benchmark::State& state) {
+    using Kind = PressingCrowd::Kind;
+    const int64_t kind = state.range(1);
+    OnSharedServer(
+        state,
+        [&](SharedServer& server) {
+            std::vector<std::unique_ptr<KnownCrowd>> known;
+            std::vector<std::unique_ptr<PressingCrowd>> pressing;
+            if (kind <= 1) {
+                const int addresses = kind == 0 ? 4 : 1;
+                const std::vector<server::Identity> accounts = NewAccounts(server.port, addresses * 128);
+                state.counters["accounts"] = static_cast<double>(accounts.size());
+                for (int index = 0; const std::string& address : CrowdAddresses(addresses)) {
+                    known.push_back(std::make_unique<KnownCrowd>(
+                        address, server.port,
+                        std::vector(accounts.begin() + std::min<size_t>(accounts.size(), index * 128),
+                                    accounts.begin() + std::min<size_t>(accounts.size(), (index + 1) * 128))));
+                    ++index;
+                }
+            } else {
+                const auto [crowdKind, addresses, each] = std::array<std::tuple<Kind, int, int>, 3>{
+                    {{Kind::kOneByte, 5, 260},
+                     {Kind::kIdle, 253, 5},
+                     {Kind::kHello, 253, 5}}}.at(static_cast<size_t>(kind - 2));
+                for (const std::string& address : CrowdAddresses(addresses)) {
+                    pressing.push_back(std::make_unique<PressingCrowd>(crowdKind, address, server.port, each));
+                }
+            }
+            std::this_thread::sleep_for(3s);
+            if (!known.empty()) {
+                int open = 0;
+                for (const std::unique_ptr<KnownCrowd>& each : known) open += each->Open();
+                state.counters["crowd sockets"] = open;
+            }
+            const double processorBefore = server.process.ProcessorSeconds();
+            const Clock::time_point start = Clock::now();
+            const AddressCaller caller(kind == 1 ? "127.0.1.1" : "127.0.0.1", server.port);
+            const Bystander player(20, [&] {
+                const std::optional<std::string> time = caller.Get("/time/get_server_time.php");
+                if (!time) return std::string("reset");
+                return !time->empty() && std::ranges::all_of(*time, ::isdigit) ? std::string() : *time;
+            });
+            const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+            state.counters["served %"] = 100.0 * player.Served() / player.asked;
+            state.counters["median ms"] = Median(player.milliseconds);
+            state.counters["worst ms"] = Worst(player.milliseconds);
+            state.counters["server cpu %"] = 100.0 * (server.process.ProcessorSeconds() - processorBefore) / seconds;
+            state.SetLabel(player.Failures());
+        },
+        {}, 1088);
 }
 
 /// An honest player's calls alone, ten of them, then beside `callers` callers that repeat `call`, from a second after
@@ -258,24 +320,6 @@ void LogBesideRefusedJoins(benchmark::State& state) {
     });
 }
 
-/// `count` new accounts, ten from each of ever new addresses as a crowd would make them; those of `common` get that
-/// transfer password, the others their own.
-std::vector<server::Identity> NewAccounts(int port, int count, const std::string& common, int everyNth) {
-    std::vector<server::Identity> accounts;
-    for (int account = 0; account < count; ++account) {
-        const AddressCaller from(fmt::format("127.2.{}.{}", account / 2500, 1 + account / 10 % 250), port);
-        const auto reply = from.Ask("/user/regist_conf.php", Json::object());
-        if (!reply || reply->code != ServerReturnCode::kSuccess) continue;
-        server::Identity identity{.ownId = Parse<uint32_t>(TextAt(reply->payload, "own_id")),
-                                  .uuid = TextAt(reply->payload, "uuid"),
-                                  .playerId = TextAt(reply->payload, "player_id")};
-        if (!common.empty() && account % everyNth == 0)
-            ApiPeer(identity).Call("/user/pass_conf.php", {{"password", common}});
-        accounts.push_back(std::move(identity));
-    }
-    return accounts;
-}
-
 /// One address sprays a common password at 300 player ids, once each, as fast as its calls go; every other account has
 /// that password. The figures: the accounts it opened, of the 150 it could, and how fast it sprayed.
 void SprayAcrossAccounts(benchmark::State& state) {
@@ -339,6 +383,11 @@ BENCHMARK(PlayerBesideCrowdOfItsAddress)
     ->ArgsProduct({{1, 0}, {2}, {0, 1, 3}})
     ->ArgsProduct({{1, 0}, {3}, {0, 2, 3}})
     ->ArgsProduct({{1, 0}, {4}, {0, 1}})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(PlayerBesideCrowdOfOtherAddresses)
+    ->ArgNames({"before", "crowd"})
+    ->ArgsProduct({{1, 0}, {0, 1, 2, 3, 4}})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BystanderBesideRegistrations)

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "engine/base/log.h"
+#include "engine/base/open_files.h"
 #include "engine/core/time.h"
 #include "script.h"
 #include "support/battle_driver.h"
@@ -101,6 +102,7 @@ int main(int argc, char** argv) {
     Arguments arguments;
     DescribeOptions(app, arguments);
     CLI11_PARSE(app, argc, argv);
+    RaiseOpenFileLimit();
     bool isClean = false;
     try {
         isClean = Drive(arguments);

@@ -143,7 +143,14 @@ private:
         try {
             const auto endpoints = co_await _resolver.async_resolve(_url.host, _url.port, use_awaitable);
             beast::get_lowest_layer(_stream).expires_after(_options.connectTimeout);
-            co_await beast::get_lowest_layer(_stream).async_connect(endpoints, use_awaitable);
+            if (_options.localAddress.empty()) {
+                co_await beast::get_lowest_layer(_stream).async_connect(endpoints, use_awaitable);
+            } else {
+                tcp::socket& socket = beast::get_lowest_layer(_stream).socket();
+                socket.open(tcp::v4());
+                socket.bind({asio::ip::make_address_v4(_options.localAddress), 0});
+                co_await beast::get_lowest_layer(_stream).async_connect(*endpoints.begin(), use_awaitable);
+            }
             beast::get_lowest_layer(_stream).socket().set_option(tcp::no_delay(true));
             SSL_set_tlsext_host_name(_stream.next_layer().native_handle(), _url.host.c_str());
             _stream.next_layer().set_verify_callback(asio::ssl::host_name_verification(_url.host));

@@ -32,6 +32,9 @@ struct Options {
     std::vector<std::pair<std::string, std::string>> headers = {};
     /// False reads nothing once the connection is open, as a peer that has stopped reading: for tests of a server.
     bool isReading = true;
+    /// The IPv4 address to connect from, one of this machine's; empty lets the system choose. For tests of a server
+    /// that tell players apart by their address.
+    std::string localAddress = {};
 };
 
 class Client {

@@ -139,7 +139,7 @@ private:
             if (TextAt(call.param, "socket_id") != _sid || (session->ownId != 0 && session->ownId != *sender)) return;
             session->ownId = *sender;
             session->isOnline = name == "online";
-            session->peer->MarkKnown();
+            session->peer->MarkKnown(*sender);
             // A player has one presence connection: an older one is a link that broke unnoticed. Kept, a crowd of
             // them would hold every place of the player's address, and nobody else behind it would be served.
             for (auto& [sid, other] : _presence._sessions) {
