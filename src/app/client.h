@@ -16,6 +16,8 @@ struct ClientOptions {
     static constexpr char kStartScene[] = "LogoScene";
 
     std::string dataFolder;
+    /// What named the data folder, for the player to mend when it cannot be made: an option or a variable.
+    std::string dataFolderSetting = "--data";
     ServerProfile profile;
     /// Empty starts without a scene.
     std::string scene = kStartScene;

@@ -2,14 +2,29 @@
 
 #include <fmt/format.h>
 
+#include <cstdlib>
+
 #include "data/data_manager.h"
 #include "engine/storage/preferences.h"
 #include "scenes/startup/server_fault_scene_manager.h"
 
 namespace veltrune {
 
+namespace {
+
+/// One process plays one folder at a time.
+EmbeddedServer* running = nullptr;
+
+}  // namespace
+
 EmbeddedServer::EmbeddedServer(server::ServerOptions options, std::function<void(server::LocalServer&)> onStart)
     : _options(std::move(options)), _onStart(std::move(onStart)) {}
+
+EmbeddedServer::~EmbeddedServer() {
+    if (running == this) running = nullptr;
+}
+
+server::LocalServer* EmbeddedServer::Running() { return running ? running->Get() : nullptr; }
 
 bool EmbeddedServer::KeepsAccount(const std::filesystem::path& dataFolder, const std::filesystem::path& folder) {
     const std::string uuid = ProtectedStorage::ReadString((folder / "Protected.json").string(), DataManager::kUUIDKey);
@@ -19,6 +34,7 @@ bool EmbeddedServer::KeepsAccount(const std::filesystem::path& dataFolder, const
 server::LocalServer& EmbeddedServer::Start() {
     if (_server) return *_server;
     _server.emplace(_options);
+    running = this;
     if (_onStart) _onStart(*_server);
     return *_server;
 }
@@ -31,9 +47,13 @@ void EmbeddedServer::Prepare(ClientOptions& client) {
         fmt::print(stderr, "veltrune: {}\n", error.what());
         ServerFault fault{.cause = error.what(), .restart = [this] { Client::Join(Start().Profile()); }};
         if (const auto* system = dynamic_cast<const std::system_error*>(&error)) fault.error = system->code();
-        if (const auto* keys = dynamic_cast<const server::UnreadableKeys*>(&error)) {
-            fault.renewKeys = [this, keys = *keys] {
-                keys.SetAside();
+        if (dynamic_cast<const std::bad_alloc*>(&error))
+            fault.error = std::make_error_code(std::errc::not_enough_memory);
+        if (const auto* damaged = dynamic_cast<const server::DamagedFile*>(&error)) {
+            const bool isKeys = dynamic_cast<const server::UnreadableKeys*>(&error) != nullptr;
+            fault.damaged = isKeys ? ServerFault::Damaged::kKeys : ServerFault::Damaged::kDatabase;
+            fault.renew = [this, damaged = *damaged] {
+                damaged.SetAside();
                 Client::Join(Start().Profile());
             };
         }
@@ -48,9 +68,27 @@ std::optional<FolderLock> HoldDataFolder(const std::filesystem::path& folder, Cl
         return FolderLock(folder);
     } catch (const std::system_error& error) {
         fmt::print(stderr, "veltrune: {}\n", error.what());
-        client.scene = ServerFaultSceneManager::Prepare({.cause = error.what(), .error = error.code()});
+        ServerFault fault{.cause = error.what(), .error = error.code()};
+        if (!std::filesystem::is_directory(folder)) {
+            fault.unmadeFolder = folder;
+            fault.folderSetting = client.dataFolderSetting;
+        }
+        client.scene = ServerFaultSceneManager::Prepare(std::move(fault));
         client.profile = {};
         return std::nullopt;
+    }
+}
+
+void ChooseDataFolder(ClientOptions& client) {
+    if (!client.dataFolder.empty()) return;
+    if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data) {
+        client.dataFolder = fmt::format("{}/veltrune", data);
+        client.dataFolderSetting = "XDG_DATA_HOME";
+    } else if (const char* home = std::getenv("HOME"); home && *home) {
+        client.dataFolder = fmt::format("{}/.local/share/veltrune", home);
+        client.dataFolderSetting = "HOME";
+    } else {
+        throw std::runtime_error("there is no home folder: choose a folder with --data");
     }
 }
 

@@ -15,6 +15,12 @@ class EmbeddedServer {
 public:
     /// `onStart` runs on each server that starts.
     explicit EmbeddedServer(server::ServerOptions options, std::function<void(server::LocalServer&)> onStart = {});
+    ~EmbeddedServer();
+    EmbeddedServer(const EmbeddedServer&) = delete;
+    EmbeddedServer& operator=(const EmbeddedServer&) = delete;
+
+    /// The server of the folder that the game plays, while it runs; null while none does.
+    static server::LocalServer* Running();
 
     /// Whether the server of this data folder, before it starts, keeps the account held in the player's `folder`;
     /// true when that cannot be told. A folder's account made on another server is not this one's to take.
@@ -34,7 +40,12 @@ private:
 };
 
 /// Holds the player's `folder` for this copy of the game, before its server starts or its files are read. While another
-/// copy holds it, nothing: the client then opens on the screen that says so, and joins no server.
+/// copy holds it, or when it cannot be made or locked, nothing: the client then opens on the screen that says so, and
+/// joins no server.
 std::optional<FolderLock> HoldDataFolder(const std::filesystem::path& folder, ClientOptions& client);
+
+/// Where the player's folder is when `--data` names none: under XDG_DATA_HOME, or else HOME. Sets the client's
+/// folder and the setting that named it; throws when there is neither.
+void ChooseDataFolder(ClientOptions& client);
 
 }  // namespace veltrune

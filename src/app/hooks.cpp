@@ -1,9 +1,13 @@
 #include "app/hooks.h"
 
+#include "app/embedded_server.h"
 #include "battle/model/battle_manager.h"
 #include "battle/model/snapshot/battle_snapshot_manager.h"
 #include "battle/scene/battle_scene_manager.h"
+#include "engine/base/log.h"
+#include "engine/storage/storage.h"
 #include "framework/game_hooks.h"
+#include "net/common_define.h"
 #include "online/presence/socket_io_service.h"
 #include "online/versus_manager.h"
 #include "scenes/cards/reward/items_excess_popup.h"
@@ -15,6 +19,38 @@
 #include "scenes/tutorial/tutorial_manager.h"
 
 namespace veltrune {
+namespace {
+
+/// The built-in server, while the game plays on it and not on another.
+server::LocalServer* PlayedServer() {
+    server::LocalServer* server = EmbeddedServer::Running();
+    return server && server->Profile().publicKey == CommonDefine::Profile().publicKey ? server : nullptr;
+}
+
+std::optional<KeptAccount> FindKeptAccount() {
+    server::LocalServer* server = PlayedServer();
+    if (!server) return std::nullopt;
+    try {
+        const auto kept = server->FindKeptAccount(Storage::DeviceId());
+        if (kept) return KeptAccount{kept->name, kept->playerId};
+    } catch (const std::exception& error) {
+        Log::Warning("The account kept for this installation cannot be looked up: {}", error.what());
+    }
+    return std::nullopt;
+}
+
+Json TakeBackKeptAccount() {
+    server::LocalServer* server = PlayedServer();
+    if (!server) return {};
+    try {
+        if (const auto identity = server->TakeBackAccount(Storage::DeviceId())) return identity->ToJson();
+    } catch (const std::exception& error) {
+        Log::Warning("The account kept for this installation cannot be taken back: {}", error.what());
+    }
+    return {};
+}
+
+}  // namespace
 
 void InstallHooks() {
     GameHooks& hooks = Hooks();
@@ -35,6 +71,12 @@ void InstallHooks() {
     hooks.askAboutUnknownDevice = [] {
         if (const Ref<TitleSceneManager> title = TitleSceneManager::Current()) title->AskAboutUnknownDevice();
     };
+    hooks.writeBackDataFolder = [] {
+        Storage::WriteBack();
+        if (server::LocalServer* server = PlayedServer()) server->WriteBack();
+    };
+    hooks.findKeptAccount = FindKeptAccount;
+    hooks.takeBackKeptAccount = TakeBackKeptAccount;
     hooks.goToHome = [](FooterKind tab) { HomeSceneManager::ReplaceScene(tab, HomeSceneBattleUI::ViewKind::kMain); };
     hooks.createProfilePopup = [](Action onNameChanged) -> Ref<PopupBase> {
         const Ref<ProfilePopup> popup = ProfilePopup::Create();

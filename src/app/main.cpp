@@ -49,18 +49,13 @@ std::optional<PixelSize> ParseSize(const std::string& text) {
     return size;
 }
 
-std::string DefaultDataFolder() {
-    if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data) return fmt::format("{}/veltrune", data);
-    if (const char* home = std::getenv("HOME"); home && *home) return fmt::format("{}/.local/share/veltrune", home);
-    throw std::runtime_error("there is no home folder: choose a folder with --data");
-}
-
 void Play(const Arguments& arguments) {
     ClientOptions options = arguments.client;
     const std::optional<PixelSize> size = ParseSize(arguments.size);
     const bool isEmbedded = arguments.profileFile.empty();
     if (!isEmbedded) options.profile = ServerProfile::Load(arguments.profileFile);
-    const std::string folder = options.dataFolder.empty() ? DefaultDataFolder() : options.dataFolder;
+    ChooseDataFolder(options);
+    const std::string folder = options.dataFolder;
     const std::string ownServer = folder + "/Server";
     const std::optional<FolderLock> hold = HoldDataFolder(folder, options);
     // Each server's account is kept apart, so the same folder may join any.
@@ -69,7 +64,7 @@ void Play(const Arguments& arguments) {
         hold ? ServerFolders::Choose(folder, ownServer, options.profile.publicKey, &EmbeddedServer::KeepsAccount)
              : std::filesystem::path(folder);
 
-    Window window("Veltrune", size);
+    Window window("ヴェルトルーン", size);
     const AudioDevice audio;
     // Whatever keeps it from starting is told in the window, which offers what can be done.
     EmbeddedServer embedded(server::ServerOptions{

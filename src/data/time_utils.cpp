@@ -32,6 +32,10 @@ std::string TimeUtils::DateTimeToString(DateTime dateTime, DateTimeStringKind ki
     return "";
 }
 
+DateTime TimeUtils::FromServerTime(DateTime serverTime) {
+    return QuorvantLocalizeTools::TimeUtils::ServerToLocalTime(serverTime);
+}
+
 bool TimeUtils::IsOnTime(DateTime startDate, DateTime endDate) {
     const DateTime now = NowDateTime();
     return startDate <= now && (now < endDate || endDate == OpenEnd());

@@ -24,6 +24,9 @@ public:
     static int64_t DateTimeToUnixTime(DateTime dateTime) { return dateTime.ToUnixTime(); }
     static DateTime UnixTimeToDateTime(int64_t unixTime) { return DateTime::FromUnixTime(unixTime); }
     static std::string DateTimeToString(DateTime dateTime, DateTimeStringKind kind);
+    /// A date as the server wrote it, in its own zone, as this device's clock shows that moment. Every date that comes
+    /// from the server is read through this, so that the game's dates are all the device's.
+    static DateTime FromServerTime(DateTime serverTime);
 
     /// The end date of a period that never ends.
     static DateTime OpenEnd() { return {1970, 1, 1, 9}; }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "engine/base/action.h"
@@ -12,6 +13,12 @@ namespace veltrune {
 
 class PopupBase;
 class SceneBase;
+
+/// An account that the built-in server keeps for this installation of the game.
+struct KeptAccount {
+    std::string name;
+    std::string playerId;
+};
 
 /// All that the foundation asks of the screens and of battles, which it does not know.
 /// src/app/hooks.cpp fills the table; an entry that is left alone does nothing.
@@ -32,6 +39,14 @@ struct GameHooks {
     Action openTransferEnd = [] {};
     /// On the title, in place of the error message, when the server no longer knows this device.
     Action askAboutUnknownDevice = [] {};
+    /// The account that the built-in server keeps for this installation, once the device has lost what named it.
+    /// Nothing while the game plays on another server, or when the built-in one keeps none.
+    std::function<std::optional<KeptAccount>()> findKeptAccount = [] { return std::nullopt; };
+    /// Gives that account back to the device with a new password, as a transfer's reply; null when it cannot.
+    std::function<Json()> takeBackKeptAccount = [] { return Json(); };
+    /// Writes back what the game holds of the data folder, and of the built-in server's, once the folder has gone
+    /// while the game ran. Throws when it cannot.
+    Action writeBackDataFolder = [] {};
 
     /// A battle's end is on screen, its result or the server's verdict: the battle's messages are over.
     std::function<bool()> isBattleResultShown = [] { return false; };

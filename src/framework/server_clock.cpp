@@ -8,6 +8,8 @@ namespace veltrune::QuorvantLocalizeTools {
 namespace {
 
 constexpr float kRetrySeconds = 3;
+/// The year of the dates that mean "never" or "none", such as an end that does not come.
+constexpr int kNoDateYear = 1970;
 
 uint64_t DeviceUnixTime() {
     using namespace std::chrono;
@@ -80,6 +82,27 @@ Routine TimeUtils::ServerTimeRequest(TimeCallback callback, Action endCallback) 
     }
     SetServerTime(*serverTime);
     Call(callback, GetNowTime());
+    // The profile tells it from the start; the server's own word follows, for a profile written before its last change.
+    if (!_serverUtcOffset) co_await UtcOffsetRequest();
+}
+
+Routine TimeUtils::UtcOffsetRequest() {
+    HttpsFetch request(CommonDefine::GetUtcOffsetUrl());
+    co_await Until([&] { return request.IsDone(); });
+    const https::Response& response = request.Result();
+    _serverUtcOffset = response.IsOk() ? TryParse<int64_t>(response.body) : std::nullopt;
+    if (!_serverUtcOffset) Log::Info("The server does not tell its time zone; its dates are read as this device's");
+}
+
+DateTime TimeUtils::ServerToLocalTime(DateTime serverTime) {
+    // The clock's word is the later one; the profile's is there before the first date arrives.
+    const std::optional<int64_t> offset =
+        _instance && _instance->_serverUtcOffset ? _instance->_serverUtcOffset : CommonDefine::ServerUtcOffset();
+    if (!offset || serverTime.Year() <= kNoDateYear) return serverTime;
+    // A server in this device's zone keeps its dates across a change to summer time as the device does, which one
+    // offset for every date would not.
+    if (*offset == DateTime::UtcOffsetAt(static_cast<int64_t>(DeviceUnixTime()))) return serverTime;
+    return DateTime::FromUnixTime((serverTime - DateTime()) - *offset);
 }
 
 void TimeUtils::SetServerTime(uint64_t unixtime) {

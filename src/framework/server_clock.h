@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -37,6 +38,10 @@ public:
     static DateTime UnixTimeToDateTime(uint64_t unixTime) { return DateTime::FromUnixTimeUtc(unixTime); }
     /// Applies the offset that is in force now, whatever the date.
     static DateTime DateTimeToLocalTime(DateTime utc);
+    /// A date of the server's, which it writes as its own clock shows it, as this device's clock shows that moment.
+    /// Unchanged while the server's zone is not known: a server that does not tell it is taken to share the device's.
+    /// So is a date of 1970, which stands for none.
+    static DateTime ServerToLocalTime(DateTime serverTime);
 
     void OnCreate() override;
     void OnApplicationPause(bool paused) override;
@@ -44,12 +49,15 @@ public:
 private:
     Routine Synchronise();
     Routine ServerTimeRequest(TimeCallback callback, Action endCallback);
+    Routine UtcOffsetRequest();
 
     static inline Ref<TimeUtils> _instance;
     bool _init = false;
     uint64_t _serverTime = 0;
     /// The device's time when `_serverTime` arrived.
     uint64_t _localTime = 0;
+    /// Seconds by which the server's clock readings are ahead of UTC, once it has said.
+    std::optional<int64_t> _serverUtcOffset;
 };
 
 }  // namespace veltrune::QuorvantLocalizeTools

@@ -86,7 +86,13 @@ void AssetBundleManager::Load(const std::string& assetBundleName,
         if (isLoadDependencies) {
             for (const std::string& dependency : entry->second.GetDependenciesList()) Load(dependency, {}, false);
         }
-        std::optional<BundleFile> bundle = BundleFile::Open(GetPath() + entry->second.UUID());
+        std::optional<BundleFile> bundle;
+        try {
+            bundle = BundleFile::Open(GetPath() + entry->second.UUID());
+        } catch (const std::system_error& error) {
+            // Not kept, so that it is tried again when next asked for.
+            return Log::Warning("The asset bundle {} cannot be read now: {}", assetBundleName, error.what());
+        }
         if (!bundle) return;
         _assetBundleList.emplace(key, std::move(*bundle));
     }
@@ -96,8 +102,12 @@ void AssetBundleManager::Load(const std::string& assetBundleName,
 std::optional<std::string> AssetBundleManager::LoadAsset(const std::string& assetBundleName,
                                                          const std::string& assetName) {
     std::optional<std::string> asset;
-    Load(assetBundleName,
-         [&](const BundleFile& bundle) { asset = bundle.Read(std::string(BundleFile::kAssetRoot) + assetName); });
+    try {
+        Load(assetBundleName,
+             [&](const BundleFile& bundle) { asset = bundle.Read(std::string(BundleFile::kAssetRoot) + assetName); });
+    } catch (const std::system_error& error) {
+        Log::Warning("The asset {} cannot be read now: {}", assetName, error.what());
+    }
     return asset;
 }
 

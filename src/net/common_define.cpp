@@ -29,6 +29,11 @@ ServerProfile CommonDefine::Profile() {
     return currentProfile;
 }
 
+std::optional<int64_t> CommonDefine::ServerUtcOffset() {
+    const std::scoped_lock lock(profileMutex);
+    return currentProfile.utcOffset;
+}
+
 void CommonDefine::ChangeServerSetting() { isAlternate = true; }
 
 bool CommonDefine::IsAlternateServer() { return isAlternate; }

@@ -19,6 +19,8 @@ public:
     /// Takes the hosts and keys of this run, and starts on the default set of hosts.
     static void Configure(const ServerProfile& profile, bool isDebug = false);
     static ServerProfile Profile();
+    /// As the profile says; none when it does not.
+    static std::optional<int64_t> ServerUtcOffset();
     /// Whether the game was started with its debug tools.
     static bool IsDebug();
 
@@ -36,6 +38,7 @@ public:
         return kServerProtocol + GetResourceServerDomain() + path;
     }
     static std::string GetServerTimeUrl() { return GetServerUrl("/time/get_server_time.php"); }
+    static std::string GetUtcOffsetUrl() { return GetServerUrl("/time/get_utc_offset.php"); }
     /// The address of a page in the API host's web area.
     static std::string GetWebViewUrl(const std::string& page);
 

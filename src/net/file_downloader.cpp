@@ -145,7 +145,15 @@ void FileDownloader::Start() {
     };
     _isRunning = true;
     _errorKind = Error::kNone;
-    _thread = std::jthread(std::move(run));
+    try {
+        _thread = std::jthread(std::move(run));
+    } catch (const std::system_error& error) {
+        // Told as the download's failure, which offers to try again, rather than awaited for good.
+        Log::Warning("No thread for the download: {}", error.what());
+        _storageFailure = error.code().value();
+        _errorKind = Error::kStorage;
+        _isRunning = false;
+    }
 }
 
 void FileDownloader::Dispose() {

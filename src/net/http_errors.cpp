@@ -1,7 +1,9 @@
 // What the player sees of a failed API call, and where the game goes from there.
 
+#include "engine/base/log.h"
 #include "engine/base/text.h"
 #include "engine/platform/device.h"
+#include "engine/runtime/runtime.h"
 #include "engine/scene/scenes.h"
 #include "framework/game_hooks.h"
 #include "framework/popup/common_popups.h"
@@ -30,6 +32,17 @@ constexpr char kServerTroubleText[] =
 constexpr char kClockText[] =
     "サーバーの証明書の有効期間が\n端末の日時と合いません\n\n端末の時計がずれている可能性があります\n"
     "日付と時刻の設定を確かめてから\nもう一度お試しください";
+constexpr char kTooLargeText[] =
+    "サーバーからの返答が大きすぎるため\n受け取れませんでした（上限64MB）\n\nサーバー側の不具合の可能性があります\n"
+    "しばらくしてからもう一度お試しください\n共有のサーバーでは管理者にお伝えください";
+constexpr char kFolderGoneText[] =
+    "データフォルダが見つかりません\n\nゲームの実行中に、データフォルダが\n削除されたか移動されました\n"
+    "このままでは遊んだ内容を保存できないため\nこの操作は行わずにゲームを終了します\n\n"
+    "「書き戻す」で、アカウントの情報を\n元の場所に書き戻してから終了します";
+constexpr char kWrittenBackText[] =
+    "アカウントの情報を書き戻しました\n\nもう一度起動すると\nこれまでの続きから遊べます";
+constexpr char kNotWrittenBackText[] =
+    "アカウントの情報を書き戻せませんでした\n\nフォルダを元の場所に戻してから\nもう一度起動してください";
 constexpr char kVersionUpText[] =
     "新しいバージョンの\nアプリケーションが公開\nされています\n\n最新バージョンへ\nアップデートしてください\n"
     "[c][D83119]アップデートボタンを押すと\nストアへ移行します[-][/c]";
@@ -55,6 +68,8 @@ struct Message {
     Action leave = GoToTitle;
     std::string buttonLabel;
     Action onButton;
+    /// On the title too, where a message otherwise leaves the player to tap again.
+    bool isLeavingTheTitle = false;
 };
 
 bool IsUnknownDevice(const HttpData& call) {
@@ -96,17 +111,18 @@ Ref<CommonButtonPopup> CreateSystemPopup(const std::string& text, const std::str
     return popup;
 }
 
-void ShowMessage(const Message& message) {
+Ref<CommonButtonPopup> ShowMessage(const Message& message) {
     const Ref<CommonButtonPopup> popup = CreateSystemPopup(message.text, message.buttonLabel);
     if (message.onButton) {
         popup->SetPopupButtonCallback(message.onButton);
     } else {
         popup->DeleteAddButton();
     }
-    if (!IsOnTitle()) popup->SetCloseEndCallback(message.leave);
+    if (!IsOnTitle() || message.isLeavingTheTitle) popup->SetCloseEndCallback(message.leave);
     popup->SetSortingOrderOnlyAllChildren(kMessageSortingOrder);
     popup->SetDepth(kMessageDepth);
     popup->Open();
+    return popup;
 }
 
 void DropCalls(HttpQueue& queue) {
@@ -125,9 +141,37 @@ std::string RetryText(const HttpData& call) {
         case CallFault::kServerTrouble: return kServerTroubleText;
         case CallFault::kClock: return kClockText;
         case CallFault::kStorage: return StorageFailureText(call.storageFailure, false);
+        case CallFault::kTooLarge: return kTooLargeText;
+        case CallFault::kFolderGone: return {};
         case CallFault::kNone: return {};
     }
     return {};
+}
+
+/// What the game still holds of a folder that has gone is put back, for the next start to find.
+void WriteBackDataFolder() {
+    const char* text = kWrittenBackText;
+    try {
+        Hooks().writeBackDataFolder();
+    } catch (const std::exception& error) {
+        Log::Warning("The data folder cannot be written back: {}", error.what());
+        text = kNotWrittenBackText;
+    }
+    ShowMessage({.text = text, .leave = Runtime::Quit, .isLeavingTheTitle = true});
+}
+
+/// Nothing that the game keeps from here on would last, so it goes no further: it ends, with what it holds put back
+/// if the player wants.
+void TellFolderGone() {
+    const Ref<CommonButtonPopup> popup = ShowMessage({.text = kFolderGoneText,
+                                                      .leave = Runtime::Quit,
+                                                      .buttonLabel = "書き戻す",
+                                                      .onButton = [] {},
+                                                      .isLeavingTheTitle = true});
+    popup->SetPopupButtonCallback([popup] {
+        popup->SetCloseEndCallback(WriteBackDataFolder);
+        popup->Close();
+    });
 }
 
 void GiveUpAfterTimeout(HttpQueue& queue) {
@@ -164,6 +208,7 @@ void HttpManager::ResponseCodeError(const HttpData& call) {
     }
     DropCalls(*_queue);
     if (!HasScreen()) return;
+    if (call.fault == CallFault::kFolderGone) return TellFolderGone();
     // Elsewhere the plain message leads to the title, where the next tap lands here.
     if (IsUnknownDevice(call) && IsOnTitle()) return Hooks().askAboutUnknownDevice();
     ShowMessage(MessageFor(call));

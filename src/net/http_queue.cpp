@@ -4,6 +4,7 @@
 
 #include "engine/base/log.h"
 #include "engine/crypto/crypto.h"
+#include "engine/storage/folder_lock.h"
 #include "engine/storage/storage_errors.h"
 #include "engine/transport/https.h"
 #include "net/common_define.h"
@@ -40,6 +41,7 @@ Outcome FailInTransport(const https::Response& response) {
         case https::Failure::kCut: return Fail(reason, ServerReturnCode::kError, CallFault::kCutOff);
         case https::Failure::kTrust: return Fail(reason, ServerReturnCode::kError, CallFault::kTrust);
         case https::Failure::kTrustDates: return Fail(reason, ServerReturnCode::kError, CallFault::kClock);
+        case https::Failure::kTooLarge: return Fail(reason, ServerReturnCode::kError, CallFault::kTooLarge);
         default: return Fail(reason);
     }
 }
@@ -69,6 +71,8 @@ Outcome OpenReply(const std::string& body, const RSACrypto& rsa) {
 }
 
 Outcome Exchange(const HttpData& call, const RSACrypto& rsa, const std::string& userAgent) {
+    if (FolderLock::IsHeldFolderGone())
+        return Fail("The data folder is gone.", ServerReturnCode::kError, CallFault::kFolderGone);
     Json param = call.param;
     HttpManager::AddCommonParam(param);
     param[kCallIdKey] = call.id;
@@ -112,6 +116,8 @@ std::string_view FaultNote(CallFault fault) {
         case CallFault::kServerTrouble: return ", cut off on its way: the server in trouble";
         case CallFault::kClock: return ", the certificate's dates refused";
         case CallFault::kStorage: return ", not kept by the device";
+        case CallFault::kTooLarge: return ", refused for its length";
+        case CallFault::kFolderGone: return ", not sent: the data folder is gone";
     }
     return "";
 }

@@ -27,6 +27,10 @@ enum class CallFault {
     kClock,
     /// The device could not keep what the reply brought: its disk is full, or refuses the write.
     kStorage,
+    /// The reply was longer than the device takes in one piece: a fault of the server, which it may mend.
+    kTooLarge,
+    /// Not sent: the data folder has gone since the game started, and what the call brought could not be kept.
+    kFolderGone,
 };
 
 /// The log's line for a call that failed: its path, its code and, where the device failed it, what it found wrong.

@@ -5,6 +5,16 @@
 namespace veltrune {
 
 std::string StorageFailureText(std::error_code error, bool canClearCache) {
+    // Nothing is wrong with the folder: the game, or the machine, has as many files open as it may.
+    if (files::IsOutOfDescriptors(error)) {
+        return "同時に開けるファイルの数が\n上限に達したため、\nデータを保存できません。\n\nほかのアプリを終了するか、"
+               "\n"
+               "ファイル数の上限（ulimit -n）を\n上げてからリトライしてください。";
+    }
+    if (files::IsOutOfMemory(error)) {
+        return "メモリが足りないため、\n続けられません。\n\nほかのアプリを終了するか、\nメモリの上限（ulimit -v）を\n"
+               "上げてからリトライしてください。";
+    }
     if (files::IsOutOfRoom(error)) {
         return "端末の空き容量が足りないため、\nデータを保存できません。\n\n空き容量を増やしてから\nリトライしてくださ"
                "い。";

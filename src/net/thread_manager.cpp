@@ -13,23 +13,37 @@ thread_local std::stop_token currentStopToken;
 }  // namespace
 
 void ThreadManager::ThreadStart(ThreadKind kind, Action work, Action callback) {
-    const std::scoped_lock lock(_mutex);
-    std::erase_if(_workers, [](const auto& worker) { return !worker->isRunning; });
-    const auto worker = _workers.emplace_back(std::make_shared<Worker>());
-    _list[kind] = {worker, std::move(callback)};
-    // A worker joins its thread when it is destroyed, so the thread may point at it.
-    worker->thread =
-        std::jthread([self = worker.get(), work = std::move(work), outstanding = BackgroundWork()]() mutable {
-            currentStopToken = self->stop.get_token();
-            try {
-                CallOnce(work);
-            } catch (const std::exception& error) {
-                Log::Error("A worker thread failed: {}", error.what());
-            }
-            self->isRunning = false;
-            self->isRunning.notify_all();
-            outstanding.Finish();
-        });
+    std::shared_ptr<Worker> worker;
+    {
+        const std::scoped_lock lock(_mutex);
+        std::erase_if(_workers, [](const auto& each) { return !each->isRunning; });
+        worker = _workers.emplace_back(std::make_shared<Worker>());
+        _list[kind] = {worker, std::move(callback)};
+        try {
+            // A worker joins its thread when it is destroyed, so the thread may point at it.
+            worker->thread = std::jthread([self = worker.get(), work, outstanding = BackgroundWork()]() mutable {
+                Run(*self, work);
+                outstanding.Finish();
+            });
+            return;
+        } catch (const std::system_error& error) {
+            Log::Warning("No thread could be made for the work, which runs on the caller's: {}", error.what());
+        }
+    }
+    // Slower, but whole: a worker that never ran would keep its call, or the computer's turn, waiting for good.
+    Run(*worker, work);
+}
+
+void ThreadManager::Run(Worker& worker, Action& work) {
+    const std::stop_token callerToken = std::exchange(currentStopToken, worker.stop.get_token());
+    try {
+        CallOnce(work);
+    } catch (const std::exception& error) {
+        Log::Error("A worker thread failed: {}", error.what());
+    }
+    currentStopToken = callerToken;
+    worker.isRunning = false;
+    worker.isRunning.notify_all();
 }
 
 bool ThreadManager::IsAlive(ThreadKind kind) const {

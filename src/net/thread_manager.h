@@ -50,6 +50,8 @@ private:
         bool IsAlive() const { return thread && thread->isRunning; }
     };
 
+    /// Does the work as `worker`, on the calling thread, and marks its end.
+    static void Run(Worker& worker, Action& work);
     std::shared_ptr<Worker> FindRunningWorker() const;
     Action TakeDueCallback(ThreadKind kind);
 

@@ -21,6 +21,7 @@ public:
     void Open();
     void LoadURL(const std::string& url);
     void GoBack() { _webViewObject->GoBack(); }
+    bool CanGoBack() const { return _webViewObject->CanGoBack(); }
     void GoForward() { _webViewObject->GoForward(); }
     void Reload() { _webViewObject->Reload(); }
     /// A page or one of its pictures is on its way.

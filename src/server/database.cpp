@@ -49,7 +49,16 @@ Json ReadRow(sqlite3_stmt* statement) {
     return row;
 }
 
+/// What SQLite found wrong in the file itself.
+class Damage : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 }  // namespace
+
+DamagedDatabase::DamagedDatabase(const std::string& file, const std::string& finding)
+    : DamagedFile(file, fmt::format("cannot open {}: it is damaged ({})", file, finding), {"-wal", "-shm"}) {}
 
 Schema::Schema(const char* sql) { Schemas().push_back(sql); }
 
@@ -91,6 +100,9 @@ Database::Database(const std::string& path, Use use) {
         Script("BEGIN EXCLUSIVE");
         for (const char* schema : Schemas()) Script(schema);
         Script("COMMIT");
+    } catch (const Damage& damage) {
+        Close();
+        throw DamagedDatabase(path, damage.what());
     } catch (const std::system_error& error) {
         Close();
         // Keeps the cause, by which the player is told what to do.
@@ -112,10 +124,7 @@ void Database::RefuseDamage() {
         problems = {Json::array({error.what()})};
     }
     const std::string first = problems.empty() ? "no answer" : TextOf(problems.front().front());
-    if (first != "ok") {
-        throw std::runtime_error(
-            fmt::format("it is damaged ({}{}); restore a copy", first, problems.size() > 1 ? ", and more" : ""));
-    }
+    if (first != "ok") throw Damage(fmt::format("{}{}", first, problems.size() > 1 ? ", and more" : ""));
 }
 
 Database::~Database() { Close(); }
@@ -174,6 +183,8 @@ void Database::Check(int result) const {
         case SQLITE_CANTOPEN:
             if (error) throw std::system_error(error, std::generic_category(), sqlite3_errmsg(_handle));
             break;
+        case SQLITE_CORRUPT:
+        case SQLITE_NOTADB: throw Damage(sqlite3_errmsg(_handle));
         default: break;
     }
     throw std::runtime_error(sqlite3_errmsg(_handle));

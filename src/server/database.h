@@ -8,11 +8,19 @@
 #include <vector>
 
 #include "engine/base/json.h"
+#include "server/damaged_file.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
 
 namespace veltrune::server {
+
+/// The database file holds what SQLite cannot read: it was cut short or written over, or is no database at all.
+/// Its log and shared memory go aside with it.
+class DamagedDatabase : public DamagedFile {
+public:
+    DamagedDatabase(const std::string& file, const std::string& finding);
+};
 
 /// The server's SQLite file. Values are always bound to "?" marks, never written into the SQL.
 /// A value is anything that makes a JSON scalar; a row is a JSON object by column name. Failures throw.

@@ -8,6 +8,7 @@
 #include "engine/transport/https.h"
 #include "server/api.h"
 #include "server/call_replies.h"
+#include "server/player/installations.h"
 
 namespace veltrune::server {
 namespace {
@@ -131,7 +132,7 @@ HttpReply Dispatcher::Pass(const std::shared_ptr<Underway>& call) {
     std::unique_lock lock(_lock, std::adopt_lock);
     Json reply;
     try {
-        reply = RunHandler(*route, param, print, call->address, &call->slow, &call->ownId);
+        reply = RunHandler(*route, param, print, call->address, &call->slow, &call->ownId, record.userAgent);
     } catch (const SlowWork::Pending&) {
         return {.slowWork = [call] { call->slow.Run(); }};
     }
@@ -164,7 +165,8 @@ Json Dispatcher::RunApi(const std::string& path, const Json& param, const std::s
 }
 
 Json Dispatcher::RunHandler(const ApiRoute& route, Json& param, const CallReplies::Print& print,
-                            const std::string& address, SlowWork* slow, uint32_t* admitted) {
+                            const std::string& address, SlowWork* slow, uint32_t* admitted,
+                            std::string_view userAgent) {
     Require(param.size() <= kMostMembers, "the call has too many members");
     Database::Transaction transaction(_context.db);
     Call call{.server = _context,
@@ -177,6 +179,7 @@ Json Dispatcher::RunHandler(const ApiRoute& route, Json& param, const CallReplie
     try {
         if (route.access != Access::kAnyone) Gate::Admit(call, route.access);
         if (admitted) *admitted = call.ownId;
+        Installations::Note(call, userAgent);
         const CallReplies replies(call, route.path, print);
         std::optional<Json> reply = replies.Find();
         if (!reply) {

@@ -121,9 +121,9 @@ private:
     HttpReply Pass(const std::shared_ptr<Underway>& call);
     /// `RunApi` without the route's `finish`, which needs no lock. `param` goes into the call and comes back however
     /// the handler ends, for the caller to let go outside the lock. `admitted`, if given, learns the player as soon as
-    /// the gate has let the call in.
+    /// the gate has let the call in. `userAgent` names the installation that the call comes from.
     Json RunHandler(const ApiRoute& route, Json& param, const CallReplies::Print& print, const std::string& address,
-                    SlowWork* slow, uint32_t* admitted = nullptr);
+                    SlowWork* slow, uint32_t* admitted = nullptr, std::string_view userAgent = {});
     /// Takes the lock, unless the route runs beside others.
     HttpReply RunGet(const std::string& path, const Json& query, const std::string& address);
     HttpReply RunForm(const FormRoute& route, const HttpRequest& request);

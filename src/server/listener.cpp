@@ -8,11 +8,11 @@
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/deferred.hpp>
 #include <boost/asio/detached.hpp>
+#include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/experimental/parallel_group.hpp>
 #include <boost/asio/redirect_error.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/strand.hpp>
-#include <boost/asio/thread_pool.hpp>
 #include <boost/asio/use_awaitable.hpp>
 #include <boost/asio/write.hpp>
 #include <boost/beast/core/buffers_to_string.hpp>
@@ -24,6 +24,8 @@
 #include <boost/beast/websocket.hpp>
 #include <boost/beast/websocket/ssl.hpp>
 #include <deque>
+#include <optional>
+#include <system_error>
 #include <thread>
 
 #include "engine/base/log.h"
@@ -337,23 +339,24 @@ public:
         : _handler(std::move(handler)),
           _upgrader(std::move(upgrader)),
           _io(static_cast<int>(threads)),
-          _slow(SlowPoolSize(threads)),
           _acceptor(_io, endpoint),
           _port(_acceptor.local_endpoint().port()) {
         _tls.use_certificate_chain(asio::buffer(credentials.certificate));
         _tls.use_private_key(asio::buffer(credentials.privateKey), asio::ssl::context::pem);
         asio::co_spawn(_io, Accept(), asio::detached);
-        for (; threads > 0; --threads) _threads.emplace_back([this] { _io.run(); });
+        try {
+            while (_slowThreads.size() < SlowPoolSize(threads)) _slowThreads.emplace_back([this] { _slow.run(); });
+            while (_threads.size() < threads) _threads.emplace_back([this] { _io.run(); });
+        } catch (const std::system_error& error) {
+            const size_t made = _slowThreads.size() + _threads.size();
+            // Those made so far would otherwise be waited for here, and serve for good.
+            Stop();
+            throw std::system_error(error.code(), fmt::format("cannot start the server's threads ({} of {} made)", made,
+                                                              SlowPoolSize(threads) + threads));
+        }
     }
     ~Loop() {
-        {
-            const std::scoped_lock lock(_mailbox->mutex);
-            _mailbox->io = nullptr;
-        }
-        _slow.stop();
-        _slow.join();
-        _io.stop();
-        _threads.clear();
+        Stop();
         // Their coroutines never end now, so their handlers hear it here.
         for (const std::weak_ptr<Peer>& entry : _peers) {
             if (const std::shared_ptr<Peer> peer = entry.lock()) peer->Report();
@@ -363,6 +366,18 @@ public:
     int Port() const { return _port; }
 
 private:
+    void Stop() {
+        {
+            const std::scoped_lock lock(_mailbox->mutex);
+            _mailbox->io = nullptr;
+        }
+        _slowWork.reset();
+        _slow.stop();
+        _slowThreads.clear();
+        _io.stop();
+        _threads.clear();
+    }
+
     asio::awaitable<void> Accept() {
         while (true) {
             beast::error_code error;
@@ -551,9 +566,11 @@ private:
     asio::ssl::context _tls{asio::ssl::context::tls_server};
     asio::io_context _io;
     /// For the handlers' slow work, off the threads that serve connections.
-    asio::thread_pool _slow;
+    asio::io_context _slow;
+    std::optional<asio::executor_work_guard<asio::io_context::executor_type>> _slowWork{asio::make_work_guard(_slow)};
     tcp::acceptor _acceptor;
     int _port;
+    std::vector<std::jthread> _slowThreads;
     std::vector<std::jthread> _threads;
 };
 
@@ -564,7 +581,8 @@ Listener::Listener(const std::string& address, int port, const crypto::Credentia
         _loop =
             std::make_unique<Loop>(endpoint, credentials, std::move(handler), std::move(upgrader), PoolSize(threads));
     } catch (const boost::system::system_error& error) {
-        throw std::runtime_error(fmt::format("cannot listen on {}:{}: {}", address, port, error.code().message()));
+        throw std::system_error(error.code().value(), std::generic_category(),
+                                fmt::format("cannot listen on {}:{}", address, port));
     }
 }
 

@@ -7,10 +7,12 @@
 #include <cerrno>
 #include <system_error>
 
+#include "engine/base/log.h"
 #include "server/debug_uploads.h"
 #include "server/listener.h"
 #include "server/master_data.h"
 #include "server/player/accounts.h"
+#include "server/player/installations.h"
 #include "server/socket_peer.h"
 
 namespace veltrune::server {
@@ -79,6 +81,24 @@ private:
     std::unique_ptr<SocketHandler> _handler;
 };
 
+/// The host is told in words what keeps the server off its folder.
+FolderLock HoldFolder(const std::filesystem::path& folder) {
+    try {
+        return FolderLock(folder);
+    } catch (const std::system_error& error) {
+        if (FolderLock::IsInUse(error.code())) {
+            throw std::system_error(error.code(), "another server is using " + folder.string());
+        }
+        if (FolderLock::IsUnlockable(error.code())) {
+            throw std::system_error(error.code(),
+                                    fmt::format("{} takes no locks, so a second server on it would go unseen and each "
+                                                "would write over the other: keep the data on a local disk",
+                                                folder.string()));
+        }
+        throw;
+    }
+}
+
 }  // namespace
 
 std::optional<bool> LocalServer::KnowsDevice(const std::filesystem::path& dataFolder, const std::string& uuid) {
@@ -92,6 +112,7 @@ std::optional<bool> LocalServer::KnowsDevice(const std::filesystem::path& dataFo
 
 LocalServer::LocalServer(ServerOptions options)
     : _options(WithDefaults(std::move(options))),
+      _hold(HoldFolder(_options.dataFolder)),
       _keys(ServerKeys::LoadOrCreate(_options.keyFolder)),
       _context(PrepareDatabaseFile(_options.dataFolder), _options.contentFolder, _keys.signingKey) {
     // Before the listener starts: its threads may use the services at once.
@@ -104,8 +125,14 @@ LocalServer::LocalServer(ServerOptions options)
     _profile.publicKey = _keys.signingKey.PublicXml();
     _profile.aesKey = _options.aesKey;
     _profile.storeUrl = fmt::format("https://{}/webview/other/store.php", _profile.hosts.api);
+    _profile.utcOffset = DateTime::UtcOffsetAt(_context.Now());
     _profile.Save(_options.dataFolder / "profile.json");
-    _warmUp = std::jthread([this](const std::stop_token& stop) { WarmUp(stop); });
+    try {
+        _warmUp = std::jthread([this](const std::stop_token& stop) { WarmUp(stop); });
+    } catch (const std::system_error& error) {
+        Log::Warning("The tables are read as they are asked for: no thread to read them ahead ({})",
+                     error.code().message());
+    }
 }
 
 LocalServer::~LocalServer() = default;
@@ -151,6 +178,39 @@ void LocalServer::Resume() {
         },
         _options.threads);
     _options.port = _listener->Port();
+}
+
+std::optional<Installations::Kept> LocalServer::FindKeptAccount(const std::string& deviceId) {
+    return With([&](Context& context) {
+        Call call{context, context.db, context.Now(), Json::object()};
+        return Installations::Find(call, deviceId);
+    });
+}
+
+std::optional<Identity> LocalServer::TakeBackAccount(const std::string& deviceId) {
+    return With([&](Context& context) {
+        Call call{context, context.db, context.Now(), Json::object()};
+        return Installations::TakeBack(call, deviceId);
+    });
+}
+
+void LocalServer::WriteBack() {
+    namespace fs = std::filesystem;
+    _keys.Keep(_options.keyFolder);
+    const fs::path database = _options.dataFolder / kDatabaseFile;
+    if (!fs::exists(database)) {
+        // From the open connection, which still reads the file that was deleted; made whole beside its place first.
+        fs::create_directories(_options.dataFolder);
+        const fs::path draft = fs::path(database) += ".draft";
+        fs::remove(draft);
+        {
+            const std::scoped_lock lock(_mutex);
+            _context.db.Run("VACUUM INTO ?", draft.string());
+        }
+        fs::permissions(draft, fs::perms::owner_read | fs::perms::owner_write);
+        fs::rename(draft, database);
+    }
+    _profile.Save(_options.dataFolder / "profile.json");
 }
 
 Json LocalServer::Post(const std::string& path, const Json& param) {

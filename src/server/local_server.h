@@ -8,9 +8,11 @@
 #include <thread>
 #include <vector>
 
+#include "engine/storage/folder_lock.h"
 #include "engine/transport/server_profile.h"
 #include "server/context.h"
 #include "server/dispatcher.h"
+#include "server/player/installations.h"
 #include "server/server_keys.h"
 #include "server/server_lock.h"
 
@@ -74,6 +76,16 @@ public:
         }
     }
 
+    /// The account that the installation of this device id played last, for an installation that lost what named it:
+    /// the calls name their installation, but only this process can ask.
+    std::optional<Installations::Kept> FindKeptAccount(const std::string& deviceId);
+    /// Gives that account back to the installation with a new uuid and password, as a transfer would.
+    std::optional<Identity> TakeBackAccount(const std::string& deviceId);
+
+    /// Writes back to its folder what the server still holds of a database, keys and profile that were deleted or
+    /// moved away while it ran: a next start finds the accounts as they are now. Throws when it cannot.
+    void WriteBack();
+
     /// Handles an API call as if it had come in an envelope, and returns the reply's payload. A refusal is thrown.
     Json Post(const std::string& path, const Json& param);
 
@@ -94,6 +106,8 @@ private:
     void WarmUp(const std::stop_token& stop);
 
     ServerOptions _options;
+    /// Keeps a second server off the data folder, which each would write over.
+    FolderLock _hold;
     ServerLock _mutex;
     ServerKeys _keys;
     Context _context;

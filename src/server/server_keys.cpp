@@ -9,9 +9,8 @@
 namespace veltrune::server {
 namespace {
 
-void CreateKeys(const std::filesystem::path& file) {
-    const crypto::Credentials root = crypto::MakeRootCertificate("Veltrune local server");
-    const Json keys = {{"signing_key", crypto::RsaKey::Generate().PrivatePem()},
+void WriteKeys(const std::filesystem::path& file, const crypto::RsaKey& signingKey, const crypto::Credentials& root) {
+    const Json keys = {{"signing_key", signingKey.PrivatePem()},
                        {"root_certificate", root.certificate},
                        {"root_key", root.privateKey}};
     // A link never replaces a file: of servers that start together, the first one's keys hold for all.
@@ -28,21 +27,14 @@ void CreateKeys(const std::filesystem::path& file) {
     std::filesystem::remove(draft);
 }
 
+void CreateKeys(const std::filesystem::path& file) {
+    WriteKeys(file, crypto::RsaKey::Generate(), crypto::MakeRootCertificate("Veltrune local server"));
+}
+
 }  // namespace
 
 UnreadableKeys::UnreadableKeys(std::filesystem::path file)
-    : std::runtime_error("cannot read the keys in " + file.string()), _file(std::move(file)) {}
-
-std::filesystem::path UnreadableKeys::SetAside() const {
-    std::filesystem::path aside = _file;
-    aside += ".damaged";
-    for (int number = 2; std::filesystem::exists(std::filesystem::symlink_status(aside)); ++number) {
-        aside = _file;
-        aside += ".damaged-" + std::to_string(number);
-    }
-    std::filesystem::rename(_file, aside);
-    return aside;
-}
+    : DamagedFile(file, "cannot read the keys in " + file.string()) {}
 
 ServerKeys ServerKeys::LoadOrCreate(const std::filesystem::path& folder) {
     const std::filesystem::path file = folder / "keys.json";
@@ -56,6 +48,13 @@ ServerKeys ServerKeys::LoadOrCreate(const std::filesystem::path& folder) {
     } catch (const std::exception&) {
         throw UnreadableKeys(file);
     }
+}
+
+void ServerKeys::Keep(const std::filesystem::path& folder) const {
+    const std::filesystem::path file = folder / "keys.json";
+    if (std::filesystem::exists(file)) return;
+    std::filesystem::create_directories(folder);
+    WriteKeys(file, signingKey, root);
 }
 
 }  // namespace veltrune::server

@@ -5,21 +5,15 @@
 
 #include "engine/crypto/certificate.h"
 #include "engine/crypto/rsa_key.h"
+#include "server/damaged_file.h"
 
 namespace veltrune::server {
 
 /// The key file is there but cannot be read. Setting it aside lets the next start make new keys, which every client
 /// that joined with the old "profile.json" must be given again.
-class UnreadableKeys : public std::runtime_error {
+class UnreadableKeys : public DamagedFile {
 public:
     explicit UnreadableKeys(std::filesystem::path file);
-
-    const std::filesystem::path& File() const { return _file; }
-    /// Moves the file out of the way beside itself, and returns where it went. Throws when it cannot.
-    std::filesystem::path SetAside() const;
-
-private:
-    std::filesystem::path _file;
 };
 
 /// The secrets that clients know a server by.
@@ -29,6 +23,8 @@ struct ServerKeys {
 
     /// Makes them on first use. Several processes may share the folder. Throws `UnreadableKeys` for a damaged file.
     static ServerKeys LoadOrCreate(const std::filesystem::path& folder);
+    /// Writes them to the folder again, unless it holds keys: for a folder that has gone while they were in use.
+    void Keep(const std::filesystem::path& folder) const;
 };
 
 }  // namespace veltrune::server

@@ -46,7 +46,7 @@ TEST_F(DeviceServicesTest, TheWebViewTakesBannersOnlyFromTheApiHostsPages) {
     view->SetBannerCallback([&](uint32_t id) { banners.push_back(id); });
     view->Open();
     ASSERT_TRUE(StepUntil([&] { return !page->IsLoading(); }));
-    EXPECT_THAT(page->PageText(), testing::HasSubstr("Veltrune"));
+    EXPECT_THAT(page->PageText(), testing::HasSubstr("ヴェルトルーン"));
 
     for (const char* message : {"banner:42", "banner", "banner:", "banner:-1", "other:7"})
         view->CallbackFromJS(message);

@@ -74,11 +74,11 @@ public:
 
     /// The touch that picks what lies at this point of the board.
     static Vec2 TouchPoint(const Vec3& position);
+    /// Makes the hand big and scrolls it until a touch can take the card.
+    Vec2 Reach(int handIndex);
 
 private:
     void WaitForHand();
-    /// Makes the hand big and scrolls it until a touch can take the card.
-    Vec2 Reach(int handIndex);
 
     UiDriver& _ui;
 };

@@ -3,6 +3,7 @@
 #include <sys/types.h>
 
 #include <filesystem>
+#include <map>
 #include <string>
 
 namespace veltrune {
@@ -13,8 +14,10 @@ class DriveProcess {
 public:
     /// `dataFolder` holds the player's account; `profile` is the server's "profile.json", or empty for the folder's
     /// own server. The script and what the process writes are kept in `workFolder`, by default the data folder.
+    /// It may hold `descriptors` files open at most, when that is not 0.
     DriveProcess(const std::filesystem::path& dataFolder, const std::filesystem::path& profile,
-                 const std::string& script, const std::filesystem::path& workFolder = {});
+                 const std::string& script, const std::filesystem::path& workFolder = {}, int descriptors = 0,
+                 const std::map<std::string, std::string>& environment = {});
     ~DriveProcess();
     DriveProcess(const DriveProcess&) = delete;
     DriveProcess& operator=(const DriveProcess&) = delete;
@@ -25,6 +28,8 @@ public:
     bool Succeeded();
     /// What the process wrote.
     std::string Output() const;
+    /// How many files it holds open now.
+    int OpenDescriptors() const;
 
 private:
     std::filesystem::path _folder;

@@ -133,7 +133,8 @@ std::filesystem::path LocalGame::CopyServerContent(const std::vector<std::string
 void LocalGame::Start(const std::string& scene) {
     Quit();
     _options.scene = scene;
-    if (!_hold || _heldFolder != _device) {
+    // A folder made again after it went is another, as it is to a game that starts anew.
+    if (!_hold || _heldFolder != _device || FolderLock::IsHeldFolderGone()) {
         _hold.reset();
         _hold = HoldDataFolder(_device, _options);
         _heldFolder = _device;

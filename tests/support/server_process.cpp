@@ -22,6 +22,7 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr auto kStartTime = 60s;
+constexpr auto kStopTime = 20s;
 
 }  // namespace
 
@@ -34,7 +35,10 @@ ServerProcess::ServerProcess(const std::filesystem::path& data, const Options& o
     std::string command = fmt::format("exec '{}' --data '{}' --port 0", program.string(), data.string());
     for (const std::string& argument : options.arguments) command += fmt::format(" '{}'", argument);
     if (options.descriptors > 0) command = fmt::format("ulimit -n {} && {}", options.descriptors, command);
-    _pid = SpawnProgram({"/bin/sh", "-c", command}, {}, _output);
+    if (options.addressSpaceMiB > 0) {
+        command = fmt::format("ulimit -v {} && {}", options.addressSpaceMiB * 1024, command);
+    }
+    _pid = SpawnProgram({"/bin/sh", "-c", command}, options.environment, _output);
 }
 
 ServerProcess::~ServerProcess() { Stop(); }
@@ -49,11 +53,16 @@ bool ServerProcess::AwaitListening() {
 }
 
 int ServerProcess::Stop() {
-    if (!HasEnded()) {
-        kill(_pid, SIGTERM);
-        waitpid(_pid, &_status, 0);
-        _pid = 0;
+    if (HasEnded()) return _status;
+    kill(_pid, SIGTERM);
+    for (const auto deadline = std::chrono::steady_clock::now() + kStopTime;
+         std::chrono::steady_clock::now() < deadline; std::this_thread::sleep_for(20ms)) {
+        if (HasEnded()) return _status;
     }
+    // One that hangs must not hang the test too.
+    kill(_pid, SIGKILL);
+    waitpid(_pid, &_status, 0);
+    _pid = 0;
     return _status;
 }
 

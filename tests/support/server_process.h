@@ -3,6 +3,7 @@
 #include <sys/types.h>
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,11 @@ public:
         std::filesystem::path program = {};
         /// The most files it may hold open; 0 leaves the caller's limit.
         int descriptors = 0;
+        /// The most memory it may map, in MiB; 0 leaves the caller's limit.
+        int addressSpaceMiB = 0;
         std::vector<std::string> arguments = {};
+        /// Set over the caller's.
+        std::map<std::string, std::string> environment = {};
     };
 
     explicit ServerProcess(const std::filesystem::path& data);
@@ -27,7 +32,7 @@ public:
 
     /// Whether it listens; false once it has ended instead.
     bool AwaitListening();
-    /// Its status; stops it first if it still runs.
+    /// Its status; stops it first if it still runs, and kills it if it does not stop.
     int Stop();
     /// All it has written, its log included.
     std::string Output() const;

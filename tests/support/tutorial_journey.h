@@ -1,5 +1,6 @@
 #pragma once
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -123,6 +124,17 @@ public:
             const std::string scene = Scenes::CurrentName();
             if (UiDriver::CanTap(kDownload)) {
                 EXPECT_FALSE(IsBareAboveThePrompt()) << "a download prompt stands on nothing";
+                // After the lessons the title's scenery is behind it, so it must say that nothing was lost.
+                if (TutorialManager::Instance().GetNowProgress() >= TutorialProgress::kDownloadSecond) {
+                    EXPECT_THAT(UiDriver::Text("ConfirmDownloadPopup/Popup/Label"),
+                                testing::StartsWith("レッスンはすべて終わり、記録されました。"));
+                    _driver.Snap("download-after-lessons");
+                }
+                // The question is answered by its buttons only, once it stands open.
+                _driver.Frames(20);
+                _driver.TapAt({0, 900});
+                _driver.Frames(20);
+                EXPECT_TRUE(UiDriver::CanTap(kDownload)) << "a tap beside the download question closed it";
                 _driver.Tap(kDownload);
                 _driver.WaitGone("ConfirmDownloadPopup");
             } else if (scene == "ScenarioScene") {

@@ -42,6 +42,18 @@ SystemMessage WhyUnplayable(const FieldCardController& card) {
     return card.IsCharacter() && !Side(kMy).AvailableSummon() ? SystemMessage::kSummonOver : SystemMessage::kNotUseCard;
 }
 
+/// The fixed refusal does not say what the unit waits for.
+std::string WhyCannotAttack(const FieldCharacterController& unit) {
+    const std::string refusal = SceneBase::SystemMessageText(SystemMessage::kNotAttack);
+    if (unit.GetNowSoul() <= 0) return refusal;
+    if (unit.IsBind()) return refusal + "\n【バインド】の間は攻撃できません。";
+    if (unit.IsPreparation()) {
+        return refusal + (unit.IsEvolutioned() ? "\n進化したばかりで準備中です。" : "\n場に出たばかりで準備中です。") +
+               "\n次の自分のターンから攻撃できます。";
+    }
+    return refusal + "\nこのターンはもう攻撃しました。";
+}
+
 uint32_t SupportIdOf(const CharacterMasterValue& unit, CharacterTrigger trigger) {
     return unit.GetSupportIdFromTrigger(false, trigger, CardCategory::kNone);
 }
@@ -51,6 +63,7 @@ uint32_t SupportIdOf(const CharacterMasterValue& unit, CharacterTrigger trigger)
 void BattleSceneManager::OnTouchBeganActiveState(Vec3 point) {
     if (_toEndFlg) return;
     _scrollPosition = point;
+    _refusedCard = nullptr;
     if (Events().IsSelectEvent()) return CardChoice().OnTouchBegan(point);
 
     TouchReset();
@@ -97,6 +110,7 @@ void BattleSceneManager::OnTouchEndedActiveState(Vec3 point) {
     const bool isDetailClosed = CloseUntouchedDetail();
     const bool isDeckShown = ViewDeckNumber(point);
     if (_toEndFlg) return TouchReset();
+    if (const Ref<FieldCardController> refused = std::exchange(_refusedCard, nullptr)) RefuseCard(*refused, true);
 
     if (Versus().IsPlayableUser() && Events().IsSelectEvent()) return CardChoice().OnTouchEnded(point);
     if (Versus().IsPlayableUser() && Events().IsFieldCharacterSelect()) {
@@ -138,7 +152,8 @@ void BattleSceneManager::OnTouchEndedActiveState(Vec3 point) {
 void BattleSceneManager::DragCard(Vec3 point) {
     FieldCardController& card = *_selectedFieldCard;
     if (!std::ranges::count(_availableCardList, _selectedFieldCard)) {
-        RefuseCard(card);
+        _refusedCard = _selectedFieldCard;
+        RefuseCard(card, false);
         return TouchReset();
     }
     if (_movedPos.empty()) {
@@ -160,12 +175,15 @@ void BattleSceneManager::DragCard(Vec3 point) {
     if (card.IsCharacter()) AimUnitCard(point);
 }
 
-void BattleSceneManager::RefuseCard(const FieldCardController& card) {
+void BattleSceneManager::RefuseCard(const FieldCardController& card, bool isLetGo) {
     const SystemMessage why = WhyUnplayable(card);
-    if (why != SystemMessage::kUseCardOver) return OpenSystemMessage(why);
     // The fixed words do not say where the limit lies.
-    OpenSystemMessageSaying(why, fmt::format("これ以上カードを使用できません。\n1ターンに使えるカードは{}枚までです。",
-                                             PlayerData::kMaxConsumeCardCount));
+    const std::string text =
+        why != SystemMessage::kUseCardOver
+            ? SystemMessageText(why)
+            : fmt::format("これ以上カードを使用できません。\n1ターンに使えるカードは{}枚までです。",
+                          PlayerData::kMaxConsumeCardCount);
+    isLetGo ? RepeatSystemMessageSaying(why, text) : OpenSystemMessageSaying(why, text);
 }
 
 void BattleSceneManager::AimUnitCard(Vec3 point) {
@@ -183,6 +201,11 @@ bool BattleSceneManager::OnTouchEndedActiveStateCard(Vec3 point) {
         return true;
     }
     if (PlayHeldCard(point)) return true;
+    // A flick lets go before the card has followed the finger: say why it stayed.
+    if (_moveKind == ActiveMoveKind::kUse && IsWaitingForMove() && Versus().IsPlayableUser() &&
+        !std::ranges::count(_availableCardList, _selectedFieldCard)) {
+        RefuseCard(*_selectedFieldCard, true);
+    }
     SendEndHandOperation();
     return false;
 }
@@ -244,7 +267,8 @@ bool BattleSceneManager::OnTouchEndedSelectCard_ActiveState(bool isCombo, Player
 void BattleSceneManager::DragAttack(Vec3 point) {
     FieldCardDetail::Close();
     const Ref<FieldCharacterController> attacker = _selectedFieldCharacter;
-    if (!attacker->AvailableAttack()) return OpenSystemMessage(SystemMessage::kNotAttack);
+    if (!attacker->AvailableAttack())
+        return OpenSystemMessageSaying(SystemMessage::kNotAttack, WhyCannotAttack(*attacker));
     Field& enemySide = Side(kEnemy);
     if (!enemySide.IsSummon()) return MoveAttackFrame(nullptr);
 

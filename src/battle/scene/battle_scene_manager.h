@@ -360,7 +360,8 @@ private:
 
     // battle_scene_input.cpp
     void DragCard(Vec3 point);
-    void RefuseCard(const FieldCardController& card);
+    /// `isLetGo`: the card has just gone back to the hand, and the words must outlast the finger.
+    void RefuseCard(const FieldCardController& card, bool isLetGo);
     void AimUnitCard(Vec3 point);
     void DragAttack(Vec3 point);
     bool TargetPlay(Vec3 startPos, Vec3 tipsPos);
@@ -455,6 +456,8 @@ private:
     Ref<EffectDetailUI> _selectedEffectDetail;
     /// The slot under the finger, if the held card or unit may not go there.
     Ref<FieldController> _couldNotSelectedField;
+    /// The card of this touch that could not be played, to be explained again when the finger lets go.
+    Ref<FieldCardController> _refusedCard;
     ActiveMoveKind _moveKind = ActiveMoveKind::kIdle;
     Vec3 _scrollPosition{0};
     /// The points that the dragged card has yet to pass.

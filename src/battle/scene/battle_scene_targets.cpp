@@ -23,6 +23,15 @@ bool CanSingleOut(const FieldCharacterController& unit, bool isSideAppealed) {
     return !isHidden && (!isSideAppealed || unit.IsProtection());
 }
 
+/// What the lit targets wait for, in the words of the refusals where a side is meant.
+std::string TargetPrompt(const BattleSceneManager::Sides& sides, const CardMasterValue& card, bool isCombo) {
+    const bool isUnit = card.IsSupport() ? card.GetSupportData(isCombo)->IsTargetCharacter() : card.IsEquipment();
+    if (!isUnit) return "対象の場所を選択してください。";
+    if (sides.size() != 1) return "対象のユニットを選択してください。";
+    return SceneBase::SystemMessageText(sides.front()->GetPlayerCamp() == kMy ? SystemMessage::kPleaseSelectMyUnit
+                                                                              : SystemMessage::kPleaseSelectEnemyUnit);
+}
+
 /// Judges slots as targets of one card.
 class TargetTest {
 public:
@@ -109,7 +118,7 @@ bool BattleSceneManager::CheckSupportSelectTarget(const Sides& targetField, cons
 bool BattleSceneManager::PlaySupportSelectTarget(const Sides& targetField, const CardMasterValue& cardMaster,
                                                  bool isCombo) {
     if (cardMaster.IsSupport() && cardMaster.GetSupportData(isCombo)->IsTargetNone()) return true;
-    _2dUI->MaskEnabled(true);
+    _2dUI->MaskEnabled(true, TargetPrompt(targetField, cardMaster, isCombo));
     return CheckSupportSelectTarget(targetField, cardMaster, isCombo, [this](SceneObject target) {
         target.SetLayerAllChildren(LayerKind::kDefault2);
         _selectedTargetList.push_back(target);

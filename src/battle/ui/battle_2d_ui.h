@@ -33,7 +33,8 @@ public:
     /// Shows for a while how many cards a deck has left.
     void OpenDeckNumber(PlayerCamp camp);
     void UpdatePlacedTrapCount(int16_t count);
-    void MaskEnabled(bool enable);
+    /// `prompt`: what the player is to choose while the mask is up; none when empty.
+    void MaskEnabled(bool enable, const std::string& prompt = {});
 
 protected:
     bool Init() override;

@@ -64,6 +64,10 @@ void TurnButton::TurnChangePerformance(bool isMyTurn, Action callback) {
             FinishBanner(callback);
         }));
     } else {
+        // The count is the battle's, not the player's: through the opponent's opening turn it reads 1, as the banner
+        // does.
+        _nowTurn = DisplayedTurn();
+        ShowCounter();
         _anim2DTurn->SetEnemyTurn();
         _anim2DTurn->SetPlayEndCallback(Bind(&TurnButton::FinishBanner, callback));
     }

@@ -17,6 +17,8 @@ public:
     void TurnChangePerformance(bool isMyTurn, Action callback);
     void TouchBegin();
     void TouchEnd();
+    /// The turn that the counter reads; 0 before the first.
+    int GetShownTurn() const { return _nowTurn; }
 
 private:
     void ShowCounter();

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "data/data_manager.h"
+#include "data/time_utils.h"
 #include "framework/game_hooks.h"
 #include "net/http_manager.h"
 
@@ -30,7 +31,7 @@ void RequestList(const Json& parameters, std::function<void(const std::vector<En
 void RequestDailyList(const std::string& path, const Json& parameters, DailyQuestMaster::ListCallback callback) {
     HttpManager::Instance().PostWithLoading(path, parameters, [callback](const Json& reply) {
         Call(callback, ParseEntries<DailyQuestMaster::QuestListValue>(Member(reply, "list")),
-             DateTime::Parse(TextAt(reply, "next_date")));
+             TimeUtils::FromServerTime(DateTime::Parse(TextAt(reply, "next_date"))));
         return true;
     });
 }
@@ -84,7 +85,7 @@ void QuestMaster::AllRecieveRequest(std::function<void(const std::string&)> call
 
 DailyQuestMaster::QuestListValue DailyQuestMaster::QuestListValue::ParseFromJson(const Json& json) {
     return {SpecialQuestListValue::ParseFromJson(json), NumberAt<uint32_t>(json, "u_id"),
-            DateTime::Parse(TextAt(json, "date"))};
+            TimeUtils::FromServerTime(DateTime::Parse(TextAt(json, "date")))};
 }
 
 void DailyQuestMaster::GetListRequest(ListCallback callback) {

@@ -1,8 +1,10 @@
 #include "data/user/user_deck.h"
 
 #include <algorithm>
+#include <functional>
 #include <unordered_map>
 
+#include "data/master/card_master.h"
 #include "data/master/deck_master.h"
 #include "data/user/user_card.h"
 #include "engine/base/log.h"
@@ -13,6 +15,9 @@ namespace veltrune {
 namespace {
 
 const TableRegistration<UserDeck> kTables;
+
+/// A card that a newer game removed may still be owned, and listed in a deck.
+bool IsKnownCard(uint32_t id) { return id == 0 || CardMaster::Instance().TryGetValue(id) != nullptr; }
 
 UserDeck::RowPtr MergeCreatedDeck(const Json& reply) {
     UserDeck& decks = UserDeck::Instance();
@@ -44,11 +49,21 @@ UserDeckValue::UserDeckValue(const AutoDeckMasterValue& autoDeck) {
     _name = autoDeck._name;
 }
 
+std::vector<uint32_t> UserDeckValue::GetKnownCardIds() const {
+    std::vector<uint32_t> ids = GetCardIds();
+    std::ranges::replace_if(ids, std::not_fn(IsKnownCard), 0U);
+    return ids;
+}
+
+int UserDeckValue::LostCardCount() const {
+    return static_cast<int>(std::ranges::count_if(_ids, std::not_fn(IsKnownCard)));
+}
+
 std::vector<uint32_t> UserDeckValue::GetBattleCardIds() const {
     std::vector<uint32_t> ids;
     std::unordered_map<uint32_t, uint32_t> copies;
     for (const uint32_t id : _ids) {
-        if (++copies[id] <= UserCard::Instance().GetCardNum(id)) ids.push_back(id);
+        if (++copies[id] <= UserCard::Instance().GetCardNum(id) && IsKnownCard(id)) ids.push_back(id);
     }
     return ids;
 }

@@ -43,7 +43,11 @@ struct UserDeckValue : DataRow<UserDeckValue, UserDeckValueBase> {
     CardClass GetDeckClass() const { return static_cast<CardClass>(_class); }
     /// All 40 slots, the empty ones included.
     std::vector<uint32_t> GetCardIds() const { return {_ids.begin(), _ids.end()}; }
-    /// The slots that the player's collection can fill, in slot order.
+    /// All 40 slots, with a card that the master data lacks shown as an empty slot: there is nothing to show of it.
+    std::vector<uint32_t> GetKnownCardIds() const;
+    /// The slots that hold a card that the master data lacks, which no battle can deal.
+    int LostCardCount() const;
+    /// The slots that the player's collection can fill with cards that the master data has, in slot order.
     std::vector<uint32_t> GetBattleCardIds() const;
     bool IsUseBattle() const;
 

@@ -20,7 +20,12 @@ void AudioEngine::Initialize(const Settings& settings) {
 }
 
 void AudioEngine::AddCueSheet(const std::string& name, const std::filesystem::path& bankFile) {
-    std::optional<SoundBank> bank = SoundBank::Open(bankFile, _decryptKey);
+    std::optional<SoundBank> bank;
+    try {
+        bank = SoundBank::Open(bankFile, _decryptKey);
+    } catch (const std::system_error& error) {
+        return Log::Warning("The sound bank {} cannot be read: {}", bankFile.string(), error.code().message());
+    }
     if (!bank) return Log::Warning("{} is not a sound bank", bankFile.string());
     _sheets.insert_or_assign(name, std::move(*bank));
 }
@@ -50,6 +55,9 @@ std::shared_ptr<const Cue> AudioEngine::FindCue(const std::string& sheetName, co
         std::shared_ptr<const Cue> cue = sheet->second.Find(cueName);
         if (!cue) Log::Error("No cue \"{}\" in the sheet \"{}\"", cueName, sheetName);
         return cue;
+    } catch (const std::system_error& error) {
+        Log::Warning("The cue \"{}:{}\" cannot be read now: {}", sheetName, cueName, error.what());
+        return nullptr;
     } catch (const std::exception& error) {
         Log::Warning("The cue \"{}:{}\" is damaged: {}", sheetName, cueName, error.what());
         return nullptr;

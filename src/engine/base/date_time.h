@@ -27,6 +27,8 @@ public:
     static DateTime FromUnixTimeUtc(int64_t unixTime) { return DateTime().AddSeconds(unixTime); }
     /// This machine's own clock. Game decisions use the server clock instead.
     static DateTime Now();
+    /// Seconds by which this machine's clocks are ahead of UTC at `unixTime`.
+    static int64_t UtcOffsetAt(int64_t unixTime) { return FromUnixTime(unixTime) - FromUnixTimeUtc(unixTime); }
 
     /// The moment at which a clock in this machine's time zone shows this value.
     int64_t ToUnixTime() const;

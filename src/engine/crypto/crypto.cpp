@@ -1,5 +1,7 @@
 #include "engine/crypto/crypto.h"
 
+#include <algorithm>
+
 #include <openssl/crypto.h>
 #include <openssl/hmac.h>
 #include <openssl/rand.h>
@@ -60,6 +62,11 @@ std::string Hex(std::string_view bytes) {
     std::string text;
     for (const unsigned char byte : bytes) text += {kDigits[byte >> 4], kDigits[byte & 15]};
     return text;
+}
+
+bool IsHex(std::string_view text, size_t byteCount) {
+    return text.size() == byteCount * 2 &&
+           std::ranges::all_of(text, [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
 }
 
 std::string Md5(std::string_view bytes) {

@@ -17,6 +17,8 @@ std::string Base64Encode(std::string_view bytes);
 std::string Base64Decode(std::string_view text);
 /// Two lower-case digits for each byte.
 std::string Hex(std::string_view bytes);
+/// Whether the text is as `Hex` writes `byteCount` bytes.
+bool IsHex(std::string_view text, size_t byteCount);
 
 /// The 16 bytes of the digest.
 std::string Md5(std::string_view bytes);
@@ -50,6 +52,8 @@ std::string AesDecrypt(std::string_view key, std::string_view bytes);
 std::string RandomBytes(size_t count);
 /// 32 random lower-case hexadecimal digits.
 std::string NewGuid();
+/// Whether the text is as `NewGuid` makes them.
+inline bool IsGuid(std::string_view text) { return IsHex(text, 16); }
 
 /// A salted, slow hash to store in a password's place.
 std::string HashPassword(std::string_view password);

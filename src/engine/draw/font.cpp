@@ -8,8 +8,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
+#include <new>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 
 namespace veltrune {
 namespace {
@@ -41,12 +44,14 @@ struct Font::Handles {
 
     ~Handles() { FT_Done_FreeType(library); }
 
-    bool Open(const std::string& path) {
+    /// The system's error when the file cannot be opened; 0 when it is open, or is no font.
+    int Open(const std::string& path) {
         const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
         struct stat status{};
         if (descriptor < 0 || fstat(descriptor, &status) != 0) {
+            const int error = errno;
             if (descriptor >= 0) close(descriptor);
-            return false;
+            return error;
         }
         file.descriptor.value = descriptor;
         file.size = static_cast<unsigned long>(status.st_size);
@@ -56,7 +61,7 @@ struct Font::Handles {
         args.flags = FT_OPEN_STREAM;
         args.stream = &file;
         // The face closes the file when it is done, even when it cannot be opened.
-        return FT_Open_Face(library, &args, kJapaneseFace, &face) == 0;
+        return FT_Open_Face(library, &args, kJapaneseFace, &face) == 0 ? 0 : EINVAL;
     }
 };
 
@@ -69,9 +74,13 @@ Font& Font::Of(FontFace face) {
 
 Font::Font(const char* fileName) : _handles(std::make_unique<Handles>()) {
     const std::string path = std::string(kFolder) + fileName;
-    if (FT_Init_FreeType(&_handles->library) || !_handles->Open(path)) {
-        throw std::runtime_error("cannot open the font " + path + " (it comes with fonts-noto-cjk)");
+    if (FT_Init_FreeType(&_handles->library)) throw std::bad_alloc();
+    const int error = _handles->Open(path);
+    // A font that is there but cannot be opened now is not to be installed again.
+    if (error == EMFILE || error == ENFILE || error == ENOMEM) {
+        throw std::system_error(error, std::generic_category(), "cannot open the font " + path);
     }
+    if (error != 0) throw std::runtime_error("cannot open the font " + path + " (it comes with fonts-noto-cjk)");
 }
 
 Font::~Font() = default;

@@ -184,8 +184,12 @@ std::unordered_map<const Texture*, std::vector<Image>> DecodeTogether(const std:
         // The rasteriser's threads wait meanwhile.
         const std::size_t decoders = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, kMostDecoders);
         std::vector<std::jthread> helpers;
-        for (std::size_t helper = 1; helper < std::min(decoders, textures.size()); ++helper)
-            helpers.emplace_back(decode);
+        try {
+            for (std::size_t helper = 1; helper < std::min(decoders, textures.size()); ++helper)
+                helpers.emplace_back(decode);
+        } catch (const std::system_error&) {
+            // Fewer hands do the same work: this thread takes whatever the others do not.
+        }
         decode();
     }
     std::unordered_map<const Texture*, std::vector<Image>> decoded;

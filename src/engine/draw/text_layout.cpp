@@ -14,6 +14,9 @@ namespace {
 
 constexpr float kShrinkStep = 0.96f;
 constexpr float kSmallestShare = 0.3f;
+/// A text that does not fit even at the smallest size is cut instead, at a size that can still be read.
+constexpr float kCutShare = 0.6f;
+constexpr char32_t kEllipsis = U'…';
 /// A box sized to its text must not wrap it because of rounding.
 constexpr float kFitTolerance = 1.001f;
 
@@ -120,6 +123,40 @@ bool Fits(Vec2 size, const TextStyle& style) {
            (style.maxHeight <= 0 || size.y <= style.maxHeight * kFitTolerance);
 }
 
+/// Cuts the lines to the room, the last one shown ending in an ellipsis. The glyphs of the lines that end in one are
+/// kept in `cuts`.
+void CutToRoom(std::vector<BrokenLine>& lines, std::vector<std::vector<PlacedGlyph>>& cuts, const TextStyle& style,
+               float share) {
+    bool isShortened = false;
+    if (style.maxHeight > 0) {
+        const float fitting = (style.maxHeight * kFitTolerance / (style.fontSize * share) - 1) / style.lineHeight + 1;
+        const auto kept = static_cast<size_t>(std::max(1.0f, fitting));
+        isShortened = lines.size() > kept;
+        if (isShortened) lines.resize(kept);
+    }
+    const float room = style.maxWidth > 0 ? style.maxWidth * kFitTolerance / share : std::numeric_limits<float>::max();
+    const float ellipsis =
+        (style.fixedCells ? 1 : Font::Of(style.face).Advance(kEllipsis)) * style.fontSize + style.letterSpacing;
+    cuts.reserve(lines.size());
+    for (size_t index = 0; index < lines.size(); ++index) {
+        BrokenLine& line = lines[index];
+        const bool isLast = index + 1 == lines.size();
+        if (line.width <= room && !(isLast && isShortened)) continue;
+        std::vector<PlacedGlyph>& glyphs = cuts.emplace_back(line.glyphs.begin(), line.glyphs.end());
+        float width = 0;
+        for (const PlacedGlyph& glyph : glyphs) width += glyph.advance;
+        while (!glyphs.empty() && (width + ellipsis > room || glyphs.back().character == U'\n')) {
+            width -= glyphs.back().advance;
+            glyphs.pop_back();
+        }
+        PlacedGlyph mark = glyphs.empty() ? PlacedGlyph{} : glyphs.back();
+        mark.character = kEllipsis;
+        mark.advance = ellipsis;
+        glyphs.push_back(mark);
+        line = {glyphs, width + ellipsis};
+    }
+}
+
 /// 0 for left and top, a half for the middle, 1 for right and bottom.
 template <class Alignment>
 float ShareOfSlack(Alignment alignment) {
@@ -137,6 +174,13 @@ TextLayout::TextLayout(std::string_view text, const TextStyle& style)
     while (style.shrinkToFit && share > kSmallestShare && !Fits(Measure(lines, style, share), style)) {
         share *= kShrinkStep;
         lines = BreakLines(characters, style, share);
+    }
+    // Its room is the text's frame, which another's text, such as a name that the server sent, must not leave either.
+    std::vector<std::vector<PlacedGlyph>> cuts;
+    if (style.shrinkToFit && !Fits(Measure(lines, style, share), style)) {
+        share = std::max(share, kCutShare);
+        lines = BreakLines(characters, style, share);
+        CutToRoom(lines, cuts, style, share);
     }
     _size = Measure(lines, style, share);
     _fontSize *= share;

@@ -53,7 +53,8 @@ std::optional<std::string> ReadBundled(std::string_view path, std::string_view e
 
 std::optional<std::string> ReadPackaged(std::string_view path, std::string_view extension) {
     const auto file = Resources::PackagedPath(std::string(path).append(extension));
-    return file ? files::Read(*file) : std::nullopt;
+    // One that is there but cannot be read now, as when every descriptor is taken, says so rather than go missing.
+    return file ? files::ReadIfPresent(*file) : std::nullopt;
 }
 
 }  // namespace

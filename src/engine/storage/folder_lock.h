@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <system_error>
 
 namespace veltrune {
 
@@ -8,7 +9,12 @@ namespace veltrune {
 /// write over what the other keeps. The system lets go of it when the process ends, however it ends.
 class FolderLock {
 public:
-    /// Throws `std::system_error` with `std::errc::device_or_resource_busy` while another process holds the folder.
+    /// Takes or tries a lock on an open file, as `flock` does.
+    using LockCall = int (*)(int descriptor, int operation);
+
+    /// Throws `std::system_error`: with `std::errc::device_or_resource_busy` while another process holds the folder;
+    /// with the system's own code when the folder cannot be made, when no file can be opened for want of
+    /// descriptors, or when its file system takes no locks (`IsUnlockable`), where a second copy would go unseen.
     /// A folder that cannot take the lock's file is not held, and is for the writes that follow to refuse.
     explicit FolderLock(const std::filesystem::path& folder);
     ~FolderLock();
@@ -16,8 +22,19 @@ public:
     FolderLock& operator=(FolderLock&& other) noexcept;
 
     static bool IsInUse(const std::error_code& error) { return error == std::errc::device_or_resource_busy; }
+    /// Whether the folder last held in this process has gone since: deleted or moved away while the game ran, and
+    /// perhaps made again by a write. Its lock's file tells, which a folder made again lacks. False when none is held.
+    static bool IsHeldFolderGone();
+    /// A folder on a network or in user space whose file system refuses locks.
+    static bool IsUnlockable(const std::error_code& error);
+
+    /// Puts `call` in place of `flock`, for every lock taken after; null puts `flock` back. For tests, which cannot
+    /// make a folder that refuses locks.
+    static void SetLockCall(LockCall call);
 
 private:
+    void Release();
+
     int _descriptor = -1;
 };
 

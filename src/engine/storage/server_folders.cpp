@@ -20,8 +20,8 @@ constexpr char kOwnerFile[] = "Servers/Owner";
 constexpr char kOwn[] = "own";
 /// A server not yet seen since accounts were kept apart.
 constexpr char kOther[] = "other";
-/// A server's name under "Servers/": the hex of an md5.
-constexpr size_t kServerNameLength = 32;
+/// A server's name under "Servers/" is the hex of an md5.
+constexpr size_t kServerNameBytes = 16;
 /// The player's options (sound, volumes, battle settings): they belong to the device, not to an account.
 constexpr char kOptionFile[] = "Option.json";
 
@@ -45,11 +45,7 @@ bool IsOwn(const fs::path& ownServer, const std::string& serverKey) {
 /// Whose the account held in the folder itself is, as recorded; nothing when no record is whole.
 std::optional<std::string> RecordedOwner(const fs::path& folder) {
     std::optional<std::string> owner = files::Read(folder / kOwnerFile);
-    const auto isServerName = [](const std::string& name) {
-        return name.size() == kServerNameLength &&
-               std::ranges::all_of(name, [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
-    };
-    if (owner && (*owner == kOwn || *owner == kOther || isServerName(*owner))) return owner;
+    if (owner && (*owner == kOwn || *owner == kOther || crypto::IsHex(*owner, kServerNameBytes))) return owner;
     return std::nullopt;
 }
 

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace veltrune {
 
@@ -25,9 +26,18 @@ public:
     static float AvailableMiB();
     /// Random and kept in the data folder, so it names this installation and reveals nothing of the machine.
     static std::string DeviceId();
+    /// Writes back what is kept in memory of the folder, the device id, the preferences and the protected storage,
+    /// once the folder has gone while the game ran. Throws `std::system_error` when it cannot.
+    static void WriteBack();
+    struct UnwritableFile {
+        /// Relative to the data folder.
+        std::string name;
+        /// What the system said, or `std::errc::file_exists` for something else in the file's place.
+        std::error_code error;
+    };
     /// The first of these files of the data folder, named relative to it, that could not be replaced now: something
-    /// else stands in its place, or its folder takes no new file.
-    static std::optional<std::string> FindUnwritable(std::initializer_list<std::string_view> files);
+    /// else stands in its place, its folder takes no new file, or no file can be opened at all.
+    static std::optional<UnwritableFile> FindUnwritable(std::initializer_list<std::string_view> files);
 };
 
 }  // namespace veltrune

@@ -16,4 +16,14 @@ inline bool IsWriteRefused(std::error_code error) {
            error == std::errc::operation_not_permitted;
 }
 
+/// Whether the process, or the whole system, holds as many open files as it may: nothing is wrong with the file.
+inline bool IsOutOfDescriptors(std::error_code error) {
+    return error == std::errc::too_many_files_open || error == std::errc::too_many_files_open_in_system;
+}
+
+/// Whether memory, or a thread to run something on, could not be had.
+inline bool IsOutOfMemory(std::error_code error) {
+    return error == std::errc::not_enough_memory || error == std::errc::resource_unavailable_try_again;
+}
+
 }  // namespace veltrune::files

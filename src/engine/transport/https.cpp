@@ -80,7 +80,7 @@ public:
 
     Response Run() {
         const CURLcode code = Transfer();
-        _response.failure = FailureOf(code);
+        _response.failure = _isTooLarge ? Failure::kTooLarge : FailureOf(code);
         if (_response.failure == Failure::kTrust && IsRefusedForDates()) _response.failure = Failure::kTrustDates;
         _response.status = Status();
         if (_response.IsOk() || !_response.error.empty()) return std::move(_response);
@@ -165,7 +165,10 @@ private:
         _lastHeard = Clock::now();
         _heardInSpell += bytes.size();
         if (_request.sink && Status() == 200) return _request.sink(bytes);
-        if (_response.body.size() + bytes.size() > kMaxBodyInMemory) throw std::length_error("the reply is too long");
+        if (_response.body.size() + bytes.size() > kMaxBodyInMemory) {
+            _isTooLarge = true;
+            throw std::length_error(fmt::format("the reply is longer than {} MiB", kMaxBodyInMemory >> 20));
+        }
         _response.body += bytes;
     }
 
@@ -187,6 +190,7 @@ private:
     Clock::time_point _lastHeard = _started;
     Clock::time_point _spellStarted = _started;
     size_t _heardInSpell = 0;
+    bool _isTooLarge = false;
     std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> _headers{nullptr, curl_slist_free_all};
     std::unique_ptr<CURLM, decltype(&curl_multi_cleanup)> _multi{curl_multi_init(), curl_multi_cleanup};
     std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> _easy{curl_easy_init(), curl_easy_cleanup};

@@ -22,6 +22,8 @@ enum class Failure {
     kTrust,
     /// The server's certificate is not valid at the device's time: one of the two clocks is wrong.
     kTrustDates,
+    /// The reply is longer than a reply kept in memory may be.
+    kTooLarge,
     kOther
 };
 

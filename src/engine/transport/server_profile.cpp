@@ -30,6 +30,7 @@ ServerProfile ReadProfile(const std::string& path) {
                           .publicKey = json.at("public_key"),
                           .aesKey = json.at("aes_key"),
                           .storeUrl = json.at("store_url")};
+    if (json.contains("utc_offset")) profile.utcOffset = json.at("utc_offset").get<int64_t>();
     crypto::RsaKey::FromPublicXml(profile.publicKey);  // better refused now than at the first request
     if (profile.aesKey.size() != 16) throw std::runtime_error("aes_key must have 16 digits");
     return profile;
@@ -46,12 +47,13 @@ ServerProfile ServerProfile::Load(const std::string& path) {
 }
 
 void ServerProfile::Save(const std::string& path) const {
-    const Json json = {{"hosts", WriteHosts(hosts)},
-                       {"alternate_hosts", WriteHosts(alternateHosts)},
-                       {"root_certificate", rootCertificate},
-                       {"public_key", publicKey},
-                       {"aes_key", aesKey},
-                       {"store_url", storeUrl}};
+    Json json = {{"hosts", WriteHosts(hosts)},
+                 {"alternate_hosts", WriteHosts(alternateHosts)},
+                 {"root_certificate", rootCertificate},
+                 {"public_key", publicKey},
+                 {"aes_key", aesKey},
+                 {"store_url", storeUrl}};
+    if (utcOffset) json["utc_offset"] = *utcOffset;
     files::Write(path, json.dump(2) + "\n");
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 namespace veltrune {
@@ -24,6 +26,9 @@ struct ServerProfile {
     /// 16 decimal digits.
     std::string aesKey;
     std::string storeUrl;
+    /// Seconds by which the server's clock readings, and so the dates it writes, were ahead of UTC when it wrote the
+    /// profile; none from a server that did not say.
+    std::optional<int64_t> utcOffset;
 
     /// Throws `std::runtime_error` with a line fit to show.
     static ServerProfile Load(const std::string& path);

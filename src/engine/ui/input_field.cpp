@@ -140,7 +140,8 @@ void InputField::Show() {
     std::u32string shown = ToUtf32(_value);
     shown.insert(std::min(_caret, shown.size()), ToUtf32(_composition));
     if (_kind == Kind::kPassword) std::ranges::fill(shown, U'＊');
-    const bool showsDefault = shown.empty() && !_isSelected;
+    // The hint stays while the field is empty, being typed in or not: it says what the field wants.
+    const bool showsDefault = shown.empty();
     label->SetText(showsDefault ? _defaultText : ToUtf8(shown));
     label->SetAlpha(showsDefault ? kDefaultTextAlpha : 1);
 }

@@ -96,7 +96,8 @@ void CommonWebView::Setup(const std::string& url) {
     SetButtonMotionAndCallback("Popup/WebViewFooter/BackButton", goBack, SoundEffectDefine::kNegativeTouch);
     SetButtonMotionAndCallback("Popup/WebViewFooter/ReloadButton", _webView->Bind(&WebView::Reload));
     SetCloseButton("Popup/WebViewFooter/CloseButton");
-    SetBackKeyCallback(goBack);
+    // On the first page there is nothing to go back to, and the key leaves the browser as its close button does.
+    SetBackKeyCallback(Bind([this] { _webView && _webView->CanGoBack() ? _webView->GoBack() : Close(); }));
     SetSortingLayerAllChildren(SortingLayerKind::kMainUILayer);
     Open();
 }

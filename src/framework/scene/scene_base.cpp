@@ -116,7 +116,7 @@ SceneObject SceneBase::CreateBaseSceneObject(const std::string& name, bool clear
 void SceneBase::OnStart() {
     _instance = this;
     StartRoutine(LayoutRoutine());
-    SoundManager::StartInitCopy();
+    if (UsesDataFolder()) SoundManager::StartInitCopy();
     CheckAccess();
 }
 
@@ -135,7 +135,7 @@ Routine SceneBase::LayoutRoutine() {
         co_await Until([&] { return ownCurtain->Close(); });
     }
 
-    co_await Until(SoundManager::IsEndedInitCopy);
+    if (UsesDataFolder()) co_await Until(SoundManager::IsEndedInitCopy);
     SoundManager::Create();
 
     co_await Until([this] { return IsInitRequestComplete(); });
@@ -307,6 +307,8 @@ void SceneBase::ClearPopup() {
 
 // System messages
 
+std::string SceneBase::SystemMessageText(SystemMessage message) { return StyleOf(message).text; }
+
 // Past the override of the other, which has passed the message already.
 void SceneBase::OpenSystemMessage(SystemMessage message) {
     SceneBase::OpenSystemMessageSaying(message, StyleOf(message).text);
@@ -325,6 +327,13 @@ void SceneBase::OpenSystemMessageSaying(SystemMessage message, const std::string
     const SystemMessageStyle style = StyleOf(message);
     _systemMessageWindow = UIMessageWindow::Create(text, !style.isLasting, style.isLasting);
     _systemMessageWindow->SetCallback(Bind(&SceneBase::ForgetSystemMessage));
+}
+
+void SceneBase::RepeatSystemMessageSaying(SystemMessage message, const std::string& text) {
+    const bool isShowing = IsSystemWindowOpen() && message == _prevSystemMessage && text == _prevSystemMessageText;
+    if (!isShowing) return OpenSystemMessageSaying(message, text);
+    if (_systemMessageWindow->Prolong()) return;
+    CloseSystemMessage(Bind([this, message, text] { SceneBase::OpenSystemMessageSaying(message, text); }));
 }
 
 void SceneBase::CloseSystemMessage(Action closeCallback) {

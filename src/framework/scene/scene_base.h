@@ -96,8 +96,12 @@ public:
     // System messages, of which one shows at a time
 
     virtual void OpenSystemMessage(SystemMessage message);
+    /// The fixed words of a kind.
+    static std::string SystemMessageText(SystemMessage message);
     /// The same with words of the moment, such as a count. The same kind with other words replaces the one showing.
     virtual void OpenSystemMessageSaying(SystemMessage message, const std::string& text);
+    /// Says it again where the same words would be ignored: the window showing them stays a full second from now.
+    void RepeatSystemMessageSaying(SystemMessage message, const std::string& text);
     /// When none is showing, `closeCallback` does not run.
     void CloseSystemMessage(Action closeCallback = nullptr);
     /// Tells the player that the back key has no meaning here.
@@ -115,6 +119,9 @@ public:
 
 protected:
     /// Sends the scene's first requests. `GetInstance` is null at this point.
+    /// Whether the scene waits for the sound banks to be copied into the data folder. A scene that tells why that
+    /// folder cannot be used must not.
+    virtual bool UsesDataFolder() const { return true; }
     virtual void SceneInitRequest() {}
     virtual bool IsInitRequestComplete();
     virtual void SceneCacheProccess() {}

@@ -25,6 +25,7 @@ void UIMessageWindow::Open(const std::string& text, bool autoClose, bool blinkTe
     _label = GetChildren<Label>("Background/Text");
     SetMessage(text);
     _state = State::kOpening;
+    _isAutoClose = autoClose;
 
     _background = GetChildren("Background");
     const Vec3 fullScale = _background.GetLocalScale();
@@ -45,7 +46,16 @@ void UIMessageWindow::OpenEnd() {
 
 void UIMessageWindow::AutoClose() {
     OpenEnd();
-    DelayMethod([this] { Close(); }, kCloseDelay);
+    _closing = DelayMethod([this] { Close(); }, kCloseDelay);
+}
+
+bool UIMessageWindow::Prolong() {
+    if (_state == State::kClosing) return false;
+    // Still opening: the second starts once it is open.
+    if (!_isAutoClose || _state != State::kWait) return true;
+    _closing.Stop();
+    _closing = DelayMethod([this] { Close(); }, kCloseDelay);
+    return true;
 }
 
 void UIMessageWindow::Close() {

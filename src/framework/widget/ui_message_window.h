@@ -18,6 +18,9 @@ public:
     void SetCallback(Action callback) { _callback = std::move(callback); }
     void SetMessage(const std::string& text);
     void Close();
+    /// A window that closes by itself stays for another full second from now, so that what the player has just let go
+    /// of is still explained. False when it is already closing.
+    bool Prolong();
 
 private:
     enum class State { kNone, kOpening, kWait, kClosing };
@@ -35,6 +38,8 @@ private:
     SceneObject _background;
     Ref<Label> _label;
     State _state = State::kNone;
+    bool _isAutoClose = false;
+    RoutineHandle _closing;
 };
 
 }  // namespace veltrune

@@ -29,11 +29,20 @@ public:
     }
 
     void Connect() override {
-        {
+        try {
+            {
+                std::lock_guard lock(_mutex);
+                _client = std::make_unique<websocket::Client>(_url);
+            }
+            _thread = std::jthread([this](std::stop_token stop) { Receive(stop); });
+        } catch (const std::system_error& error) {
+            // Heard as a connection that closed at once, which the channel tries again later.
+            Log::Warning("No thread for the presence channel: {}", error.what());
             std::lock_guard lock(_mutex);
-            _client = std::make_unique<websocket::Client>(_url);
+            _client.reset();
+            Call(_events.onError, std::string(error.what()));
+            Call(_events.onClose);
         }
-        _thread = std::jthread([this](std::stop_token stop) { Receive(stop); });
     }
 
     void Send(const std::string& text) override {

@@ -66,13 +66,24 @@ Ref<DeckMainDeckSelectTable> DeckMainDeckSelectTable::Create(SceneObject scrollV
     return table;
 }
 
+std::string LostCardsText(const UserDeckValue& deck) {
+    const int lost = deck.LostCardCount();
+    if (lost == 0) return {};
+    return fmt::format(
+        "このデッキの{}枚は、今のゲームにない\nカードのため、表示もバトルもできません。\n\n"
+        "デッキを編集して、ほかのカードを\n入れてください。",
+        lost);
+}
+
 bool DeckMainDeckSelectTable::RefuseTouch(int cellIndex) {
     // The list is of copies, which last only as long as it is held.
     const UserDeck::RowPtr held = UserDeck::Instance().GetSortIdAsk().at(cellIndex);
     const UserDeckValue& deck = *held;
     if (deck.IsEmpty()) return false;
     std::string why;
-    if (_isNotUseBattleCellTouchRemove && !deck.IsUseBattle()) {
+    if (_isNotUseBattleCellTouchRemove && deck.LostCardCount() > 0) {
+        why = LostCardsText(deck);
+    } else if (_isNotUseBattleCellTouchRemove && !deck.IsUseBattle()) {
         why = fmt::format(
             "バトルに使えるのは{0}枚のデッキです。\nこのデッキは{1}枚です。\nデッキを編集して{0}枚にしてください。",
             SettingMax::kBattleDeckCard, deck.GetBattleCardIds().size());

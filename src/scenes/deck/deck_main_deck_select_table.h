@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "framework/widget/common_table_view.h"
 #include "shared/php_define.h"
 
@@ -7,6 +9,9 @@ namespace veltrune {
 
 struct AutoDeckMasterValue;
 struct UserDeckValue;
+
+/// Why a deck that holds cards the master data lacks cannot go into battle; empty for a deck that holds none.
+std::string LostCardsText(const UserDeckValue& deck);
 
 /// All the player's deck slots, in the player's order, wherever a deck is shown or picked. The owner handles touches.
 class DeckMainDeckSelectTable : public CommonTableView {

@@ -17,7 +17,7 @@ Words WordsFor(NotEnoughMoneyPopup::Currency currency) {
     switch (currency) {
         case kCredit: return {"クレジット不足", "クレジットが足りません。", "所持しているクレジットをご確認ください。"};
         case kTicket:
-            return {"チケット不足", "このカードボックスのチケットがありません。",
+            return {"チケット不足", "このカードパックのチケットがありません。",
                     "所持しているチケットをご確認ください。"};
         case kDiamond: break;
     }

@@ -40,8 +40,12 @@ Ref<ConfirmDownloadPopup> ConfirmDownloadPopup::Create(std::shared_ptr<FileDownl
     popup->ReplaceTextString("Popup/FileSizeNum", SizeText(*downloader));
     popup->SetButtonCallback("Popup/OKButton", [=] { DownloadSceneManager::ReplaceScene(downloader, endCallback); });
     popup->SetCloseButton();
+    // Declining has its own button, which says where it leads; a tap beside the question must not decide it.
+    popup->SetOnClickMaskCallback([] {});
     return popup;
 }
+
+void ConfirmDownloadPopup::SayWhy(const std::string& why) { ReplaceTextString("Popup/Label", why); }
 
 void ConfirmDownloadPopup::StandOnTitleScenery() {
     // First among the popup's parts, so behind its mask and frame.

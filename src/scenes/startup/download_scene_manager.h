@@ -18,6 +18,8 @@ public:
     void SetCloseCallback(Action action) { SetCloseEndCallback(std::move(action)); }
     /// Puts the title's scenery behind the prompt, for where no scene lies under it.
     void StandOnTitleScenery();
+    /// Says why this download comes now, in place of the general question.
+    void SayWhy(const std::string& why);
 };
 
 class DownloadSceneMainUIManager : public TipsSceneMainUI {

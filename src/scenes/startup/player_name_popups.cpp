@@ -61,6 +61,8 @@ void PlayerNameInputPopup::Setup(const std::string& playerName, InputCategory ca
     SetButtonMotionAndCallback("Popup/CancelButton", [this] { Close(); });
 }
 
+void PlayerNameInputPopup::SayWhy(const std::string& why) { ReplaceTextString("Popup/Label", why); }
+
 void PlayerNameInputPopup::SetOKButtonCallback(ResultCallback callback) {
     SetButtonMotionAndCallback("Popup/OKButton", [this, callback] {
         const NameEntry entry{TextUtils::RemoveBBCode(_inputField->Value()), _nowCategory, callback,

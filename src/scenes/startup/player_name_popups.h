@@ -21,6 +21,8 @@ public:
     void SetOKButtonCallback(ResultCallback callback);
     /// For a name that was confirmed and saved.
     void SetCheckOKButtonCallback(Action callback) { _checkOKButtonCallback = std::move(callback); }
+    /// Says why the popup asks again, in place of its plain request.
+    void SayWhy(const std::string& why);
 
 protected:
     void CallbackClose() override;

@@ -15,10 +15,21 @@ constexpr char kKeysText[] =
     "アカウントはそのまま遊べます。\nこのサーバーに参加している\nほかの端末には、新しい\n"
     "profile.jsonを渡し直してください。";
 
+constexpr char kDatabaseText[] =
+    "サーバーのデータベース（server.db）が\n壊れているため、ゲームを始められません。\n\n"
+    "新しく始めると、壊れたファイルは\nserver.db.damagedとして残し、\nデータベースを作り直します。\n"
+    "これまでのアカウントは読み出せないため、\n新しいアカウントで始めることになります。\n\n"
+    "閉じるとゲームを終了します。";
+
 // Restoring files from a copy here would take the running copy's account back in time, so nothing more is said.
 constexpr char kInUseText[] =
     "このデータフォルダは、\n別に起動しているゲームが\n使っています。\n\nそちらを終了してから\n"
     "もう一度起動してください。";
+
+constexpr char kUnlockableText[] =
+    "このデータフォルダは、ロックを\n使えない場所（ネットワーク上の\nフォルダなど）にあるため、\n"
+    "ゲームを始められません。\n\nここでは別に起動したゲームと\n重なっても気づけず、データを\n"
+    "壊すおそれがあります。\n\n--dataで、この端末のディスクの\nフォルダを指定して起動してください。";
 
 ServerFault fault;
 
@@ -30,12 +41,29 @@ std::string Lines(std::string cause) {
 
 std::string CauseText(const std::string& cause) {
     return "サーバーを起動できないため、\nゲームを始められません。\n\n" + Lines(cause) +
-           "\n\nデータフォルダの空き容量と書き込み権限を\n確かめるか、壊れたファイルを控えから戻して\n"
-           "もう一度起動してください。";
+           "\n\nもう一度起動してください。";
+}
+
+/// For a data folder that the game could not make, naming the setting that chose it.
+std::string UnmadeFolderText(const ServerFault& fault) {
+    const std::string mend =
+        fault.folderSetting == "--data"
+            ? "作れる場所のフォルダを--dataで\n指定して起動してください。"
+            : fault.folderSetting + "の設定を直すか、\n作れる場所のフォルダを--dataで\n指定して起動してください。";
+    return "データフォルダを作れないため、\nゲームを始められません。\n\n" + fault.unmadeFolder.string() + "\n（" +
+           fault.folderSetting + "が示す場所）\n\n" + mend;
 }
 
 /// For a fault that the player can mend while the window waits; empty for any other.
 std::string MendableText(const ServerFault& fault) {
+    if (files::IsOutOfDescriptors(fault.error)) {
+        return "同時に開けるファイルの数が\n上限に達したため、\nサーバーを起動できません。\n\n" + Lines(fault.cause) +
+               "\n\nほかのアプリを終了するか、\nファイル数の上限（ulimit -n）を\n上げてからリトライしてください。";
+    }
+    if (files::IsOutOfMemory(fault.error)) {
+        return "メモリが足りないため、\nサーバーを起動できません。\n\n" + Lines(fault.cause) +
+               "\n\nほかのアプリを終了するか、\nメモリの上限（ulimit -v）を\n上げてからリトライしてください。";
+    }
     if (files::IsOutOfRoom(fault.error)) {
         return "端末の空き容量が足りないため、\nサーバーを起動できません。\n\n" + Lines(fault.cause) +
                "\n\n空き容量を増やしてから\nリトライしてください。";
@@ -63,8 +91,24 @@ void ServerFaultSceneManager::Tell() {
         OpenMessagePopup(kInUseText, Runtime::Quit);
         return;
     }
-    if (fault.renewKeys) return Offer(kKeysText, "作り直す", fault.renewKeys);
-    if (const std::string text = MendableText(fault); !text.empty()) return Offer(text, "リトライ", fault.restart);
+    if (!fault.unmadeFolder.empty()) {
+        OpenMessagePopup(UnmadeFolderText(fault), Runtime::Quit);
+        return;
+    }
+    if (FolderLock::IsUnlockable(fault.error)) {
+        OpenMessagePopup(kUnlockableText, Runtime::Quit);
+        return;
+    }
+    if (fault.renew && fault.damaged == ServerFault::Damaged::kKeys) return Offer(kKeysText, "作り直す", fault.renew);
+    if (fault.renew && fault.damaged == ServerFault::Damaged::kDatabase) {
+        return Offer(kDatabaseText, "新しく始める", fault.renew);
+    }
+    if (const std::string text = MendableText(fault); !text.empty()) {
+        // Before the folder is held there is nothing to try again but the whole game.
+        if (fault.restart) return Offer(text, "リトライ", fault.restart);
+        OpenMessagePopup(text, Runtime::Quit);
+        return;
+    }
     OpenMessagePopup(CauseText(fault.cause), Runtime::Quit);
 }
 
@@ -86,7 +130,8 @@ void ServerFaultSceneManager::Restart(const std::function<void()>& start) {
         const auto* system = dynamic_cast<const std::system_error*>(&error);
         fault.cause = error.what();
         fault.error = system ? system->code() : std::error_code();
-        fault.renewKeys = {};
+        fault.damaged = ServerFault::Damaged::kNone;
+        fault.renew = {};
         return Tell();
     }
     fault = {};

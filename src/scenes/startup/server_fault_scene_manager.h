@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <system_error>
@@ -17,12 +18,17 @@ struct ServerFault {
     std::error_code error;
     /// Starts the server again, for the client to join it. Throws with a line fit to show.
     std::function<void()> restart;
-    /// Makes the damaged keys anew and starts the server again, as `restart`; empty when the keys are not at fault.
-    std::function<void()> renewKeys;
+    /// Which of the server's files cannot be read for what it holds.
+    enum class Damaged { kNone, kKeys, kDatabase } damaged = Damaged::kNone;
+    /// Sets the damaged file aside, makes it anew and starts the server again, as `restart`; empty when no file is.
+    std::function<void()> renew;
+    /// The data folder when it could not be made, else empty; and the setting that named it.
+    std::filesystem::path unmadeFolder;
+    std::string folderSetting;
 };
 
-/// Says why the game cannot start, in place of the logos, and offers the way on: new keys, another try once the disk
-/// or the folder is mended, or to quit.
+/// Says why the game cannot start, in place of the logos, and offers the way on: a damaged file made anew, another try
+/// once the disk or the folder is mended, or to quit.
 class ServerFaultSceneManager : public SceneBase {
 public:
     static constexpr char kSceneName[] = "ServerFaultScene";
@@ -32,6 +38,7 @@ public:
     std::string GetSceneName() const override { return kSceneName; }
 
 protected:
+    bool UsesDataFolder() const override { return false; }
     void SceneTransitionFinish() override;
     void SceneAndroidBackKey() override;
 

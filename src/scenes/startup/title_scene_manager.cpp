@@ -7,7 +7,9 @@
 #include "data/user/user_data.h"
 #include "engine/storage/preferences.h"
 #include "engine/storage/storage.h"
+#include "engine/storage/storage_errors.h"
 #include "framework/framework.h"
+#include "framework/game_hooks.h"
 #include "framework/widget/now_loading.h"
 #include "fx/cutin/anim2d_manager.h"
 #include "fx/cutin/screen_cutins.h"
@@ -83,12 +85,12 @@ void CopyIdentity() {
 
 /// The files that an account cannot do without; a game that could not keep them would lose the player on the next
 /// start, or register again at every tap.
-std::optional<std::string> FindUnwritableAccountFile() {
+std::optional<Storage::UnwritableFile> FindUnwritableAccountFile() {
     return Storage::FindUnwritable({"DeviceId", "Preferences.json", "Protected.json",
                                     std::string_view(DataTableCache::kUpdateTimeListFilePath).substr(1)});
 }
 
-void TellUnwritable(const std::string& file) {
+void TellRefusedFile(const std::string& file) {
     OpenMessagePopup(
         fmt::format("データを保存できません。\n\n{}に書き込めないため\nゲームを始められません。\n\n"
                     "データフォルダの書き込み権限と\n空き容量を確かめてから、\nもう一度タップしてください。",
@@ -108,6 +110,19 @@ std::error_code KeepDeviceId() {
 constexpr char kLostAccountText[] =
     "保存されていたアカウント情報を\n読み込めませんでした。\n\n以前のアカウントは「オプション」の\n"
     "「アカウント・引き継ぎ」から\nプレイヤーIDとパスワードで\n引き継げます。";
+
+std::string KeptAccountText(const KeptAccount& kept) {
+    const std::string who = kept.name.empty() ? fmt::format("（プレイヤーID：{}）", kept.playerId)
+                                              : fmt::format("「{}」\n（プレイヤーID：{}）", kept.name, kept.playerId);
+    return "保存されていたアカウント情報を\n読み込めませんでした。\n\nこの端末で遊んでいたアカウント\n" + who +
+           "\nが内蔵サーバーに残っています。\n\n取り戻しますか？";
+}
+
+constexpr char kTakenBackText[] =
+    "アカウントを取り戻しました。\n\n引き継ぎ用のパスワードは新しくなりました。\n「オプション」の"
+    "「アカウント・引き継ぎ」で\n確かめられます。";
+constexpr char kNotTakenBackText[] =
+    "アカウントを取り戻せませんでした。\n\nほかの端末に引き継がれたか、\n内蔵サーバーが応じませんでした。";
 
 }  // namespace
 
@@ -181,7 +196,7 @@ Routine TitleSceneManager::AwaitRequests() {
 }
 
 Routine TitleSceneManager::RegistConfRequest() {
-    if (const std::optional<std::string> file = FindUnwritableAccountFile()) co_return TellUnwritable(*file);
+    if (const auto file = FindUnwritableAccountFile()) co_return TellUnwritable(*file);
     if (const std::error_code error = KeepDeviceId()) co_return OfferRetryAfter(StorageFailureText(error, false));
     // A new account would hide the old one for good, so the player chooses.
     if (DataManager::Instance().IsNewBie() && ProtectedStorage::IsLost()) co_return AskAboutLostAccount();
@@ -197,6 +212,12 @@ Routine TitleSceneManager::RegistConfRequest() {
     co_await CheckToStartGame();
 }
 
+void TitleSceneManager::TellUnwritable(const Storage::UnwritableFile& file) {
+    // The folder may be whole: no file at all could be opened.
+    if (files::IsOutOfDescriptors(file.error)) return OfferRetryAfter(StorageFailureText(file.error, false));
+    TellRefusedFile(file.name);
+}
+
 void TitleSceneManager::OfferRetryAfter(const std::string& text) {
     const Ref<CommonButtonPopup> popup = CommonButtonPopup::Create(text, "リトライ");
     popup->SetPopupButtonCallback([popup, retry = Bind([this] { StartRoutine(RegistConfRequest()); })] {
@@ -207,6 +228,41 @@ void TitleSceneManager::OfferRetryAfter(const std::string& text) {
 }
 
 void TitleSceneManager::AskAboutLostAccount() {
+    if (const std::optional<KeptAccount> kept = Hooks().findKeptAccount()) return OfferKeptAccount(*kept);
+    AskToStartAnew();
+}
+
+void TitleSceneManager::OfferKeptAccount(const KeptAccount& kept) {
+    SetBackKeyEnable(true);
+    const Ref<CommonButtonPopup> popup = CommonButtonPopup::Create(KeptAccountText(kept), "取り戻す");
+    // Declined, the choice is the one that a device without such an account has.
+    popup->SetCloseEndCallback(Bind(&TitleSceneManager::AskToStartAnew));
+    popup->SetPopupButtonCallback([popup, takeBack = Bind(&TitleSceneManager::TakeBackKeptAccount)] {
+        popup->SetCloseEndCallback(takeBack);
+        popup->Close();
+    });
+    popup->Open();
+}
+
+void TitleSceneManager::TakeBackKeptAccount() {
+    const Json identity = Hooks().takeBackKeptAccount();
+    if (identity.is_null()) {
+        OpenMessagePopup(kNotTakenBackText, Bind(&TitleSceneManager::AskToStartAnew));
+        return;
+    }
+    try {
+        DataManager::Instance().UpdateIdentity(identity);
+    } catch (const std::system_error& error) {
+        // The server gives it back again at the next try: the installation is still the account's last.
+        Log::Warning("The account taken back cannot be kept: {}", error.what());
+        return OfferRetryAfter(StorageFailureText(error.code(), false));
+    }
+    ProtectedStorage::ForgetLoss();
+    if (_uiManager) _uiManager->ShowPlayerId();
+    OpenMessagePopup(kTakenBackText, Bind([this] { StartRoutine(RegistConfRequest()); }));
+}
+
+void TitleSceneManager::AskToStartAnew() {
     const Ref<CommonButtonPopup> popup = CommonButtonPopup::Create(kLostAccountText, "新しく始める");
     popup->SetPopupButtonCallback([popup, startAnew = Bind([this] {
                                               ProtectedStorage::ForgetLoss();
@@ -222,7 +278,7 @@ void TitleSceneManager::AskAboutUnknownDevice() {
     DataManager::Instance().MarkUnknownToServer();
     SetBackKeyEnable(true);
     const Action startAnew = Bind([this] {
-        if (const std::optional<std::string> file = FindUnwritableAccountFile()) return TellUnwritable(*file);
+        if (const auto file = FindUnwritableAccountFile()) return TellUnwritable(*file);
         try {
             DataManager::Instance().ForgetIdentity();
         } catch (const std::system_error& error) {
@@ -306,8 +362,9 @@ void TitleSceneManager::CreatePlayerNameInputPopup() {
         Bind([this](const std::string& name) { OpenPlayerNameInputPopup(name); }));
 }
 
-void TitleSceneManager::OpenPlayerNameInputPopup(const std::string& initPlayerName) {
+void TitleSceneManager::OpenPlayerNameInputPopup(const std::string& initPlayerName, const std::string& why) {
     const auto popup = PlayerNameInputPopup::Create(initPlayerName, PlayerNameInputPopup::InputCategory::kNew);
+    if (!why.empty()) popup->SayWhy(why);
     popup->SetOKButtonCallback(Bind([this, initPlayerName](WordFlg flg) { OnNameRefused(flg, initPlayerName); }));
     popup->SetCheckOKButtonCallback(Bind([this] {
         TutorialManager::Instance().SetProgressRequest(TutorialProgress::kNoPlayerName,
@@ -318,7 +375,9 @@ void TitleSceneManager::OpenPlayerNameInputPopup(const std::string& initPlayerNa
 
 void TitleSceneManager::OnNameRefused(WordFlg flg, const std::string& initPlayerName) {
     SetBackKeyEnable(true);
-    if (flg == WordFlg::kEmpty) return OpenPlayerNameInputPopup(initPlayerName);
+    if (flg == WordFlg::kEmpty) {
+        return OpenPlayerNameInputPopup(initPlayerName, "名前が空のままです。\nプレイヤー名を入力してください。");
+    }
     if (flg != WordFlg::kNgword) return;
     OpenMessagePopup("使用できない文字列が\n含まれています。", Bind(&TitleSceneManager::CreatePlayerNameInputPopup))
         ->SetCloseButtonValue(WidgetCommonSprite::_redButton, WidgetCommonColor::_redButton, "閉じる");

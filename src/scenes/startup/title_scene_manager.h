@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/storage/storage.h"
 #include "framework/scene/scene_base.h"
 #include "shared/php_define.h"
 
@@ -9,6 +10,7 @@ namespace veltrune {
 
 class FileDownloader;
 class TitleSceneMainUIManager;
+struct KeptAccount;
 
 /// Whether every queued call has been answered, or dropped after a failure. An offered retry is neither.
 bool AreRequestsSettled();
@@ -52,12 +54,19 @@ private:
     void AskAboutInterruptedBattle();
     /// A battle whose save cannot be read back or put in place is given up, and the player is told.
     void TellLostBattle(bool isDamaged);
-    /// Before a new account replaces one whose stored identity could not be read.
     /// Says what stopped the login, and starts it again at リトライ.
+    /// Why an account file cannot be kept, and what to do.
+    void TellUnwritable(const Storage::UnwritableFile& file);
     void OfferRetryAfter(const std::string& text);
+    /// Before a new account replaces one whose stored identity could not be read: the built-in server may still keep
+    /// it for this installation, and offer it back.
     void AskAboutLostAccount();
+    void OfferKeptAccount(const KeptAccount& kept);
+    void TakeBackKeptAccount();
+    void AskToStartAnew();
     void CreatePlayerNameInputPopup();
-    void OpenPlayerNameInputPopup(const std::string& initPlayerName);
+    /// `why`: what was wrong with the name tried before, when it asks again.
+    void OpenPlayerNameInputPopup(const std::string& initPlayerName, const std::string& why = {});
     void OnNameRefused(WordFlg flg, const std::string& initPlayerName);
 
     bool _isStarted = false;

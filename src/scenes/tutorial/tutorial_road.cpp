@@ -122,6 +122,11 @@ Routine TutorialManager::EnterStep() {
         popup->SetCloseCallback(TitleSceneManager::ReplaceScene);
         // Between two steps nothing is left on the screen, so the prompt stands where the first one stood.
         if (Scenes::CurrentName() != "TitleScene") popup->StandOnTitleScenery();
+        // The title's scenery behind it must not make the lessons look lost.
+        if (_nowProgress >= kDownloadSecond) {
+            popup->SayWhy(
+                "レッスンはすべて終わり、記録されました。\nホーム画面やストーリーで使うデータを\nダウンロードします。");
+        }
         popup->Open();
         co_return;
     }

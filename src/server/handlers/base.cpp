@@ -1,3 +1,4 @@
+#include "engine/base/date_time.h"
 #include "server/api.h"
 #include "server/word_check.h"
 
@@ -9,6 +10,9 @@ constexpr int kDeckNameKind = 2;
 
 Document GetServerTime(Call& call) { return {std::to_string(call.now), "text/plain"}; }
 
+/// The dates of every reply are the server's clock readings: a client in another zone needs this to tell the moment.
+Document GetUtcOffset(Call& call) { return {std::to_string(DateTime::UtcOffsetAt(call.now)), "text/plain"}; }
+
 /// Getting through the gate is the whole check.
 Json CheckAccess(Call&) { return {}; }
 
@@ -19,7 +23,7 @@ Json CheckName(Call& call) {
 }
 
 const Routes kRoutes{{"/access_check/conf.php", CheckAccess}, {"/base/word_check.php", CheckName, Access::kAnyone}};
-const Routes kPlainRoutes{{"/time/get_server_time.php", GetServerTime}};
+const Routes kPlainRoutes{{"/time/get_server_time.php", GetServerTime}, {"/time/get_utc_offset.php", GetUtcOffset}};
 
 }  // namespace
 }  // namespace veltrune::server

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "battle/ui/battle_3d_ui.h"
+#include "battle/ui/turn_button.h"
 #include "data/data_manager.h"
 #include "data/user/user_deck.h"
 #include "engine/core/random.h"
@@ -49,6 +51,12 @@ protected:
     }
     static size_t EnemyUnits() { return Side(kEnemy).SelectFieldControllersWhereSummoned().size(); }
 };
+
+TEST_F(BattleMessagesTest, TheCounterReadsTheFirstTurnWhileTheOpponentOpensTheBattle) {
+    const Ref<TurnButton> counter = Battle3DUI::GetInstance()->GetTurnEndButton();
+    WaitUntil([&] { return counter->GetShownTurn() != 0; }, "the counter to leave 0 beside the opening banner");
+    EXPECT_EQ(counter->GetShownTurn(), 1);
+}
 
 TEST_F(BattleMessagesTest, TakesEachSoundMessageOnceAndDropsTheRest) {
     const Json faults[] = {

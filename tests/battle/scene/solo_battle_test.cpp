@@ -182,6 +182,87 @@ TEST_F(SoloBattleTest, AFourthCardSaysThatThreeIsTheLimitAndLeavesSoulAndLogInSi
     EXPECT_FALSE(UnitOn(3));
 }
 
+TEST_F(SoloBattleTest, AFourthCardFlickedOrLetGoLateIsStillExplainedAfterTheFingerLifts) {
+    StartQuietBattle();
+    for (const int slot : {0, 1, 2}) {
+        battle.PlayCard(0, slot);
+        battle.WaitForMove();
+    }
+    const int held = Player(kMy).GetHandCount();
+    const auto refusalShown = [] { return Message() == SystemMessage::kUseCardOver; };
+    // Lets go before the card has followed the finger.
+    const Vec2 grip = battle.Reach(0);
+    Press(grip);
+    MoveTo(grip + Vec2(0, 150));
+    Release();
+    WaitUntil(refusalShown, "the refusal of a flicked card");
+    WaitUntil([&] { return !refusalShown(); }, "the refusal to close");
+
+    // Held until the refusal has nearly gone by itself: it stays a second from the release on.
+    const Vec2 again = battle.Reach(0);
+    Press(again);
+    for (int step = 1; step <= 6; ++step) MoveTo(again + Vec2(0, 60.0f * step));
+    WaitUntil(refusalShown, "the refusal while the card is held");
+    Frames(28);
+    Release();
+    Frames(24);
+    EXPECT_TRUE(refusalShown()) << "gone soon after the release";
+    WaitUntil([&] { return !refusalShown(); }, "the refusal to close");
+    battle.WaitForMove();
+    EXPECT_EQ(Player(kMy).GetHandCount(), held);
+}
+
+TEST_F(SoloBattleTest, ACardWaitingForATargetSaysWhatToChooseUntilItIsPutBack) {
+    StartQuietBattle();
+    Place(PlainUnit(), 8);
+    const int held = Give(CardWhere([](const CardMasterValue& card) {
+        if (!card.IsSupport() || card.IsSelectCard() || card.IsComboCard()) return false;
+        const auto support = card.GetSupportData(false);
+        return support->IsTargetCharacter() && support->GetTarget1() == SupportTarget1::kEnemy &&
+               support->GetTarget3() == SupportTarget3::kSingle && !support->_secondTargetSupportId;
+    }));
+    const int hand = Player(kMy).GetHandCount();
+    battle.PlayCard(held);
+    WaitUntil(BattleDriver::IsChoosingSlot, "the choice of a target");
+    WaitObject("Mask/Prompt");
+    EXPECT_EQ(Text("Mask/Prompt/Label"), "相手のユニットを選択してください。");
+    Frames(8);
+    Snap("target-prompt");
+
+    battle.TapSlot(0);
+    WaitUntil([] { return !BattleDriver::IsChoosingSlot(); }, "the card to go back");
+    WaitGone("Mask/Prompt");
+    battle.WaitForMove();
+    EXPECT_EQ(Player(kMy).GetHandCount(), hand);
+}
+
+TEST_F(SoloBattleTest, AUnitThatCannotAttackSaysWhatItWaitsFor) {
+    StartQuietBattle();
+    Place(PlainUnit(), 8);
+    battle.PlayCard(0, 0);
+    battle.WaitForMove();
+    Place(CardWhere([](const CardMasterValue& card) { return card.IsCharacter() && card.GetCharacterData()->_bind; }),
+          1);
+    Place(PlainUnit(), 2);
+    UnitOn(2)->GetModel().Attack();
+
+    const std::pair<int, const char*> refusals[] = {
+        {0, "場に出たばかりで準備中です。"},
+        {1, "【バインド】の間は攻撃できません。"},
+        {2, "このターンはもう攻撃しました。"},
+    };
+    for (const auto& [slot, why] : refusals) {
+        const std::string before = BattleDriver::Describe();
+        battle.Attack(slot, 8);
+        WaitText(why);
+        EXPECT_THAT(Text("TextArea/Background/Text"), testing::StartsWith("このユニットは攻撃できません。")) << why;
+        Frames(8);
+        Snap("attack-refused");
+        battle.WaitForMove();
+        EXPECT_EQ(BattleDriver::Describe(), before) << why;
+    }
+}
+
 TEST_F(SoloBattleTest, AnEvolutionThatCannotBeMadeSaysWhy) {
     StartQuietBattle(CardClass::kLume);
     const uint32_t unit = CardWhere([](const CardMasterValue& card) {
@@ -212,6 +293,11 @@ TEST_F(SoloBattleTest, AnEvolutionThatCannotBeMadeSaysWhy) {
     battle.WaitForMove();
     ASSERT_TRUE(UnitOn(1)->IsEvolutioned());
     expectRefusal(2, "進化できるのは1ターンに1回までです。");
+
+    // The evolved unit starts anew, and says so when it is asked to attack.
+    Place(PlainUnit(), 8);
+    battle.Attack(1, 8);
+    WaitText("進化したばかりで準備中です。");
 }
 
 TEST_F(SoloBattleTest, AUnitWithoutAnAbilitySaysSoInItsDetail) {

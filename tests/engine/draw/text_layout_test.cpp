@@ -99,6 +99,45 @@ TEST(TextLayoutTest, ShrinksOnlyAsFarAsItMust) {
     EXPECT_GT(shrunk.Size().x, 190);
 }
 
+// A name of a thousand letters used to run out of its frame, under whatever stood beside it.
+TEST(TextLayoutTest, TextTooLongEvenAtTheSmallestSizeIsCutToItsRoomWithAnEllipsis) {
+    const std::string thousand = [] {
+        std::string letters;
+        for (int i = 0; i < 1000; ++i) letters += i % 2 ? "名" : "W";
+        return letters;
+    }();
+    const struct {
+        const char* what;
+        std::string text;
+        TextStyle style;
+        int lines;
+    } kCases[] = {
+        {"one line",
+         thousand,
+         {.fontSize = 46, .maxWidth = 460, .maxHeight = 96, .wrap = false, .shrinkToFit = true},
+         1},
+        {"wrapped", thousand, {.fontSize = 40, .maxWidth = 300, .maxHeight = 120, .shrinkToFit = true}, 4},
+        {"line feeds",
+         std::string(40, '\n') + "x",
+         {.fontSize = 30, .maxWidth = 300, .maxHeight = 60, .shrinkToFit = true},
+         2},
+    };
+    for (const auto& [what, text, style, lines] : kCases) {
+        SCOPED_TRACE(what);
+        const TextLayout layout(text, style);
+        EXPECT_LE(layout.Size().x, style.maxWidth * 1.001f);
+        EXPECT_LE(layout.Size().y, style.maxHeight * 1.001f);
+        EXPECT_EQ(layout.LineCount(), lines);
+        EXPECT_GE(layout.FontSize(), style.fontSize * 0.6f - 0.01f) << "still readable";
+        ASSERT_FALSE(layout.Glyphs().empty());
+        EXPECT_EQ(layout.Glyphs().back().character, U'…');
+        for (const PlacedGlyph& glyph : layout.Glyphs()) EXPECT_LE(glyph.pen.x + glyph.advance, layout.Size().x + 0.5f);
+    }
+    // What fits at a smaller size is only made smaller, as before.
+    const TextStyle style{.fontSize = 40, .maxWidth = 200, .maxHeight = 40, .shrinkToFit = true};
+    EXPECT_EQ(Shown(TextLayout("あいうえおかきくけこ", style)), "あいうえおかきくけこ");
+}
+
 TEST(TextLayoutTest, FixedCellsMakeAGrid) {
     EXPECT_EQ(TextLayout("攻+1\nあ", {.fontSize = 10, .lineHeight = 1, .fixedCells = true}).Size(), Vec2(30, 20));
 }

@@ -206,6 +206,7 @@ TEST_F(UiTest, AFieldKeepsItsLimitAndLetsItsListenerRewriteIt) {
     EXPECT_EQ(Text("Name"), "なまえ");
 
     Tap("Name");
+    EXPECT_EQ(Text("Name"), "なまえ") << "an empty field being typed in still says what it wants";
     Type("あxい");
     Input::InjectText({TextEvent::Kind::kLeft});
     Type("うえおかき");

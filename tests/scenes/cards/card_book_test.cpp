@@ -408,7 +408,7 @@ TEST_F(CardBookTest, OpensASpecialBoxWithATicket) {
     WaitObject("NotEnoughMoneyPopup");
     WaitIdle();
     Snap("no-ticket-notice");
-    EXPECT_EQ(Text("NotEnoughMoneyPopup/Popup/Label1"), "このカードボックスのチケットがありません。");
+    EXPECT_EQ(Text("NotEnoughMoneyPopup/Popup/Label1"), "このカードパックのチケットがありません。");
     EXPECT_FALSE(Find("CardBoxBuyPopup"));
 }
 

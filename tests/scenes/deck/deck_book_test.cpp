@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "data/data_manager.h"
+#include "data/master/card_master.h"
 #include "data/master/deck_master.h"
 #include "data/user/user_card.h"
 #include "data/user/user_deck.h"
@@ -46,6 +47,17 @@ protected:
         WaitScene("DeckMainScene");
         WaitIdle();
         Frames(20);
+    }
+
+    /// Starts again, so that the client reads what the server was given, and opens the book.
+    void ReopenBook() {
+        Start("");
+        DataManager::Instance().RegistConfRequest();
+        ASSERT_TRUE(FinishRequests());
+        MasterSets::RequestHome();
+        ASSERT_TRUE(FinishRequests());
+        UIRootManager::Create();
+        OpenBookSignedIn();
     }
 
     /// Taps and lets the page's slides end.
@@ -382,13 +394,7 @@ TEST_F(DeckBookTest, ShowsTheSleeveAndMatSetOnADeck) {
         grant.Give({RewardCategory::kSleeve, 1101});
         grant.Give({RewardCategory::kMat, 1101});
     });
-    Start("");
-    DataManager::Instance().RegistConfRequest();
-    ASSERT_TRUE(FinishRequests());
-    MasterSets::RequestHome();
-    ASSERT_TRUE(FinishRequests());
-    UIRootManager::Create();
-    OpenBookSignedIn();
+    ReopenBook();
     const uint32_t deckUid = DeckOrder().at(0);
     Go("DeckMainDeckSelectTableCell0");
     Go("FrontPanel/Buttons/SleeveSelectButton");
@@ -421,6 +427,32 @@ TEST_F(DeckBookTest, ShowsTheSleeveAndMatSetOnADeck) {
     Go("FrontPanel/ReturnButton");
     Snap("dressed");
     EXPECT_EQ(UserDeck::Instance().GetValueFromPrimaryKey(deckUid)->_matId, 1101u);
+}
+
+// A deck holding a card that the master data lacks used to be marked usable, show 30/30 with blank rows, and deal too
+// few cards in battle, without a word.
+TEST_F(DeckBookTest, ADeckHoldingACardTheGameLacksIsToldAndKeptOutOfBattle) {
+    constexpr uint32_t kLost = 19999;
+    SignIn();
+    ASSERT_FALSE(CardMaster::Instance().TryGetValue(kLost));
+    const uint32_t deckUid = DeckOrder().at(0);
+    ASSERT_TRUE(UserDeck::Instance().GetValueFromPrimaryKey(deckUid)->IsUseBattle());
+    WithMe([&](server::Player& player) {
+        player.Set(server::kUserCard, kLost, {{"num", 3}});
+        player.Set(server::kUserDeck, deckUid, {{"id1", kLost}, {"id2", kLost}});
+    });
+    ReopenBook();
+
+    const auto deck = UserDeck::Instance().GetValueFromPrimaryKey(deckUid);
+    EXPECT_EQ(deck->LostCardCount(), 2);
+    EXPECT_EQ(deck->GetBattleCardIds().size(), 28U) << "a battle deals only the cards that it knows";
+    EXPECT_FALSE(deck->IsUseBattle());
+    EXPECT_EQ(Find("DeckMainDeckSelectTableCell0/StatusIcon")->GetComponent<SpriteWidget>()->SpriteName(), "Icon2");
+    Go("DeckMainDeckSelectTableCell0");
+    WaitText("このデッキの2枚は");
+    Snap("deck-with-lost-cards");
+    Go("CommonPopup/Popup/CloseButton");
+    WaitGone("CommonPopup");
 }
 
 }  // namespace

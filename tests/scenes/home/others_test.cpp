@@ -82,16 +82,17 @@ std::vector<std::string> StrayWords(std::string_view text) {
 TEST_F(OthersTabTest, EveryLinkShowsItsPage) {
     const std::string rules = ReadPage("GameRuleButton", "8");
     for (const char* rule :
-         {"7ターン目", "3枚まで", "後列", "2枚引きます", "8枚まで", "ダメージを相手に与え", "ソウルの合計"})
+         {"7ターン目", "3枚まで", "後列", "2枚引きます", "8枚まで", "ダメージを相手に与え", "ソウルの合計",
+          "「準備中」で", "進化したユニットは新しく場に出たものとして「準備中」に戻り"})
         EXPECT_THAT(rules, testing::HasSubstr(rule));
     EXPECT_THAT(ReadPage("SupportButton", "7"), testing::HasSubstr("お問い合わせ"));
 
     Tap("InfomationButton");
     WaitFor("OfficialSiteButton");
     const std::pair<const char*, const char*> links[] = {
-        {"OfficialSiteButton", "Veltrune"},    {"OfficialTwitterButton", "最新情報"},
-        {"TermsOfServiceButton", "利用規約"},  {"PrivacyPolicyButton", "プライバシーポリシー"},
-        {"SettlementLawButton", "資金決済法"}, {"TransactionLawButton", "特定商取引法"}};
+        {"OfficialSiteButton", "ヴェルトルーン"}, {"OfficialTwitterButton", "最新情報"},
+        {"TermsOfServiceButton", "利用規約"},     {"PrivacyPolicyButton", "プライバシーポリシー"},
+        {"SettlementLawButton", "資金決済法"},    {"TransactionLawButton", "特定商取引法"}};
     for (int kind = 1; const auto& [button, heading] : links)
         EXPECT_THAT(ReadPage(button, std::to_string(kind++)), testing::HasSubstr(heading));
 }
@@ -148,6 +149,17 @@ TEST_F(OthersTabTest, EveryTextCallsTheGraveyardAndEachClassByOneName) {
     }
     ASSERT_GT(texts.size(), 1000u);
     for (const auto& [where, text] : texts) EXPECT_THAT(StrayWords(text), testing::IsEmpty()) << where;
+}
+
+TEST_F(OthersTabTest, TheBackKeyLeavesTheRulesPageWhenItHasNoEarlierPage) {
+    Tap("GameRuleButton");
+    WaitFor("Popup/AddButton");
+    Tap("Popup/AddButton");
+    const Ref<HtmlView> page = WaitObject("WebViewObject")->GetComponent<HtmlView>();
+    WaitUntil([&] { return !page->IsLoading() && !page->PageText().empty(); }, "the page");
+    Back();
+    WaitGone("CommonWebView");
+    EXPECT_TRUE(CanTap("GameRuleButton"));
 }
 
 TEST_F(OthersTabTest, ChangesAndResetsTheSettings) {

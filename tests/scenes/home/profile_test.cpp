@@ -1,5 +1,6 @@
 #include "data/user/user_data.h"
 #include "engine/platform/device.h"
+#include "engine/ui/label.h"
 #include "scenes/home/home_journey.h"
 #include "server/player/player_tables.h"
 #include "support/journey_test.h"
@@ -76,6 +77,41 @@ TEST_F(ProfileTest, ANameWithAHiddenCharacterOrThatOnlyLooksLikeAStaffWordIsRefu
     EXPECT_FALSE(Find("PlayerNameCheckPopup"));
     EXPECT_EQ(UserData::Instance().GetValue()->_name, before);
     EXPECT_EQ(std::ranges::count(Server().Requests(), "/user/set_player_name.php", &server::RequestRecord::path), 0);
+}
+
+/// The labels of these subtrees whose text leaves its frame, by path.
+std::vector<std::string> LabelsOutOfFrame(const std::vector<std::string>& roots) {
+    std::vector<std::string> out;
+    for (const std::string& root : roots) {
+        for (const Object* part : UiDriver::DrawnParts(*UiDriver::Find(root))) {
+            const Ref<Label> label = part->GetComponent<Label>();
+            if (!label || label->Text().empty()) continue;
+            const Rect frame = label->LocalRect();
+            const Rect printed = label->PrintedRect();
+            const bool isInside = printed.x >= frame.x - 1 && printed.Right() <= frame.Right() + 1 &&
+                                  printed.y >= frame.y - 1 && printed.Top() <= frame.Top() + 1;
+            if (!isInside) out.push_back(part->Path());
+        }
+    }
+    return out;
+}
+
+// A name of a thousand letters from the server used to run past the header's frame and under the battery figure.
+TEST_F(ProfileTest, ALongNameFromTheServerKeepsToItsFrameInTheHeaderAndTheProfile) {
+    std::string name;
+    for (int letter = 0; letter < 1000; ++letter) name += letter % 3 ? "ル" : "W";
+    Arrange([&](server::Player& player) { player.Set(server::kUserData, {}, {{"name", name}}); });
+    Relaunch();
+    ASSERT_EQ(Text("Header/UserName"), name);
+    const Label& shown = *Find("Header/UserName")->GetComponent<Label>();
+    EXPECT_EQ(shown.Layout().Glyphs().back().character, U'…');
+    EXPECT_THAT(LabelsOutOfFrame({"Header"}), testing::IsEmpty());
+    Snap("long name at home");
+    Tap("UserName");
+    WaitObject("NameFrame/NameLabel");
+    Frames(15);
+    EXPECT_THAT(LabelsOutOfFrame({"Header", "ProfilePopup"}), testing::IsEmpty());
+    Snap("long name in the profile");
 }
 
 }  // namespace

@@ -3,11 +3,15 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <regex>
 #include <string>
 #include <vector>
 
+#include "data/data_manager.h"
+#include "data/user/user_data.h"
 #include "engine/scene/scenes.h"
+#include "engine/storage/preferences.h"
 #include "support/battle_driver.h"
 #include "support/journey_test.h"
 #include "support/temp_folder.h"
@@ -58,12 +62,21 @@ const Kept kKeptFiles[] = {
     {"scenario", "Scenario/[0-9a-f]{32}"},
 };
 
-enum class Damage { kEmpty, kHalf, kGarbled };
+/// Garbled: a run of bytes in the middle is overwritten; random: every byte is, control characters among them.
+enum class Damage { kEmpty, kHalf, kGarbled, kRandom };
+constexpr Damage kDamages[] = {Damage::kEmpty, Damage::kHalf, Damage::kGarbled, Damage::kRandom};
 
 void Spoil(const fs::path& file, Damage damage) {
     const auto size = fs::file_size(file);
     if (damage == Damage::kEmpty) return fs::resize_file(file, 0);
     if (damage == Damage::kHalf) return fs::resize_file(file, size / 2);
+    if (damage == Damage::kRandom) {
+        std::mt19937 bytes(static_cast<uint32_t>(size));
+        std::string noise(size, '\0');
+        for (char& byte : noise) byte = static_cast<char>(bytes());
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << noise;
+        return;
+    }
     std::fstream stream(file, std::ios::binary | std::ios::in | std::ios::out);
     stream.seekp(static_cast<std::streamoff>(size / 3));
     for (uint64_t at = size / 3; at < std::min(size, size / 3 + 24); ++at) stream.put(static_cast<char>(0xA5 ^ at));
@@ -98,10 +111,14 @@ protected:
         }
     }
 
+    /// The lock stays as it is held: a lock's file put in its place would be another folder's.
     void Restore() {
         Quit();
-        for (const std::string& file : FilesOf(DataFolder())) fs::remove(DataFolder() / file);
+        for (const std::string& file : FilesOf(DataFolder())) {
+            if (file != kLock) fs::remove(DataFolder() / file);
+        }
         for (const std::string& file : FilesOf(_settled.Path())) {
+            if (file == kLock) continue;
             fs::create_directories((DataFolder() / file).parent_path());
             fs::copy_file(_settled.Path() / file, DataFolder() / file);
         }
@@ -112,6 +129,11 @@ protected:
     void TouchTitleToHome(bool isNew = false) {
         WaitScene("TitleScene");
         Tap("TouchField");
+        GoOnToHome(isNew);
+    }
+
+    /// The rest of `TouchTitleToHome`, once the login has begun.
+    void GoOnToHome(bool isNew = false) {
         while (true) {
             WaitUntil(
                 [] {
@@ -146,6 +168,7 @@ protected:
     }
 
     static constexpr char kMessageClose[] = "CommonPopup/Popup/CloseButton";
+    static constexpr char kLock[] = "InUse.lock";
     static constexpr char kDownload[] = "ConfirmDownloadPopup/Popup/OKButton";
     static constexpr char kGiveUp[] = "BattleRestartCheckPopup/Popup/CloseButton";
     static constexpr char kName[] = "PlayerNameInputPopup/Popup/OKButton";
@@ -162,7 +185,7 @@ TEST_P(DamagedFileTest, TheGameStillReachesHome) {
     const auto file =
         std::ranges::find_if(files, [&](const std::string& name) { return std::regex_match(name, pattern); });
     ASSERT_NE(file, files.end()) << "the data folder holds no " << GetParam().what;
-    for (const Damage damage : {Damage::kEmpty, Damage::kHalf, Damage::kGarbled}) {
+    for (const Damage damage : kDamages) {
         SCOPED_TRACE(testing::Message() << *file << ", damage " << static_cast<int>(damage));
         Restore();
         Spoil(DataFolder() / *file, damage);
@@ -178,28 +201,58 @@ INSTANTIATE_TEST_SUITE_P(Each, DamagedFileTest, testing::ValuesIn(kKeptFiles),
                              return name;
                          });
 
-TEST_F(DamagedFilesTest, AnAccountLostWithItsCopyIsToldBeforeANewOneIsMade) {
+// With both copies of its identity damaged, the device used to send the player to a transfer with the id and password
+// that only those copies held, and to offer a new account as the way on.
+TEST_F(DamagedFilesTest, AnAccountLostWithItsCopyIsOfferedBackByTheBuiltInServer) {
     Settle();
-    for (const Damage damage : {Damage::kEmpty, Damage::kHalf, Damage::kGarbled}) {
+    const std::string playerId =
+        ProtectedStorage::ReadString((_settled.Path() / "Protected.json").string(), DataManager::kPLAYERIDKey);
+    ASSERT_FALSE(playerId.empty());
+    for (const Damage damage : kDamages) {
         SCOPED_TRACE(testing::Message() << "damage " << static_cast<int>(damage));
         Restore();
         for (const char* file : {"Protected.json", "Protected.json.last"}) Spoil(DataFolder() / file, damage);
         Start("TitleScene");
         WaitScene("TitleScene");
         Tap("TouchField");
-        WaitText("読み込めませんでした");
-        Snap("lost-account");
-        Tap("CommonButtonPopup/Popup/CloseButton");
-        WaitGone("CommonButtonPopup");
-        Tap("OptionButton");
-        Tap("TitleOptionPopup/Popup/AccountButton");
-        WaitObject("TransferPopup");
-        Back();
-        WaitGone("TransferPopup");
-        Tap("TouchField");
-        TapText("新しく始める");
-        WaitObject(kName);
+        WaitText("内蔵サーバーに残っています");
+        EXPECT_THAT(Text("Popup/Label"), testing::HasSubstr(playerId));
+        Snap("kept-account");
+        TapText("取り戻す");
+        WaitText("取り戻しました");
+        Frames(15);
+        Snap("kept-account-taken-back");
+        Tap(kMessageClose);
+        GoOnToHome();
+        EXPECT_EQ(DataManager::Instance().GetPlayerId(), playerId);
+        EXPECT_EQ(UserData::Instance().GetValue()->_playerId, playerId);
     }
+}
+
+TEST_F(DamagedFilesTest, DecliningTheKeptAccountLeavesATransferOrANewOne) {
+    Settle();
+    Restore();
+    for (const char* file : {"Protected.json", "Protected.json.last"}) Spoil(DataFolder() / file, Damage::kRandom);
+    Start("TitleScene");
+    WaitScene("TitleScene");
+    Tap("TouchField");
+    WaitText("内蔵サーバーに残っています");
+    Tap("Popup/CloseButton");
+    WaitText("引き継げます");
+    Snap("lost-account");
+    Tap("CommonButtonPopup/Popup/CloseButton");
+    WaitGone("CommonButtonPopup");
+    Tap("OptionButton");
+    Tap("TitleOptionPopup/Popup/AccountButton");
+    WaitObject("TransferPopup");
+    Back();
+    WaitGone("TransferPopup");
+    Tap("TouchField");
+    WaitText("内蔵サーバーに残っています");
+    Tap("Popup/CloseButton");
+    WaitText("引き継げます");
+    TapText("新しく始める");
+    WaitObject(kName);
 }
 
 TEST_F(DamagedFilesTest, EveryKeptFileIsInTheTable) {

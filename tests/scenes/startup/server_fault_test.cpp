@@ -7,8 +7,11 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <random>
 #include <thread>
 
+#include "engine/storage/storage.h"
+#include "server/local_server.h"
 #include "support/drive_process.h"
 #include "support/temp_folder.h"
 #include "support/test_mount.h"
@@ -61,8 +64,7 @@ TEST_P(ServerFaultTest, TheWindowSaysWhyTheServerWouldNotStartAndOffersOnlyToQui
 }
 
 INSTANTIATE_TEST_SUITE_P(Each, ServerFaultTest,
-                         testing::Values(Spoilt{"database", "Server/server.db", false},
-                                         Spoilt{"server_folder", "Server", false},
+                         testing::Values(Spoilt{"server_folder", "Server", false},
                                          Spoilt{"profile", "Server/profile.json", true}),
                          [](const testing::TestParamInfo<Spoilt>& info) { return std::string(info.param.what); });
 
@@ -79,6 +81,52 @@ TEST(DamagedKeysTest, AreSetAsideAndMadeAnewAndThePlayerGoesOnWithTheSameFolder)
     ASSERT_TRUE(fs::is_regular_file(keys));
     EXPECT_EQ(std::ifstream(keys).get(), '{');
 }
+
+/// What became of the database after a start that made an account.
+enum class DatabaseDamage { kHalved, kRandom, kText };
+constexpr const char* kDatabaseDamageNames[] = {"halved", "random", "text"};
+
+// The window used to splice in SQLite's own words, blame free space and permissions, and send the player to restore a
+// copy that the game never keeps, with no way on but to quit.
+class DamagedDatabaseTest : public testing::TestWithParam<DatabaseDamage> {
+protected:
+    void Spoil(const fs::path& file) const {
+        const auto size = fs::file_size(file);
+        ASSERT_GT(size, 4096U);
+        if (GetParam() == DatabaseDamage::kHalved) return fs::resize_file(file, size / 2);
+        std::ofstream bytes(file, std::ios::binary | std::ios::trunc);
+        if (GetParam() == DatabaseDamage::kText) {
+            bytes << "{\"signing_key\": \"half a";
+            return;
+        }
+        std::mt19937 noise(7);
+        for (uintmax_t at = 0; at < size; ++at) bytes.put(static_cast<char>(noise()));
+    }
+
+    TempFolder folder;
+};
+
+TEST_P(DamagedDatabaseTest, IsToldInTheGamesWordsAndSetAsideWithConsentForAFreshStart) {
+    const fs::path server = folder.Path() / "Server";
+    const fs::path database = server / "server.db";
+    // Made by a server of the test's own, with the keys that all of this build's throw-away servers share.
+    const fs::path keys = fs::path(Storage::ContentPath()).parent_path() / "test-keys";
+    server::LocalServer({.dataFolder = server, .contentFolder = Storage::ContentPath() + "/server", .keyFolder = keys});
+    fs::copy_file(keys / "keys.json", server / "keys.json");
+    Spoil(database);
+    const char* shots = std::getenv("VELTRUNE_SHOTS");
+    const fs::path shot = (shots ? fs::path(shots) : folder.Path()) / "DamagedDatabase.png";
+    Play(folder.Path(), fmt::format("wait text データベース（server.db）が\nframes 30\nshot {}\n"
+                                    "tap \"新しく始める\"\nwait scene TitleScene\nframes 30\n",
+                                    shot.string()));
+    EXPECT_TRUE(fs::exists(fs::path(database) += ".damaged"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Each, DamagedDatabaseTest,
+                         testing::Values(DatabaseDamage::kHalved, DatabaseDamage::kRandom, DatabaseDamage::kText),
+                         [](const testing::TestParamInfo<DatabaseDamage>& info) {
+                             return std::string(kDatabaseDamageNames[static_cast<size_t>(info.param)]);
+                         });
 
 /// Where the second copy of the game is pointed: at the folder's own server, or at the first copy's as a shared one.
 struct SecondCopy {

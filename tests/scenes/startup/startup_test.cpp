@@ -16,6 +16,7 @@
 #include "engine/core/time.h"
 #include "engine/crypto/crypto.h"
 #include "engine/draw/text_mesh.h"
+#include "engine/runtime/runtime.h"
 #include "engine/scene/scenes.h"
 #include "engine/storage/files.h"
 #include "engine/storage/storage.h"
@@ -130,6 +131,9 @@ TEST_F(StartupTest, ANewPlayerIsNamedAndArrivesHomeAndNextTimeInOneTap) {
     Fill("Popup/InputFrame", " ");
     Tap("PlayerNameInputPopup/Popup/OKButton");
     WaitIdle();
+    // Asked again, it says why.
+    EXPECT_THAT(Text("PlayerNameInputPopup/Popup/Label"), testing::StartsWith("名前が空のままです。"));
+    Snap("empty-name");
     Fill("Popup/InputFrame", "[b]ミラ");
     Tap("PlayerNameInputPopup/Popup/OKButton");
     Tap("PlayerNameCheckPopup/Popup/CancelButton");
@@ -274,6 +278,58 @@ TEST_F(StartupTest, TheTitleStaysUsableAfterAServerErrorAndADownloadIsRetried) {
     Server().Resume();
     TapText("リトライ");
     WaitScene("HomeScene");
+}
+
+// A reply over the client's cap used to end every login in 「予期せぬエラー」, which named no cause.
+TEST_F(StartupTest, AReplyTooLongToTakeIsToldAsTheServersAndTheRetryGoesOnOnceItIsMended) {
+    StartAsVeteran("TitleScene");
+    Server().Inject("/user/regist_conf.php", server::Fault::Raw(std::string((size_t{64} << 20) + 1, ' ')));
+    TouchTitle();
+    WaitText("大きすぎる");
+    EXPECT_THAT(Text("Popup/Label"), testing::HasSubstr("サーバー"));
+    Snap("reply-too-long");
+    ExpectErrors("refused for its length");
+    TapText("リトライ");
+    GoOnToHome();
+}
+
+// With its folder deleted, the game used to show two minutes of purchases and battles as done, and then start as a new
+// player.
+TEST_F(StartupTest, ADataFolderDeletedWhileTheGameRunsIsToldBeforeTheNextCallAndWrittenBackForTheNextStart) {
+    for (const bool isWrittenBack : {false, true}) {
+        SCOPED_TRACE(isWrittenBack ? "written back" : "left as it is");
+        GoHome();
+        const std::string playerId = DataManager::Instance().GetPlayerId();
+        Server().RecordRequests();
+        std::filesystem::remove_all(DataFolder());
+        Tap("Footer/Base/Book");
+        WaitText("データフォルダが見つかりません");
+        Frames(15);
+        Snap("data-folder-gone");
+        ExpectErrors("the data folder is gone");
+        EXPECT_THAT(Server().Requests(), testing::IsEmpty()) << "nothing was sent";
+        if (!isWrittenBack) {
+            Tap("Popup/CloseButton");
+            WaitUntil(Runtime::IsQuitting, "the game's end");
+            // Its server's folder went with it.
+            Quit();
+            RestartServer();
+            continue;
+        }
+        TapText("書き戻す");
+        WaitText("書き戻しました");
+        Frames(15);
+        Snap("data-folder-written-back");
+        Tap("Popup/CloseButton");
+        WaitUntil(Runtime::IsQuitting, "the game's end");
+        // The next start of the game and of its server, on what was written back.
+        Quit();
+        RestartServer();
+        Start("TitleScene");
+        TouchTitle();
+        GoOnToHome();
+        EXPECT_EQ(DataManager::Instance().GetPlayerId(), playerId);
+    }
 }
 
 // A message that leads to the title used to be ignored when it was closed while the screen that made the call was still
@@ -429,7 +485,7 @@ TEST_F(StartupTest, TheNoticesSayTheyAreComingAndLeaveNothingBehind) {
     ASSERT_TRUE(page->PageText().empty()) << "the page came too soon to be seen coming";
     EXPECT_TRUE(IsDrawn(kLoading)) << "an empty page with nothing on it";
     Snap("notices-coming");
-    WaitUntil([&] { return page->PageText().find("Veltrune") != std::string::npos; }, "the notices");
+    WaitUntil([&] { return page->PageText().find("ヴェルトルーン") != std::string::npos; }, "the notices");
     Frames(2);
     EXPECT_FALSE(IsDrawn(kLoading));
     Snap("notices");

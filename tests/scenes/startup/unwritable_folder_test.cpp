@@ -98,7 +98,7 @@ TEST_P(FullDiskAtLoginTest, SaysTheDeviceHasNoRoomAndGoesOnWhenRetriedWithOneAcc
     const fs::path device = DataFolder();
     const fs::path kept = device.parent_path() / "kept";
     fs::create_directories(device);
-    if (GetParam().hasDeviceId) std::ofstream(device / "DeviceId") << "0b6d8f5e-54c4-4f4e-9a3c-7d1f0e2b9a11";
+    if (GetParam().hasDeviceId) std::ofstream(device / "DeviceId") << "0b6d8f5e54c44f4e9a3c7d1f0e2b9a11";
     fs::rename(device, kept);
     TestMount disk = TestMount::SmallDisk(device, 64 << 20);
     fs::copy(kept, device, fs::copy_options::recursive);

@@ -18,7 +18,7 @@ Ref<DeckCardListPopup> DeckCardListPopup::Create(const std::vector<uint32_t>& de
 Ref<DeckCardListPopup> DeckCardListPopup::Create(uint32_t deckUid, uint32_t deckId, bool unownedCheck,
                                                  DeckCardSceneType deckCardSceneType) {
     if (deckUid != 0) {
-        return Create(UserDeck::Instance().GetValueFromPrimaryKey(deckUid)->GetCardIds(), unownedCheck,
+        return Create(UserDeck::Instance().GetValueFromPrimaryKey(deckUid)->GetKnownCardIds(), unownedCheck,
                       deckCardSceneType);
     }
     if (deckId != 0) {

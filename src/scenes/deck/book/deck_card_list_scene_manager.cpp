@@ -45,7 +45,7 @@ private:
 
 void DeckCardListSceneMainUIManager::Setup(uint32_t deckUid) {
     const auto deck = UserDeck::Instance().GetValueFromPrimaryKey(deckUid);
-    for (const uint32_t id : deck->GetCardIds()) {
+    for (const uint32_t id : deck->GetKnownCardIds()) {
         if (id != 0 && _counts[id]++ == 0) _cardIds.push_back(id);
     }
     ReplaceTextString("BG/Title/Label", deck->_name);

@@ -44,7 +44,7 @@ Ref<DeckMainDeckCardTable> DeckMainDeckCardTable::Create(SceneObject scrollView,
                                                          bool unownedCheck, DeckCardSceneType deckCardSceneType) {
     std::vector<uint32_t> cards;
     if (deckUid != 0) {
-        cards = UserDeck::Instance().GetValueFromPrimaryKey(deckUid)->GetCardIds();
+        cards = UserDeck::Instance().GetValueFromPrimaryKey(deckUid)->GetKnownCardIds();
     } else if (deckId != 0) {
         cards = DeckMaster::Instance().GetValueFromPrimaryKey(deckId)->GetCardIdList();
     }

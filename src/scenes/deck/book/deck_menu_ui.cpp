@@ -8,11 +8,13 @@
 #include "data/user/user_deck.h"
 #include "engine/ui/ui_tweens.h"
 #include "framework/framework.h"
+#include "framework/popup/common_popups.h"
 #include "framework/widget/button_motion.h"
 #include "framework/widget/header.h"
 #include "framework/widget/leader_skin.h"
 #include "scenes/deck/book/deck_code_popups.h"
 #include "scenes/deck/book/deck_delete_popups.h"
+#include "scenes/deck/deck_main_deck_select_table.h"
 #include "scenes/deck/deck_main_scene_manager.h"
 #include "scenes/deck/deck_name_input_popup.h"
 #include "scenes/deck/edit/edit_deck_scene_manager.h"
@@ -103,6 +105,7 @@ void DeckMenuUI::SetDeckUid(uint32_t deckUid) {
     ShowClass();
     ReplaceTexture(std::string(kInfo) + "SleeveTexture", SleeveMaster::GetUITextureName(deck->_sleeveId));
     ShowCards();
+    if (const std::string lost = LostCardsText(*deck); !lost.empty()) CommonPopup::Create(lost)->Open();
 }
 
 void DeckMenuUI::ShowClass() const {
@@ -127,7 +130,7 @@ void DeckMenuUI::ShowClass() const {
 void DeckMenuUI::ShowCards() const {
     std::map<CardRare, int> rarities;
     int soul = 0;
-    for (const uint32_t id : DeckOf(_deckUid)->GetCardIds()) {
+    for (const uint32_t id : DeckOf(_deckUid)->GetKnownCardIds()) {
         if (id == 0) continue;
         const auto card = CardMaster::Instance().GetValueFromPrimaryKey(id);
         ++rarities[card->GetRarity()];

@@ -81,7 +81,7 @@ void DeckCardListUI::Init(CardClass deckClass, uint32_t deckUid, uint32_t deckId
     _deckCardDataList.clear();
     if (deckUid != 0) {
         if (const auto deck = UserDeck::Instance().TryGetValue(deckUid)) {
-            for (const uint32_t cardId : deck->GetCardIds()) {
+            for (const uint32_t cardId : deck->GetKnownCardIds()) {
                 if (cardId != 0) _deckCardDataList.push_back(CardRow(cardId));
             }
         }

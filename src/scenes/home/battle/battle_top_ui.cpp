@@ -4,6 +4,7 @@
 #include "data/master/banner_master.h"
 #include "data/master/event_master.h"
 #include "data/master/login_bonus_master.h"
+#include "data/time_utils.h"
 #include "data/user/user_login_bonus.h"
 #include "engine/transport/https.h"
 #include "framework/framework.h"
@@ -228,7 +229,7 @@ void BattleTopUI::ApplyBattleMenu(const Json& reply) {
 
     _mainteNoticeDate.reset();
     if (HasMember(reply, "mainte_notice_date"))
-        _mainteNoticeDate = DateTime::Parse(TextAt(reply, "mainte_notice_date"));
+        _mainteNoticeDate = TimeUtils::FromServerTime(DateTime::Parse(TextAt(reply, "mainte_notice_date")));
     _buttonSingle->SetClickAnimation(!_mainteNoticeDate);
     _buttonMulti->SetClickAnimation(!_mainteNoticeDate);
     NextReloadEvent();
