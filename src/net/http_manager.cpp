@@ -13,24 +13,6 @@ namespace veltrune {
 
 using HttpState = HttpQueue::HttpState;
 
-namespace {
-
-std::string_view FaultNote(CallFault fault) {
-    switch (fault) {
-        case CallFault::kNone: return "";
-        case CallFault::kCutOff: return ", cut off on its way";
-        case CallFault::kTrust: return ", cut off on its way: the server's certificate refused";
-        case CallFault::kServerTrouble: return ", cut off on its way: the server in trouble";
-        case CallFault::kClock: return ", the certificate's dates refused";
-        case CallFault::kStorage: return ", not kept by the device";
-        case CallFault::kTooLarge: return ", refused for its length";
-        case CallFault::kFolderGone: return ", not sent: the data folder is gone";
-    }
-    return "";
-}
-
-}  // namespace
-
 HttpManager::HttpManager() : _queue(std::make_shared<HttpQueue>()) {}
 
 HttpManager::~HttpManager() = default;
@@ -66,8 +48,7 @@ void HttpManager::Update() {
     const HttpQueue::CallPointer call = _queue->TakeOutcome();
     if (!call) return;
     if (call->returnCode != ServerReturnCode::kSuccess) {
-        Log::Error("{} failed with return code {}{}", call->url, static_cast<int>(call->returnCode),
-                   FaultNote(call->fault));
+        Log::Error("{}", FailureLine(call->url, call->returnCode, call->fault));
         return ResponseCodeError(*call);
     }
     const auto respond = [queue = _queue, call] { queue->Response(call); };

@@ -108,7 +108,25 @@ Outcome RunHandler(const HttpData& call) {
     return {ServerReturnCode::kError};
 }
 
+std::string_view FaultNote(CallFault fault) {
+    switch (fault) {
+        case CallFault::kNone: return "";
+        case CallFault::kCutOff: return ", cut off on its way";
+        case CallFault::kTrust: return ", cut off on its way: the server's certificate refused";
+        case CallFault::kServerTrouble: return ", cut off on its way: the server in trouble";
+        case CallFault::kClock: return ", the certificate's dates refused";
+        case CallFault::kStorage: return ", not kept by the device";
+        case CallFault::kTooLarge: return ", refused for its length";
+        case CallFault::kFolderGone: return ", not sent: the data folder is gone";
+    }
+    return "";
+}
+
 }  // namespace
+
+std::string FailureLine(std::string_view url, ServerReturnCode code, CallFault fault) {
+    return fmt::format("{} failed with return code {}{}", url, static_cast<int>(code), FaultNote(fault));
+}
 
 HttpQueue::HttpState HttpQueue::State() const {
     const std::scoped_lock lock(_mutex);

@@ -4,6 +4,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 #include "net/crypto.h"
@@ -31,6 +32,10 @@ enum class CallFault {
     /// Not sent: the data folder has gone since the game started, and what the call brought could not be kept.
     kFolderGone,
 };
+
+/// The log's line for a call that failed: its path, its code and, where the device failed it, what it found wrong.
+/// Tools that spoil calls on purpose expect it.
+std::string FailureLine(std::string_view url, ServerReturnCode code, CallFault fault);
 
 /// One API call.
 struct HttpData {

@@ -6,16 +6,12 @@
 namespace veltrune::server {
 namespace {
 
-// A reply is kept under the digest of its id and that of the whole call. Replies kept under the id alone, as they
-// once were, could be served to whoever sent another call with a stranger's id, so they are let go.
+// A reply is kept under the digest of its id and that of the whole call, so that another call with a stranger's id
+// never gets it.
 const Schema kSchema{
-    "DROP TABLE IF EXISTS call_reply;"
     "CREATE TABLE IF NOT EXISTS kept_reply (own_id INTEGER NOT NULL, call_id TEXT NOT NULL, whole TEXT NOT NULL, "
     "path TEXT NOT NULL, reply TEXT NOT NULL, made INTEGER NOT NULL, PRIMARY KEY (own_id, call_id, whole));"
-    "CREATE INDEX IF NOT EXISTS kept_reply_made ON kept_reply (made);"
-    // The login's user tables were once kept signed, and are now signed each time they are sent: signed twice, they
-    // would be garbage to the client. They are the tables as they stand, which a retry may as well read again.
-    "DELETE FROM kept_reply WHERE path = '/base/user/get_user_data.php';"};
+    "CREATE INDEX IF NOT EXISTS kept_reply_made ON kept_reply (made);"};
 
 /// The client retries a lost reply while its time-out message is shown, which may be for hours.
 constexpr int64_t kKeepSeconds = int64_t{24} * 60 * 60;

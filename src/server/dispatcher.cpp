@@ -260,10 +260,7 @@ std::string Dispatcher::LastRefusal() {
     return _lastRefusal;
 }
 
-std::string Dispatcher::Underway::Peer() const {
-    const std::string from = address.empty() ? "within" : address;
-    return ownId != 0 ? fmt::format("player {} at {}", ownId, from) : from;
-}
+std::string Dispatcher::Underway::Peer() const { return PeerName(ownId, address); }
 
 void Dispatcher::NoteRefusal(const std::string& path, const Refusal& refusal, const std::string& peer) {
     _log.Warning(peer, "The server refused {} from {}: {}", Shown(path), peer, Plain(refusal.what()));

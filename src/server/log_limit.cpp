@@ -9,6 +9,11 @@ constexpr size_t kMostShares = 4096;
 
 }  // namespace
 
+std::string PeerName(uint32_t ownId, std::string_view address) {
+    const std::string_view from = address.empty() ? "within" : address;
+    return ownId != 0 ? fmt::format("player {} at {}", ownId, from) : std::string(from);
+}
+
 void LogLimit::Write(Log::Level level, std::string_view peer, fmt::string_view format, fmt::format_args arguments) {
     std::string note;
     {

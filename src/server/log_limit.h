@@ -15,6 +15,10 @@
 
 namespace veltrune::server {
 
+/// How the log names a peer: "player 12 at 192.0.2.7" once its player is known, else its address; "within" for a call
+/// from the server's own process, which has none.
+std::string PeerName(uint32_t ownId, std::string_view address);
+
 /// Lets one peer write a few lines of each kind a minute to the log, and leaves out the rest: the last line let through
 /// says so, and the first of the next minute how many were left out. Whoever repeats a refused call cannot fill the
 /// operator's disk or hide others' lines. A `Context` service; safe on any thread.

@@ -50,6 +50,7 @@ PasswordGuard::Guess PasswordGuard::GuessOf(const Call& call, const std::string&
             .guesser = std::move(guesser),
             .guesserAt = std::move(guesserAt),
             .address = call.address,
+            .shown = PeerName(call.ownId, call.address),
             .targetFrom = fmt::format("{} from {}", target, call.address),
             .isPlayer = isPlayer,
             .isVouchedFor = isPlayer && isVouchedFor,
@@ -102,10 +103,9 @@ void PasswordGuard::Refuse(const Guess& guess, const std::string& reason, Agains
     if (!guess.guesser.empty() && against.isGuesser) _byGuesser.Count(guess.guesser, guess.now);
     if (guess.isPlayer && !guess.address.empty() && against.isAddress) _byAddress.Count(guess.address, guess.now);
     if (hasTarget && against.isHeard) _byTarget.Count(guess.target, guess.now);
-    const std::string from = guess.address.empty() ? "within" : guess.address;
     const std::string& peer = guess.guesser.empty() ? guess.address : guess.guesser;
     _log.Warning(peer, "The server refused a {} for {} from {}: {}", _kind, hasTarget ? guess.target : "nobody",
-                 guess.isPlayer ? fmt::format("{} at {}", guess.guesser, from) : from, reason);
+                 guess.shown, reason);
 }
 
 }  // namespace veltrune::server

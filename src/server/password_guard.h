@@ -72,6 +72,8 @@ private:
         std::string guesserAt;
         /// Where the call came from; empty from within the server.
         std::string address;
+        /// The guesser as the log names it.
+        std::string shown;
         /// The target from that address.
         std::string targetFrom;
         /// The guesser is a player, whose address answers for all its players besides.

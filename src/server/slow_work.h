@@ -12,9 +12,11 @@
 namespace veltrune::server {
 
 /// Work of one call that takes long and needs none of the server's state, such as a password's hash, done while other
-/// players' calls go on. A handler asks for it by a key that names all it depends on. The first time, the call is
-/// undone and the work is done outside the server's lock; then the call runs again and gets the result at once.
-/// A call from within the server's process does it on the spot.
+/// players' calls go on. A handler asks for it by a key that names all it depends on. The first time, the call's
+/// transaction is rolled back and the work is done outside the server's lock; then the call runs again and gets the
+/// result at once. Only the database is undone: a change to anything else (a `Context` service, the relay, a count
+/// of attempts) made before the work is asked for would be made again in the next pass, so it waits for the stored
+/// rows through `Database::AfterCommit`. A call from within the server's process does it on the spot.
 class SlowWork {
 public:
     /// Thrown through the handler to have the work done. Nothing else catches it.

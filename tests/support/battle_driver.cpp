@@ -79,15 +79,15 @@ Vec2 BattleDriver::TouchPoint(const Vec3& position) {
     return Vec2(WidgetUtils::mainCameraToUICameraScreenPoint({position.x, 0, position.z}));
 }
 
-void BattleDriver::LogIn(LocalGame& game) {
+void BattleDriver::LogIn(LocalGame& game, const std::string& scene) {
     game.InstallVeteran();
     game.Start("");
     DataManager::Instance().RegistConfRequest();
     if (!game.FinishRequests()) throw DriveError("the login failed");
     MasterSets::RequestHome();
     if (!game.FinishRequests()) throw DriveError("the tables did not load");
-    Scenes::Load("LobbyScene");
-    UiDriver([&game] { game.Step(); }).WaitScene("LobbyScene");
+    Scenes::Load(scene);
+    UiDriver([&game] { game.Step(); }).WaitScene(scene);
 }
 
 void BattleDriver::Start(const SoloBattle& battle) {

@@ -30,8 +30,8 @@ class BattleDriver {
 public:
     explicit BattleDriver(UiDriver& ui) : _ui(ui) {}
 
-    /// Starts the client afresh as the veteran, with all tables loaded and no screen open.
-    static void LogIn(LocalGame& game);
+    /// Starts the client afresh as the veteran, with all tables loaded, in `scene` (by default one that shows nothing).
+    static void LogIn(LocalGame& game, const std::string& scene = "LobbyScene");
     /// After `LogIn`. Returns when the opening hand can be exchanged.
     void Start(const SoloBattle& battle);
     /// After `LogIn`: goes on with the battle that the last client left.

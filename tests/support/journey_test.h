@@ -7,7 +7,7 @@
 
 namespace veltrune {
 
-/// A test that plays the real game by touch: `StartAsVeteran("HomeScene"); WaitScene(...); Tap("Footer/Deck");`.
+/// A test that plays the real game by touch: `GoHome(); Tap("Footer/Base/Book");`.
 class JourneyTest : public GameTest, public UiDriver {
 protected:
     JourneyTest() : UiDriver([this] { Step(); }) {}

@@ -51,7 +51,8 @@ int64_t ClearOfTheTurn() {
 }  // namespace
 
 LocalGame::LocalGame(std::filesystem::path folder, std::optional<ServerProfile> profile)
-    : _folder(folder.empty() ? _temporary.Path() : std::move(folder)),
+    : _temporary(folder.empty() ? std::make_optional<TempFolder>() : std::nullopt),
+      _folder(_temporary ? _temporary->Path() : std::move(folder)),
       _profile(std::move(profile)),
       _serverSeed(ChooseServerSeed()),
       _clockShift(ClearOfTheTurn()) {
@@ -71,7 +72,7 @@ void LocalGame::PrepareServer() {
                                   .port = _serverPort,
                                   .isDebug = _options.isDebug};
     // Making keys takes longer than most tests, so all throw-away servers of a build share one set.
-    if (_folder == _temporary.Path()) options.keyFolder = content.parent_path() / "test-keys";
+    if (_temporary) options.keyFolder = content.parent_path() / "test-keys";
     _server.emplace(std::move(options), [seed = _serverSeed, shift = _clockShift](server::LocalServer& server) {
         server.With([seed](server::Context& context) { context.Service<server::Dice>().Seed(seed); });
         if (shift != 0) server.AdvanceClock(shift);

@@ -68,7 +68,8 @@ public:
 private:
     void PrepareServer();
 
-    TempFolder _temporary;
+    /// Made only for a game that is given no folder.
+    std::optional<TempFolder> _temporary;
     std::filesystem::path _folder;
     /// The folder of the device that plays next.
     std::filesystem::path _device;

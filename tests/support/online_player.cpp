@@ -147,6 +147,9 @@ public:
         _report.flush();
     }
 
+    /// Closes the game, as a player who is done does, so that whatever its closing logs is reported too.
+    void Quit() { _game.Quit(); }
+
 private:
     /// The verdict may open under it: whatever else shows, this one is on top until it is closed.
     static bool IsRefusalShown() {
@@ -910,21 +913,24 @@ void PlayOnlineSideIfAsked() {
     prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (const char* parent = std::getenv(kParentVariable); parent && std::to_string(getppid()) != parent) std::_Exit(1);
     int code = 0;
-    // Nothing is torn down: the process ends as a killed one would.
-    auto* player =
-        new SidePlayer(ServerProfile::Load((std::filesystem::path(folder) / kProfileName).string()), ReadSide(folder));
-    try {
-        player->Play();
-    } catch (const std::exception& error) {
-        std::string buttons;
-        for (const UiDriver::Touchable& button : UiDriver::Buttons()) buttons += " " + button.path;
-        player->Write(fmt::format("fault stopped: {}; buttons:{}", error.what(), buttons));
-        UiDriver::Shot("/tmp/online-net-stopped-" + std::to_string(getpid()) + ".png");
-        code = 1;
+    {
+        SidePlayer player(ServerProfile::Load((std::filesystem::path(folder) / kProfileName).string()),
+                          ReadSide(folder));
+        try {
+            player.Play();
+        } catch (const std::exception& error) {
+            std::string buttons;
+            for (const UiDriver::Touchable& button : UiDriver::Buttons()) buttons += " " + button.path;
+            player.Write(fmt::format("fault stopped: {}; buttons:{}", error.what(), buttons));
+            UiDriver::Shot("/tmp/online-net-stopped-" + std::to_string(getpid()) + ".png");
+            code = 1;
+        }
+        player.Quit();
+        for (const std::string& error : Log::TakeErrors()) player.Write("fault " + error);
     }
-    for (const std::string& error : Log::TakeErrors()) player->Write("fault " + error);
+    // The program that plays the side runs no test of its own: it ends here, with what it left checked for leaks.
     std::fflush(nullptr);
-    std::_Exit(code);
+    std::exit(code);
 }
 
 bool AwaitOnlineSide(pid_t process) {

@@ -12,6 +12,7 @@
 #include "engine/core/time.h"
 #include "engine/platform/window.h"
 #include "script.h"
+#include "support/battle_driver.h"
 #include "support/local_game.h"
 #include "support/ui_driver.h"
 
@@ -88,8 +89,13 @@ bool Drive(const Arguments& arguments) {
     }
     game.Options().seed = arguments.seed;
     game.Options().isDebug = arguments.isDebug;
-    if (arguments.player == "veteran") game.InstallVeteran();
-    game.Start(arguments.scene);
+    if (arguments.player == "veteran" && !arguments.scene.empty() && arguments.scene != ClientOptions::kStartScene) {
+        // A screen past the title needs what the title's login brings: the player's tables and the master data.
+        BattleDriver::LogIn(game, arguments.scene);
+    } else {
+        if (arguments.player == "veteran") game.InstallVeteran();
+        game.Start(arguments.scene);
+    }
 
     // Beside another client the waits must be ones of time: the other side does not keep to our frames.
     auto next = std::chrono::steady_clock::now();

@@ -16,6 +16,7 @@
 #include "engine/input/input.h"
 #include "engine/scene/scenes.h"
 #include "engine/ui/ui_root.h"
+#include "net/http_queue.h"
 #include "soaks.h"
 #include "support/battle_driver.h"
 #include "support/game_activity.h"
@@ -41,16 +42,12 @@ constexpr std::chrono::milliseconds kServerTimeout{3000};
 /// The chance, at each move, that the next request is spoiled.
 constexpr float kFaultChance = 1.0f / 250;
 
-/// What the client logs of a request that failed in the way that a fault makes it fail.
-std::string FailureText(std::string_view path, ServerReturnCode code) {
-    return fmt::format("{} failed with return code {}", path, static_cast<int>(code));
-}
-
 struct Spoiling {
     std::string_view name;
     Fault fault;
-    /// The code with which the client sees the request fail.
+    /// The code with which the client sees the request fail, and what it finds wrong with it.
     ServerReturnCode seen;
+    CallFault cause = CallFault::kNone;
 };
 
 std::vector<Spoiling> Spoilings() {
@@ -58,7 +55,7 @@ std::vector<Spoiling> Spoilings() {
     return {
         {"stall", Fault::Stall(), kTimeout},
         {"garbage", Fault::Raw("<html>502 Bad Gateway</html>"), kError},
-        {"status 500", Fault::Raw("", 500), kError},
+        {"status 500", Fault::Raw("", 500), kError, CallFault::kServerTrouble},
         {"error code", Fault::Code(kError), kError},
         {"connect error", Fault::Code(kConnectError), kConnectError},
         {"maintenance", Fault::Code(kMainte, "ただいまメンテナンス中です#n#nしばらくお待ちください"), kMainte},
@@ -144,7 +141,7 @@ private:
         ++_frame;
         _game.Step();
         for (const std::string& path : _game.Server().TakeSpoiled()) {
-            _expected.push_back({FailureText(path, _seen), Clock::now() + 2 * kServerTimeout});
+            _expected.push_back({FailureLine(path, _seen, _cause), Clock::now() + 2 * kServerTimeout});
             _isFaultPending = false;
         }
         for (const std::string& error : Log::TakeErrors()) Judge(error);
@@ -229,6 +226,7 @@ private:
         // One at a time, so that each failure that shows is that of the fault last made.
         if (!_expected.empty() || _isFaultPending) return;
         _seen = spoiling.seen;
+        _cause = spoiling.cause;
         _game.Server().Inject("", std::move(spoiling.fault));
         _isFaultPending = true;
         ++_faults;
@@ -332,6 +330,7 @@ private:
     int _faults = 0;
     bool _isFaultPending = false;
     ServerReturnCode _seen = ServerReturnCode::kError;
+    CallFault _cause = CallFault::kNone;
     std::vector<Expected> _expected;
     std::vector<std::string> _errors;
     std::set<std::string> _scenes;

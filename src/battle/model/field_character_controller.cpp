@@ -213,12 +213,15 @@ int FieldCharacterController::TakeSupportHarm(const SupportMasterValue& support,
     const bool isHit = damage > 0;
     if (isHit) damage = CalculateDamage(damage, true);
     if (support._damage != 0) Damage(isHit ? damage : 0);
+    // Asked before the destruction marks the unit dead: a destruction whose damage kills as well counts two kills.
+    const bool isKilledByDamage = isHit && IsDeath();
     if (support.IsDestruction()) GetModel().SetDestruction();
 
     if (casterCamp == PlayerCamp::kMy && GetPlayerCamp() == PlayerCamp::kEnemy) {
         BattleTotalityManager& statistics = BattleTotalityManager::Instance();
         if (isHit) statistics.AddGivenDamage(damage, false);
-        if ((isHit && IsDeath()) || support.IsDestruction()) statistics.AddKillCount();
+        if (isKilledByDamage) statistics.AddKillCount();
+        if (support.IsDestruction()) statistics.AddKillCount();
     }
     return damage;
 }

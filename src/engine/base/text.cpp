@@ -73,14 +73,21 @@ std::string Grouped(int64_t number) {
     return digits;
 }
 
+std::optional<Utf8Point> FirstPoint(std::string_view text) {
+    if (text.empty()) return std::nullopt;
+    utf8proc_int32_t point = 0;
+    const auto* bytes = reinterpret_cast<const utf8proc_uint8_t*>(text.data());
+    const auto length = utf8proc_iterate(bytes, static_cast<utf8proc_ssize_t>(text.size()), &point);
+    if (length <= 0) return std::nullopt;
+    return Utf8Point{static_cast<char32_t>(point), static_cast<size_t>(length)};
+}
+
 std::u32string ToUtf32(std::string_view text) {
     std::u32string points;
     while (!text.empty()) {
-        utf8proc_int32_t point = 0;
-        const auto* bytes = reinterpret_cast<const utf8proc_uint8_t*>(text.data());
-        const auto length = utf8proc_iterate(bytes, text.size(), &point);
-        points += length > 0 ? point : kReplacement;
-        text.remove_prefix(length > 0 ? length : 1);
+        const std::optional<Utf8Point> first = FirstPoint(text);
+        points += first ? first->point : kReplacement;
+        text.remove_prefix(first ? first->length : 1);
     }
     return points;
 }

@@ -49,6 +49,12 @@ T Parse(std::string_view text) {
 // Strings are UTF-8. Lengths that a player can see are counted in code points, UTF-16 units or graphemes, never bytes.
 // An invalid sequence becomes U+FFFD.
 std::u32string ToUtf32(std::string_view text);
+/// The code point that starts the text, and its length in bytes; nothing where the first byte starts no valid sequence.
+struct Utf8Point {
+    char32_t point;
+    size_t length;
+};
+std::optional<Utf8Point> FirstPoint(std::string_view text);
 std::u16string ToUtf16(std::string_view text);
 std::string ToUtf8(std::u32string_view text);
 std::string ToUtf8(std::u16string_view text);

@@ -109,7 +109,7 @@ private:
     /// Who the log holds to account for what it says: its player once known, else its address.
     std::string Peer() {
         const Session* session = Find();
-        return session && session->ownId != 0 ? fmt::format("player {} at {}", session->ownId, _address) : _address;
+        return PeerName(session ? session->ownId : 0, _address);
     }
 
     Session* Find() {

@@ -2,7 +2,9 @@
 #include "battle/model/charging.h"
 #include "battle/model/field.h"
 #include "battle/model/player/player_data.h"
+#include "battle/model/snapshot/battle_totality_manager.h"
 #include "battle/ui/log/battle_log_manager.h"
+#include "engine/base/text.h"
 #include "support/rules_fixture.h"
 
 namespace veltrune {
@@ -398,6 +400,43 @@ const RulesCase kClassAbilities[] = {
      .check = [] { EXPECT_EQ(RulesFixture::Me().GetCharging().ChargedCount(), 1); }},
 };
 INSTANTIATE_TEST_SUITE_P(ClassAbilities, RulesTest, testing::ValuesIn(kClassAbilities), RulesTest::NameOf);
+
+/// Checks the local player's kill count, the fifth field of the battle's statistics.
+Action ExpectKills(int kills) {
+    return [=] {
+        const std::vector<std::string> fields = Split(BattleTotalityManager::Instance().Serialize(), "::");
+        ASSERT_EQ(fields.size(), 6u);
+        EXPECT_EQ(fields[4], std::to_string(kills));
+    };
+}
+
+constexpr char kHarmRows[] = R"("support": [{"support_id": 100, "preset": "enemy", "damage": 5, "destruction": 1},
+                                            {"support_id": 101, "preset": "enemy", "damage": 1, "destruction": 1},
+                                            {"support_id": 102, "preset": "enemy", "destruction": 1},
+                                            {"support_id": 103, "preset": "enemy", "damage": 5},
+                                            {"support_id": 104, "preset": "enemy", "damage": 1},
+                                            {"support_id": 105, "preset": "unit", "damage": 5, "destruction": 1}])";
+
+/// The local player casts the support at `slot`, its units on 0 and 1 and the enemy's on 8; it counts `kills`.
+RulesCase KillCase(std::string name, uint32_t supportId, int slot, std::map<int, int> souls, int kills) {
+    return {.name = std::move(name),
+            .rows = kHarmRows,
+            .board = {{0, 1}, {1, 3}, {8, 3}},
+            .moves = {Cast(supportId, slot)},
+            .souls = std::move(souls),
+            .check = ExpectKills(kills)};
+}
+
+// The destruction counts a kill of its own, apart from the damage that comes with it.
+const RulesCase kKillCounts[] = {
+    KillCase("ADestructionWhoseDamageKillsCountsTwo", 100, 8, {{0, 1}, {1, 3}}, 2),
+    KillCase("ADestructionWhoseDamageLeavesTheUnitCountsOne", 101, 8, {{0, 1}, {1, 3}}, 1),
+    KillCase("ADestructionWithoutDamageCountsOne", 102, 8, {{0, 1}, {1, 3}}, 1),
+    KillCase("DamageThatKillsCountsOne", 103, 8, {{0, 1}, {1, 3}}, 1),
+    KillCase("DamageThatLeavesTheUnitCountsNone", 104, 8, {{0, 1}, {1, 3}, {8, 2}}, 0),
+    KillCase("TheCastersOwnUnitCountsNone", 105, 1, {{0, 1}, {8, 3}}, 0),
+};
+INSTANTIATE_TEST_SUITE_P(KillCounts, RulesTest, testing::ValuesIn(kKillCounts), RulesTest::NameOf);
 
 }  // namespace
 }  // namespace veltrune

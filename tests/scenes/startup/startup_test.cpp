@@ -854,24 +854,16 @@ TEST_F(StartupTest, AListThatASaveLeftBehindPutsNothingOfALaterSaveInPlace) {
         if (whole.contains(name) && whole.at(name) != content) rewritten.push_back(name);
     }
     ASSERT_GE(rewritten.size(), 3u);
-    const auto setTime = [&](const std::string& name, std::filesystem::file_time_type time) {
-        std::filesystem::last_write_time(folder / name, time);
-    };
-
-    // The list as a save left it behind, of its names alone as earlier versions wrote it, or with what each file
-    // held; the later save ended before its last file. Or the list of a save that was itself cut short, by earlier
-    // versions, once its first file was in place: the files it lists were written before it, up to the same tick of
-    // the file system's clock. A file of it that cannot be read was taken for one put in place already, and the battle
-    // resumed on a board of two saves.
+    // The list as a save left it behind, the later save ended before its last file; or the list of a save that was
+    // itself cut short once its first file was in place. A file of it that cannot be read was taken for one put in
+    // place already, and the battle resumed on a board of two saves.
     struct Case {
         const char* name;
-        bool withDigests;
         bool isLeftBehind;
         bool isUnreadable = false;
     };
     for (const Case& c :
-         {Case{"names, left behind", false, true}, Case{"digests, left behind", true, true},
-          Case{"digests, cut short, a file unreadable", true, false, true}, Case{"names, cut short", false, false}}) {
+         {Case{"left behind", true}, Case{"cut short, a file unreadable", false, true}, Case{"cut short", false}}) {
         SCOPED_TRACE(c.name);
         Quit();
         std::filesystem::remove_all(folder / (rewritten[1] + StagedFiles::kStagedSuffix));
@@ -879,23 +871,19 @@ TEST_F(StartupTest, AListThatASaveLeftBehindPutsNothingOfALaterSaveInPlace) {
         std::string list;
         for (const auto& [name, content] : whole) files::Write(folder / name, content);
         for (const auto& [name, content] : listed)
-            list += c.withDigests ? fmt::format("{} {}\n", name, crypto::Hex(crypto::Sha256Of(content))) : name + "\n";
+            list += fmt::format("{} {}\n", name, crypto::Hex(crypto::Sha256Of(content)));
         files::Write(folder / StagedFiles::kCommitList, list);
-        const auto listTime = std::filesystem::last_write_time(folder / StagedFiles::kCommitList);
         for (size_t i = 0; i < rewritten.size(); ++i) {
             const std::string& name = rewritten[i];
             const std::string staged = name + StagedFiles::kStagedSuffix;
             if (c.isLeftBehind) {
-                if (i + 1 == rewritten.size()) continue;
-                files::Write(folder / staged, later.at(name));
-                setTime(staged, listTime + std::chrono::seconds(2));
+                if (i + 1 != rewritten.size()) files::Write(folder / staged, later.at(name));
             } else if (i == 0) {
                 files::Write(folder / name, later.at(name));
             } else if (i == 1 && c.isUnreadable) {
                 files::Write(folder / staged / "held", later.at(name));
             } else {
                 files::Write(folder / staged, later.at(name));
-                setTime(staged, listTime - std::chrono::milliseconds(i == 1 ? 0 : 3));
             }
         }
 

@@ -29,20 +29,6 @@ void PutInPlace(const std::string& name, std::string_view digest) {
     std::filesystem::rename(staged, FileUtils::GetFilePath(name, kData));
 }
 
-/// Throws `std::system_error`. A list of names alone is what earlier versions of the game wrote. Their staged files
-/// were all written before the list, so one that is newer belongs to a later save that was cut short, and stays where
-/// it is. The clock of the file system ticks coarsely, so a file written just before the list may carry its time: a
-/// tie counts as written before, as a later save comes a move or more after the list it left behind.
-void PutInPlaceByTime(const std::string& name, std::filesystem::file_time_type listTime) {
-    const std::string staged = StagedPath(name);
-    std::error_code error;
-    const std::filesystem::file_time_type stagedTime = std::filesystem::last_write_time(staged, error);
-    if (error == std::errc::no_such_file_or_directory) return;
-    if (error) throw std::system_error(error, "cannot read the time of " + staged);
-    if (stagedTime > listTime) return;
-    std::filesystem::rename(staged, FileUtils::GetFilePath(name, kData));
-}
-
 /// A list that outlives its save commits nothing more, so it is in no one's way; the next list replaces it.
 void RemoveList() {
     std::error_code error;
@@ -64,14 +50,9 @@ void StagedFiles::Recover(std::span<const std::string> names) {
     // A list that is there but cannot be read throws: what it would put in place is neither put there nor thrown away.
     const std::string listPath = FileUtils::GetFilePath(kCommitList, kData);
     if (const std::optional<std::string> list = files::ReadIfPresent(listPath)) {
-        const std::filesystem::file_time_type listTime = std::filesystem::last_write_time(listPath);
         for (const std::string& line : Split(*list, '\n')) {
             const size_t gap = line.rfind(' ');
-            if (gap == std::string::npos) {
-                const std::string name(Trim(line));
-                if (!name.empty() && files::IsPlainName(name)) PutInPlaceByTime(name, listTime);
-                continue;
-            }
+            if (gap == std::string::npos) continue;
             const std::string name = line.substr(0, gap);
             if (files::IsPlainName(name)) PutInPlace(name, Trim(std::string_view(line).substr(gap + 1)));
         }

@@ -12,8 +12,7 @@ namespace veltrune {
 /// the last whole save as it was. Files of the player's data folder.
 ///
 /// The list names each file with the digest of what it puts in place, so that a list left behind, by a folder that
-/// would not let it go, puts in place nothing of a later save. A list of names alone, as earlier versions wrote it,
-/// puts in place the files not newer than itself.
+/// would not let it go, puts in place nothing of a later save.
 class StagedFiles {
 public:
     /// Lists the files being put in place, each with the digest of what it holds; while it exists, the new files

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "server/log_limit.h"
+#include "engine/base/log_text.h"
 
-namespace veltrune::server {
+namespace veltrune {
 namespace {
 
 // What a client sends must not end the line, act on the operator's terminal, hide how the rest reads, or pass itself
@@ -18,7 +18,8 @@ TEST(LogTextTest, AClientsTextIsOnePlainQuotedLine) {
         {"a\nerror: b\r", R"("a\x0aerror: b\x0d")"},
         {"\x1b[2J\x07", R"("\x1b[2J\x07")"},
         {"ad\u200bmin\u202eabc\ufeff", R"("ad\u200bmin\u202eabc\ufeff")"},
-        {"\U000E0041", R"("\ue0041")"},
+        {"\U000E0041", R"("\U000e0041")"},
+        {"\U0001F600\uE000\U0010FFFF", R"("😀\ue000\U0010ffff")"},
         {R"(x": not admitted \)", R"("x\": not admitted \\")"},
         {"\xff\xc3(\xed\xa0\x80", R"("\xff\xc3(\xed\xa0\x80")"},
         {std::string(70, 'a'), "\"" + std::string(64, 'a') + "...(70 bytes)\""},
@@ -28,4 +29,4 @@ TEST(LogTextTest, AClientsTextIsOnePlainQuotedLine) {
 }
 
 }  // namespace
-}  // namespace veltrune::server
+}  // namespace veltrune
