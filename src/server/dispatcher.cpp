@@ -7,7 +7,7 @@
 #include "engine/storage/storage_errors.h"
 #include "engine/transport/https.h"
 #include "server/api.h"
-#include "server/call_replies.h"
+#include "server/guards/call_replies.h"
 #include "server/player/installations.h"
 
 namespace veltrune::server {

@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "engine/base/json.h"
-#include "server/call_replies.h"
+#include "server/guards/call_replies.h"
 #include "server/http_message.h"
-#include "server/log_limit.h"
-#include "server/server_lock.h"
-#include "server/slow_work.h"
+#include "server/guards/log_limit.h"
+#include "server/guards/server_lock.h"
+#include "server/guards/slow_work.h"
 #include "shared/php_define.h"
 
 namespace veltrune::server {

@@ -29,9 +29,9 @@
 #include <thread>
 
 #include "engine/base/log.h"
-#include "server/connection_limit.h"
-#include "server/log_limit.h"
-#include "server/reader_pace.h"
+#include "server/guards/connection_limit.h"
+#include "server/guards/log_limit.h"
+#include "server/guards/reader_pace.h"
 
 namespace veltrune::server {
 namespace {

@@ -14,7 +14,7 @@
 #include "server/dispatcher.h"
 #include "server/player/installations.h"
 #include "server/server_keys.h"
-#include "server/server_lock.h"
+#include "server/guards/server_lock.h"
 
 namespace veltrune::server {
 

@@ -8,7 +8,7 @@
 #include "engine/base/log.h"
 #include "server/api.h"
 #include "server/context.h"
-#include "server/log_limit.h"
+#include "server/guards/log_limit.h"
 #include "server/rooms/private_rooms.h"
 
 namespace veltrune::server {

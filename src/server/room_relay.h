@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/base/json.h"
-#include "server/log_limit.h"
+#include "server/guards/log_limit.h"
 #include "server/socket_peer.h"
 
 namespace veltrune::server {

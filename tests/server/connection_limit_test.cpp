@@ -1,4 +1,4 @@
-#include "server/connection_limit.h"
+#include "server/guards/connection_limit.h"
 
 #include <gtest/gtest.h>
 

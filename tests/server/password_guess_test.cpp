@@ -1,4 +1,4 @@
-#include "server/attempt_limiter.h"
+#include "server/guards/attempt_limiter.h"
 #include "server/player/starting_state.h"
 #include "support/address_caller.h"
 #include "support/api_peer.h"

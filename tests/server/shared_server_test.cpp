@@ -31,7 +31,7 @@
 #include "net/common_define.h"
 #include "net/crypto.h"
 #include "server/local_server.h"
-#include "server/log_limit.h"
+#include "server/guards/log_limit.h"
 #include "server/player/starting_state.h"
 #include "support/address_caller.h"
 #include "support/api_peer.h"

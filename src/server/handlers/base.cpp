@@ -1,6 +1,6 @@
 #include "engine/base/date_time.h"
 #include "server/api.h"
-#include "server/word_check.h"
+#include "server/guards/word_check.h"
 
 namespace veltrune::server {
 namespace {

@@ -4,7 +4,7 @@
 #include "server/player/accounts.h"
 #include "server/player/decks.h"
 #include "server/player/player_tables.h"
-#include "server/word_check.h"
+#include "server/guards/word_check.h"
 
 namespace veltrune::server {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "engine/crypto/crypto.h"
 #include "server/api.h"
-#include "server/attempt_limiter.h"
+#include "server/guards/attempt_limiter.h"
 #include "server/player/accounts.h"
 #include "server/player/player_tables.h"
 #include "server/rooms/private_rooms.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "server/context.h"
-#include "server/log_limit.h"
+#include "server/guards/log_limit.h"
 #include "server/socket_peer.h"
 
 namespace veltrune::server {

@@ -1,8 +1,8 @@
 #include <fmt/format.h>
 
 #include "engine/crypto/crypto.h"
-#include "server/attempt_limiter.h"
-#include "server/password_guard.h"
+#include "server/guards/attempt_limiter.h"
+#include "server/guards/password_guard.h"
 #include "server/player/accounts.h"
 #include "server/player/decks.h"
 #include "server/player/player_tables.h"

@@ -1,4 +1,4 @@
-#include "server/call_replies.h"
+#include "server/guards/call_replies.h"
 
 #include "engine/crypto/crypto.h"
 #include "shared/call_id.h"

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "server/api.h"
-#include "server/attempt_limiter.h"
-#include "server/log_limit.h"
+#include "server/guards/attempt_limiter.h"
+#include "server/guards/log_limit.h"
 
 namespace veltrune::server {
 

@@ -1,4 +1,4 @@
-#include "server/reader_pace.h"
+#include "server/guards/reader_pace.h"
 
 // The kernel's own header: the C library's lacks the count of bytes acknowledged.
 #include <linux/tcp.h>

@@ -1,4 +1,4 @@
-#include "server/attempt_limiter.h"
+#include "server/guards/attempt_limiter.h"
 
 #include <algorithm>
 #include <tuple>

@@ -1,4 +1,4 @@
-#include "server/log_limit.h"
+#include "server/guards/log_limit.h"
 
 namespace veltrune::server {
 namespace {

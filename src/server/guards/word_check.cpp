@@ -1,4 +1,4 @@
-#include "server/word_check.h"
+#include "server/guards/word_check.h"
 
 #include <algorithm>
 #include <vector>

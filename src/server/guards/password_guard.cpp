@@ -1,4 +1,4 @@
-#include "server/password_guard.h"
+#include "server/guards/password_guard.h"
 
 #include <algorithm>
 
