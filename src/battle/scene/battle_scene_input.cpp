@@ -157,6 +157,9 @@ void BattleSceneManager::DragCard(Vec3 point) {
         return TouchReset();
     }
     if (_movedPos.empty()) {
+        // Held over the board, the card passes in front of the units and their numbers; the hand's next layout brings
+        // it down again once it is back in its place.
+        card.SetLayerAllChildren(LayerKind::kDefault2);
         card.RotateTo(Vec3(0), kStraightenDuration);
         SoundManager::SoundEffectPlay(SoundEffectDefine::kCardPullOut);
         _dragSound = SoundManager::LoopSoundEffectPlay(SoundEffectDefine::kCardDrag);
