@@ -51,7 +51,8 @@ std::string WhyCannotAttack(const FieldCharacterController& unit) {
         return refusal + (unit.IsEvolutioned() ? "\n進化したばかりで準備中です。" : "\n場に出たばかりで準備中です。") +
                "\n次の自分のターンから攻撃できます。";
     }
-    return refusal + "\nこのターンはもう攻撃しました。";
+    if (!unit.GetModel().CheckAttackCount()) return refusal + "\nこのターンはもう攻撃しました。";
+    return refusal;
 }
 
 uint32_t SupportIdOf(const CharacterMasterValue& unit, CharacterTrigger trigger) {
