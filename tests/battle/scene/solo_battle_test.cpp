@@ -7,6 +7,7 @@
 #include "data/master/cosmetic_masters.h"
 #include "engine/draw/renderer.h"
 #include "engine/draw/text_mesh.h"
+#include "engine/scene/camera.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/label.h"
 #include "engine/ui/ui_events.h"
