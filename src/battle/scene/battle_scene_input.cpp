@@ -51,7 +51,8 @@ std::string WhyCannotAttack(const FieldCharacterController& unit) {
         return refusal + (unit.IsEvolutioned() ? "\n進化したばかりで準備中です。" : "\n場に出たばかりで準備中です。") +
                "\n次の自分のターンから攻撃できます。";
     }
-    return refusal + "\nこのターンはもう攻撃しました。";
+    if (!unit.GetModel().CheckAttackCount()) return refusal + "\nこのターンはもう攻撃しました。";
+    return refusal;
 }
 
 uint32_t SupportIdOf(const CharacterMasterValue& unit, CharacterTrigger trigger) {
@@ -157,6 +158,9 @@ void BattleSceneManager::DragCard(Vec3 point) {
         return TouchReset();
     }
     if (_movedPos.empty()) {
+        // Held over the board, the card passes in front of the units and their numbers; the hand's next layout brings
+        // it down again once it is back in its place.
+        card.SetLayerAllChildren(LayerKind::kDefault2);
         card.RotateTo(Vec3(0), kStraightenDuration);
         SoundManager::SoundEffectPlay(SoundEffectDefine::kCardPullOut);
         _dragSound = SoundManager::LoopSoundEffectPlay(SoundEffectDefine::kCardDrag);

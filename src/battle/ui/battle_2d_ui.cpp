@@ -146,9 +146,8 @@ void Battle2DUI::UpdatePlacedTrapCount(int16_t count) {
 
 void Battle2DUI::MaskEnabled(bool enable, const std::string& prompt) {
     const SceneObject mask = GetChildren("Mask");
-    const SceneObject plate = GetChildren("Mask/Prompt");
-    if (enable || prompt.empty()) plate.SetActive(!prompt.empty());
-    if (!prompt.empty()) ReplaceTextString("Mask/Prompt/Label", prompt);
+    GetChildren("Mask/Prompt").SetActive(enable && !prompt.empty());
+    if (enable && !prompt.empty()) ReplaceTextString("Mask/Prompt/Label", prompt);
     if (enable) {
         mask.SetActive(true);
         TweenAlpha::Begin(*mask, kMaskDuration, 0, kMaskAlpha);

@@ -5,12 +5,15 @@
 #include "battle/ui/battle_class_button.h"
 #include "battle/ui/battle_emotion.h"
 #include "data/master/cosmetic_masters.h"
+#include "engine/draw/renderer.h"
 #include "engine/draw/text_mesh.h"
+#include "engine/scene/camera.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/label.h"
 #include "engine/ui/ui_events.h"
 #include "engine/ui/ui_root.h"
 #include "engine/ui/widget.h"
+#include "framework/layer_utils.h"
 #include "support/battle_journey.h"
 
 namespace veltrune {
@@ -180,6 +183,36 @@ TEST_F(SoloBattleTest, AFourthCardSaysThatThreeIsTheLimitAndLeavesSoulAndLogInSi
         EXPECT_FALSE(Overlap(band, shown)) << path;
     }
     EXPECT_FALSE(UnitOn(3));
+}
+
+TEST_F(SoloBattleTest, ACardDraggedOverAUnitIsDrawnInFrontOfItsSoulAndComesDownInTheHand) {
+    StartQuietBattle();
+    Place(PlainUnit(), 1);
+    const Ref<FieldCardController> card = Player(kMy).GetHandList().front();
+    const Object& soul = UnitOn(1)->GetObject().At("Controller/Soul/Value");
+    // The later camera draws over the other, whatever the sorting layers within each.
+    const auto cameraDepth = [](const Object& object) {
+        return LayerUtils::GetCameraFromLayerKind(object.GetLayer())->Depth();
+    };
+    ASSERT_EQ(cameraDepth(card->GetObject()), cameraDepth(soul)) << "a card at rest lies among the units";
+
+    const Vec2 grip = battle.Reach(0);
+    const Vec2 over = BattleDriver::TouchPoint(UnitOn(1)->GetPosition());
+    Press(grip);
+    for (int step = 1; step <= 12; ++step) MoveTo(grip + (over - grip) * (static_cast<float>(step) / 12));
+    Frames(12);
+    Snap("card-over-unit");
+    for (const Ref<Renderer>& part : card->GetObject().GetComponentsInChildren<Renderer>()) {
+        EXPECT_GT(cameraDepth(part->GetObject()), cameraDepth(soul)) << part->GetObject().Name();
+    }
+
+    // Let go away from the slots: back in the hand, it lies among the units again.
+    MoveTo(grip);
+    Release();
+    battle.WaitForMove();
+    WaitUntil([&] { return !Tween::IsRunning(card->GetObject()); }, "the card to rest");
+    Frames(30);
+    EXPECT_EQ(cameraDepth(card->GetObject()), cameraDepth(soul));
 }
 
 TEST_F(SoloBattleTest, AFourthCardFlickedOrLetGoLateIsStillExplainedAfterTheFingerLifts) {
