@@ -7,8 +7,8 @@
 
 #include "engine/base/json.h"
 #include "server/context.h"
-#include "server/http_message.h"
 #include "server/guards/slow_work.h"
+#include "server/http_message.h"
 #include "shared/php_define.h"
 
 namespace veltrune::server {

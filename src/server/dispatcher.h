@@ -10,10 +10,10 @@
 
 #include "engine/base/json.h"
 #include "server/guards/call_replies.h"
-#include "server/http_message.h"
 #include "server/guards/log_limit.h"
 #include "server/guards/server_lock.h"
 #include "server/guards/slow_work.h"
+#include "server/http_message.h"
 #include "shared/php_define.h"
 
 namespace veltrune::server {

@@ -12,9 +12,9 @@
 #include "engine/transport/server_profile.h"
 #include "server/context.h"
 #include "server/dispatcher.h"
+#include "server/guards/server_lock.h"
 #include "server/player/installations.h"
 #include "server/server_keys.h"
-#include "server/guards/server_lock.h"
 
 namespace veltrune::server {
 

@@ -25,8 +25,8 @@ class Context;
 /// the host, and buffered calls are kept and replayed in order to everyone who enters later, their own included. An
 /// empty room lasts as long as its creator asked, at most `kMaxEmptyTime` seconds. A join that comes a moment before
 /// its room waits for it, the latest of each connection only. Every connection hears something once a second. A client
-/// that beats, as the game does from its frames, and then says nothing for `kSilentTime` is a game that stopped with its
-/// link up: it is let go, and its room hears that it left, as it would of one whose link broke.
+/// that beats, as the game does from its frames, and then says nothing for `kSilentTime` is a game that stopped with
+/// its link up: it is let go, and its room hears that it left, as it would of one whose link broke.
 ///
 /// What one player can make the server hold is bounded: a room keeps at most `kMaxBuffered` calls and
 /// `kMaxBufferedBytes` (each call counted by `MemoryOf`), all rooms together `kMaxAllBufferedBytes` (empty rooms are

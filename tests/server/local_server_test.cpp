@@ -7,9 +7,9 @@
 #include "net/common_define.h"
 #include "net/crypto.h"
 #include "server/api.h"
+#include "server/guards/word_check.h"
 #include "server/master_data.h"
 #include "server/player/starting_state.h"
-#include "server/guards/word_check.h"
 #include "support/game_test.h"
 #include "support/temp_folder.h"
 

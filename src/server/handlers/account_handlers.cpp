@@ -1,14 +1,14 @@
 #include <algorithm>
 #include <cctype>
 
-#include "server/guards/attempt_limiter.h"
 #include "server/dice.h"
+#include "server/guards/attempt_limiter.h"
 #include "server/guards/password_guard.h"
+#include "server/guards/word_check.h"
 #include "server/player/accounts.h"
 #include "server/player/login_day.h"
 #include "server/player/player_tables.h"
 #include "server/player/versus_battles.h"
-#include "server/guards/word_check.h"
 #include "shared/unknown_device.h"
 
 namespace veltrune::server {

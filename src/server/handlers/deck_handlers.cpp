@@ -1,10 +1,10 @@
 #include <algorithm>
 #include <map>
 
+#include "server/guards/word_check.h"
 #include "server/player/accounts.h"
 #include "server/player/decks.h"
 #include "server/player/player_tables.h"
-#include "server/guards/word_check.h"
 
 namespace veltrune::server {
 namespace {
