@@ -38,7 +38,7 @@ constexpr char kTooLargeText[] =
 constexpr char kFolderGoneText[] =
     "データフォルダが見つかりません\n\nゲームの実行中に、データフォルダが\n削除されたか移動されました\n"
     "このままでは遊んだ内容を保存できないため\nこの操作は行わずにゲームを終了します\n\n"
-    "「書き戻す」で、アカウントの情報を\n元の場所に書き戻してから終了します";
+    "「書き戻す」で、アカウントの情報を\n元の場所に書き戻してから終了します\n（閉じると、書き戻さずに終了します）";
 constexpr char kWrittenBackText[] =
     "アカウントの情報を書き戻しました\n\nもう一度起動すると\nこれまでの続きから遊べます";
 constexpr char kNotWrittenBackText[] =

@@ -255,9 +255,7 @@ void RoomRelay::Hello(Connection& connection, const Json& frame) {
     // A player has one connection: the older one is a link that broke unnoticed.
     for (Connection* other : _connections) {
         if (other == &connection || other->ownId != connection.ownId || other->isDisplaced) continue;
-        Leave(*other);
-        other->isDisplaced = true;
-        other->peer->Close();
+        LetGo(*other);
     }
     connection.version = *version;
     connection.peer->MarkKnown(connection.ownId);
@@ -414,7 +412,14 @@ void RoomRelay::CheckSilence(Connection& connection) {
     if (silence <= kSilentTime) return;
     Log::Info("The relay let {} go, silent for {} ms", connection.ownId,
               std::chrono::duration_cast<std::chrono::milliseconds>(silence).count());
+    LetGo(connection);
+}
+
+void RoomRelay::LetGo(Connection& connection) {
+    // Out of its room and of the rooms it waits for at once: its close comes later, and a room made meanwhile must
+    // not take it in.
     Leave(connection);
+    StopAwaiting(connection);
     connection.isDisplaced = true;
     connection.peer->Close();
 }

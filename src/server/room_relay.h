@@ -86,6 +86,8 @@ private:
     void Tick();
     /// Lets the connection go when it beat once and has been silent since for too long.
     void CheckSilence(Connection& connection);
+    /// Lets go of a connection that another took over or that fell silent, ahead of its close.
+    void LetGo(Connection& connection);
     /// Keeps the connection's join until its room is made, in place of any other that it waits with.
     void AwaitRoom(Connection& connection, const std::string& roomName);
     void StopAwaiting(Connection& connection);

@@ -19,6 +19,7 @@ TEST(LogTextTest, AClientsTextIsOnePlainQuotedLine) {
         {"\x1b[2J\x07", R"("\x1b[2J\x07")"},
         {"ad\u200bmin\u202eabc\ufeff", R"("ad\u200bmin\u202eabc\ufeff")"},
         {"\U000E0041", R"("\U000e0041")"},
+        {"Bob\uFE00\U000E0100", R"("Bob\ufe00\U000e0100")"},
         {"\U0001F600\uE000\U0010FFFF", R"("😀\ue000\U0010ffff")"},
         {R"(x": not admitted \)", R"("x\": not admitted \\")"},
         {"\xff\xc3(\xed\xa0\x80", R"("\xff\xc3(\xed\xa0\x80")"},

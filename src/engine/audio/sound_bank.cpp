@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <system_error>
 
 #include "engine/crypto/crypto.h"
 
@@ -75,7 +76,14 @@ std::shared_ptr<const Cue> SoundBank::Find(const std::string& name) {
         if (std::shared_ptr<const Cue> cue = found->second.lock()) return cue;
     }
     const std::optional<std::string> bytes = _file.Read(name);
-    if (!bytes) return nullptr;
+    if (!bytes) {
+        // Named by the bank but gone with its file, as after a cache clear or a removed folder: not a missing cue.
+        if (_file.Contains(name)) {
+            throw std::system_error(std::make_error_code(std::errc::no_such_file_or_directory),
+                                    "its bank's file is gone");
+        }
+        return nullptr;
+    }
     auto cue = std::make_shared<const Cue>(Cue::Parse(crypto::AesDecrypt(_cipherKey, *bytes)));
     _loaded[name] = cue;
     return cue;

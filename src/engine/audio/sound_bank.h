@@ -46,9 +46,10 @@ public:
     static std::string Authentication(std::string_view key);
 
     std::vector<std::string> CueNames() const { return _file.Names(); }
-    /// Null if there is no such cue. Throws if it is damaged. A cue is shared while anyone holds it, as a voice does
-    /// while it sounds; once let go it is freed and read again from the file next time, so that the music of every
-    /// field and the lines of every leader ever heard do not stay in memory for good.
+    /// Null if there is no such cue. Throws if it is damaged, or `std::system_error` if its file has gone. A cue is
+    /// shared while anyone holds it, as a voice does while it sounds; once let go it is freed and read again from the
+    /// file next time, so that the music of every field and the lines of every leader ever heard do not stay in memory
+    /// for good.
     std::shared_ptr<const Cue> Find(const std::string& name);
     /// The names of the cues still in memory.
     std::vector<std::string> LiveCues() const;

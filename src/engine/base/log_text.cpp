@@ -19,6 +19,11 @@ std::string Escape(char32_t point) {
     return fmt::format("\\U{:08x}", code);
 }
 
+/// Shows nothing of its own, yet a name may hold it, so that two names that read alike would log alike.
+bool IsVariationSelector(char32_t point) {
+    return (point >= 0xFE00 && point <= 0xFE0F) || (point >= 0xE0100 && point <= 0xE01EF);
+}
+
 std::string Escaped(std::string_view text, size_t most, bool isQuoted) {
     std::string shown;
     size_t characters = 0;
@@ -33,7 +38,7 @@ std::string Escaped(std::string_view text, size_t most, bool isQuoted) {
         if (first->point == U'\\' || (isQuoted && first->point == U'"')) {
             shown += '\\';
             shown += static_cast<char>(first->point);
-        } else if (IsHiddenCharacter(first->point)) {
+        } else if (IsHiddenCharacter(first->point) || IsVariationSelector(first->point)) {
             shown += Escape(first->point);
         } else {
             shown += text.substr(at, first->length);

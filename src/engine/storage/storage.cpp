@@ -77,7 +77,7 @@ std::string Storage::DeviceId() {
     if (const std::optional<std::string> stored = files::ReadIfPresent(path)) {
         if (crypto::IsGuid(*stored)) return deviceId = *stored;
         // It goes into the header of every call, where stray bytes would break each one. It names the installation
-        // alone, and the account is kept apart from it, so a new one costs nothing.
+        // alone, and the account is kept apart from it.
         Log::Warning("The device id in {} is damaged, and is made anew", path);
     }
     std::string id = crypto::NewGuid();
