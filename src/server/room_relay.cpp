@@ -1,6 +1,7 @@
 #include "server/room_relay.h"
 
 #include <algorithm>
+#include <atomic>
 #include <iterator>
 #include <optional>
 #include <vector>
@@ -64,7 +65,7 @@ public:
         if (!op) return;
         if (*op == "hello") return _relay.Hello(*this, *frame);
         if (ownId == 0) return;
-        if (lastHeard || *op == "beat") lastHeard = std::chrono::steady_clock::now();
+        if (*op == "beat") hasBeaten = true;
         if (*op == "beat") {
             // Each beat looks at the others in the room, so that one who stopped is let go within a beat of its time.
             if (room) {
@@ -81,6 +82,8 @@ public:
 
     /// A hello's envelope takes a private-key operation to open.
     bool Vet(std::string_view text) override {
+        // Heard when it arrives, not when the lock lets it in: a busy server must not take its players for stopped.
+        heardAt = std::chrono::steady_clock::now().time_since_epoch().count();
         _opened.reset();
         if (ownId != 0 || isDisplaced) return true;
         const std::optional<Json> frame = ParseJson(text);
@@ -131,8 +134,10 @@ public:
     int64_t awaitedUntil = 0;
     /// Another connection of the same player took over, or the relay let it go.
     bool isDisplaced = false;
-    /// When it last said anything, once it has beaten.
-    std::optional<std::chrono::steady_clock::time_point> lastHeard;
+    /// It beats, as a game does, and so is let go once silent.
+    bool hasBeaten = false;
+    /// The steady clock's reading when it last said anything, set as each frame arrives.
+    std::atomic<std::chrono::steady_clock::rep> heardAt = 0;
 
 private:
     struct Opened {
@@ -407,8 +412,9 @@ void RoomRelay::Close(Connection& connection) {
 }
 
 void RoomRelay::CheckSilence(Connection& connection) {
-    if (!connection.lastHeard || connection.isDisplaced) return;
-    const auto silence = std::chrono::steady_clock::now() - *connection.lastHeard;
+    if (!connection.hasBeaten || connection.isDisplaced) return;
+    const std::chrono::steady_clock::time_point heardAt{std::chrono::steady_clock::duration(connection.heardAt)};
+    const auto silence = std::chrono::steady_clock::now() - heardAt;
     if (silence <= kSilentTime) return;
     Log::Info("The relay let {} go, silent for {} ms", connection.ownId,
               std::chrono::duration_cast<std::chrono::milliseconds>(silence).count());
