@@ -1,6 +1,7 @@
 #include "engine/draw/pixel_blocks.h"
 
 #include <algorithm>
+#include <chrono>
 #include <iterator>
 #include <mutex>
 #include <new>
@@ -12,12 +13,18 @@ namespace {
 constexpr std::size_t kSmallestKept = 256 << 10;
 /// Sizes are rounded up to this, so that pictures a few pixels apart share their blocks.
 constexpr std::size_t kGrain = 64 << 10;
-/// Enough for the pictures of a page of the card book, their smaller sizes and the glyphs' pages, twice over.
-constexpr std::size_t kMostKept = 64 << 20;
+/// Enough for the pictures of a page of the card book; more only raised the highest figure of a busy screen.
+constexpr std::size_t kMostKept = 24 << 20;
+/// A block that no picture has taken for this long is not waited for: pages are turned quicker than this, and on
+/// other screens blocks of such sizes come seldom.
+constexpr auto kLongestKept = std::chrono::seconds(2);
+
+using Clock = std::chrono::steady_clock;
 
 struct Kept {
     void* block;
     std::size_t bytes;
+    Clock::time_point given;
 };
 
 struct Shelf {
@@ -63,11 +70,12 @@ void PixelBlocks::Give(void* block, std::size_t bytes) {
     {
         Shelf& shelf = TheShelf();
         const std::scoped_lock lock(shelf.mutex);
-        shelf.blocks.push_back({block, rounded});
+        const Clock::time_point now = Clock::now();
+        shelf.blocks.push_back({block, rounded, now});
         shelf.bytes += rounded;
         // The longest unused go first.
         auto oldest = shelf.blocks.begin();
-        for (; shelf.bytes > kMostKept; ++oldest) shelf.bytes -= oldest->bytes;
+        for (; shelf.bytes > kMostKept || now - oldest->given > kLongestKept; ++oldest) shelf.bytes -= oldest->bytes;
         dropped.assign(shelf.blocks.begin(), oldest);
         shelf.blocks.erase(shelf.blocks.begin(), oldest);
     }

@@ -11,7 +11,7 @@ namespace veltrune {
 /// hands blocks this large back to the system as they are freed, and the system gives them again as fresh pages, each
 /// one a fault and a zeroing: a page of the card book decodes a dozen pictures, reduces them and lets go of all of it
 /// in the frame that shows them, so the next page would pay for every page of them again. What is kept goes back once
-/// the screen comes to rest or is left.
+/// the screen comes to rest or is left, or when no picture has taken it for a few seconds.
 class PixelBlocks {
 public:
     /// A block of at least this many bytes, kept or new.

@@ -39,10 +39,10 @@ TEST(PixelBlocksTest, KeepsNoMoreThanAScreenfulOfPagesWhateverIsFreed) {
     PixelBlocks::Release();
     {
         std::vector<Image> pictures;
-        for (int i = 0; i < 40; ++i) pictures.push_back(Image::Blank(512, 1024));
+        for (int i = 0; i < 20; ++i) pictures.push_back(Image::Blank(512, 1024));
     }
     EXPECT_GT(PixelBlocks::KeptBytes(), 0u);
-    EXPECT_LE(PixelBlocks::KeptBytes(), 64u << 20);
+    EXPECT_LE(PixelBlocks::KeptBytes(), 24u << 20);
     PixelBlocks::Release();
 }
 
