@@ -250,6 +250,8 @@ const Gap kGaps[] = {
      }},
 };
 
+void PrintTo(const Gap& gap, std::ostream* out) { *out << gap.what; }
+
 class HostBackFromABattleTest : public PrivateRoomPopupTest, public testing::WithParamInterface<Gap> {};
 
 // The host's wait for its guest back from their battle counted frames: a stalled machine, or a game left in the
