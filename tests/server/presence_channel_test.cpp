@@ -157,6 +157,10 @@ TEST_F(PresenceChannelTest, AFalseSignatureEndsItsConnectionAndAUselessEventIsDr
     const auto online = [&](const std::string& sid) {
         return SignedPresenceEvent("online", player.uuid, {{"socket_id", sid}});
     };
+    const auto stranger = [&](const std::string& sid) {
+        const std::string text = DumpJson(Json{{"uuid", crypto::NewGuid()}, {"socket_id", sid}});
+        return "42" + DumpJson(Json::array({"online", text, std::string(344, 'A')}));
+    };
     constexpr char kInvite[] = "invite for private battle";
     const std::vector<Row> rows = {
         {"a made-up signature of its own id",
@@ -175,6 +179,13 @@ TEST_F(PresenceChannelTest, AFalseSignatureEndsItsConnectionAndAUselessEventIsDr
         {"an event of no known name",
          [&](const std::string& sid) -> std::vector<std::string> { return {madeUp("shout", {{"socket_id", sid}})}; },
          false},
+        {"a device that does not play here",
+         [&](const std::string& sid) -> std::vector<std::string> { return {stranger(sid)}; }, false},
+        {"four devices that do not play here",
+         [&](const std::string& sid) -> std::vector<std::string> {
+             return {stranger(sid), stranger(sid), stranger(sid), stranger(sid)};
+         },
+         true},
     };
     for (const Row& row : rows) {
         std::string sid;

@@ -18,6 +18,9 @@ constexpr const char* kInviteEvent = "invite for private battle";
 constexpr int64_t kUpgradeSeconds = 10;
 /// A connection that has not said whose it is within this many seconds of its handshake is closed.
 constexpr int64_t kNamingSeconds = 60;
+/// Devices that do not play here that a connection may name, each looked up once, before it is closed: a player's names
+/// its own, which may have been handed over to another since.
+constexpr int kMostUnknownClaims = 3;
 /// A connection id is its random part, the time of its handshake, this mark and the proof of both.
 constexpr size_t kRandomLength = 16;
 constexpr char kProofMark = '.';
@@ -150,13 +153,13 @@ private:
         kHeld,
         /// Checked and false: the connection ends.
         kRefused,
-        /// It names no device that plays here: not worth checking, and the connection ends, so that each look-up
-        /// costs its sender a new one.
+        /// It names no device that plays here, after a few others that did not either: not worth checking, and the
+        /// connection ends, so that a flood of look-ups costs its sender new connections.
         kStranger,
     };
 
     /// The cheap checks first: an event that would be dropped even when signed costs no private-key operation, and
-    /// nor does one for a device that does not play here, or for an account that has sent too many made-up
+    /// nor does one for a device that does not play here (dropped), or for an account that has sent too many made-up
     /// signatures of late. `underLock` is for the look-up of the device, which is under the lock already without it.
     Seal SealOf(const std::string& name, const std::string& text, const std::string& signature,
                 const UnderLock* underLock) {
@@ -166,7 +169,7 @@ private:
         if (!data || !data->is_object() || !data->contains("uuid")) return Seal::kUseless;
         if (isNaming && TextAt(*data, "socket_id") != _sid) return Seal::kUseless;
         const std::optional<Accounts::Device> device = DeviceOf(TextAt(*data, "uuid"), underLock);
-        if (!device || device->isRetired) return Seal::kStranger;
+        if (!device || device->isRetired) return _unknownClaims > kMostUnknownClaims ? Seal::kStranger : Seal::kUseless;
         // A connection speaks for the player it named, and for no other.
         if (_ownId != 0 && device->ownId != _ownId) return Seal::kUseless;
         Context& server = _presence._server;
@@ -183,6 +186,7 @@ private:
         Claim claim{.uuid = uuid};
         const auto lookUp = [&] { claim.device = Accounts::FindDevice(_presence._server.db, uuid); };
         underLock ? (*underLock)(lookUp) : lookUp();
+        if (!claim.device || claim.device->isRetired) ++_unknownClaims;
         _claim = claim;
         return claim.device;
     }
@@ -265,8 +269,9 @@ private:
     };
 
     std::optional<Vetted> _vetted;
-    /// The device that its events last named.
+    /// The device that its events last named, and how many it named that do not play here.
     std::optional<Claim> _claim;
+    int _unknownClaims = 0;
     /// The player it named, which only its own calls touch: `Vet` may read it.
     uint32_t _ownId = 0;
     int _silentTicks = 0;
