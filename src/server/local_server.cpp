@@ -230,7 +230,7 @@ void LocalServer::SetNow(int64_t unixTime) {
 }
 
 void LocalServer::AdvanceClock(int64_t seconds) {
-    With([&](Context& context) { context.SetNow(context.Now() + seconds); });
+    With([&](Context& context) { context.Advance(seconds); });
 }
 
 void LocalServer::Inject(const std::string& path, Fault fault) {

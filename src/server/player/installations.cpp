@@ -44,7 +44,7 @@ void Installations::Note(Call& call, std::string_view userAgent) {
         "DO UPDATE SET noted_at = excluded.noted_at WHERE own_id = excluded.own_id AND noted_at < (SELECT "
         "coalesce(max(noted_at), 0) FROM installations WHERE own_id = excluded.own_id AND device_digest != "
         "excluded.device_digest)",
-        DigestOf(*deviceId), call.ownId, call.now);
+        DigestOf(*deviceId), call.ownId, call.steadyNow);
 }
 
 void Installations::Keep(Call& call, const std::string& deviceId, uint32_t ownId) {
@@ -53,7 +53,7 @@ void Installations::Keep(Call& call, const std::string& deviceId, uint32_t ownId
         "DO UPDATE SET own_id = excluded.own_id, noted_at = excluded.noted_at WHERE own_id != excluded.own_id OR "
         "noted_at < (SELECT coalesce(max(noted_at), 0) FROM installations WHERE own_id = excluded.own_id AND "
         "device_digest != excluded.device_digest)",
-        DigestOf(deviceId), ownId, call.now);
+        DigestOf(deviceId), ownId, call.steadyNow);
 }
 
 void Installations::Forget(Call& call, uint32_t ownId) {
