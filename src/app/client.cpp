@@ -28,7 +28,7 @@ std::optional<std::string> ReadFromBundle(std::string_view path, std::string_vie
 }  // namespace
 
 Client::Client(const ClientOptions& options) {
-    Storage::Open(options.dataFolder, Storage::ContentPath() + "/package");
+    Storage::Open(options.dataFolder, Storage::ContentPath() + "/package", options.hold);
     CommonDefine::Configure(options.profile, options.isDebug);
     https::Configure({options.profile.rootCertificate, options.timeout});
     std::vector<std::filesystem::path> folders = options.extraResourceFolders;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/runtime/runtime.h"
+#include "engine/storage/folder_lock.h"
 #include "engine/transport/server_profile.h"
 
 namespace veltrune {
@@ -18,6 +19,9 @@ struct ClientOptions {
     std::string dataFolder;
     /// What named the data folder, for the player to mend when it cannot be made: an option or a variable.
     std::string dataFolderSetting = "--data";
+    /// The lock on the player's folder, which outlives the client and tells when the folder has gone; null when none
+    /// is held.
+    const FolderLock* hold = nullptr;
     ServerProfile profile;
     /// Empty starts without a scene.
     std::string scene = kStartScene;

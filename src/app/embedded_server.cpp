@@ -3,6 +3,8 @@
 #include <fmt/format.h>
 
 #include <cstdlib>
+#include <new>
+#include <system_error>
 
 #include "data/data_manager.h"
 #include "engine/storage/preferences.h"
@@ -44,23 +46,42 @@ void EmbeddedServer::Prepare(ClientOptions& client) {
         client.profile = Start().Profile();
         return;
     } catch (const std::exception& error) {
-        fmt::print(stderr, "veltrune: {}\n", error.what());
-        ServerFault fault{.cause = error.what(), .restart = [this] { Client::Join(Start().Profile()); }};
-        if (const auto* system = dynamic_cast<const std::system_error*>(&error)) fault.error = system->code();
-        if (dynamic_cast<const std::bad_alloc*>(&error))
-            fault.error = std::make_error_code(std::errc::not_enough_memory);
-        if (const auto* damaged = dynamic_cast<const server::DamagedFile*>(&error)) {
-            const bool isKeys = dynamic_cast<const server::UnreadableKeys*>(&error) != nullptr;
-            fault.damaged = isKeys ? ServerFault::Damaged::kKeys : ServerFault::Damaged::kDatabase;
-            fault.renew = [this, damaged = *damaged] {
-                damaged.SetAside();
-                Client::Join(Start().Profile());
-            };
-        }
-        client.scene = ServerFaultSceneManager::Prepare(std::move(fault));
+        client.scene = ServerFaultSceneManager::Prepare(FaultOf(error));
     }
     // The client needs a server to be configured for; none answers until the server starts.
     client.profile = {};
+}
+
+std::optional<ServerFault> EmbeddedServer::Rejoin(const std::function<void()>& first) {
+    try {
+        if (first) first();
+        Client::Join(Start().Profile());
+        return std::nullopt;
+    } catch (const std::exception& error) {
+        return FaultOf(error);
+    }
+}
+
+ServerFault EmbeddedServer::FaultOf(const std::exception& error) {
+    fmt::print(stderr, "veltrune: {}\n", error.what());
+    ServerFault fault = DescribeFault(error);
+    fault.restart = [this] { return Rejoin(); };
+    if (const auto* damaged = dynamic_cast<const server::DamagedFile*>(&error)) {
+        fault.renew = [this, damaged = *damaged] { return Rejoin([&damaged] { damaged.SetAside(); }); };
+    }
+    return fault;
+}
+
+ServerFault DescribeFault(const std::exception& error) {
+    ServerFault fault{.cause = error.what()};
+    if (const auto* system = dynamic_cast<const std::system_error*>(&error)) fault.error = system->code();
+    if (dynamic_cast<const std::bad_alloc*>(&error)) fault.error = std::make_error_code(std::errc::not_enough_memory);
+    if (const auto* damaged = dynamic_cast<const server::DamagedFile*>(&error)) {
+        const bool isKeys = dynamic_cast<const server::UnreadableKeys*>(&error) != nullptr;
+        fault.damaged = isKeys ? ServerFault::Damaged::kKeys : ServerFault::Damaged::kDatabase;
+        fault.aside = damaged->AsidePath();
+    }
+    return fault;
 }
 
 std::optional<FolderLock> HoldDataFolder(const std::filesystem::path& folder, ClientOptions& client) {
@@ -68,7 +89,7 @@ std::optional<FolderLock> HoldDataFolder(const std::filesystem::path& folder, Cl
         return FolderLock(folder);
     } catch (const std::system_error& error) {
         fmt::print(stderr, "veltrune: {}\n", error.what());
-        ServerFault fault{.cause = error.what(), .error = error.code()};
+        ServerFault fault = DescribeFault(error);
         if (!std::filesystem::is_directory(folder)) {
             fault.unmadeFolder = folder;
             fault.folderSetting = client.dataFolderSetting;

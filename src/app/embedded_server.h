@@ -5,6 +5,7 @@
 
 #include "app/client.h"
 #include "engine/storage/folder_lock.h"
+#include "scenes/startup/server_fault_scene_manager.h"
 #include "server/local_server.h"
 
 namespace veltrune {
@@ -34,10 +35,19 @@ public:
     server::LocalServer& Start();
 
 private:
+    /// Runs `first`, then starts the server and points the client at it: what stopped it, or nothing.
+    std::optional<ServerFault> Rejoin(const std::function<void()>& first = {});
+    /// The fault told for `error`, with the ways on from it.
+    ServerFault FaultOf(const std::exception& error);
+
     server::ServerOptions _options;
     std::function<void(server::LocalServer&)> _onStart;
     std::optional<server::LocalServer> _server;
 };
+
+/// What `error`, which kept the server or the data folder from the game, says of it: its line, the system's code (a
+/// machine out of memory among them), and which of the server's files is damaged and where it would go aside.
+ServerFault DescribeFault(const std::exception& error);
 
 /// Holds the player's `folder` for this copy of the game, before its server starts or its files are read. While another
 /// copy holds it, or when it cannot be made or locked, nothing: the client then opens on the screen that says so, and

@@ -71,6 +71,7 @@ void Play(const Arguments& arguments) {
         .dataFolder = ownServer, .contentFolder = Storage::ContentPath() + "/server", .isDebug = options.isDebug});
     if (isEmbedded && hold) embedded.Prepare(options);
     options.host = &window;
+    options.hold = hold ? &*hold : nullptr;
     options.seed = static_cast<int32_t>(std::random_device()());
     Client(options).GetRuntime().Run();
 }

@@ -4,7 +4,7 @@
 
 #include "engine/base/log.h"
 #include "engine/crypto/crypto.h"
-#include "engine/storage/folder_lock.h"
+#include "engine/storage/storage.h"
 #include "engine/storage/storage_errors.h"
 #include "engine/transport/https.h"
 #include "net/common_define.h"
@@ -71,7 +71,7 @@ Outcome OpenReply(const std::string& body, const RSACrypto& rsa) {
 }
 
 Outcome Exchange(const HttpData& call, const RSACrypto& rsa, const std::string& userAgent) {
-    if (FolderLock::IsHeldFolderGone())
+    if (Storage::IsDataFolderGone())
         return Fail("The data folder is gone.", ServerReturnCode::kError, CallFault::kFolderGone);
     Json param = call.param;
     HttpManager::AddCommonParam(param);

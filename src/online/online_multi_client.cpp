@@ -135,7 +135,7 @@ void OnlineMultiClient::ChangeState(ReconnectionState state, bool forceChange) {
     _reconnectionState = state;
 }
 
-void OnlineMultiClient::DelayMethod(Action action, float delay) { Delay(delay, std::move(action)); }
+void OnlineMultiClient::DelayMethod(Action action, float delay) { RealDelay(delay, std::move(action)); }
 
 uint32_t OnlineMultiClient::HostOwnId() const { return _service.InRoom() ? _service.HostOwnId() : 0; }
 

@@ -305,7 +305,7 @@ void VersusManager::PostBattleEnd(Json body, BattleEndDelegate callback) {
             // The result screen waits for the answer; once it is gone, nobody does, and asking again would only load
             // the server. The realtime client may be gone already after a cut link, so it cannot be the timer.
             if (const Ref<BattleSceneManager> battle = BattleSceneManager::Current()) {
-                battle->DelayMethod(again, wait);
+                battle->RealDelay(wait, again);
             } else if (_onlinemultiClient) {
                 _onlinemultiClient->DelayMethod(again, wait);
             } else {

@@ -15,7 +15,9 @@ public:
     DamagedFile(std::filesystem::path file, const std::string& what, std::vector<std::string> sideFiles = {});
 
     const std::filesystem::path& File() const { return _file; }
-    /// Moves the file and its side files out of the way beside it, and returns where it went. Throws when it cannot.
+    /// Where `SetAside` would move it now: beside it, under the first of its set-aside names that is free.
+    std::filesystem::path AsidePath() const;
+    /// Moves the file and its side files to `AsidePath`, and returns it. Throws when it cannot.
     std::filesystem::path SetAside() const;
 
 private:

@@ -1,8 +1,11 @@
 #include "engine/storage/storage.h"
 
+#include <fstream>
 #include <map>
+#include <optional>
 
 #include "engine/storage/files.h"
+#include "engine/storage/folder_lock.h"
 #include "engine/storage/preferences.h"
 #include "engine/storage/server_folders.h"
 #include "engine/transport/server_profile.h"
@@ -113,6 +116,30 @@ const FolderHistory kFolderHistories[] = {
 };
 
 std::string KeyOf(const std::string& server) { return "<RSAKeyValue>" + server + "</RSAKeyValue>"; }
+
+// The check for a deleted data folder watched whichever lock the process had taken last: the built-in server's, taken
+// after the game's, so that the data folder's going went unseen, and the server's lock let go switched the check off.
+TEST(FolderLock, EachLockTellsOfItsOwnFolderAndNoOther) {
+    const TempFolder folder;
+    const fs::path data = folder.Path() / "Data";
+    std::optional<FolderLock> game(std::in_place, data);
+    std::optional<FolderLock> server(std::in_place, folder.Path() / "Server");
+    EXPECT_FALSE(game->IsGone());
+    fs::remove_all(data);
+    EXPECT_TRUE(game->IsGone());
+    EXPECT_FALSE(server->IsGone());
+    server.reset();
+    // Made again by a write, it is another folder.
+    fs::create_directories(data);
+    std::ofstream(data / "InUse.lock") << "";
+    const FolderLock moved = std::move(*game);
+    EXPECT_TRUE(moved.IsGone());
+    EXPECT_FALSE(game->IsGone()) << "a lock moved from holds nothing";
+    Storage::Open(data.string(), folder.Path().string(), &moved);
+    EXPECT_TRUE(Storage::IsDataFolderGone());
+    Storage::Open(data.string(), folder.Path().string());
+    EXPECT_FALSE(Storage::IsDataFolderGone());
+}
 
 TEST(ServerFolders, EachServerFindsItsOwnAccountWhicheverCameFirst) {
     for (const FolderHistory& history : kFolderHistories) {

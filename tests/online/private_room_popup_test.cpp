@@ -1,14 +1,18 @@
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
 #include "data/data_manager.h"
+#include "engine/core/real_time.h"
 #include "engine/core/time.h"
+#include "engine/runtime/runtime.h"
 #include "engine/scene/scenes.h"
 #include "engine/ui/panel.h"
 #include "engine/ui/ui_tweens.h"
 #include "engine/ui/widget.h"
 #include "net/account.h"
 #include "online/paced_journey.h"
+#include "online/private/private_battle_scene_manager.h"
 #include "online/versus_manager.h"
 #include "server/player/player_tables.h"
 #include "server/player/starting_state.h"
@@ -227,6 +231,50 @@ TEST_F(PrivateRoomPopupTest, AHostMakesARoomAndItsLeavingDissolvesIt) {
     const Json list = PostAsFriend("/battle/private/get_list.php", {})["friend_data"];
     EXPECT_EQ(TextAt(list.begin().value(), "room_id"), "");
 }
+
+/// How a stretch of real time went by without frames of the game's.
+struct Gap {
+    const char* what;
+    void (*pass)(double seconds);
+};
+
+const Gap kGaps[] = {
+    // A machine that stalled in one frame.
+    {"stall", [](double seconds) { RealTime::GiveUp(seconds); }},
+    // The game left in the background, where no frame runs.
+    {"background",
+     [](double seconds) {
+         Runtime::SetPaused(true);
+         Runtime::Current()->Step(static_cast<int>(seconds * Time::kFrameRate));
+         Runtime::SetPaused(false);
+     }},
+};
+
+void PrintTo(const Gap& gap, std::ostream* out) { *out << gap.what; }
+
+class HostBackFromABattleTest : public PrivateRoomPopupTest, public testing::WithParamInterface<Gap> {};
+
+// The host's wait for its guest back from their battle counted frames: a stalled machine, or a game left in the
+// background for the whole wait, kept its room shut for as long again.
+TEST_P(HostBackFromABattleTest, OpensTheRoomOnceTheWaitForTheGuestHasPassedInRealTime) {
+    Server().RecordRequests();
+    PrivateBattleSceneManager::GotoAsHost("xyz789", true);
+    WaitUntil([] { return Find("PrivateBattleMainUI/BackButton") != nullptr; }, "the room made");
+    const auto isReset = [this] {
+        return std::ranges::any_of(Server().Requests(), [](const server::RequestRecord& request) {
+            return request.path == "/battle/private/reset.php";
+        });
+    };
+    ASSERT_FALSE(isReset());
+    GetParam().pass(PrivateBattleSceneManager::kHostWaitSec);
+    // A second of frames, where a wait by frames would take the whole of it again.
+    Frames(Time::kFrameRate);
+    EXPECT_TRUE(isReset());
+    WaitUntil([] { return CanTap("PrivateBattleMainUI/BackButton"); }, "the room open without the guest");
+}
+
+INSTANTIATE_TEST_SUITE_P(Each, HostBackFromABattleTest, testing::ValuesIn(kGaps),
+                         [](const testing::TestParamInfo<Gap>& info) { return std::string(info.param.what); });
 
 TEST_F(PrivateRoomPopupTest, ARoomThatHasBeenLeftAsksNothingMoreOfTheServer) {
     // A ready host with a guest in its room.

@@ -134,11 +134,12 @@ void LocalGame::Start(const std::string& scene) {
     Quit();
     _options.scene = scene;
     // A folder made again after it went is another, as it is to a game that starts anew.
-    if (!_hold || _heldFolder != _device || FolderLock::IsHeldFolderGone()) {
+    if (!_hold || _heldFolder != _device || _hold->IsGone()) {
         _hold.reset();
         _hold = HoldDataFolder(_device, _options);
         _heldFolder = _device;
     }
+    _options.hold = _hold ? &*_hold : nullptr;
     if (!_hold) {
         _options.dataFolder = _device;
         _client.emplace(_options);

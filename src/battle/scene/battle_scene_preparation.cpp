@@ -99,7 +99,7 @@ void BattleSceneManager::TryViewMainUI() {
         Bind([this](uint64_t now) {
             if (_preparationUI && !_isExchangeEnd) _preparationUI->ViewMainUI(now);
         }),
-        Bind([this] { Delay(kClockRetryInterval, [this] { TryViewMainUI(); }); }));
+        Bind([this] { RealDelay(kClockRetryInterval, [this] { TryViewMainUI(); }); }));
 }
 
 int BattleSceneManager::GetHandChangeRemainingTime() const {

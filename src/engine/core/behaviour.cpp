@@ -8,8 +8,8 @@
 namespace veltrune {
 namespace {
 
-Routine CallLater(float seconds, Action action) {
-    co_await Seconds(seconds);
+Routine CallLater(Wait wait, Action action) {
+    co_await std::move(wait);
     if (action) action();
 }
 
@@ -25,7 +25,11 @@ RoutineHandle Behaviour::StartRoutine(std::function<Routine()> body) {
 }
 
 RoutineHandle Behaviour::Delay(float seconds, Action action) {
-    return StartRoutine(CallLater(seconds, std::move(action)));
+    return StartRoutine(CallLater(Seconds(seconds), std::move(action)));
+}
+
+RoutineHandle Behaviour::RealDelay(float seconds, Action action) {
+    return StartRoutine(CallLater(RealSeconds(seconds), std::move(action)));
 }
 
 RoutineHandle Behaviour::Start(Routine routine, std::shared_ptr<void> captures) {

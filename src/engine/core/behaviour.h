@@ -27,6 +27,8 @@ public:
     RoutineHandle StartRoutine(std::function<Routine()> body);
     /// Calls `action` after `seconds` of game time, never in this frame. Calls due together run in scheduling order.
     RoutineHandle Delay(float seconds, Action action);
+    /// Like Delay, in `RealTime`: for a wait that a server or another player keeps by the clock.
+    RoutineHandle RealDelay(float seconds, Action action);
     /// Delayed calls too.
     void StopAllRoutines();
 

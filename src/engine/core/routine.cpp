@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/guard.h"
+#include "engine/core/real_time.h"
 #include "engine/core/routine_state.h"
 #include "engine/core/time.h"
 #include "engine/core/type_name.h"
@@ -92,8 +93,7 @@ void RoutineState::Stop() {
 
 void RoutineState::BeginWait(Wait next) {
     _waitFrame = Time::FrameCount();
-    _dueTime =
-        (next.kind == Wait::Kind::kRealSeconds ? Time::UnscaledNow() : Time::Now()) + next.amount - kTimeTolerance;
+    _dueTime = (next.kind == Wait::Kind::kRealSeconds ? RealTime::Now() : Time::Now()) + next.amount - kTimeTolerance;
     _wait = std::move(next);
 }
 
@@ -103,7 +103,7 @@ bool RoutineState::IsDue() {
         case Wait::Kind::kEndOfFrame: return true;
         case Wait::Kind::kFrames: return frames >= _wait->amount;
         case Wait::Kind::kSeconds: return frames > 0 && Time::Now() >= _dueTime;
-        case Wait::Kind::kRealSeconds: return frames > 0 && Time::UnscaledNow() >= _dueTime;
+        case Wait::Kind::kRealSeconds: return frames > 0 && RealTime::Now() >= _dueTime;
         case Wait::Kind::kUntil: break;
     }
     if (frames == 0) return false;

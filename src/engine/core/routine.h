@@ -20,7 +20,8 @@ struct [[nodiscard]] Wait {
 
 /// Game time. Always goes on in a later frame, even for 0.
 Wait Seconds(double seconds);
-/// Like Seconds, whatever the time scale.
+/// The time that really passed (`RealTime`), whatever the time scale, and though frames stalled or stood still in
+/// the background: for waits that a person or a server keeps by the clock.
 Wait RealSeconds(double seconds);
 /// 0 frames is no wait.
 Wait Frames(int count);

@@ -86,7 +86,9 @@ void Runtime::StepOnce(bool present, bool isStepped) {
     // A window that shows nothing new takes next to no time, so stepped frames would outrun the workers.
     if (!_options.host || isStepped) WaitForWorkers();
     if (std::exchange(_isPaused, _isPauseWanted) != _isPauseWanted) World::Get().NotifyPause(_isPaused);
-    if (!_isPaused) RunFrame(present);
+    // The frame clock stands still in the background, but the waits that the other side of a link keeps do not.
+    if (_isPaused) return RealTime::GiveUp(Time::kStep);
+    RunFrame(present);
 }
 
 void Runtime::RunFrame(bool present) {

@@ -51,7 +51,7 @@ public:
     void SetBackgroundWaitLimit(std::chrono::milliseconds limit) { _options.backgroundWaitLimit = limit; }
 
     /// The application went to the background or came back. Components hear of it before the next frame, and no
-    /// frame runs in between.
+    /// frame runs in between; `RealTime` counts the frames' time that goes by meanwhile.
     static void SetPaused(bool paused);
     static bool IsPaused();
     /// Ends Run after this frame.

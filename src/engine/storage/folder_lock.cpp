@@ -7,7 +7,6 @@
 
 #include <atomic>
 #include <cerrno>
-#include <mutex>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -18,27 +17,6 @@ namespace veltrune {
 namespace {
 
 std::atomic<FolderLock::LockCall> lockCall = &flock;
-
-/// The lock's file, as it was when it was taken.
-struct Held {
-    std::mutex mutex;
-    int descriptor = -1;
-    std::string file;
-    dev_t device = 0;
-    ino_t inode = 0;
-};
-
-Held held;
-
-void Remember(int descriptor, const std::string& file) {
-    struct stat status{};
-    if (fstat(descriptor, &status) != 0) return;
-    const std::scoped_lock lock(held.mutex);
-    held.descriptor = descriptor;
-    held.file = file;
-    held.device = status.st_dev;
-    held.inode = status.st_ino;
-}
 
 }  // namespace
 
@@ -59,7 +37,12 @@ FolderLock::FolderLock(const std::filesystem::path& folder) {
         return;
     }
     if (lockCall.load()(_descriptor, LOCK_EX | LOCK_NB) == 0) {
-        Remember(_descriptor, file);
+        struct stat status{};
+        if (fstat(_descriptor, &status) == 0) {
+            _file = file;
+            _device = status.st_dev;
+            _inode = status.st_ino;
+        }
         return;
     }
     const int error = errno;
@@ -75,23 +58,30 @@ FolderLock::~FolderLock() { Release(); }
 
 void FolderLock::Release() {
     if (_descriptor < 0) return;
-    const std::scoped_lock lock(held.mutex);
-    if (held.descriptor == _descriptor) held.descriptor = -1;
     close(std::exchange(_descriptor, -1));
+    _file.clear();
 }
 
-bool FolderLock::IsHeldFolderGone() {
-    const std::scoped_lock lock(held.mutex);
-    if (held.descriptor < 0) return false;
+bool FolderLock::IsGone() const {
+    if (_descriptor < 0 || _file.empty()) return false;
     struct stat status{};
-    if (stat(held.file.c_str(), &status) != 0) return errno == ENOENT || errno == ENOTDIR;
-    return status.st_dev != held.device || status.st_ino != held.inode;
+    if (stat(_file.c_str(), &status) != 0) return errno == ENOENT || errno == ENOTDIR;
+    return status.st_dev != _device || status.st_ino != _inode;
 }
 
-FolderLock::FolderLock(FolderLock&& other) noexcept : _descriptor(std::exchange(other._descriptor, -1)) {}
+FolderLock::FolderLock(FolderLock&& other) noexcept
+    : _descriptor(std::exchange(other._descriptor, -1)),
+      _file(std::move(other._file)),
+      _device(other._device),
+      _inode(other._inode) {}
 
 FolderLock& FolderLock::operator=(FolderLock&& other) noexcept {
-    if (this != &other) std::swap(_descriptor, other._descriptor);
+    if (this != &other) {
+        std::swap(_descriptor, other._descriptor);
+        std::swap(_file, other._file);
+        std::swap(_device, other._device);
+        std::swap(_inode, other._inode);
+    }
     return *this;
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <filesystem>
+#include <string>
 #include <system_error>
 
 namespace veltrune {
@@ -22,9 +25,9 @@ public:
     FolderLock& operator=(FolderLock&& other) noexcept;
 
     static bool IsInUse(const std::error_code& error) { return error == std::errc::device_or_resource_busy; }
-    /// Whether the folder last held in this process has gone since: deleted or moved away while the game ran, and
-    /// perhaps made again by a write. Its lock's file tells, which a folder made again lacks. False when none is held.
-    static bool IsHeldFolderGone();
+    /// Whether this lock's folder has gone since it was taken: deleted or moved away while the game ran, and perhaps
+    /// made again by a write. Its lock's file tells, which a folder made again lacks. False when it holds nothing.
+    bool IsGone() const;
     /// A folder on a network or in user space whose file system refuses locks.
     static bool IsUnlockable(const std::error_code& error);
 
@@ -36,6 +39,10 @@ private:
     void Release();
 
     int _descriptor = -1;
+    /// The lock's file, as it was when it was taken.
+    std::string _file;
+    dev_t _device = 0;
+    ino_t _inode = 0;
 };
 
 }  // namespace veltrune

@@ -6,6 +6,7 @@
 #include "engine/base/log.h"
 #include "engine/crypto/crypto.h"
 #include "engine/storage/files.h"
+#include "engine/storage/folder_lock.h"
 #include "engine/storage/preferences.h"
 
 namespace veltrune {
@@ -13,6 +14,7 @@ namespace {
 
 std::string dataFolder;
 std::string packageFolder;
+const FolderLock* folderLock = nullptr;
 /// As it was read or made, for as long as the folder is open: the calls name the installation by it.
 std::string deviceId;
 std::mutex deviceIdMutex;
@@ -41,9 +43,10 @@ std::error_code CannotReplace(const std::filesystem::path& path) {
 
 }  // namespace
 
-void Storage::Open(const std::string& dataPath, const std::string& packagePath) {
+void Storage::Open(const std::string& dataPath, const std::string& packagePath, const FolderLock* hold) {
     dataFolder = Normalized(dataPath);
     packageFolder = Normalized(packagePath);
+    folderLock = hold;
     {
         const std::scoped_lock lock(deviceIdMutex);
         deviceId.clear();
@@ -54,6 +57,8 @@ void Storage::Open(const std::string& dataPath, const std::string& packagePath) 
     Preferences::Load(dataFolder + "/Preferences.json");
     ProtectedStorage::Load(dataFolder + "/Protected.json");
 }
+
+bool Storage::IsDataFolderGone() { return folderLock && folderLock->IsGone(); }
 
 const std::string& Storage::DataPath() { return dataFolder; }
 

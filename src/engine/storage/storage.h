@@ -8,12 +8,17 @@
 
 namespace veltrune {
 
+class FolderLock;
+
 /// The two folders of this process. Paths carry no trailing slash.
 class Storage {
 public:
     /// Chooses the folders, makes the data folder, and reads the preferences and the protected storage afresh.
-    /// No other thread may be using files meanwhile.
-    static void Open(const std::string& dataPath, const std::string& packagePath);
+    /// `hold` is the lock on the player's folder, which holds the data folder and outlives its use; null when none is
+    /// held. No other thread may be using files meanwhile.
+    static void Open(const std::string& dataPath, const std::string& packagePath, const FolderLock* hold = nullptr);
+    /// Whether the player's folder has gone while the game ran, as its lock tells; false when none is held.
+    static bool IsDataFolderGone();
 
     /// Writable, and private to one player.
     static const std::string& DataPath();

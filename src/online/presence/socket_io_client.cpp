@@ -142,7 +142,7 @@ Routine Client::Connect(Uri uri, std::optional<std::string> endPoint) {
     });
     while (_webSocket.GetState() == WebSocket::kOpen) {
         _webSocket.Ping();
-        co_await Seconds(period);
+        co_await RealSeconds(period);
     }
 }
 

@@ -183,7 +183,7 @@ Routine PrivateBattleSceneManager::SearchReEntry() {
     const auto tries = std::make_shared<int16_t>(0);
     const Json body{{"host_own_id", Versus().GetEnemyOwnId()}};
     while (state._clientRoomId.empty() && ++*tries < kJoinTryMaxCount + 1) {
-        co_await Seconds(kJoinTryIntervalSec);
+        co_await RealSeconds(kJoinTryIntervalSec);
         HttpManager::Instance().Post("/battle/private/search_re_entry.php", body, [tries](const Json& reply) {
             State& found = State::Instance();
             const std::optional<int> roomState = TryParse<int>(TextAt(reply, "state"));
@@ -218,7 +218,7 @@ Routine PrivateBattleSceneManager::SearchReEntry() {
 }
 
 Routine PrivateBattleSceneManager::WaitForGuest() {
-    co_await Seconds(kHostWaitSec);
+    co_await RealSeconds(kHostWaitSec);
     if (_isInitRequestComplte) co_return;
     HttpManager::Instance().Post("/battle/private/reset.php", Json::object(), Bind([this](const Json&) {
                                      _isInitRequestComplte = true;

@@ -15,12 +15,6 @@ constexpr char kKeysText[] =
     "アカウントはそのまま遊べます。\nこのサーバーに参加している\nほかの端末には、新しい\n"
     "profile.jsonを渡し直してください。";
 
-constexpr char kDatabaseText[] =
-    "サーバーのデータベース（server.db）が\n壊れているため、ゲームを始められません。\n\n"
-    "新しく始めると、壊れたファイルは\nserver.db.damagedとして残し、\nデータベースを作り直します。\n"
-    "これまでのアカウントは読み出せないため、\n新しいアカウントで始めることになります。\n\n"
-    "閉じるとゲームを終了します。";
-
 // Restoring files from a copy here would take the running copy's account back in time, so nothing more is said.
 constexpr char kInUseText[] =
     "このデータフォルダは、\n別に起動しているゲームが\n使っています。\n\nそちらを終了してから\n"
@@ -42,6 +36,16 @@ std::string Lines(std::string cause) {
 std::string CauseText(const std::string& cause) {
     return "サーバーを起動できないため、\nゲームを始められません。\n\n" + Lines(cause) +
            "\n\nもう一度起動してください。";
+}
+
+/// Names the file that the damaged database becomes, which an earlier one may have made take another name.
+std::string DatabaseText(const ServerFault& fault) {
+    return "サーバーのデータベース（server.db）が\n壊れているため、ゲームを始められません。\n\n"
+           "新しく始めると、壊れたファイルは\n" +
+           fault.aside.filename().string() +
+           "として残し、\nデータベースを作り直します。\n"
+           "これまでのアカウントは読み出せないため、\n新しいアカウントで始めることになります。\n\n"
+           "閉じるとゲームを終了します。";
 }
 
 /// For a data folder that the game could not make, naming the setting that chose it.
@@ -101,7 +105,7 @@ void ServerFaultSceneManager::Tell() {
     }
     if (fault.renew && fault.damaged == ServerFault::Damaged::kKeys) return Offer(kKeysText, "作り直す", fault.renew);
     if (fault.renew && fault.damaged == ServerFault::Damaged::kDatabase) {
-        return Offer(kDatabaseText, "新しく始める", fault.renew);
+        return Offer(DatabaseText(fault), "新しく始める", fault.renew);
     }
     if (const std::string text = MendableText(fault); !text.empty()) {
         // Before the folder is held there is nothing to try again but the whole game.
@@ -113,7 +117,7 @@ void ServerFaultSceneManager::Tell() {
 }
 
 void ServerFaultSceneManager::Offer(const std::string& text, const std::string& label,
-                                    const std::function<void()>& start) {
+                                    const ServerFault::Start& start) {
     const Ref<CommonButtonPopup> popup = CommonButtonPopup::Create(text, label);
     popup->SetCloseEndCallback(Runtime::Quit);
     popup->SetPopupButtonCallback([popup, restart = Bind([this, start] { Restart(start); })] {
@@ -123,15 +127,9 @@ void ServerFaultSceneManager::Offer(const std::string& text, const std::string& 
     popup->Open();
 }
 
-void ServerFaultSceneManager::Restart(const std::function<void()>& start) {
-    try {
-        start();
-    } catch (const std::exception& error) {
-        const auto* system = dynamic_cast<const std::system_error*>(&error);
-        fault.cause = error.what();
-        fault.error = system ? system->code() : std::error_code();
-        fault.damaged = ServerFault::Damaged::kNone;
-        fault.renew = {};
+void ServerFaultSceneManager::Restart(const ServerFault::Start& start) {
+    if (std::optional<ServerFault> again = start()) {
+        fault = std::move(*again);
         return Tell();
     }
     fault = {};

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <system_error>
 
@@ -16,12 +17,14 @@ struct ServerFault {
     /// What the system said of the file that failed, if anything: a full disk or a folder that refuses writes is
     /// for the player to mend, and then to try again; a folder in use is another copy's.
     std::error_code error;
-    /// Starts the server again, for the client to join it. Throws with a line fit to show.
-    std::function<void()> restart;
-    /// Which of the server's files cannot be read for what it holds.
+    /// Starts the server again, for the client to join it: what stopped it this time, or nothing once it runs.
+    using Start = std::function<std::optional<ServerFault>()>;
+    Start restart;
+    /// Which of the server's files cannot be read for what it holds, and where it goes when it is made anew.
     enum class Damaged { kNone, kKeys, kDatabase } damaged = Damaged::kNone;
+    std::filesystem::path aside;
     /// Sets the damaged file aside, makes it anew and starts the server again, as `restart`; empty when no file is.
-    std::function<void()> renew;
+    Start renew;
     /// The data folder when it could not be made, else empty; and the setting that named it.
     std::filesystem::path unmadeFolder;
     std::string folderSetting;
@@ -45,8 +48,8 @@ protected:
 private:
     void Tell();
     /// Shows the text with a button that runs `start`, which leads to the logos; closing it quits.
-    void Offer(const std::string& text, const std::string& label, const std::function<void()>& start);
-    void Restart(const std::function<void()>& start);
+    void Offer(const std::string& text, const std::string& label, const ServerFault::Start& start);
+    void Restart(const ServerFault::Start& start);
 };
 
 }  // namespace veltrune

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "engine/core/behaviour.h"
+#include "engine/core/real_time.h"
 #include "engine/core/time.h"
 #include "support/engine_fixture.h"
 
@@ -50,6 +51,17 @@ TEST_F(RoutineTest, DelaysDueTogetherRunInSchedulingOrder) {
     _owner->Delay(0.04f, Noting("b"));
     Step(3);
     EXPECT_THAT(_notes, ElementsAre("a@2", "b@2", "c@2"));
+}
+
+// The waits that a server or another player keeps counted the frames' time, and outlasted a stall by its length.
+TEST_F(RoutineTest, RealWaitsAreDueOnceRealTimeHasPassedThoughFramesStalled) {
+    _owner->StartRoutine(NoteAfter(RealSeconds(2), "real"));
+    _owner->RealDelay(2, Noting("delay"));
+    _owner->Delay(2, Noting("game"));
+    Step();
+    RealTime::GiveUp(2);
+    Step(2);
+    EXPECT_THAT(_notes, ElementsAre("real@2", "delay@2"));
 }
 
 TEST_F(RoutineTest, EndsWithItsOwnerAndFreesWhatItHolds) {

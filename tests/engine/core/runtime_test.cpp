@@ -78,6 +78,23 @@ TEST_F(RuntimeTest, AStallThatTheFrameClockGivesUpStillCountsAsRealTime) {
     EXPECT_FLOAT_EQ(RealTime::DeltaTime(), Time::kStep);
 }
 
+// In the background the real clock stood still with the frames: an online battle's think time, the waits of its link
+// and the spectator's lost all the time that the game spent there.
+TEST_F(RuntimeTest, TimeInTheBackgroundCountsAsRealTimeAndNotAsFrameTime) {
+    Step();
+    const double frameTime = Time::UnscaledNow();
+    const double before = RealTime::Now();
+    Runtime::SetPaused(true);
+    Step(5 * Time::kFrameRate);
+    Runtime::SetPaused(false);
+    EXPECT_DOUBLE_EQ(Time::UnscaledNow(), frameTime);
+    EXPECT_NEAR(RealTime::Now() - before, 5, 1e-3);
+    // The first frame back takes it all in, as it does a stall.
+    Step();
+    EXPECT_NEAR(RealTime::DeltaTime(), 5 + Time::kStep, 1e-3);
+    EXPECT_NEAR(RealTime::Now() - before, 5 + Time::kStep, 1e-3);
+}
+
 TEST_F(RuntimeTest, AFrameWithoutAWindowWaitsForBackgroundWork) {
     std::atomic<bool> isDone = false;
     const std::jthread worker([&isDone, work = BackgroundWork()]() mutable {

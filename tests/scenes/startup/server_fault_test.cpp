@@ -82,6 +82,31 @@ TEST(DamagedKeysTest, AreSetAsideAndMadeAnewAndThePlayerGoesOnWithTheSameFolder)
     EXPECT_EQ(std::ifstream(keys).get(), '{');
 }
 
+// A second start that failed again kept only the line and the system's code: a database found damaged once the keys
+// had been made anew lost its offer of a fresh start, and the window could only quit. Its text named
+// "server.db.damaged" even where an earlier one had taken that name, and the file went elsewhere.
+TEST(DamagedKeysAndDatabaseTest, EachIsOfferedAnewInTurnAndTheTextNamesTheFileThatIsKept) {
+    const TempFolder folder;
+    const fs::path server = folder.Path() / "Server";
+    const fs::path keys = fs::path(Storage::ContentPath()).parent_path() / "test-keys";
+    server::LocalServer({.dataFolder = server, .contentFolder = Storage::ContentPath() + "/server", .keyFolder = keys});
+    const fs::path database = server / "server.db";
+    fs::resize_file(database, fs::file_size(database) / 2);
+    std::ofstream(fs::path(database) += ".damaged") << "an earlier one";
+    Spoil(server / "keys.json");
+    const char* shots = std::getenv("VELTRUNE_SHOTS");
+    const fs::path shot = (shots ? fs::path(shots) : folder.Path()) / "DamagedAgain.png";
+    Play(folder.Path(), fmt::format("wait text 鍵ファイルが壊れている\ntap \"作り直す\"\n"
+                                    "wait text server.db.damaged-2として残し\nframes 30\nshot {}\n"
+                                    "tap \"新しく始める\"\nwait scene TitleScene\nframes 30\n",
+                                    shot.string()));
+    EXPECT_TRUE(fs::exists(server / "keys.json.damaged"));
+    EXPECT_TRUE(fs::exists(fs::path(database) += ".damaged-2"));
+    std::string earlier;
+    std::getline(std::ifstream(fs::path(database) += ".damaged"), earlier);
+    EXPECT_EQ(earlier, "an earlier one");
+}
+
 /// What became of the database after a start that made an account.
 enum class DatabaseDamage { kHalved, kRandom, kText };
 constexpr const char* kDatabaseDamageNames[] = {"halved", "random", "text"};

@@ -13,6 +13,9 @@
 #include <vector>
 
 #include "app/embedded_server.h"
+#include "engine/storage/storage_errors.h"
+#include "server/database.h"
+#include "server/server_keys.h"
 #include "support/drive_process.h"
 #include "support/journey_test.h"
 #include "support/refused_locks.h"
@@ -203,6 +206,24 @@ TEST_F(StarvedServerTest, MemoryThatCannotBeHadIsToldAndARetryGoesOn) {
     Snap("starved-server");
     TapText("リトライ");
     WaitScene("TitleScene");
+}
+
+// A start tried again mapped its failure by hand, to the line and a system's code: out of memory the second time, the
+// window lost its words and its retry. Every start's failure is told by the one mapping.
+TEST(DescribeFaultTest, TellsTheWindowWhatKindOfFaultEachFailureIs) {
+    const TempFolder folder;
+    const fs::path database = folder.Path() / "server.db";
+    std::ofstream(fs::path(database) += ".damaged") << "an earlier one";
+    EXPECT_TRUE(files::IsOutOfMemory(DescribeFault(std::bad_alloc()).error));
+    EXPECT_TRUE(files::IsOutOfRoom(
+        DescribeFault(std::system_error(std::make_error_code(std::errc::no_space_on_device), "cannot write")).error));
+    const ServerFault damaged = DescribeFault(server::DamagedDatabase(database.string(), "malformed"));
+    EXPECT_EQ(damaged.damaged, ServerFault::Damaged::kDatabase);
+    EXPECT_EQ(damaged.aside, fs::path(database) += ".damaged-2");
+    EXPECT_EQ(DescribeFault(server::UnreadableKeys(folder.Path() / "keys.json")).damaged, ServerFault::Damaged::kKeys);
+    const ServerFault plain = DescribeFault(std::runtime_error("cannot read profile.json"));
+    EXPECT_EQ(plain.damaged, ServerFault::Damaged::kNone);
+    EXPECT_FALSE(plain.error);
 }
 
 using OutOfDescriptorsTest = JourneyTest;

@@ -347,6 +347,23 @@ TEST_F(StartupTest, ADataFolderDeletedWhileTheGameRunsIsToldBeforeTheNextCallAnd
     }
 }
 
+// The check watched the lock that the process had taken last, which was the built-in server's: with the server's folder
+// apart from the player's, a deleted data folder went unseen and the calls went out as if nothing had been lost.
+TEST_F(StartupTest, ADataFolderApartFromTheServersIsWatchedWhateverLockTheServerTakesOrLetsGo) {
+    UseDevice("phone");
+    GoHome();
+    // The server lets its lock go and takes it again, the last one taken in the process.
+    RestartServer();
+    Server().RecordRequests();
+    std::filesystem::remove_all(DataFolder());
+    Tap("Footer/Base/Book");
+    WaitText("データフォルダが見つかりません");
+    ExpectErrors("the data folder is gone");
+    EXPECT_THAT(Server().Requests(), testing::IsEmpty()) << "nothing was sent";
+    Tap("Popup/CloseButton");
+    WaitUntil(Runtime::IsQuitting, "the game's end");
+}
+
 // A message that leads to the title used to be ignored when it was closed while the screen that made the call was still
 // opening, and the player was left in that screen without what the call was to bring.
 TEST_F(StartupTest, AServerMessageLeadsToTheTitleThoughTheScreenThatAskedIsStillOpening) {
