@@ -53,7 +53,7 @@ struct RoomRelay::Room {
 class RoomRelay::Connection : public SocketHandler {
 public:
     Connection(RoomRelay& relay, std::shared_ptr<SocketPeer> peer, std::string address)
-        : _relay(relay), peer(std::move(peer)), address(std::move(address)), opened(relay._context.Now()) {
+        : _relay(relay), peer(std::move(peer)), address(std::move(address)), opened(relay._context.SteadyNow()) {
         _relay._connections.insert(this);
     }
     ~Connection() override { _relay._connections.erase(this); }
@@ -108,7 +108,7 @@ public:
     }
 
     void OnTick() override {
-        if (ownId == 0 && _relay._context.Now() - opened > kHelloTime) {
+        if (ownId == 0 && _relay._context.SteadyNow() - opened > kHelloTime) {
             _relay._log.Warning(address, "The relay closed a connection from {} that never said who it is", address);
             return peer->Close();
         }
@@ -162,7 +162,7 @@ std::unique_ptr<SocketHandler> RoomRelay::Open(std::shared_ptr<SocketPeer> peer,
 void RoomRelay::Admit(const std::string& roomName, uint32_t ownId) {
     Admission& admission = _admitted[roomName];
     admission.ownIds.insert(ownId);
-    admission.since = _context.Now();
+    admission.since = _context.SteadyNow();
 }
 
 void RoomRelay::Remove(const std::string& roomName, uint32_t ownId) {
@@ -185,7 +185,7 @@ void RoomRelay::AwaitRoom(Connection& connection, const std::string& roomName) {
     StopAwaiting(connection);
     _pendingJoins[roomName].insert(&connection);
     connection.awaitedRoom = roomName;
-    connection.awaitedUntil = _context.Now() + kPendingJoinTime;
+    connection.awaitedUntil = _context.SteadyNow() + kPendingJoinTime;
 }
 
 void RoomRelay::StopAwaiting(Connection& connection) {
@@ -346,7 +346,7 @@ void RoomRelay::Leave(Connection& connection) {
     if (!room) return;
     std::erase(room->members, &connection);
     for (Connection* member : room->members) member->peer->Send(Frame("left", {{"member", connection.ownId}}));
-    if (room->members.empty()) room->emptySince = std::max<int64_t>(_context.Now(), 1);
+    if (room->members.empty()) room->emptySince = std::max<int64_t>(_context.SteadyNow(), 1);
 }
 
 void RoomRelay::Relay(Connection& connection, const Json& frame) {
@@ -432,7 +432,7 @@ void RoomRelay::LetGo(Connection& connection) {
 
 void RoomRelay::Tick() {
     // Every connection ticks each second: the round over all rooms and joins is made by the first of them.
-    const int64_t now = _context.Now();
+    const int64_t now = _context.SteadyNow();
     if (std::exchange(_tickedAt, now) == now) return;
     ForgetExpired();
     std::vector<Connection*> lapsed;
@@ -469,7 +469,7 @@ bool RoomRelay::ForgetEmptyRoom() {
 
 void RoomRelay::ForgetExpired() {
     // Asked at every frame, but the clock counts seconds: one round a second, not one a frame of a flood.
-    const int64_t now = _context.Now();
+    const int64_t now = _context.SteadyNow();
     if (std::exchange(_forgottenAt, now) == now) return;
     for (auto& [version, rooms] : _rooms) {
         std::erase_if(rooms, [&](const auto& entry) {
