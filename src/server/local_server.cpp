@@ -200,6 +200,13 @@ std::optional<Identity> LocalServer::TakeBackAccount(const std::string& deviceId
     });
 }
 
+void LocalServer::KeepInstallation(const std::string& deviceId, uint32_t ownId) {
+    With([&](Context& context) {
+        Call call{context, context.db, context.Now(), Json::object()};
+        Installations::Keep(call, deviceId, ownId);
+    });
+}
+
 void LocalServer::WriteBack() {
     namespace fs = std::filesystem;
     _keys.Keep(_options.keyFolder);
@@ -229,7 +236,7 @@ void LocalServer::SetNow(int64_t unixTime) {
 }
 
 void LocalServer::AdvanceClock(int64_t seconds) {
-    With([&](Context& context) { context.SetNow(context.Now() + seconds); });
+    With([&](Context& context) { context.Advance(seconds); });
 }
 
 void LocalServer::Inject(const std::string& path, Fault fault) {

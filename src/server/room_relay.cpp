@@ -54,7 +54,7 @@ struct RoomRelay::Room {
 class RoomRelay::Connection : public SocketHandler {
 public:
     Connection(RoomRelay& relay, std::shared_ptr<SocketPeer> peer, std::string address)
-        : _relay(relay), peer(std::move(peer)), address(std::move(address)), opened(relay._context.Now()) {
+        : _relay(relay), peer(std::move(peer)), address(std::move(address)), opened(relay._context.SteadyNow()) {
         _relay._connections.insert(this);
     }
     ~Connection() override {
@@ -116,7 +116,7 @@ public:
     }
 
     void OnTick() override {
-        if (ownId == 0 && _relay._context.Now() - opened > kHelloTime) {
+        if (ownId == 0 && _relay._context.SteadyNow() - opened > kHelloTime) {
             _relay._log.Warning(address, "The relay closed a connection from {} that never said who it is", address);
             return peer->Close();
         }
@@ -171,7 +171,7 @@ void RoomRelay::Admit(const std::string& roomName, uint32_t ownId) {
     Admission& admission = _admitted[roomName];
     admission.ownIds.insert(ownId);
     _admittedSince.erase({admission.since, roomName});
-    admission.since = _context.Now();
+    admission.since = _context.SteadyNow();
     if (!FindAny(roomName)) _admittedSince.emplace(admission.since, roomName);
 }
 
@@ -204,7 +204,7 @@ void RoomRelay::AwaitRoom(Connection& connection, const std::string& roomName) {
     StopAwaiting(connection);
     _pendingJoins[roomName].insert(&connection);
     connection.awaitedRoom = roomName;
-    connection.awaitedUntil = _context.Now() + kPendingJoinTime;
+    connection.awaitedUntil = _context.SteadyNow() + kPendingJoinTime;
     _pendingUntil.emplace(connection.awaitedUntil, &connection);
 }
 
@@ -383,7 +383,7 @@ void RoomRelay::Leave(Connection& connection) {
 }
 
 void RoomRelay::MarkEmpty(Room& room) {
-    room.emptySince = std::max<int64_t>(_context.Now(), 1);
+    room.emptySince = std::max<int64_t>(_context.SteadyNow(), 1);
     _expiring.emplace(room.emptySince + room.emptyTime, &room);
     if (!room.buffered.empty()) _emptyWithHistory.emplace(room.emptySince, &room);
 }
@@ -486,7 +486,7 @@ void RoomRelay::LetGo(Connection& connection) {
 
 void RoomRelay::Tick() {
     // Every connection ticks each second: the round over all rooms and joins is made by the first of them.
-    const int64_t now = _context.Now();
+    const int64_t now = _context.SteadyNow();
     if (std::exchange(_tickedAt, now) == now) return;
     ForgetExpired();
     while (!_pendingUntil.empty() && _pendingUntil.begin()->first <= now) {
@@ -506,7 +506,7 @@ bool RoomRelay::ForgetEmptyRoom() {
 
 void RoomRelay::ForgetExpired() {
     // Asked at every frame, but the clock counts seconds: one round a second, not one a frame of a flood.
-    const int64_t now = _context.Now();
+    const int64_t now = _context.SteadyNow();
     if (std::exchange(_forgottenAt, now) == now) return;
     while (!_expiring.empty() && _expiring.begin()->first <= now) {
         Room& room = *_expiring.begin()->second;

@@ -1,6 +1,7 @@
 #include "server/player/accounts.h"
 
 #include "engine/crypto/crypto.h"
+#include "server/player/installations.h"
 #include "server/player/player_tables.h"
 #include "server/player/starting_state.h"
 
@@ -116,6 +117,7 @@ Identity Accounts::Transfer(uint32_t ownId, const std::string& password) {
     const Row data = Player(_call, ownId).Get(kUserData);
     const Identity identity{ownId, crypto::NewGuid(), data.Text("player_id"), data.Text("support_id"), password};
     _call.db.Run("UPDATE devices SET is_retired = 1 WHERE own_id = ?", ownId);
+    Installations::Forget(_call, ownId);
     AddDevice(identity);
     return identity;
 }

@@ -47,7 +47,8 @@ public:
     /// The account that this id and password open.
     std::optional<uint32_t> Verify(const std::string& playerId, const std::string& password) const;
 
-    /// Gives the account a new uuid and retires the old one. `password` must have been verified.
+    /// Gives the account a new uuid and retires the old one; no installation that played it is offered it back.
+    /// `password` must have been verified.
     Identity Transfer(uint32_t ownId, const std::string& password);
 
     /// These two concern the request's sender.

@@ -121,7 +121,7 @@ public:
         Session* session = Find();
         if (!session) return;
         // The client pings every 25 s; one that stays silent for a minute is gone. It says who it is at once.
-        const bool isNameless = session->ownId == 0 && _presence._server.Now() - session->made > kNamingSeconds;
+        const bool isNameless = session->ownId == 0 && _presence._server.SteadyNow() - session->made > kNamingSeconds;
         if (++_silentTicks > Presence::kPingTimeout / 1000 || isNameless) session->peer->Close();
     }
 
@@ -174,9 +174,9 @@ private:
         if (_ownId != 0 && device->ownId != _ownId) return Seal::kUseless;
         Context& server = _presence._server;
         SignatureChecks& checks = server.Service<SignatureChecks>();
-        if (checks.IsHeld(device->ownId, _address, server.Now())) return Seal::kHeld;
+        if (checks.IsHeld(device->ownId, _address, server.SteadyNow())) return Seal::kHeld;
         if (server.IsDigestOf(text, signature)) return Seal::kSigned;
-        checks.Count(device->ownId, _address, server.Now());
+        checks.Count(device->ownId, _address, server.SteadyNow());
         return Seal::kRefused;
     }
 
@@ -282,7 +282,7 @@ Presence::Presence(Context& server) : _server(server), _key(crypto::RandomBytes(
 std::string Presence::Open(const std::string& address) const {
     // A handshake costs its sender nothing to send again, so nothing is kept for it: a crowd of them from one
     // address can then neither grow the server's memory nor take the place of a client behind it.
-    const std::string made = RandomToken(kReadableCharacters, kRandomLength) + std::to_string(_server.Now());
+    const std::string made = RandomToken(kReadableCharacters, kRandomLength) + std::to_string(_server.SteadyNow());
     return made + kProofMark + ProofOf(_key, made, address);
 }
 
@@ -294,7 +294,7 @@ std::unique_ptr<SocketHandler> Presence::Upgrade(const std::string& sid, std::sh
     // Compared as digests, so that the time taken tells nothing of how much of a guessed proof was right.
     if (crypto::Sha256Of(sid.substr(mark + 1)) != crypto::Sha256Of(ProofOf(_key, made, address))) return nullptr;
     const int64_t time = std::stoll(made.substr(kRandomLength));
-    const int64_t now = _server.Now();
+    const int64_t now = _server.SteadyNow();
     if (time > now || now - time > kUpgradeSeconds) return nullptr;
     _sessions[sid] = {.made = time, .peer = std::move(peer)};
     return std::make_unique<Connection>(*this, sid, address);
