@@ -63,7 +63,11 @@ public:
     }
 
     void OnText(std::string_view text) override {
-        if (!_handler->Vet(text)) return;
+        const auto underLock = [this](const std::function<void()>& work) {
+            const std::scoped_lock lock(_mutex);
+            work();
+        };
+        if (!_handler->Vet(text, underLock)) return;
         const std::scoped_lock lock(_mutex);
         _handler->OnText(text);
     }
@@ -140,6 +144,8 @@ LocalServer::~LocalServer() = default;
 void LocalServer::WarmUp(const std::stop_token& stop) {
     // Whatever cannot be read, even the content's folder, is reported to the request that asks for it.
     try {
+        // The first check of an unknown player id would otherwise make it, and take a hash longer than any other.
+        Accounts::Prepare();
         MasterData* master = nullptr;
         int64_t now = 0;
         {

@@ -42,6 +42,8 @@ public:
     static std::optional<Device> FindDevice(Database& db, const std::string& uuid);
     std::optional<uint32_t> FindByPlayerId(const std::string& playerId) const;
     bool Exists(int64_t ownId) const;
+    /// Makes what every check of an id that nobody holds uses, once, beside the calls: a server does it as it starts.
+    static void Prepare();
     /// The account that this id and password open.
     std::optional<uint32_t> Verify(const std::string& playerId, const std::string& password) const;
 
