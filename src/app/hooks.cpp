@@ -50,6 +50,17 @@ Json TakeBackKeptAccount() {
     return {};
 }
 
+void KeepInstallationAccount(uint32_t ownId) {
+    server::LocalServer* server = PlayedServer();
+    if (!server) return;
+    try {
+        server->KeepInstallation(Storage::DeviceId(), ownId);
+    } catch (const std::exception& error) {
+        // The account plays on all the same; only a later loss of its identity would not be offered it back.
+        Log::Warning("The account cannot be kept for this installation: {}", error.what());
+    }
+}
+
 }  // namespace
 
 void InstallHooks() {
@@ -77,6 +88,7 @@ void InstallHooks() {
     };
     hooks.findKeptAccount = FindKeptAccount;
     hooks.takeBackKeptAccount = TakeBackKeptAccount;
+    hooks.keepInstallationAccount = KeepInstallationAccount;
     hooks.goToHome = [](FooterKind tab) { HomeSceneManager::ReplaceScene(tab, HomeSceneBattleUI::ViewKind::kMain); };
     hooks.createProfilePopup = [](Action onNameChanged) -> Ref<PopupBase> {
         const Ref<ProfilePopup> popup = ProfilePopup::Create();

@@ -147,6 +147,7 @@ void DataManager::LogIn(const Json& reply) {
     // The server knows the stored identity again, as when its data came back from a copy.
     _isUnknownToServer = false;
     SetOwnId(ownId);
+    Hooks().keepInstallationAccount(ownId);
     Hooks().connectPresence();
 
     MasterSets::RequestLogin();

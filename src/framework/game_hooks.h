@@ -44,6 +44,9 @@ struct GameHooks {
     std::function<std::optional<KeptAccount>()> findKeptAccount = [] { return std::nullopt; };
     /// Gives that account back to the device with a new password, as a transfer's reply; null when it cannot.
     std::function<Json()> takeBackKeptAccount = [] { return Json(); };
+    /// The player has logged in: the built-in server, when the game plays on it, keeps that account for this
+    /// installation.
+    std::function<void(uint32_t ownId)> keepInstallationAccount = [](uint32_t) {};
     /// Writes back what the game holds of the data folder, and of the built-in server's, once the folder has gone
     /// while the game ran. Throws when it cannot.
     Action writeBackDataFolder = [] {};

@@ -42,6 +42,10 @@ bool HttpManager::IsProc() const { return _queue->State() == HttpState::kProc; }
 
 bool HttpManager::IsError() const { return _queue->State() == HttpState::kError; }
 
+void HttpManager::ForgetFailure() {
+    if (Instance().IsError()) DelInstance();
+}
+
 void HttpManager::Update() {
     // A scene change may take the message away unanswered, and the queue would wait for ever.
     if (_queue->State() == HttpState::kTimeout && !_retryMessage) OfferRetry();

@@ -40,6 +40,9 @@ public:
     bool IsWait() const;
     bool IsProc() const;
     bool IsError() const;
+    /// Forgets a queue that a call given up elsewhere left failed, for a scene whose layout would otherwise wait for
+    /// it for ever; one still on its way (a battle's interruption, say) is let finish.
+    static void ForgetFailure();
 
     /// The main thread's pump, once a frame.
     void Update();

@@ -43,6 +43,9 @@ struct Call {
     std::string address;
     /// Where the slow work of a call that came over the network is done; null does it on the spot.
     SlowWork* slow = nullptr;
+    /// Seconds on the server's steady clock, the same throughout the request: for every duration, and for what came
+    /// last (`Context::SteadyNow`). `now` is for dates.
+    int64_t steadyNow = server.SteadyNow();
 
     /// `work()`, done outside the server's lock: see `SlowWork`. `key` names all that it depends on, and `work`, which
     /// outlives the pass, holds copies of it.

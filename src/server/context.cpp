@@ -21,11 +21,24 @@ Json ParseObject(std::string_view text) {
 
 Context::Context(const std::filesystem::path& databaseFile, std::filesystem::path contentFolder,
                  crypto::RsaKey signingKey)
-    : db(databaseFile), content(std::move(contentFolder)), _key(std::move(signingKey)) {}
+    : db(databaseFile),
+      content(std::move(contentFolder)),
+      _key(std::move(signingKey)),
+      _startDate(std::time(nullptr)) {}
 
 int64_t Context::Now() const { return std::time(nullptr) + _clockOffset; }
 
 void Context::SetNow(int64_t unixTime) { _clockOffset = unixTime - std::time(nullptr); }
+
+int64_t Context::SteadyNow() const {
+    const auto run = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - _start);
+    return _startDate + run.count() + _steadyOffset;
+}
+
+void Context::Advance(int64_t seconds) {
+    _clockOffset += seconds;
+    _steadyOffset += seconds;
+}
 
 Json Context::Sign(std::string_view text) const {
     return {{"r", crypto::Base64Encode(text)}, {"h", crypto::Base64Encode(_key.Sign(text))}};

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -23,9 +24,15 @@ class Context {
 public:
     Context(const std::filesystem::path& databaseFile, std::filesystem::path contentFolder, crypto::RsaKey signingKey);
 
-    /// Unix seconds; tests can move it.
+    /// Unix seconds by the machine's wall clock, for dates. Whoever runs the machine may set that clock at any moment.
     int64_t Now() const;
+    /// Sets the date, as the machine's clock is set: whatever is timed goes on as it was.
     void SetNow(int64_t unixTime);
+    /// Seconds on a clock that only runs forward, for every duration and for what came last: the date when the server
+    /// started, then the machine's steady clock, so that across restarts it reads about as the dates do.
+    int64_t SteadyNow() const;
+    /// Time passes: the date and the steady clock move on together.
+    void Advance(int64_t seconds);
 
     /// `{"r": Base64 of text, "h": its signature}`: the form of replies and of table entries.
     Json Sign(std::string_view text) const;
@@ -55,6 +62,9 @@ private:
     crypto::RsaKey _key;
     /// Read beside the handlers, by calls that need no lock.
     std::atomic<int64_t> _clockOffset = 0;
+    const int64_t _startDate;
+    const std::chrono::steady_clock::time_point _start = std::chrono::steady_clock::now();
+    std::atomic<int64_t> _steadyOffset = 0;
     std::recursive_mutex _servicesLock;
     std::map<std::type_index, std::shared_ptr<void>> _services;
 };

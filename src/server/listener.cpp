@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 #include <malloc.h>
+#include <openssl/ssl.h>
 
 #include <sys/resource.h>
 #include <algorithm>
@@ -29,6 +30,7 @@
 #include <thread>
 
 #include "engine/base/log.h"
+#include "engine/transport/https.h"
 #include "server/guards/connection_limit.h"
 #include "server/guards/log_limit.h"
 #include "server/guards/reader_pace.h"
@@ -350,6 +352,11 @@ public:
           _port(_acceptor.local_endpoint().port()) {
         _tls.use_certificate_chain(asio::buffer(credentials.certificate));
         _tls.use_private_key(asio::buffer(credentials.privateKey), asio::ssl::context::pem);
+        // A client that offered another key exchange first is asked again for one of these, which every client has.
+        if (SSL_CTX_set1_groups_list(_tls.native_handle(), https::kKeyExchanges) != 1) {
+            throw std::system_error(std::make_error_code(std::errc::not_supported),
+                                    "the TLS library takes neither X25519 nor P-256 for a key exchange");
+        }
         asio::co_spawn(_io, Accept(), asio::detached);
         try {
             while (_slowThreads.size() < SlowPoolSize(threads)) _slowThreads.emplace_back([this] { _slow.run(); });

@@ -63,7 +63,11 @@ public:
     }
 
     void OnText(std::string_view text) override {
-        if (!_handler->Vet(text)) return;
+        const auto underLock = [this](const std::function<void()>& work) {
+            const std::scoped_lock lock(_mutex);
+            work();
+        };
+        if (!_handler->Vet(text, underLock)) return;
         const std::scoped_lock lock(_mutex);
         _handler->OnText(text);
     }
@@ -140,6 +144,8 @@ LocalServer::~LocalServer() = default;
 void LocalServer::WarmUp(const std::stop_token& stop) {
     // Whatever cannot be read, even the content's folder, is reported to the request that asks for it.
     try {
+        // The first check of an unknown player id would otherwise make it, and take a hash longer than any other.
+        Accounts::Prepare();
         MasterData* master = nullptr;
         int64_t now = 0;
         {
@@ -194,6 +200,13 @@ std::optional<Identity> LocalServer::TakeBackAccount(const std::string& deviceId
     });
 }
 
+void LocalServer::KeepInstallation(const std::string& deviceId, uint32_t ownId) {
+    With([&](Context& context) {
+        Call call{context, context.db, context.Now(), Json::object()};
+        Installations::Keep(call, deviceId, ownId);
+    });
+}
+
 void LocalServer::WriteBack() {
     namespace fs = std::filesystem;
     _keys.Keep(_options.keyFolder);
@@ -223,7 +236,7 @@ void LocalServer::SetNow(int64_t unixTime) {
 }
 
 void LocalServer::AdvanceClock(int64_t seconds) {
-    With([&](Context& context) { context.SetNow(context.Now() + seconds); });
+    With([&](Context& context) { context.Advance(seconds); });
 }
 
 void LocalServer::Inject(const std::string& path, Fault fault) {

@@ -81,6 +81,9 @@ public:
     std::optional<Installations::Kept> FindKeptAccount(const std::string& deviceId);
     /// Gives that account back to the installation with a new uuid and password, as a transfer would.
     std::optional<Identity> TakeBackAccount(const std::string& deviceId);
+    /// The installation of this process plays `ownId` now, as a new account or one moved over: it is the one that a
+    /// later loss offers back. A call's own word moves no installation from one account to another.
+    void KeepInstallation(const std::string& deviceId, uint32_t ownId);
 
     /// Writes back to its folder what the server still holds of a database, keys and profile that were deleted or
     /// moved away while it ran: a next start finds the accounts as they are now. Throws when it cannot.

@@ -39,6 +39,7 @@ const std::string* TextMember(const Json& frame, const char* key, size_t maxLeng
 
 struct RoomRelay::Room {
     std::string name;
+    std::string version;
     uint32_t hostOwnId = 0;
     int64_t emptyTime = kMaxEmptyTime;
     /// When the last member left; 0 while there is one.
@@ -53,10 +54,17 @@ struct RoomRelay::Room {
 class RoomRelay::Connection : public SocketHandler {
 public:
     Connection(RoomRelay& relay, std::shared_ptr<SocketPeer> peer, std::string address)
-        : _relay(relay), peer(std::move(peer)), address(std::move(address)), opened(relay._context.Now()) {
+        : _relay(relay), peer(std::move(peer)), address(std::move(address)), opened(relay._context.SteadyNow()) {
         _relay._connections.insert(this);
     }
-    ~Connection() override { _relay._connections.erase(this); }
+    ~Connection() override {
+        _relay.StopAwaiting(*this);
+        _relay._connections.erase(this);
+        if (const auto found = _relay._byOwnId.find(ownId); found != _relay._byOwnId.end()) {
+            found->second.erase(this);
+            if (found->second.empty()) _relay._byOwnId.erase(found);
+        }
+    }
 
     void OnText(std::string_view text) override {
         if (isDisplaced) return;
@@ -81,7 +89,7 @@ public:
     }
 
     /// A hello's envelope takes a private-key operation to open.
-    bool Vet(std::string_view text) override {
+    bool Vet(std::string_view text, const UnderLock& /*underLock*/) override {
         // Heard when it arrives, not when the lock lets it in: a busy server must not take its players for stopped.
         heardAt = std::chrono::steady_clock::now().time_since_epoch().count();
         _opened.reset();
@@ -108,7 +116,7 @@ public:
     }
 
     void OnTick() override {
-        if (ownId == 0 && _relay._context.Now() - opened > kHelloTime) {
+        if (ownId == 0 && _relay._context.SteadyNow() - opened > kHelloTime) {
             _relay._log.Warning(address, "The relay closed a connection from {} that never said who it is", address);
             return peer->Close();
         }
@@ -162,17 +170,28 @@ std::unique_ptr<SocketHandler> RoomRelay::Open(std::shared_ptr<SocketPeer> peer,
 void RoomRelay::Admit(const std::string& roomName, uint32_t ownId) {
     Admission& admission = _admitted[roomName];
     admission.ownIds.insert(ownId);
-    admission.since = _context.Now();
+    _admittedSince.erase({admission.since, roomName});
+    admission.since = _context.SteadyNow();
+    if (!FindAny(roomName)) _admittedSince.emplace(admission.since, roomName);
+}
+
+void RoomRelay::ForgetAdmission(const std::string& roomName) {
+    const auto found = _admitted.find(roomName);
+    if (found == _admitted.end()) return;
+    _admittedSince.erase({found->second.since, roomName});
+    _admitted.erase(found);
 }
 
 void RoomRelay::Remove(const std::string& roomName, uint32_t ownId) {
     if (const auto found = _admitted.find(roomName); found != _admitted.end()) {
         found->second.ownIds.erase(ownId);
         // A room that is never made would keep nobody's leave for its full time.
-        if (found->second.ownIds.empty() && !FindAny(roomName)) _admitted.erase(found);
+        if (found->second.ownIds.empty() && !FindAny(roomName)) ForgetAdmission(roomName);
     }
-    for (Connection* connection : _connections) {
-        if (connection->ownId == ownId && connection->room && connection->room->name == roomName) Leave(*connection);
+    if (const std::set<Connection*>* connections = ConnectionsOf(ownId)) {
+        for (Connection* connection : std::set(*connections)) {
+            if (connection->room && connection->room->name == roomName) Leave(*connection);
+        }
     }
     if (const auto waiting = _pendingJoins.find(roomName); waiting != _pendingJoins.end()) {
         for (Connection* connection : std::set(waiting->second)) {
@@ -185,11 +204,13 @@ void RoomRelay::AwaitRoom(Connection& connection, const std::string& roomName) {
     StopAwaiting(connection);
     _pendingJoins[roomName].insert(&connection);
     connection.awaitedRoom = roomName;
-    connection.awaitedUntil = _context.Now() + kPendingJoinTime;
+    connection.awaitedUntil = _context.SteadyNow() + kPendingJoinTime;
+    _pendingUntil.emplace(connection.awaitedUntil, &connection);
 }
 
 void RoomRelay::StopAwaiting(Connection& connection) {
     if (connection.awaitedRoom.empty()) return;
+    _pendingUntil.erase({connection.awaitedUntil, &connection});
     const auto waiting = _pendingJoins.find(connection.awaitedRoom);
     if (waiting != _pendingJoins.end()) {
         waiting->second.erase(&connection);
@@ -212,10 +233,8 @@ bool RoomRelay::HasRoom(const std::string& roomName) {
 }
 
 const RoomRelay::Room* RoomRelay::FindAny(const std::string& name) const {
-    for (const auto& [version, rooms] : _rooms) {
-        if (const auto found = rooms.find(name); found != rooms.end()) return found->second.get();
-    }
-    return nullptr;
+    const auto found = _rooms.find(name);
+    return found == _rooms.end() ? nullptr : found->second.get();
 }
 
 std::vector<uint32_t> RoomRelay::Members(const std::string& roomName) const {
@@ -231,13 +250,24 @@ bool RoomRelay::IsMember(const std::string& roomName, uint32_t ownId) const {
 }
 
 bool RoomRelay::IsConnected(uint32_t ownId) const {
-    return std::ranges::any_of(_connections, [&](const Connection* c) { return c->ownId == ownId && !c->isDisplaced; });
+    const std::set<Connection*>* connections = ConnectionsOf(ownId);
+    return connections && std::ranges::any_of(*connections, [](const Connection* c) { return !c->isDisplaced; });
 }
 
 void RoomRelay::Drop(uint32_t ownId) {
-    for (Connection* connection : _connections) {
-        if (connection->ownId == ownId) connection->peer->Close();
+    if (const std::set<Connection*>* connections = ConnectionsOf(ownId)) {
+        for (Connection* connection : *connections) connection->peer->Close();
     }
+}
+
+const std::set<RoomRelay::Connection*>* RoomRelay::ConnectionsOf(uint32_t ownId) const {
+    const auto found = _byOwnId.find(ownId);
+    return found == _byOwnId.end() ? nullptr : &found->second;
+}
+
+void RoomRelay::Know(Connection& connection, uint32_t ownId) {
+    connection.ownId = ownId;
+    _byOwnId[ownId].insert(&connection);
 }
 
 void RoomRelay::Hello(Connection& connection, const Json& frame) {
@@ -250,7 +280,7 @@ void RoomRelay::Hello(Connection& connection, const Json& frame) {
         // A battle goes on across the turn of the game day.
         Gate::Admit(call, Access::kPlayerAnyDay);
         transaction.Commit();
-        connection.ownId = call.ownId;
+        Know(connection, call.ownId);
     } catch (const Refusal& refusal) {
         _log.Warning(connection.Peer(), "The relay refused a connection from {}: {}", connection.address,
                      Plain(refusal.what()));
@@ -258,9 +288,8 @@ void RoomRelay::Hello(Connection& connection, const Json& frame) {
         return connection.peer->Close();
     }
     // A player has one connection: the older one is a link that broke unnoticed.
-    for (Connection* other : _connections) {
-        if (other == &connection || other->ownId != connection.ownId || other->isDisplaced) continue;
-        LetGo(*other);
+    for (Connection* other : *ConnectionsOf(connection.ownId)) {
+        if (other != &connection && !other->isDisplaced) LetGo(*other);
     }
     connection.version = *version;
     connection.peer->MarkKnown(connection.ownId);
@@ -269,25 +298,28 @@ void RoomRelay::Hello(Connection& connection, const Json& frame) {
 
 RoomRelay::Room* RoomRelay::Find(const std::string& version, const std::string& name) {
     ForgetExpired();
-    auto& rooms = _rooms[version];
-    const auto found = rooms.find(name);
-    return found == rooms.end() ? nullptr : found->second.get();
+    const auto found = _rooms.find(name);
+    return found == _rooms.end() || found->second->version != version ? nullptr : found->second.get();
 }
 
 void RoomRelay::Create(Connection& connection, const Json& frame) {
     ForgetExpired();
     const std::string* name = TextMember(frame, "room", kMaxNameLength);
     const bool isAdmitted = name && IsAdmitted(*name, connection.ownId);
-    if (!isAdmitted || Find(connection.version, *name) || FindAny(*name)) {
+    if (!isAdmitted || FindAny(*name)) {
         return connection.peer->Send(Frame("create_failed"));
     }
     auto room = std::make_unique<Room>();
     room->name = *name;
+    room->version = connection.version;
     room->hostOwnId = connection.ownId;
     const int64_t emptyTime = NumberAt<int64_t>(frame, "ttl", kMaxEmptyTime * 1000) / 1000;
     room->emptyTime = std::clamp<int64_t>(emptyTime, 0, kMaxEmptyTime);
     Room& created = *room;
-    _rooms[connection.version][*name] = std::move(room);
+    _rooms[*name] = std::move(room);
+    if (const auto admission = _admitted.find(*name); admission != _admitted.end()) {
+        _admittedSince.erase({admission->second.since, *name});
+    }
     Leave(connection);
     created.members.push_back(&connection);
     connection.room = &created;
@@ -297,6 +329,7 @@ void RoomRelay::Create(Connection& connection, const Json& frame) {
     if (waiting.empty()) return;
     for (Connection* pending : waiting.mapped()) {
         pending->awaitedRoom.clear();
+        _pendingUntil.erase({pending->awaitedUntil, pending});
         if (pending->version != connection.version) {
             pending->peer->Send(Frame("join_failed"));
         } else {
@@ -331,7 +364,7 @@ void RoomRelay::Enter(Connection& connection, Room& room) {
     for (const Connection* member : room.members) members.push_back(member->ownId);
     for (Connection* member : room.members) member->peer->Send(Frame("entered", {{"member", connection.ownId}}));
     room.members.push_back(&connection);
-    room.emptySince = 0;
+    MarkOccupied(room);
     connection.room = &room;
     // A player who comes back sees how many of its own calls the room kept, and sends again those that were lost.
     const auto ownBuffered = std::ranges::count(room.bufferedSenders, connection.ownId);
@@ -346,7 +379,28 @@ void RoomRelay::Leave(Connection& connection) {
     if (!room) return;
     std::erase(room->members, &connection);
     for (Connection* member : room->members) member->peer->Send(Frame("left", {{"member", connection.ownId}}));
-    if (room->members.empty()) room->emptySince = std::max<int64_t>(_context.Now(), 1);
+    if (room->members.empty()) MarkEmpty(*room);
+}
+
+void RoomRelay::MarkEmpty(Room& room) {
+    room.emptySince = std::max<int64_t>(_context.SteadyNow(), 1);
+    _expiring.emplace(room.emptySince + room.emptyTime, &room);
+    if (!room.buffered.empty()) _emptyWithHistory.emplace(room.emptySince, &room);
+}
+
+void RoomRelay::MarkOccupied(Room& room) {
+    if (room.emptySince == 0) return;
+    _expiring.erase({room.emptySince + room.emptyTime, &room});
+    _emptyWithHistory.erase({room.emptySince, &room});
+    room.emptySince = 0;
+}
+
+void RoomRelay::Forget(Room& room) {
+    MarkOccupied(room);
+    ForgetAdmission(room.name);
+    _bufferedBytes -= room.bufferedBytes;
+    // Its name is copied first: the room, which holds it, goes with the erase.
+    _rooms.erase(std::string(room.name));
 }
 
 void RoomRelay::Relay(Connection& connection, const Json& frame) {
@@ -432,62 +486,37 @@ void RoomRelay::LetGo(Connection& connection) {
 
 void RoomRelay::Tick() {
     // Every connection ticks each second: the round over all rooms and joins is made by the first of them.
-    const int64_t now = _context.Now();
+    const int64_t now = _context.SteadyNow();
     if (std::exchange(_tickedAt, now) == now) return;
     ForgetExpired();
-    std::vector<Connection*> lapsed;
-    for (const auto& [roomName, connections] : _pendingJoins) {
-        std::ranges::copy_if(connections, std::back_inserter(lapsed),
-                             [&](const Connection* pending) { return pending->awaitedUntil <= now; });
-    }
-    for (Connection* pending : lapsed) {
-        StopAwaiting(*pending);
-        pending->peer->Send(Frame("join_failed"));
+    while (!_pendingUntil.empty() && _pendingUntil.begin()->first <= now) {
+        Connection& pending = *_pendingUntil.extract(_pendingUntil.begin()).value().second;
+        StopAwaiting(pending);
+        pending.peer->Send(Frame("join_failed"));
     }
 }
 
 bool RoomRelay::ForgetEmptyRoom() {
-    std::map<std::string, std::unique_ptr<Room>>* oldestRooms = nullptr;
-    std::map<std::string, std::unique_ptr<Room>>::iterator oldest;
-    for (auto& [version, rooms] : _rooms) {
-        for (auto entry = rooms.begin(); entry != rooms.end(); ++entry) {
-            const Room& room = *entry->second;
-            if (!room.members.empty() || room.buffered.empty()) continue;
-            if (!oldestRooms || room.emptySince < oldest->second->emptySince) {
-                oldestRooms = &rooms;
-                oldest = entry;
-            }
-        }
-    }
-    if (!oldestRooms) return false;
-    Log::Warning("The relay forgot the empty room {} early to keep the calls of others", Quoted(oldest->second->name));
-    _admitted.erase(oldest->second->name);
-    _bufferedBytes -= oldest->second->bufferedBytes;
-    oldestRooms->erase(oldest);
+    if (_emptyWithHistory.empty()) return false;
+    Room& oldest = *_emptyWithHistory.begin()->second;
+    Log::Warning("The relay forgot the empty room {} early to keep the calls of others", Quoted(oldest.name));
+    Forget(oldest);
     return true;
 }
 
 void RoomRelay::ForgetExpired() {
     // Asked at every frame, but the clock counts seconds: one round a second, not one a frame of a flood.
-    const int64_t now = _context.Now();
+    const int64_t now = _context.SteadyNow();
     if (std::exchange(_forgottenAt, now) == now) return;
-    for (auto& [version, rooms] : _rooms) {
-        std::erase_if(rooms, [&](const auto& entry) {
-            const Room& room = *entry.second;
-            const bool isExpired =
-                room.members.empty() && room.emptySince != 0 && now - room.emptySince >= room.emptyTime;
-            if (isExpired) {
-                Log::Info("The room {} has been empty for {} s", Quoted(room.name), now - room.emptySince);
-                _admitted.erase(room.name);
-                _bufferedBytes -= room.bufferedBytes;
-            }
-            return isExpired;
-        });
+    while (!_expiring.empty() && _expiring.begin()->first <= now) {
+        Room& room = *_expiring.begin()->second;
+        Log::Info("The room {} has been empty for {} s", Quoted(room.name), now - room.emptySince);
+        Forget(room);
     }
     // Leaves to rooms that were never made.
-    std::erase_if(_admitted, [&](const auto& entry) {
-        return now - entry.second.since >= kAdmissionTime && !FindAny(entry.first);
-    });
+    while (!_admittedSince.empty() && now - _admittedSince.begin()->first >= kAdmissionTime) {
+        ForgetAdmission(std::string(_admittedSince.begin()->second));
+    }
 }
 
 namespace {

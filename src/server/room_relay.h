@@ -96,26 +96,47 @@ private:
     Room* Find(const std::string& version, const std::string& name);
     const Room* FindAny(const std::string& name) const;
     void Enter(Connection& connection, Room& room);
+    /// The room's last member has left, or its first come: it is listed for forgetting, or no more.
+    void MarkEmpty(Room& room);
+    void MarkOccupied(Room& room);
+    void Forget(Room& room);
+    void ForgetAdmission(const std::string& roomName);
     void ForgetExpired();
     /// Forgets the empty room with history that has been empty longest: false when there is none.
     bool ForgetEmptyRoom();
 
+    /// Names the connection as the player's, in the index by player.
+    void Know(Connection& connection, uint32_t ownId);
+    /// The player's connections, its latest and any that it took over from; none when it has none.
+    const std::set<Connection*>* ConnectionsOf(uint32_t ownId) const;
+
     Context& _context;
     std::set<Connection*> _connections;
+    /// The connections that said who they are, by player: a player's hello, leave or drop looks up its own, not
+    /// every connection of the server.
+    std::map<uint32_t, std::set<Connection*>> _byOwnId;
     LogLimit _log;
-    /// By game version, then by name.
-    std::map<std::string, std::map<std::string, std::unique_ptr<Room>>> _rooms;
+    /// By name, which is the room's in every game version.
+    std::map<std::string, std::unique_ptr<Room>> _rooms;
+    /// The empty rooms by when they are to be forgotten, and those with history by when they emptied: each round and
+    /// each choice of a room to forget takes the first, not a walk over every room.
+    std::set<std::pair<int64_t, Room*>> _expiring;
+    std::set<std::pair<int64_t, Room*>> _emptyWithHistory;
     struct Admission {
         std::set<uint32_t> ownIds;
         /// When the last of them was let in.
         int64_t since = 0;
     };
     std::map<std::string, Admission> _admitted;
+    /// The admissions to rooms not made, by `since`; one whose room lives leaves it and goes with its room.
+    std::set<std::pair<int64_t, std::string>> _admittedSince;
     /// Of all rooms together.
     size_t _bufferedBytes = 0;
     /// Joins of admitted players to rooms that are not made yet, by room name: one for each connection, its latest,
     /// so that a flood of them holds no more than one, and a room's create enters each of them once.
     std::map<std::string, std::set<Connection*>> _pendingJoins;
+    /// The same joins by when they lapse.
+    std::set<std::pair<int64_t, Connection*>> _pendingUntil;
     /// The server's seconds of the last rounds over all rooms and joins, made once a second however often asked.
     int64_t _tickedAt = 0;
     int64_t _forgottenAt = 0;

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -53,11 +54,15 @@ class SocketHandler {
 public:
     virtual ~SocketHandler() = default;
 
+    /// Runs `work` under the server's lock, as the calls do: for a check in `Vet` that must look at the database.
+    using UnderLock = std::function<void(const std::function<void()>& work)>;
+
     /// Checks of a frame that take long, such as those of a signature, made just before `OnText` is given the same
     /// frame, but outside the server's lock, so that they hold up nobody else. They may use only what is safe on any
-    /// thread, and what the connection's own calls alone touch. False drops the frame there: `OnText` would do nothing
-    /// with it, and a flood of such frames then never waits for the lock.
-    virtual bool Vet(std::string_view /*text*/) { return true; }
+    /// thread, what the connection's own calls alone touch, and what they do through `underLock`, which waits for its
+    /// turn. False drops the frame there: `OnText` would do nothing with it, and a flood of such frames then never
+    /// waits for the lock.
+    virtual bool Vet(std::string_view /*text*/, const UnderLock& /*underLock*/) { return true; }
     virtual void OnText(std::string_view text) = 0;
     /// About once a second, while the connection is open.
     virtual void OnTick() {}

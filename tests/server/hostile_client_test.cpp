@@ -1,7 +1,13 @@
 #include <fmt/format.h>
 
+#include <openssl/objects.h>
+#include <openssl/ssl.h>
+
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/ssl.hpp>
 #include <chrono>
 #include <future>
+#include <set>
 
 #include "engine/transport/https.h"
 #include "net/common_define.h"
@@ -81,6 +87,35 @@ TEST_F(HostileClientTest, WhileAHandlerHoldsTheServerOtherCallsAreStillCheckedAn
     holder.get();
     EXPECT_TRUE(forged.IsOk()) << forged.error;
     EXPECT_EQ(NumberAt(ParseJson(forged.body).value_or(Json()), "c"), 2);
+}
+
+// The server took whatever key exchange a client offered first, and this system's settings put the costliest first:
+// each stranger's handshake could cost the server several times what one of the cheapest costs.
+TEST_F(HostileClientTest, AHandshakeUsesACheapKeyExchangeWhateverTheClientOffersFirst) {
+    namespace asio = boost::asio;
+    const struct {
+        const char* offered;
+        std::set<int> taken;
+    } kOffers[] = {
+        {"P-521:P-384:P-256:X25519", {NID_X25519, NID_X9_62_prime256v1}},
+        {"P-384:P-256", {NID_X9_62_prime256v1}},
+        {"X25519", {NID_X25519}},
+    };
+    for (const auto& [offered, taken] : kOffers) {
+        asio::io_context io;
+        asio::ssl::context tls(asio::ssl::context::tls_client);
+        tls.set_verify_mode(asio::ssl::verify_none);
+        ASSERT_EQ(SSL_CTX_set1_groups_list(tls.native_handle(), offered), 1) << offered;
+        asio::ssl::stream<asio::ip::tcp::socket> stream(io, tls);
+        boost::system::error_code error;
+        stream.next_layer().connect(
+            {asio::ip::make_address_v4("127.0.0.1"), static_cast<uint16_t>(CommonDefine::GetNodePort())}, error);
+        if (!error) stream.handshake(asio::ssl::stream_base::client, error);
+        ASSERT_FALSE(error) << offered << ": " << error.message();
+        const int group = SSL_get_negotiated_group(stream.native_handle());
+        EXPECT_TRUE(taken.contains(group)) << offered << ": " << OBJ_nid2sn(group);
+    }
+    EXPECT_TRUE(Bystander().IsOk());
 }
 
 }  // namespace

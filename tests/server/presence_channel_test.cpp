@@ -6,6 +6,7 @@
 #include <regex>
 #include <thread>
 
+#include "engine/crypto/crypto.h"
 #include "engine/transport/https.h"
 #include "engine/transport/websocket.h"
 #include "net/common_define.h"
@@ -156,6 +157,10 @@ TEST_F(PresenceChannelTest, AFalseSignatureEndsItsConnectionAndAUselessEventIsDr
     const auto online = [&](const std::string& sid) {
         return SignedPresenceEvent("online", player.uuid, {{"socket_id", sid}});
     };
+    const auto stranger = [&](const std::string& sid) {
+        const std::string text = DumpJson(Json{{"uuid", crypto::NewGuid()}, {"socket_id", sid}});
+        return "42" + DumpJson(Json::array({"online", text, std::string(344, 'A')}));
+    };
     constexpr char kInvite[] = "invite for private battle";
     const std::vector<Row> rows = {
         {"a made-up signature of its own id",
@@ -174,6 +179,13 @@ TEST_F(PresenceChannelTest, AFalseSignatureEndsItsConnectionAndAUselessEventIsDr
         {"an event of no known name",
          [&](const std::string& sid) -> std::vector<std::string> { return {madeUp("shout", {{"socket_id", sid}})}; },
          false},
+        {"a device that does not play here",
+         [&](const std::string& sid) -> std::vector<std::string> { return {stranger(sid)}; }, false},
+        {"four devices that do not play here",
+         [&](const std::string& sid) -> std::vector<std::string> {
+             return {stranger(sid), stranger(sid), stranger(sid), stranger(sid)};
+         },
+         true},
     };
     for (const Row& row : rows) {
         std::string sid;
@@ -197,6 +209,49 @@ TEST_F(PresenceChannelTest, AFalseSignatureEndsItsConnectionAndAUselessEventIsDr
     EXPECT_TRUE(Within(10s, [&] {
         return Server().With([&](Context& context) { return context.Service<Presence>().IsOnline(player.ownId); });
     }));
+}
+
+// An address's false signatures held back every event of that address, checked or not: a sender of made-up signatures
+// behind a shared router silenced the players beside it, whose own events were signed.
+TEST_F(PresenceChannelTest, FalseSignaturesHoldBackTheirOwnAccountAndNotThePlayersBehindTheSameAddress) {
+    const auto [attacker, neighbour] =
+        Server().With([](Context& context) { return std::pair(CreateVeteran(context), CreateVeteran(context)); });
+    const auto isOnline = [&](uint32_t ownId) {
+        return Server().With([&](Context& context) { return context.Service<Presence>().IsOnline(ownId); });
+    };
+    // The neighbour's other device was online before the crowd came.
+    std::string before;
+    const std::unique_ptr<websocket::Client> early = OpenPresence(&before);
+    early->Send(SignedPresenceEvent("online", neighbour.uuid, {{"socket_id", before}}));
+    ASSERT_TRUE(Within(10s, [&] { return isOnline(neighbour.ownId); }));
+    early->Send(SignedPresenceEvent("offline", neighbour.uuid, {{"socket_id", before}}));
+    ASSERT_TRUE(Within(10s, [&] { return !isOnline(neighbour.ownId); }));
+    // Made-up signatures under the attacker's own device id, and under ids that no device has, each on a connection of
+    // its own, many more than either bound lets through.
+    for (int sent = 0; sent < 50; ++sent) {
+        std::string sid;
+        const std::unique_ptr<websocket::Client> peer = OpenPresence(&sid);
+        const std::string uuid = sent % 5 == 4 ? crypto::NewGuid() : attacker.uuid;
+        std::string bytes = crypto::RandomBytes(256);
+        bytes[0] = static_cast<char>(bytes[0] & 0x3f);
+        const std::string text = DumpJson(Json{{"uuid", uuid}, {"socket_id", sid}});
+        peer->Send("42" + DumpJson(Json::array({"online", text, crypto::Base64Encode(bytes)})));
+        peer->Send("2");
+        // Closed, or left open with its ping answered after the event was dropped.
+        ASSERT_TRUE(Within(10s, [&] {
+            return peer->IsClosed() ||
+                   std::ranges::any_of(peer->Poll(), [](const auto& event) { return event.text == "3"; });
+        })) << sent;
+    }
+    // The neighbour, on the same address, is heard on the connection it had and on a new one.
+    early->Send(SignedPresenceEvent("online", neighbour.uuid, {{"socket_id", before}}));
+    EXPECT_TRUE(Within(10s, [&] { return isOnline(neighbour.ownId); })) << "named before";
+    early->Send(SignedPresenceEvent("offline", neighbour.uuid, {{"socket_id", before}}));
+    EXPECT_TRUE(Within(10s, [&] { return !isOnline(neighbour.ownId); }));
+    std::string sid;
+    const std::unique_ptr<websocket::Client> own = OpenPresence(&sid);
+    own->Send(SignedPresenceEvent("online", neighbour.uuid, {{"socket_id", sid}}));
+    EXPECT_TRUE(Within(10s, [&] { return isOnline(neighbour.ownId); })) << "named anew";
 }
 
 /// The server's threads get a small stack, as on a machine that gives little.

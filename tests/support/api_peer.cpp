@@ -16,7 +16,7 @@ ApiPeer::Reply ApiPeer::Call(const std::string& path, Json param, const std::opt
     if (callId) param[kCallIdKey] = *callId;
     RSACrypto rsa;
     const https::Response response = https::Send({.url = CommonDefine::GetServerUrl(path),
-                                                  .userAgent = UserAgent::MakeUserAgent(),
+                                                  .userAgent = _userAgent.value_or(UserAgent::MakeUserAgent()),
                                                   .form = "data=" + DumpJson(rsa.Encrypt(DumpJson(param)))});
     const std::optional<ReplyEnvelope> envelope = ReplyEnvelope::Read(response.body);
     if (!envelope) return {};

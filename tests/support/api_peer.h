@@ -33,8 +33,12 @@ public:
     /// The payload of a call that succeeded with the server's signature; null when it was refused or failed.
     Json Post(const std::string& path, Json param = Json::object()) const;
 
+    /// What the calls say they come from, in place of the game's own User-Agent.
+    void SetUserAgent(std::string userAgent) { _userAgent = std::move(userAgent); }
+
 private:
     std::string _uuid;
+    std::optional<std::string> _userAgent;
 };
 
 }  // namespace veltrune

@@ -557,7 +557,8 @@ void CreateAfterAFloodOfJoins(benchmark::State& state) {
 }
 
 /// Transfer checks with a wrong password, alternately at a player id that is taken and at one that nobody holds, 40 of
-/// each, each from an address of its own. The figures: the median of each, and their difference.
+/// each, each from an address of its own. The figures: the median of each, their difference, and the first check of
+/// an id that nobody holds.
 void TransferCheckOfUnknownIds(benchmark::State& state) {
     OnSharedServer(state, [&](SharedServer& server) {
         const std::vector<server::Identity> players = NewAccounts(server.port, 1, "", 1);
@@ -575,6 +576,8 @@ void TransferCheckOfUnknownIds(benchmark::State& state) {
         state.counters["known median ms"] = Median(known);
         state.counters["unknown median ms"] = Median(unknown);
         state.counters["difference ms"] = Median(known) - Median(unknown);
+        // The first of them may have the hash of nobody's password to make, and, made under the lock, stall others.
+        state.counters["first unknown ms"] = unknown.front();
     });
 }
 

@@ -39,8 +39,10 @@ constexpr std::chrono::seconds kBusyLimit{60};
 constexpr size_t kShotLimit = 500;
 /// How long the client waits for a stalled server. Long enough for a busy machine to answer a sound request.
 constexpr std::chrono::milliseconds kServerTimeout{3000};
-/// The chance, at each move, that the next request is spoiled.
+/// The chance, at each move, that the next request is spoiled, once every kind of spoiling has been met.
 constexpr float kFaultChance = 1.0f / 250;
+/// Every kind of spoiling is made once in the first part of the run, this share of it, so that each run meets each.
+constexpr int kFirstRoundShare = 2;
 
 struct Spoiling {
     std::string_view name;
@@ -120,6 +122,9 @@ public:
     Monkey(int32_t seed, int frames) : _random(seed), _seed(seed), _frameLimit(frames) {
         _game.Options().seed = seed;
         _game.Options().timeout = kServerTimeout;
+        for (size_t i = _firstRound.size(); i > 1; --i) {
+            std::swap(_firstRound[i - 1], _firstRound[static_cast<size_t>(_random.Range(0, static_cast<int>(i)))]);
+        }
     }
 
     void Play(bool isVeteran) {
@@ -129,9 +134,14 @@ public:
             for (;;) Move();
         } catch (const Finished&) {
         }
+        for (const Spoiling& spoiling : _firstRound) {
+            if (!_met.contains(spoiling.name))
+                _errors.push_back(fmt::format("the \"{}\" fault was never met", spoiling.name));
+        }
         for (const std::string& error : _errors) Log::Error("{}", error);
-        fmt::print("seed {}: {} frames, {} scenes seen ({}), {} faults made, {} errors\n", _seed, _frame,
-                   _scenes.size(), Join(std::vector(_scenes.begin(), _scenes.end()), " "), _faults, _errors.size());
+        fmt::print("seed {}: {} frames, {} scenes seen ({}), {} faults made, {} of {} kinds met, {} errors\n", _seed,
+                   _frame, _scenes.size(), Join(std::vector(_scenes.begin(), _scenes.end()), " "), _faults, _met.size(),
+                   _firstRound.size(), _errors.size());
     }
 
 private:
@@ -143,6 +153,7 @@ private:
         for (const std::string& path : _game.Server().TakeSpoiled()) {
             _expected.push_back({FailureLine(path, _seen, _cause), Clock::now() + 2 * kServerTimeout});
             _isFaultPending = false;
+            _met.insert(_pendingName);
         }
         for (const std::string& error : Log::TakeErrors()) Judge(error);
         if (_frame % kWatchFrames == 0) Watch();
@@ -219,15 +230,27 @@ private:
                 _random.RangeFloat(-UiRoot::kHeight / 2.0f, UiRoot::kHeight / 2.0f)};
     }
 
+    /// The first round makes each kind of spoiling in turn, spread over the first part of the run; after it, one of
+    /// any kind now and then.
     void MaybeSpoil() {
-        if (_random.Value() >= kFaultChance) return;
-        std::vector<Spoiling> spoilings = Spoilings();
-        Spoiling& spoiling = spoilings[static_cast<size_t>(_random.Range(0, static_cast<int>(spoilings.size())))];
+        const float roll = _random.Value();
         // One at a time, so that each failure that shows is that of the fault last made.
         if (!_expected.empty() || _isFaultPending) return;
+        const size_t kinds = _firstRound.size();
+        if (_made < kinds) {
+            const auto due =
+                static_cast<int>((_made + 1) * static_cast<size_t>(_frameLimit) / (kFirstRoundShare * kinds));
+            if (_frame >= due) Spoil(_firstRound[_made++]);
+        } else if (roll < kFaultChance) {
+            Spoil(_firstRound[static_cast<size_t>(_random.Range(0, static_cast<int>(kinds)))]);
+        }
+    }
+
+    void Spoil(const Spoiling& spoiling) {
         _seen = spoiling.seen;
         _cause = spoiling.cause;
-        _game.Server().Inject("", std::move(spoiling.fault));
+        _pendingName = spoiling.name;
+        _game.Server().Inject("", spoiling.fault);
         _isFaultPending = true;
         ++_faults;
     }
@@ -328,6 +351,11 @@ private:
     int _frameLimit;
     int _frame = 0;
     int _faults = 0;
+    /// The kinds of spoiling in the order of the first round, and how many of it have been made.
+    std::vector<Spoiling> _firstRound = Spoilings();
+    size_t _made = 0;
+    std::set<std::string_view> _met;
+    std::string_view _pendingName;
     bool _isFaultPending = false;
     ServerReturnCode _seen = ServerReturnCode::kError;
     CallFault _cause = CallFault::kNone;

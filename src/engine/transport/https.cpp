@@ -99,6 +99,7 @@ private:
         Set(CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
         Set(CURLOPT_PROXY, "");
         Set(CURLOPT_NOSIGNAL, 1L);
+        Set(CURLOPT_SSL_EC_CURVES, kKeyExchanges);
         // Never destroyed: a worker may still be using it while the process ends.
         static const SessionCache& sessions = *new SessionCache();
         Set(CURLOPT_SHARE, sessions.Handle());

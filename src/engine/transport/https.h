@@ -49,6 +49,11 @@ struct Response {
     bool IsOk() const { return failure == Failure::kNone && status == 200; }
 };
 
+/// The groups of a handshake's key exchange that the game and its server take, cheapest first, whatever the system's
+/// settings prefer: a server that took a costlier one would let a stranger's handshakes cost it many times their own,
+/// and a client that offered one that the server does not take would be asked again, a round trip later.
+inline constexpr const char* kKeyExchanges = "X25519:P-256";
+
 struct Settings {
     /// PEM text of the only authority to trust; empty trusts the system's.
     std::string rootCertificate;

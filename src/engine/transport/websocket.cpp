@@ -75,6 +75,7 @@ public:
             _tls.add_certificate_authority(asio::buffer(settings.rootCertificate));
         }
         _tls.set_verify_mode(asio::ssl::verify_peer);
+        SSL_CTX_set1_groups_list(_tls.native_handle(), https::kKeyExchanges);
         asio::co_spawn(_io, Run(), asio::detached);
         _thread = std::thread([this] { _io.run(); });
     }

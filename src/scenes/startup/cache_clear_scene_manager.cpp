@@ -6,6 +6,7 @@
 #include "framework/framework.h"
 #include "net/asset_bundle_manager.h"
 #include "net/file_utils.h"
+#include "net/http_manager.h"
 #include "scenes/startup/chained_popup.h"
 #include "scenes/startup/logo_scene_manager.h"
 #include "sound/sound_manifest.h"
@@ -52,6 +53,8 @@ void CacheClearSceneMainUIManager::SetCacheCleared(bool isComplete) {
                                 : "一部のデータを削除できませんでした。\n\nタイトル画面に移動します。",
                      LogoSceneManager::ReplaceScene);
 }
+
+void CacheClearSceneManager::SceneInitRequest() { HttpManager::ForgetFailure(); }
 
 void CacheClearSceneManager::CreateSceneLayout() {
     _uiManager =

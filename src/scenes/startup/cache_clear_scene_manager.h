@@ -27,6 +27,8 @@ public:
     std::string GetSceneName() const override { return kSceneName; }
 
 protected:
+    /// The title's failed login would otherwise keep the scene behind its curtain.
+    void SceneInitRequest() override;
     void CreateSceneLayout() override;
     void SceneTransitionFinish() override { StartRoutine(ClearCache()); }
 

@@ -38,11 +38,7 @@ void LogoSceneMainUIManager::skip() {
     if (_state == State::kFadeIn || _state == State::kFadeOut) _fadeList[_index]->Skip();
 }
 
-void LogoSceneManager::SceneInitRequest() {
-    // A call given up elsewhere leaves the queue failed, and the layout would wait for it for ever; one still on its
-    // way (a battle's interruption, say) is let finish.
-    if (HttpManager::Instance().IsError()) HttpManager::DelInstance();
-}
+void LogoSceneManager::SceneInitRequest() { HttpManager::ForgetFailure(); }
 
 void LogoSceneManager::CreateSceneLayout() {
     _uiManager = WidgetManager::CreateTemplate<LogoSceneMainUIManager>("UI/Scenes/LogoScene/LogoScene");

@@ -73,8 +73,8 @@ void CallReplies::Keep(const Json& reply) const {
     if (!_id || _call.db.TotalChanges() == _changesBefore) return;
     _call.db.Run("INSERT INTO kept_reply (own_id, call_id, whole, path, reply, made) VALUES (?, ?, ?, ?, ?, ?)", _ownId,
                  KeyOf(*_id), _print.whole, _path,
-                 crypto::Base64Encode(crypto::AesEncrypt(_print.seal, DumpJson(reply))), _call.now);
-    _call.db.Run("DELETE FROM kept_reply WHERE made < ?", _call.now - kKeepSeconds);
+                 crypto::Base64Encode(crypto::AesEncrypt(_print.seal, DumpJson(reply))), _call.steadyNow);
+    _call.db.Run("DELETE FROM kept_reply WHERE made < ?", _call.steadyNow - kKeepSeconds);
     // Calls open to anyone share the sender 0, and are few: they go by age alone.
     if (_ownId == 0) return;
     _call.db.Run(

@@ -54,7 +54,7 @@ PasswordGuard::Guess PasswordGuard::GuessOf(const Call& call, const std::string&
             .targetFrom = fmt::format("{} from {}", target, call.address),
             .isPlayer = isPlayer,
             .isVouchedFor = isPlayer && isVouchedFor,
-            .now = call.now};
+            .now = call.steadyNow};
 }
 
 PasswordGuard::Hold PasswordGuard::WaitFor(const Guess& guess) {

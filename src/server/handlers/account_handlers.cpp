@@ -86,13 +86,13 @@ Json Register(Call& call) {
     // A call from within the server's own process has no address, and is not limited.
     if (call.address.empty()) return CreateAccount(call).ToJson();
     Registrations& registrations = call.server.Service<Registrations>();
-    if (const int64_t wait = registrations.Wait(call.address, call.now); wait > 0) {
+    if (const int64_t wait = registrations.Wait(call.address, call.steadyNow); wait > 0) {
         throw Refusal(fmt::format("registrations from {} are held back for {} s", call.address, wait),
                       ServerReturnCode::kMainte, kRegistrationsHeldText);
     }
     Json identity = CreateAccount(call).ToJson();
     call.db.AfterCommit(
-        [&registrations, address = call.address, now = call.now] { registrations.Count(address, now); });
+        [&registrations, address = call.address, now = call.steadyNow] { registrations.Count(address, now); });
     return identity;
 }
 

@@ -89,17 +89,17 @@ Json DeleteDeck(Call& call) {
 Json CreateCode(Call& call) {
     const std::string deck = DumpJson(RequireDeck(Player(call), call.Int("deck_no")).Columns());
     // An expired code still says so for as long again; then it is no code at all.
-    call.db.Run("DELETE FROM shared_deck WHERE expires <= ?", call.now - kCodeLifetime);
+    call.db.Run("DELETE FROM shared_deck WHERE expires <= ?", call.steadyNow - kCodeLifetime);
     const auto given =
         call.db.Value<std::string>("SELECT code FROM shared_deck WHERE own_id = ? AND deck = ?", call.ownId, deck);
     std::string code = given.value_or("");
     if (given) {
-        call.db.Run("UPDATE shared_deck SET expires = ? WHERE code = ?", call.now + kCodeLifetime, code);
+        call.db.Run("UPDATE shared_deck SET expires = ? WHERE code = ?", call.steadyNow + kCodeLifetime, code);
     } else {
         do {
             code = RandomToken(kReadableCharacters, kCodeLength);
         } while (call.db.Run("INSERT OR IGNORE INTO shared_deck VALUES (?, ?, ?, ?)", code, call.ownId, deck,
-                             call.now + kCodeLifetime) == 0);
+                             call.steadyNow + kCodeLifetime) == 0);
     }
     call.db.Run(
         "DELETE FROM shared_deck WHERE own_id = ? AND code NOT IN "
@@ -122,7 +122,8 @@ Json CreateFromCode(Call& call) {
 
     const auto shared = call.db.Row("SELECT deck, expires FROM shared_deck WHERE code = ?", code);
     if (!shared) return {{"empty", 1}, {"time_limit", 0}, {"deck_no", 0}};
-    if (call.now >= NumberAt<int64_t>(*shared, "expires")) return {{"empty", 0}, {"time_limit", 1}, {"deck_no", 0}};
+    if (call.steadyNow >= NumberAt<int64_t>(*shared, "expires"))
+        return {{"empty", 0}, {"time_limit", 1}, {"deck_no", 0}};
 
     const Row deck(ParseJson(TextAt(*shared, "deck")).value_or(Json::object()));
     return Created(player, CreateDeck(player, deck.Int("class"), deck.Text("name"), DeckCards(deck)));

@@ -128,7 +128,7 @@ void ForgetOldBattles(Call& call) {
     // What is forgotten is older than a finished battle is kept, so the index of the times finds it.
     static_assert(kKeepFinishedSeconds < kKeepAnySeconds);
     static constexpr char kOld[] = "made < ? AND (state IN (?, ?) OR made < ?)";
-    const int64_t finished = call.now - kKeepFinishedSeconds, any = call.now - kKeepAnySeconds;
+    const int64_t finished = call.steadyNow - kKeepFinishedSeconds, any = call.steadyNow - kKeepAnySeconds;
     call.db.Run(
         std::string("DELETE FROM versus_side WHERE room_id IN (SELECT room_id FROM versus_battle WHERE ") + kOld + ")",
         finished, VersusBattle::kOver, VersusBattle::kCancelled, any);
@@ -161,7 +161,7 @@ void ReleaseUnenteredMatch(Call& call, Player& player) {
     battle->guestOwnId = 0;
     battle->guestDeck.clear();
     battle->state = VersusBattle::kSearchable;
-    Save(call.db, *battle, call.now);
+    Save(call.db, *battle, call.steadyNow);
 }
 
 BattleResult Opposite(int64_t result) {
@@ -207,7 +207,7 @@ Json Matching(Call& call) {
         "SELECT * FROM versus_battle WHERE state IN (?, ?) AND kind = ? AND event_id = ? AND version = ? AND "
         "host_own_id != ? AND made >= ? ORDER BY made LIMIT 1",
         VersusBattle::kMade, VersusBattle::kSearchable, static_cast<int64_t>(kind), eventId, version, player.ownId,
-        call.now - kSearchTime);
+        call.steadyNow - kSearchTime);
     int64_t state = 1;
     std::string roomId;
     if (waiting) {
@@ -223,7 +223,7 @@ Json Matching(Call& call) {
         battle.version = version;
         battle.hostOwnId = player.ownId;
         battle.hostDeck = deck;
-        Save(call.db, battle, call.now);
+        Save(call.db, battle, call.steadyNow);
         call.db.AfterCommit([&relay = Relay(call), roomId, ownId = player.ownId] { relay.Admit(roomId, ownId); });
         SetRoomId(player, roomId);
     }
@@ -238,7 +238,7 @@ Json Matching(Call& call) {
 Json StateUpdate(Call& call) {
     Player player(call);
     call.db.Run("UPDATE versus_battle SET state = ?, made = ? WHERE room_id = ? AND host_own_id = ? AND state = ?",
-                VersusBattle::kSearchable, call.now, player.Get(kUserBattle).Text("room_id"), player.ownId,
+                VersusBattle::kSearchable, call.steadyNow, player.Get(kUserBattle).Text("room_id"), player.ownId,
                 VersusBattle::kMade);
     return {};
 }
@@ -254,7 +254,7 @@ Json Cancel(Call& call) {
                     !Relay(call).IsMember(battle->roomId, battle->OpponentOf(player.ownId))));
     if (isCancellable) {
         battle->state = VersusBattle::kCancelled;
-        Save(call.db, *battle, call.now);
+        Save(call.db, *battle, call.steadyNow);
     }
     SetRoomId(player, "");
     return {{"user_battle", player.Payload(kUserBattle)}};
@@ -289,7 +289,7 @@ Json GetMatchingData(Call& call) {
     if (Relay(call).IsMember(battle.roomId, player.ownId)) {
         Side side = LoadSide(call.db, battle.roomId, player.ownId);
         if (side.reached == 0) {
-            side.reached = call.now;
+            side.reached = call.steadyNow;
             SaveSide(call.db, battle.roomId, player.ownId, side);
         }
     }
@@ -435,7 +435,7 @@ void CloseSide(Call& call, Player& player, VersusBattle& battle) {
     side.isSettled = true;
     SaveSide(call.db, battle.roomId, player.ownId, side);
     if (LoadSide(call.db, battle.roomId, battle.OpponentOf(player.ownId)).isSettled) battle.state = VersusBattle::kOver;
-    Save(call.db, battle, call.now);
+    Save(call.db, battle, call.steadyNow);
     SetRoomId(player, "");
 }
 
@@ -493,10 +493,10 @@ bool MayStillReport(Call& call, VersusBattle& battle, uint32_t ownId) {
     if (Relay(call).IsMember(battle.roomId, ownId)) return true;
     if (InterruptOf(battle, ownId) == 0) {
         // The server learns only now that it is gone: its time to come back runs from here.
-        InterruptOf(battle, ownId) = call.now;
-        Save(call.db, battle, call.now);
+        InterruptOf(battle, ownId) = call.steadyNow;
+        Save(call.db, battle, call.steadyNow);
     }
-    return LimitCount(battle, ownId, call.now) > 0 && Relay(call).HasRoom(battle.roomId);
+    return LimitCount(battle, ownId, call.steadyNow) > 0 && Relay(call).HasRoom(battle.roomId);
 }
 
 /// Whether either player of the battle that began at `since` has reported a move of the other's that it refused. A
@@ -533,7 +533,7 @@ Json BattleEnd(Call& call) {
     Require(claimed != BattleResult::kNone, "no result");
     if (mine.claim == 0) {
         mine.claim = static_cast<int64_t>(claimed);
-        mine.claimed = call.now;
+        mine.claimed = call.steadyNow;
         SaveSide(call.db, battle.roomId, player.ownId, mine);
     }
     const auto claim = static_cast<BattleResult>(mine.claim);
@@ -561,7 +561,7 @@ Json BattleEnd(Call& call) {
         return Settle(call, player, battle, claim, cardClass);
     }
     if (MayStillReport(call, battle, otherId)) {
-        if (call.now - mine.claimed >= kClaimWaitSeconds) return noResult("the other one never reported");
+        if (call.steadyNow - mine.claimed >= kClaimWaitSeconds) return noResult("the other one never reported");
         return {{"settle_wait", kClaimPollSeconds}};
     }
     // The other one has gone for good; when it comes back, it gets the opposite.
@@ -612,9 +612,9 @@ Json Violation(Call& call) {
     if (isKnown) return {};
     Log::Warning("Player {} reports a refused move of player {} in room {}: {}", player.ownId, offender, battle.roomId,
                  reason);
-    call.db.Run("DELETE FROM versus_violation WHERE made < ?", call.now - kKeepViolationSeconds);
+    call.db.Run("DELETE FROM versus_violation WHERE made < ?", call.steadyNow - kKeepViolationSeconds);
     call.db.Run("INSERT INTO versus_violation VALUES (?, ?, ?, ?, ?)", battle.roomId, player.ownId, offender, reason,
-                call.now);
+                call.steadyNow);
     return {};
 }
 
@@ -634,8 +634,8 @@ Json Interrupt(Call& call) {
     Player player(call);
     if (IsSettledWhilePlaying(call, player.ownId)) return {};
     VersusBattle battle = RequireBattle(player);
-    if (InterruptOf(battle, player.ownId) == 0) InterruptOf(battle, player.ownId) = call.now;
-    Save(call.db, battle, call.now);
+    if (InterruptOf(battle, player.ownId) == 0) InterruptOf(battle, player.ownId) = call.steadyNow;
+    Save(call.db, battle, call.steadyNow);
     return {};
 }
 
@@ -645,10 +645,10 @@ Json InterruptEnemy(Call& call) {
     VersusBattle battle = RequireBattle(player);
     const uint32_t enemy = battle.OpponentOf(player.ownId);
     if (InterruptOf(battle, enemy) == 0 && !Relay(call).IsMember(battle.roomId, enemy)) {
-        InterruptOf(battle, enemy) = call.now;
-        Save(call.db, battle, call.now);
+        InterruptOf(battle, enemy) = call.steadyNow;
+        Save(call.db, battle, call.steadyNow);
     }
-    return {{"limit_count", LimitCount(battle, enemy, call.now)}};
+    return {{"limit_count", LimitCount(battle, enemy, call.steadyNow)}};
 }
 
 Json EnemyRestartCheck(Call& call) {
@@ -660,10 +660,10 @@ Json EnemyRestartCheck(Call& call) {
     const bool isBack = Relay(call).IsMember(battle.roomId, enemy) && ResultOf(battle, enemy) == 0;
     if (isBack && InterruptOf(battle, enemy) != 0) {
         InterruptOf(battle, enemy) = 0;
-        Save(call.db, battle, call.now);
+        Save(call.db, battle, call.steadyNow);
     }
     return {{"enemy_restart", isBack ? "1" : "0"},
-            {"limit_count", isBack ? kRestartLimitSeconds : LimitCount(battle, enemy, call.now)}};
+            {"limit_count", isBack ? kRestartLimitSeconds : LimitCount(battle, enemy, call.steadyNow)}};
 }
 
 Json RestartCheck(Call& call) {
@@ -689,10 +689,10 @@ Json RestartCheck(Call& call) {
     }
     if (InterruptOf(*battle, player.ownId) == 0 && !Relay(call).IsMember(battle->roomId, player.ownId)) {
         // Its drop-out never reached the server: the time to come back runs from now.
-        InterruptOf(*battle, player.ownId) = call.now;
-        Save(call.db, *battle, call.now);
+        InterruptOf(*battle, player.ownId) = call.steadyNow;
+        Save(call.db, *battle, call.steadyNow);
     }
-    const bool inTime = LimitCount(*battle, player.ownId, call.now) > 0;
+    const bool inTime = LimitCount(*battle, player.ownId, call.steadyNow) > 0;
     return {{"nogame_flg", 0}, {"end_flg", 0}, {"to_restart_flg", inTime ? "1" : "0"}};
 }
 
@@ -703,10 +703,11 @@ Json Restart(Call& call) {
                             battle->state == VersusBattle::kMatched && ResultOf(*battle, player.ownId) == 0 &&
                             ResultOf(*battle, battle->OpponentOf(player.ownId)) == 0 &&
                             LoadSide(call.db, battle->roomId, battle->OpponentOf(player.ownId)).claim == 0 &&
-                            LimitCount(*battle, player.ownId, call.now) > 0 && Relay(call).HasRoom(battle->roomId);
+                            LimitCount(*battle, player.ownId, call.steadyNow) > 0 &&
+                            Relay(call).HasRoom(battle->roomId);
     if (canRestart) {
         InterruptOf(*battle, player.ownId) = 0;
-        Save(call.db, *battle, call.now);
+        Save(call.db, *battle, call.steadyNow);
     }
     return {{"can_restart", canRestart ? "1" : "0"},
             {"room_host", battle && battle->hostOwnId == player.ownId ? "1" : "0"}};
@@ -786,7 +787,7 @@ VersusBattle StartVersusBattle(Call& call, const std::string& roomId, BattleKind
     battle.isHostFirst = dice.Roll(2) == 1;
     battle.hostResult = battle.guestResult = 0;
     battle.hostInterrupt = battle.guestInterrupt = 0;
-    Save(call.db, battle, call.now);
+    Save(call.db, battle, call.steadyNow);
     call.db.Run("DELETE FROM versus_side WHERE room_id = ?", roomId);
     for (const uint32_t ownId : {hostOwnId, guestOwnId}) {
         // A result kept for a client that never came back for it belongs to an earlier battle: the report of this

@@ -1,6 +1,7 @@
 #include "server/player/accounts.h"
 
 #include "engine/crypto/crypto.h"
+#include "server/player/installations.h"
 #include "server/player/player_tables.h"
 #include "server/player/starting_state.h"
 
@@ -35,13 +36,16 @@ std::string HashOf(Call& call, const std::string& password) {
     return call.Slowly<std::string>(HashKey(password), HashWork(password));
 }
 
-/// A hash of a password that nobody was told, made as every other is, so that checking it costs the same.
+/// A hash of a password that nobody was told, made as every other is, so that checking it costs the same. Made once,
+/// as the server starts, or else by the first check that needs it, never under the server's lock.
 const std::string& HashOfNobody() {
     static const std::string hash = crypto::HashPassword(crypto::NewGuid());
     return hash;
 }
 
 }  // namespace
+
+void Accounts::Prepare() { HashOfNobody(); }
 
 Json Identity::ToJson() const {
     return {{"own_id", std::to_string(ownId)},
@@ -99,10 +103,12 @@ std::optional<uint32_t> Accounts::Verify(const std::string& playerId, const std:
     const auto row = _call.db.Row("SELECT own_id, password_hash FROM accounts WHERE player_id = ?", playerId);
     // An id that nobody holds is checked against a hash of its own all the same: a quicker answer would tell a guesser
     // which ids are taken.
-    const std::string hash = row ? TextAt(*row, "password_hash") : HashOfNobody();
+    // Its hash is taken only in the slow work: the first of them may have to make it.
+    const std::optional<std::string> hash = row ? std::optional(TextAt(*row, "password_hash")) : std::nullopt;
     _call.LetOthersGoFirst();
-    const bool isRight = _call.Slowly<bool>("check " + hash + " " + password,
-                                            [password, hash] { return crypto::VerifyPassword(password, hash); });
+    const bool isRight = _call.Slowly<bool>("check " + hash.value_or("nobody") + " " + password, [password, hash] {
+        return crypto::VerifyPassword(password, hash ? *hash : HashOfNobody());
+    });
     if (!isRight || !row) return std::nullopt;
     return NumberAt<uint32_t>(*row, "own_id");
 }
@@ -111,6 +117,7 @@ Identity Accounts::Transfer(uint32_t ownId, const std::string& password) {
     const Row data = Player(_call, ownId).Get(kUserData);
     const Identity identity{ownId, crypto::NewGuid(), data.Text("player_id"), data.Text("support_id"), password};
     _call.db.Run("UPDATE devices SET is_retired = 1 WHERE own_id = ?", ownId);
+    Installations::Forget(_call, ownId);
     AddDevice(identity);
     return identity;
 }

@@ -42,10 +42,13 @@ public:
     static std::optional<Device> FindDevice(Database& db, const std::string& uuid);
     std::optional<uint32_t> FindByPlayerId(const std::string& playerId) const;
     bool Exists(int64_t ownId) const;
+    /// Makes what every check of an id that nobody holds uses, once, beside the calls: a server does it as it starts.
+    static void Prepare();
     /// The account that this id and password open.
     std::optional<uint32_t> Verify(const std::string& playerId, const std::string& password) const;
 
-    /// Gives the account a new uuid and retires the old one. `password` must have been verified.
+    /// Gives the account a new uuid and retires the old one; no installation that played it is offered it back.
+    /// `password` must have been verified.
     Identity Transfer(uint32_t ownId, const std::string& password);
 
     /// These two concern the request's sender.

@@ -36,13 +36,28 @@ void Installations::Note(Call& call, std::string_view userAgent) {
     if (call.ownId == 0) return;
     const std::optional<std::string> deviceId = DeviceIdIn(userAgent, call.ownId);
     if (!deviceId) return;
-    // Written only when it changes, which is once for each start: the time tells which installation came last.
+    // Any sender may name any installation, so a call only claims one that no account holds, and moves none from
+    // another account: only the server's own process knows its installation for sure (`Keep`). Written only when it
+    // changes, which is once for each start: the time tells which installation came last.
+    call.db.Run(
+        "INSERT INTO installations (device_digest, own_id, noted_at) VALUES (?, ?, ?) ON CONFLICT (device_digest) "
+        "DO UPDATE SET noted_at = excluded.noted_at WHERE own_id = excluded.own_id AND noted_at < (SELECT "
+        "coalesce(max(noted_at), 0) FROM installations WHERE own_id = excluded.own_id AND device_digest != "
+        "excluded.device_digest)",
+        DigestOf(*deviceId), call.ownId, call.steadyNow);
+}
+
+void Installations::Keep(Call& call, const std::string& deviceId, uint32_t ownId) {
     call.db.Run(
         "INSERT INTO installations (device_digest, own_id, noted_at) VALUES (?, ?, ?) ON CONFLICT (device_digest) "
         "DO UPDATE SET own_id = excluded.own_id, noted_at = excluded.noted_at WHERE own_id != excluded.own_id OR "
         "noted_at < (SELECT coalesce(max(noted_at), 0) FROM installations WHERE own_id = excluded.own_id AND "
         "device_digest != excluded.device_digest)",
-        DigestOf(*deviceId), call.ownId, call.now);
+        DigestOf(deviceId), ownId, call.steadyNow);
+}
+
+void Installations::Forget(Call& call, uint32_t ownId) {
+    call.db.Run("DELETE FROM installations WHERE own_id = ?", ownId);
 }
 
 std::optional<Installations::Kept> Installations::Find(Call& call, const std::string& deviceId) {
@@ -59,7 +74,9 @@ std::optional<Installations::Kept> Installations::Find(Call& call, const std::st
 std::optional<Identity> Installations::TakeBack(Call& call, const std::string& deviceId) {
     const std::optional<Kept> kept = Find(call, deviceId);
     if (!kept) return std::nullopt;
-    return Accounts(call).Transfer(kept->ownId, RandomToken(kReadableCharacters, kPasswordLength));
+    Identity identity = Accounts(call).Transfer(kept->ownId, RandomToken(kReadableCharacters, kPasswordLength));
+    Keep(call, deviceId, kept->ownId);
+    return identity;
 }
 
 }  // namespace veltrune::server

@@ -18,6 +18,9 @@ constexpr const char* kInviteEvent = "invite for private battle";
 constexpr int64_t kUpgradeSeconds = 10;
 /// A connection that has not said whose it is within this many seconds of its handshake is closed.
 constexpr int64_t kNamingSeconds = 60;
+/// Devices that do not play here that a connection may name, each looked up once, before it is closed: a player's names
+/// its own, which may have been handed over to another since.
+constexpr int kMostUnknownClaims = 3;
 /// A connection id is its random part, the time of its handshake, this mark and the proof of both.
 constexpr size_t kRandomLength = 16;
 constexpr char kProofMark = '.';
@@ -30,10 +33,28 @@ std::string ProofOf(std::string_view key, const std::string& made, const std::st
 /// The Engine.IO payload form of a polling reply: each packet after its length and a colon.
 std::string PollingRecord(std::string_view packet) { return fmt::format("{}:{}", Utf16Length(packet), packet); }
 
-/// Refused signatures by address. Each took a private-key operation, which a stranger may ask for at no cost of its
-/// own: after a few, the events that its address sends wait, ever longer, and are dropped unchecked meanwhile.
-struct SignatureChecks : AttemptLimiter {
-    SignatureChecks() : AttemptLimiter({.freeAttempts = 10, .firstWait = 1, .longestWait = 60}) {}
+/// Refused signatures, charged to the account that the event named and to its sender's address; the connection that
+/// sent one is closed. Each took a private-key operation, which a stranger may ask for at no cost of its own. An
+/// account's events wait, ever longer, after a few false ones, and are dropped unchecked meanwhile: only whoever holds
+/// its device id can name it, so this holds back nobody else. An address that has sent many false ones loses only the
+/// free checks of its accounts: one that signed falsely once waits from then on, while one that never did is checked
+/// as ever, so that the players behind the same router as the sender keep their events.
+class SignatureChecks {
+public:
+    bool IsHeld(uint32_t account, const std::string& address, int64_t now) {
+        const std::string key = std::to_string(account);
+        if (_byAccount.Wait(key, now) > 0) return true;
+        return _byAddress.Wait(address, now) > 0 && _byAccount.Knows(key, now);
+    }
+
+    void Count(uint32_t account, const std::string& address, int64_t now) {
+        _byAccount.Count(std::to_string(account), now);
+        _byAddress.Count(address, now);
+    }
+
+private:
+    AttemptLimiter _byAccount{{.freeAttempts = 10, .firstWait = 1, .longestWait = 60}};
+    AttemptLimiter _byAddress{{.freeAttempts = 30, .firstWait = 1, .longestWait = 60}};
 };
 
 /// Every event of ours is [name, the data as text, its signature]; nothing for any other frame.
@@ -81,16 +102,17 @@ public:
     }
 
     /// A signature takes a private-key operation to check, and any client can send events.
-    bool Vet(std::string_view text) override {
+    bool Vet(std::string_view text, const UnderLock& underLock) override {
         _vetted.reset();
         const std::optional<Json> array = EventOf(text);
         if (!array) return true;
         Vetted vetted{.name = (*array)[0].get<std::string>(),
                       .text = (*array)[1].get<std::string>(),
                       .signature = (*array)[2].get<std::string>()};
-        vetted.seal = SealOf(vetted.name, vetted.text, vetted.signature);
+        vetted.seal = SealOf(vetted.name, vetted.text, vetted.signature, &underLock);
         // One that is dropped unread costs the others behind the lock nothing.
-        const bool isHeard = vetted.seal == Seal::kSigned || vetted.seal == Seal::kRefused;
+        const bool isHeard =
+            vetted.seal == Seal::kSigned || vetted.seal == Seal::kRefused || vetted.seal == Seal::kStranger;
         _vetted = std::move(vetted);
         return isHeard;
     }
@@ -99,11 +121,11 @@ public:
         Session* session = Find();
         if (!session) return;
         // The client pings every 25 s; one that stays silent for a minute is gone. It says who it is at once.
-        const bool isNameless = session->ownId == 0 && _presence._server.Now() - session->made > kNamingSeconds;
+        const bool isNameless = session->ownId == 0 && _presence._server.SteadyNow() - session->made > kNamingSeconds;
         if (++_silentTicks > Presence::kPingTimeout / 1000 || isNameless) session->peer->Close();
     }
 
-    void OnClose() override { _presence._sessions.erase(_sid); }
+    void OnClose() override { _presence.Forget(_sid); }
 
 private:
     /// Who the log holds to account for what it says: its player once known, else its address.
@@ -126,35 +148,55 @@ private:
         kSigned,
         /// Nothing this connection could act on, so not worth checking: dropped.
         kUseless,
-        /// Not checked while its address waits for its false ones: dropped. Its connection stays, so that the sender
-        /// has no cause to come back with a new one.
+        /// Not checked while the account it names waits for its false ones: dropped. Its connection stays, so that the
+        /// sender has no cause to come back with a new one.
         kHeld,
         /// Checked and false: the connection ends.
         kRefused,
+        /// It names no device that plays here, after a few others that did not either: not worth checking, and the
+        /// connection ends, so that a flood of look-ups costs its sender new connections.
+        kStranger,
     };
 
     /// The cheap checks first: an event that would be dropped even when signed costs no private-key operation, and
-    /// nor does one from an address that has sent too many made-up signatures of late.
-    Seal SealOf(const std::string& name, const std::string& text, const std::string& signature) const {
+    /// nor does one for a device that does not play here (dropped), or for an account that has sent too many made-up
+    /// signatures of late. `underLock` is for the look-up of the device, which is under the lock already without it.
+    Seal SealOf(const std::string& name, const std::string& text, const std::string& signature,
+                const UnderLock* underLock) {
         const bool isNaming = name == "online" || name == "offline";
         if (!isNaming && (name != kInviteEvent || _ownId == 0)) return Seal::kUseless;
         const std::optional<Json> data = ParseJson(text);
         if (!data || !data->is_object() || !data->contains("uuid")) return Seal::kUseless;
         if (isNaming && TextAt(*data, "socket_id") != _sid) return Seal::kUseless;
+        const std::optional<Accounts::Device> device = DeviceOf(TextAt(*data, "uuid"), underLock);
+        if (!device || device->isRetired) return _unknownClaims > kMostUnknownClaims ? Seal::kStranger : Seal::kUseless;
+        // A connection speaks for the player it named, and for no other.
+        if (_ownId != 0 && device->ownId != _ownId) return Seal::kUseless;
         Context& server = _presence._server;
         SignatureChecks& checks = server.Service<SignatureChecks>();
-        if (checks.Wait(_address, server.Now()) > 0) return Seal::kHeld;
+        if (checks.IsHeld(device->ownId, _address, server.SteadyNow())) return Seal::kHeld;
         if (server.IsDigestOf(text, signature)) return Seal::kSigned;
-        checks.Count(_address, server.Now());
+        checks.Count(device->ownId, _address, server.SteadyNow());
         return Seal::kRefused;
     }
 
-    /// As `Vet` found; checked here for a frame that it did not see.
-    Seal SealOfEvent(const std::string& name, const std::string& text, const std::string& signature) const {
+    /// The device of that id, looked up once for each id that the connection names.
+    std::optional<Accounts::Device> DeviceOf(const std::string& uuid, const UnderLock* underLock) {
+        if (_claim && _claim->uuid == uuid) return _claim->device;
+        Claim claim{.uuid = uuid};
+        const auto lookUp = [&] { claim.device = Accounts::FindDevice(_presence._server.db, uuid); };
+        underLock ? (*underLock)(lookUp) : lookUp();
+        if (!claim.device || claim.device->isRetired) ++_unknownClaims;
+        _claim = claim;
+        return claim.device;
+    }
+
+    /// As `Vet` found; checked here, under the lock, for a frame that it did not see.
+    Seal SealOfEvent(const std::string& name, const std::string& text, const std::string& signature) {
         if (_vetted && _vetted->name == name && _vetted->text == text && _vetted->signature == signature) {
             return _vetted->seal;
         }
-        return SealOf(name, text, signature);
+        return SealOf(name, text, signature, nullptr);
     }
 
     /// The sender of a signed event: the account of the device that signed it.
@@ -171,9 +213,9 @@ private:
         // Only what a device signed is read further. A made-up signature ends the connection, as a refused hello
         // ends the relay's: each costs the sender a new one.
         const Seal seal = SealOfEvent(name, text, signature);
-        if (seal == Seal::kRefused) {
-            _presence._log.Warning(_address, "The presence channel closed a connection from {} after a false signature",
-                                   _address);
+        if (seal == Seal::kRefused || seal == Seal::kStranger) {
+            _presence._log.Warning(_address, "The presence channel closed a connection from {} after {}", _address,
+                                   seal == Seal::kRefused ? "a false signature" : "an event of no known device");
             return session->peer->Close();
         }
         if (seal != Seal::kSigned) return;
@@ -187,14 +229,15 @@ private:
         if (name == "online" || name == "offline") {
             // Only the connection's own id may be announced.
             if (TextAt(call.param, "socket_id") != _sid || (session->ownId != 0 && session->ownId != *sender)) return;
-            session->ownId = *sender;
+            _presence.Know(_sid, *session, *sender);
             _ownId = *sender;
             session->isOnline = name == "online";
             session->peer->MarkKnown(*sender);
             // A player has one presence connection: an older one is a link that broke unnoticed. Kept, a crowd of
             // them would hold every place of the player's address, and nobody else behind it would be served.
-            for (auto& [sid, other] : _presence._sessions) {
-                if (sid == _sid || other.ownId != *sender || !other.peer) continue;
+            for (const std::string& sid : *_presence.SessionsOf(*sender)) {
+                Session& other = _presence._sessions.at(sid);
+                if (sid == _sid || !other.peer) continue;
                 other.isOnline = false;
                 other.peer->Close();
             }
@@ -220,7 +263,15 @@ private:
     Presence& _presence;
     const std::string _sid;
     const std::string _address;
+    struct Claim {
+        std::string uuid;
+        std::optional<Accounts::Device> device;
+    };
+
     std::optional<Vetted> _vetted;
+    /// The device that its events last named, and how many it named that do not play here.
+    std::optional<Claim> _claim;
+    int _unknownClaims = 0;
     /// The player it named, which only its own calls touch: `Vet` may read it.
     uint32_t _ownId = 0;
     int _silentTicks = 0;
@@ -231,7 +282,7 @@ Presence::Presence(Context& server) : _server(server), _key(crypto::RandomBytes(
 std::string Presence::Open(const std::string& address) const {
     // A handshake costs its sender nothing to send again, so nothing is kept for it: a crowd of them from one
     // address can then neither grow the server's memory nor take the place of a client behind it.
-    const std::string made = RandomToken(kReadableCharacters, kRandomLength) + std::to_string(_server.Now());
+    const std::string made = RandomToken(kReadableCharacters, kRandomLength) + std::to_string(_server.SteadyNow());
     return made + kProofMark + ProofOf(_key, made, address);
 }
 
@@ -243,24 +294,50 @@ std::unique_ptr<SocketHandler> Presence::Upgrade(const std::string& sid, std::sh
     // Compared as digests, so that the time taken tells nothing of how much of a guessed proof was right.
     if (crypto::Sha256Of(sid.substr(mark + 1)) != crypto::Sha256Of(ProofOf(_key, made, address))) return nullptr;
     const int64_t time = std::stoll(made.substr(kRandomLength));
-    const int64_t now = _server.Now();
+    const int64_t now = _server.SteadyNow();
     if (time > now || now - time > kUpgradeSeconds) return nullptr;
     _sessions[sid] = {.made = time, .peer = std::move(peer)};
     return std::make_unique<Connection>(*this, sid, address);
 }
 
 bool Presence::IsOnline(uint32_t ownId) const {
-    return std::ranges::any_of(_sessions, [&](const auto& entry) {
-        return entry.second.isOnline && entry.second.ownId == ownId && entry.second.peer;
-    });
+    const std::set<std::string>* sids = SessionsOf(ownId);
+    return sids && std::ranges::any_of(*sids, [&](const std::string& sid) {
+               const Session& session = _sessions.at(sid);
+               return session.isOnline && session.peer;
+           });
 }
 
 void Presence::SendEvent(uint32_t ownId, const std::string& name, const Json& argument) {
+    const std::set<std::string>* sids = SessionsOf(ownId);
+    if (!sids) return;
     const std::string frame =
         SocketIo::MessageFrame(SocketIo::MessageTypeId::Event, DumpJson(Json::array({name, argument})));
-    for (auto& [sid, session] : _sessions) {
-        if (session.isOnline && session.ownId == ownId && session.peer) session.peer->Send(frame);
+    for (const std::string& sid : *sids) {
+        const Session& session = _sessions.at(sid);
+        if (session.isOnline && session.peer) session.peer->Send(frame);
     }
+}
+
+void Presence::Know(const std::string& sid, Session& session, uint32_t ownId) {
+    if (session.ownId == ownId) return;
+    session.ownId = ownId;
+    _sidsByOwnId[ownId].insert(sid);
+}
+
+void Presence::Forget(const std::string& sid) {
+    const auto found = _sessions.find(sid);
+    if (found == _sessions.end()) return;
+    if (const auto sids = _sidsByOwnId.find(found->second.ownId); sids != _sidsByOwnId.end()) {
+        sids->second.erase(sid);
+        if (sids->second.empty()) _sidsByOwnId.erase(sids);
+    }
+    _sessions.erase(found);
+}
+
+const std::set<std::string>* Presence::SessionsOf(uint32_t ownId) const {
+    const auto found = _sidsByOwnId.find(ownId);
+    return found == _sidsByOwnId.end() ? nullptr : &found->second;
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "server/context.h"
@@ -42,9 +43,18 @@ private:
         bool isOnline = false;
     };
 
+    /// Names the session as the player's, in the index by player.
+    void Know(const std::string& sid, Session& session, uint32_t ownId);
+    void Forget(const std::string& sid);
+    /// The sessions of the player, by connection id; none when it has none.
+    const std::set<std::string>* SessionsOf(uint32_t ownId) const;
+
     Context& _server;
     /// The upgraded connections.
     std::map<std::string, Session> _sessions;
+    /// The connection ids of each player's named sessions: an event to a player, or a player's naming, looks up its
+    /// own, not every connection of the server.
+    std::map<uint32_t, std::set<std::string>> _sidsByOwnId;
     const std::string _key;
     LogLimit _log;
 };

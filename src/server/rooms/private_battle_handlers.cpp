@@ -204,7 +204,7 @@ Json CreateRoom(Call& call) {
     Require(password.size() <= kMostPasswordLength, "password too long");
     RoomsMade& made = call.server.Service<RoomsMade>();
     const std::string maker = fmt::format("player {}", call.ownId);
-    if (made.Wait(maker, call.now) > 0) return ErrorMessage(kRoomsHeld);
+    if (made.Wait(maker, call.steadyNow) > 0) return ErrorMessage(kRoomsHeld);
 
     // A host coming back from a battle keeps the decks and wins of the room it played in.
     std::optional<PrivateRoom> previous = FindPrivateRoomOf(call, call.ownId);
@@ -226,7 +226,7 @@ Json CreateRoom(Call& call) {
         roomId, NewSearchId(call), call.ownId, isReturn ? clientOwnId : 0, static_cast<int64_t>(PrivateRoom::kOpen),
         salt, password.empty() ? "" : Digest(salt, password), isWatch ? 1 : 0, isReturn ? previous->hostDeckNo : 0,
         isReturn ? previous->clientDeckNo : 0, isReturn ? previous->hostWinCnt : 0,
-        isReturn ? previous->clientWinCnt : 0, call.now);
+        isReturn ? previous->clientWinCnt : 0, call.steadyNow);
     call.db.Run("INSERT INTO private_room_member (room_id, own_id) VALUES (?, ?)", roomId, call.ownId);
     if (isReturn) {
         // The watchers of the last battle come back as its guest does.
@@ -236,7 +236,7 @@ Json CreateRoom(Call& call) {
             roomId, previous->roomId);
     }
     SetRoomIdOfPlayer(call, call.ownId, roomId);
-    call.db.AfterCommit([&made, maker, now = call.now] { made.Count(maker, now); });
+    call.db.AfterCommit([&made, maker, now = call.steadyNow] { made.Count(maker, now); });
 
     const PrivateRoom room = *FindPrivateRoom(call.db, roomId);
     Player player(call);
@@ -420,7 +420,7 @@ bool MayFind(Call& call, const PrivateRoom& room) {
 bool IsHostGoneForGood(Call& call, const PrivateRoom& room) {
     if (room.state != PrivateRoom::kPlaying) return false;
     const std::optional<VersusBattle> battle = FindVersusBattle(call.db, room.roomId);
-    return battle && battle->hostInterrupt != 0 && call.now - battle->hostInterrupt >= kRestartLimitSeconds;
+    return battle && battle->hostInterrupt != 0 && call.steadyNow - battle->hostInterrupt >= kRestartLimitSeconds;
 }
 
 Json SearchReEntry(Call& call) {

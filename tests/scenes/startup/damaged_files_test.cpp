@@ -12,6 +12,7 @@
 #include "data/user/user_data.h"
 #include "engine/scene/scenes.h"
 #include "engine/storage/preferences.h"
+#include "engine/storage/storage.h"
 #include "support/battle_driver.h"
 #include "support/journey_test.h"
 #include "support/temp_folder.h"
@@ -253,6 +254,10 @@ TEST_F(DamagedFilesTest, DecliningTheKeptAccountLeavesATransferOrANewOne) {
     WaitText("引き継げます");
     TapText("新しく始める");
     WaitObject(kName);
+    // The new account hides the old one on this installation, should it be lost in its turn.
+    const auto kept = Server().FindKeptAccount(Storage::DeviceId());
+    ASSERT_TRUE(kept.has_value());
+    EXPECT_EQ(kept->playerId, DataManager::Instance().GetPlayerId());
 }
 
 TEST_F(DamagedFilesTest, EveryKeptFileIsInTheTable) {

@@ -280,6 +280,21 @@ TEST_F(StartupTest, TheTitleStaysUsableAfterAServerErrorAndADownloadIsRetried) {
     WaitScene("HomeScene");
 }
 
+// A login that failed on the title left the queue of calls failed, and the cache clear's screen then waited behind its
+// curtain for ever.
+TEST_F(StartupTest, ACacheClearAfterAFailedLoginClearsAndTheNextLoginGoesHome) {
+    StartAsVeteran("TitleScene");
+    Server().Inject("/user/regist_conf.php", server::Fault::Code(ServerReturnCode::kError));
+    TouchTitle();
+    Tap("Popup/CloseButton");
+    ExpectErrors("regist_conf.php failed");
+    OpenOption("CacheClearButton");
+    Tap("Popup/ClearButton");
+    CloseMessage("キャッシュクリアが完了");
+    TouchTitle();
+    GoOnToHome();
+}
+
 // A reply over the client's cap used to end every login in 「予期せぬエラー」, which named no cause.
 TEST_F(StartupTest, AReplyTooLongToTakeIsToldAsTheServersAndTheRetryGoesOnOnceItIsMended) {
     StartAsVeteran("TitleScene");
