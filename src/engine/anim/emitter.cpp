@@ -91,6 +91,8 @@ Sprite ReadEffectSprite(const TemplateNode& node) {
     return sprite;
 }
 
+AtlasPtr LoadEffectAtlas() { return Atlas::Load(kEffectAtlas); }
+
 Blend ReadBlend(const TemplateNode& node, Blend fallback) {
     node.ReadEnum("blend", fallback, {"mix", "add", "sub", "mul"});
     return fallback;

@@ -10,6 +10,8 @@ namespace veltrune {
 /// A sprite of the shared effect atlas ("glow"), of another atlas ("Atlas/Path:Name") or a texture ("Image/Path").
 /// Fails the node when there is none.
 Sprite ReadEffectSprite(const TemplateNode& node);
+/// The shared effect atlas. Whoever holds it keeps its picture loaded when the assets that nobody holds are unloaded.
+AtlasPtr LoadEffectAtlas();
 Blend ReadBlend(const TemplateNode& node, Blend fallback);
 
 /// A number drawn anew for each particle, written "2" or "1~3".

@@ -162,7 +162,9 @@ void DrawQuads(int first, int count) {
 
 /// A picture alone when it is drawn whole, else with all its smaller sizes.
 std::vector<Image> MakeLevels(const Texture& texture, int deepest) {
-    std::vector<Image> levels{texture.Pixels()};
+    // Not a list made of it, which would copy the whole picture.
+    std::vector<Image> levels;
+    levels.push_back(texture.Pixels());
     while (deepest > 0 && (levels.back().width > 1 || levels.back().height > 1))
         levels.push_back(levels.back().Halved());
     return levels;

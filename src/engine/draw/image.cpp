@@ -24,7 +24,7 @@ int ReadBigEndian(std::string_view bytes) {
 }  // namespace
 
 Image Image::Blank(int width, int height, int channels) {
-    return {width, height, channels, std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height * channels)};
+    return {width, height, channels, PixelBytes(static_cast<std::size_t>(width) * height * channels)};
 }
 
 std::optional<PixelSize> Image::PngSize(std::string_view png) {
@@ -43,7 +43,11 @@ std::optional<Image> Image::DecodePng(std::string_view png) {
     const SurfacePtr decoded(IMG_LoadTyped_RW(SDL_RWFromConstMem(png.data(), static_cast<int>(png.size())), 1, "PNG"),
                              SDL_FreeSurface);
     if (!decoded) return std::nullopt;
-    const SurfacePtr rgba(SDL_ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_RGBA32, 0), SDL_FreeSurface);
+    // Most pictures decode in this order already, and a converted copy would be another block to fill and free.
+    const bool isInOrder = decoded->format->format == SDL_PIXELFORMAT_RGBA32;
+    const SurfacePtr converted(isInOrder ? nullptr : SDL_ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_RGBA32, 0),
+                               SDL_FreeSurface);
+    const SDL_Surface* rgba = isInOrder ? decoded.get() : converted.get();
     if (!rgba) return std::nullopt;
 
     Image image = Blank(rgba->w, rgba->h);

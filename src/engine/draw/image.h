@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/draw/pixel_blocks.h"
+
 namespace veltrune {
 
 struct PixelSize {
@@ -19,7 +21,7 @@ struct Image {
     int width = 0;
     int height = 0;
     int channels = 4;
-    std::vector<std::uint8_t> pixels;
+    PixelBytes pixels;
 
     static Image Blank(int width, int height, int channels = 4);
     /// Reads the size from a PNG's header without decoding it.

@@ -16,6 +16,7 @@
 #include <utility>
 
 #include "engine/draw/gl_device.h"
+#include "engine/draw/pixel_blocks.h"
 #include "engine/draw/scene_painter.h"
 #include "engine/draw/shown_picture.h"
 #include "engine/input/input.h"
@@ -168,6 +169,7 @@ private:
         if (!Input::IsAtRest()) {
             _isTrimmedAtRest = false;
         } else if (!std::exchange(_isTrimmedAtRest, true)) {
+            PixelBlocks::Release();
             malloc_trim(0);
         }
         if (isKept && areas.empty()) {
@@ -216,6 +218,7 @@ private:
         } else if (_isTrimDue && turnover == before) {
             _isTrimDue = false;
             _trimmedScreens = Scenes::ScreensLeft();
+            PixelBlocks::Release();
             malloc_trim(0);
         }
     }

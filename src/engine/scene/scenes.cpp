@@ -4,6 +4,7 @@
 
 #include "engine/core/world.h"
 #include "engine/draw/glyph_cache.h"
+#include "engine/draw/pixel_blocks.h"
 #include "engine/input/input.h"
 #include "engine/resources/resources.h"
 #include "engine/scene/template.h"
@@ -78,6 +79,7 @@ void Scenes::Advance() {
     // the allocator is trimmed: the new scene's own clearing ran while the old one still stood.
     Resources::UnloadUnused();
     GlyphCache::Instance().Forget();
+    PixelBlocks::Release();
     // What the old scene held goes back to the system rather than staying with the allocator, which would otherwise
     // keep it: a client that plays on for hours would creep up with each scene.
 #if defined(__GLIBC__)

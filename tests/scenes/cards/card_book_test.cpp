@@ -1,8 +1,11 @@
+#include <algorithm>
+
 #include "data/data_manager.h"
 #include "data/user/user_card.h"
 #include "data/user/user_data.h"
 #include "data/user/user_goods.h"
 #include "engine/draw/capture.h"
+#include "engine/resources/resources.h"
 #include "engine/scene/scenes.h"
 #include "engine/ui/image_widgets.h"
 #include "engine/ui/scroll_view.h"
@@ -128,6 +131,23 @@ TEST_F(CardBookTest, PagesFiltersAndCreatesACard) {
     WaitGone("CardSellPopup");
     EXPECT_EQ(CopiesOwned(), copies + created - 1);
     EXPECT_TRUE(CanTap("CardDetailPopup/Popup/CreateButton"));
+}
+
+TEST_F(CardBookTest, TurningPagesKeepsTheSheetThatTheSpecialCardsEffectsDrawFrom) {
+    OpenBook();
+    TapInBook("ListButton");
+    // Unloaded with the effects of a page left, the sheet was read and decoded again whole in the frame of a later
+    // page that shows one.
+    const auto isSheetLoaded = [] {
+        return std::ranges::any_of(CachedAssets(),
+                                   [](const auto& asset) { return asset.first == "Texture Effect/Sprites"; });
+    };
+    const std::string first = Text("Tag");
+    int pages = 0;
+    do {
+        TapInBook("RightButton");
+        EXPECT_TRUE(isSheetLoaded()) << "after " << Text("Tag");
+    } while (Text("Tag") != first && ++pages < 30);
 }
 
 TEST_F(CardBookTest, BuysPacksSweepsOneAndSkipsTheRest) {

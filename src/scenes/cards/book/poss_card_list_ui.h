@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "data/master/card_master.h"
+#include "engine/anim/emitter.h"
 #include "engine/draw/texture.h"
 #include "framework/widget/widget_base.h"
 
@@ -104,6 +105,10 @@ private:
     bool _processingCreateCard = false;
     RoutineHandle _pageTurn;
     Ref<NowLoading> _loading;
+    /// The effects on a page's cards draw from one large sheet shared by every effect, which each page turn would
+    /// otherwise unload once they had gone, and a later page read, decoded and reduced again in the frame that shows
+    /// it. Held while the book is open; the device still lets its picture go once no page has shown it for a while.
+    AtlasPtr _effectAtlas = LoadEffectAtlas();
 };
 
 }  // namespace veltrune
